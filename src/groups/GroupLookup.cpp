@@ -1,0 +1,95 @@
+#include "GroupLookup.h"
+
+#include "model/TextHelpers.h"
+
+#include <QSet>
+#include <QStringList>
+
+qsizetype FindGroupIndex(const TCont &cont, int32_t groupId)
+{
+    for (qsizetype i = 0; i < cont.Group.size(); ++i) {
+        if (cont.Group[i].Id == groupId)
+            return i;
+    }
+    return -1;
+}
+
+QString GetGroupFullName(const TCont &cont, int32_t groupId)
+{
+    if (groupId <= 0)
+        return QString();
+    qsizetype index = FindGroupIndex(cont, groupId);
+    if (index < 0)
+        return QString::number(groupId);
+
+    QStringList path{cont.Group[index].Name};
+    QSet<int32_t> onPath{groupId};
+    for (;;) {
+        const int32_t parentId = cont.Group[index].ParentId;
+        if (parentId == 0 || parentId == RootGroupId || onPath.contains(parentId))
+            break;
+        if (parentId < 0) {
+            // A negative parent has no path of its own: the path opens with an empty name.
+            path.prepend(QString());
+            break;
+        }
+        index = FindGroupIndex(cont, parentId);
+        if (index < 0) {
+            path.prepend(QString::number(parentId));
+            break;
+        }
+        onPath.insert(parentId);
+        path.prepend(cont.Group[index].Name);
+    }
+    return path.join(QStringLiteral(" / "));
+}
+
+QString GetSubGroup(const TCont &cont, int32_t groupId)
+{
+    QString result = QString::number(groupId);
+    QSet<int32_t> listed{groupId};
+    // Depth-first walk with an explicit stack of (parent id, next array index),
+    // so that a deep chain of groups from a file cannot exhaust the call stack.
+    QList<QPair<int32_t, qsizetype>> stack{{groupId, 0}};
+    while (!stack.isEmpty()) {
+        auto &[parentId, next] = stack.last();
+        bool descended = false;
+        while (next < cont.Group.size()) {
+            const TGroup &g = cont.Group[next++];
+            if (g.ParentId != parentId || listed.contains(g.Id))
+                continue;
+            listed.insert(g.Id);
+            result += u'|';
+            result += QString::number(g.Id);
+            stack.append({g.Id, 0});
+            descended = true;
+            break;
+        }
+        if (!descended)
+            stack.removeLast();
+    }
+    return result;
+}
+
+bool IntInStr(int32_t id, const QString &str)
+{
+    TStrArr items = ExplodeStr(str, u'|');
+    if (items.size() == 1)
+        items.first() = str;
+    return items.contains(QString::number(id));
+}
+
+int32_t GetGroupIdFromAccount(const TCont &cont, int32_t accountId)
+{
+    for (const TAccount &a : cont.Account) {
+        if (a.Id == accountId)
+            return a.GroupId;
+    }
+    return 0;
+}
+
+TGroup GetRecGroup(int32_t groupId, const TCont &cont)
+{
+    const qsizetype index = FindGroupIndex(cont, groupId);
+    return index < 0 ? TGroup{} : cont.Group[index];
+}

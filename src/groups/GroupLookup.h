@@ -1,0 +1,32 @@
+#pragma once
+
+#include "model/Records.h"
+
+#include <QString>
+
+// Read-only lookups over the groups of a container. All of them scan the
+// arrays in order and take the first match.
+
+// The display path of a group: the names from the top-level group down to the
+// group, joined by " / ". The root's name never opens a path. Empty for 0 or a
+// negative id; the decimal id for an id no group has. Parent links that loop
+// stop at the first group already on the path.
+QString GetGroupFullName(const TCont &cont, int32_t groupId);
+
+// The decimal ids of the group and all groups below it, depth first, siblings
+// in array order, joined by "|": "5|7|12|8". Deleted children whose ParentId
+// still names a listed group are included with their negative id. A group
+// already listed is not listed or visited again.
+QString GetSubGroup(const TCont &cont, int32_t groupId);
+
+// True when the decimal text of id is one of the "|"-separated elements of str.
+bool IntInStr(int32_t id, const QString &str);
+
+// GroupId of the first profile with that Id; 0 if there is none.
+int32_t GetGroupIdFromAccount(const TCont &cont, int32_t accountId);
+
+// A copy of the first group with that Id; an empty group if there is none.
+TGroup GetRecGroup(int32_t groupId, const TCont &cont);
+
+// Index of the first group with that Id in cont.Group, or -1.
+qsizetype FindGroupIndex(const TCont &cont, int32_t groupId);

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+// The records of an open container. Groups, profiles and profile fields live in
+// three flat arrays linked by 32-bit ids. Nothing is ever removed from an array
+// while a container is open: a deleted group or profile has its Id negated, a
+// freed field entry has Id 0 and AccountId 0.
+
+struct TGroup
+{
+    int32_t Id = 0;       // > 0 live, < 0 deleted; 1 is the root group
+    int32_t ParentId = 0; // 0 for the root group
+    QString Name;
+    QString Template;     // captions separated by ";" (see PrepareGroupTemplate)
+    bool Flag = false;    // scratch mark of the tree build; not stored
+
+    friend bool operator==(const TGroup &, const TGroup &) = default;
+};
+
+struct TAccount
+{
+    int32_t Id = 0;      // > 0 live, < 0 deleted
+    int32_t GroupId = 0; // 0: no group
+    QString Caption;
+    QString Note;
+
+    friend bool operator==(const TAccount &, const TAccount &) = default;
+};
+
+struct TAccountData
+{
+    int32_t Id = 0;        // > 0 live, 0 freed
+    int32_t AccountId = 0; // owning profile, 0 when freed
+    QString Caption;
+    QString Text;
+
+    friend bool operator==(const TAccountData &, const TAccountData &) = default;
+};
+
+struct TCont
+{
+    QString DateTime;
+    int32_t GroupId = 0;
+    QList<TGroup> Group;
+    int32_t AccountId = 0;
+    QList<TAccount> Account;
+    int32_t AccountDataId = 0;
+    QList<TAccountData> AccountData;
+
+    friend bool operator==(const TCont &, const TCont &) = default;
+};
+
+constexpr int32_t RootGroupId = 1;
+
+// Empties the container and gives it the root group (Id 1, ParentId 0) named rootName.
+void ClearCont(TCont &cont, const QString &rootName = QString());
+
+// Next id for a new group: the largest live Id plus 1 (1 for an empty array).
+int32_t GetGroupId(const TCont &cont);
+
+// Next id for a new profile: the largest live profile Id plus 1, and never an id
+// that a field entry still names. Files written elsewhere can hold field entries
+// of a deleted profile that were never freed; skipping their AccountId keeps
+// such fields from attaching to a newly created profile.
+int32_t GetAccountId(const TCont &cont);
+
+// Next id for a new profile field: the largest live field Id plus 1.
+int32_t GetAccountDataId(const TCont &cont);
+
+// Frees one field entry in place: Id 0, AccountId 0, empty caption and value.
+void FreeAccountData(TAccountData &data);
