@@ -1,0 +1,142 @@
+#include "model/Errors.h"
+#include "settings/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+class TstIniFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void values_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected"); // "<none>" for a missing value
+        const QByteArray sample = "[Setting]\r\n3_1=Login;Password\r\n4_1 = 5 \r\nlist=Login,Password\r\n"
+                                  "eq=a=b\r\n; 1=comment\r\nquoted=\"x y\"\r\n[Path]\r\nFileName=/home/anna/Пароли.kvf\r\n";
+        QTest::newRow("semicolon kept") << sample << "Setting" << "3_1" << "Login;Password";
+        QTest::newRow("comma kept") << sample << "Setting" << "list" << "Login,Password";
+        QTest::newRow("blanks trimmed") << sample << "Setting" << "4_1" << "5";
+        QTest::newRow("equals sign in value") << sample << "Setting" << "eq" << "a=b";
+        QTest::newRow("quotes removed") << sample << "Setting" << "quoted" << "x y";
+        QTest::newRow("comment is no key") << sample << "Setting" << "; 1" << "<none>";
+        QTest::newRow("names ignore case") << sample << "setting" << "3_1" << "Login;Password";
+        QTest::newRow("utf-8") << sample << "Path" << "FileName" << "/home/anna/Пароли.kvf";
+        QTest::newRow("missing key") << sample << "Path" << "Other" << "<none>";
+        QTest::newRow("missing section") << sample << "Interface" << "Language" << "<none>";
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Interface]\nLanguage=ru\n") << "Interface"
+                                         << "Language" << "ru";
+        QTest::newRow("key in another section") << QByteArray("[A]\nk=1\n[B]\n") << "B" << "k" << "<none>";
+    }
+    void values()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.ini");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        const TIniFile ini(path);
+        QCOMPARE(ini.Value(section, key).value_or("<none>"), expected);
+    }
+
+    void numbers_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("integer");
+        QTest::addColumn<bool>("boolean");
+        QTest::newRow("0") << "0" << 0 << false;
+        QTest::newRow("1") << "1" << 1 << true;
+        QTest::newRow("7") << "7" << 7 << true;
+        QTest::newRow("negative") << "-3" << -3 << true;
+        QTest::newRow("letters fall back") << "x" << 42 << true;
+        QTest::newRow("empty falls back") << "" << 42 << true;
+        QTest::newRow("fraction falls back") << "1.5" << 42 << true;
+        QTest::newRow("too large falls back") << "99999999999" << 42 << true;
+    }
+    void numbers()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, integer);
+        QFETCH(bool, boolean);
+        TIniFile ini;
+        ini.Parse("[S]\nk=" + value + "\n");
+        QCOMPARE(ini.ReadInteger("S", "k", 42), integer);
+        QCOMPARE(ini.ReadBool("S", "k", true), boolean);
+    }
+
+    void writeKeepsEverythingElse()
+    {
+        TIniFile ini;
+        ini.Parse("; kept comment\n[Setting]\n1=0\nunknown=keep me\n\n[Other]\nz=1\n");
+        ini.SetValue("setting", "1", "1");
+        ini.SetValue("Setting", "3_1", "Логин;Пароль");
+        ini.SetValue("Interface", "Language", "ru");
+        QCOMPARE(ini.ToText(), QStringLiteral("; kept comment\n[Setting]\n1=1\nunknown=keep me\n3_1=Логин;Пароль\n\n"
+                                              "[Other]\nz=1\n[Interface]\nLanguage=ru\n"));
+    }
+
+    void saveAndReadBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("sub/config.ini");
+        TIniFile ini(path);
+        ini.WriteString("Setting", "3_1", "Логин;Пароль");
+        ini.WriteString("Path", "FileName", "/tmp/a b/Пароли.kvf");
+        const TIniFile back(path);
+        QCOMPARE(back.ReadString("Setting", "3_1", ""), QStringLiteral("Логин;Пароль"));
+        QCOMPARE(back.ReadString("Path", "FileName", ""), QStringLiteral("/tmp/a b/Пароли.kvf"));
+    }
+
+    void unwritableFolder()
+    {
+        if (geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        TIniFile ini(dir.filePath("config.ini"));
+        try {
+            ini.WriteString("Interface", "Language", "en");
+            QFAIL("a read-only folder was written");
+        } catch (const TKestrovaError &e) {
+            QVERIFY2(e.Text().startsWith("Unable to write to " + dir.filePath("config.ini")), qPrintable(e.Text()));
+        }
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void configLocation()
+    {
+        QTemporaryDir appDir;
+        QTemporaryDir xdg;
+        const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", xdg.path().toUtf8());
+        QCOMPARE(ConfigFilePath(appDir.path()), xdg.filePath("kestrova/config.ini"));
+
+        // A config.ini beside the executable makes the program portable.
+        QFile portable(appDir.filePath("config.ini"));
+        QVERIFY(portable.open(QIODevice::WriteOnly));
+        portable.close();
+        QCOMPARE(ConfigFilePath(appDir.path()), appDir.filePath("config.ini"));
+
+        qputenv("XDG_CONFIG_HOME", "relative/path");
+        QCOMPARE(ConfigFilePath(QString()), QDir::home().filePath(".config/kestrova/config.ini"));
+        if (oldXdg.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldXdg);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstIniFile)
+#include "tst_inifile.moc"
