@@ -95,8 +95,7 @@ QString EveryUnitText(qsizetype units)
 } // namespace
 
 namespace QTest {
-template <>
-char *toString(const std::optional<QString> &value)
+template <> char *toString(const std::optional<QString> &value)
 {
     return value ? QTest::toString(*value) : qstrdup("std::nullopt");
 }
@@ -315,8 +314,8 @@ void TestLegacyCipher::read_data()
     QTest::newRow("15 bytes") << HeaderBytes.left(15) << password << TOutcome::Throws << QString();
     QTest::newRow("header only") << HeaderBytes << password << TOutcome::WrongPassword << QString();
     QTest::newRow("payload of 7 bytes") << sample.left(23) << password << TOutcome::WrongPassword << QString();
-    QTest::newRow("payload not whole blocks") << sample.left(sample.size() - 3) << password
-                                              << TOutcome::WrongPassword << QString();
+    QTest::newRow("payload not whole blocks")
+        << sample.left(sample.size() - 3) << password << TOutcome::WrongPassword << QString();
     QTest::newRow("last block cut off") << sample.left(sample.size() - 8) << password << TOutcome::WrongPassword
                                         << QString();
     QByteArray otherHeader = sample;
@@ -353,12 +352,11 @@ void TestLegacyCipher::read_data()
     QTest::newRow("marker differs after the first block")
         << CraftFile(Pkcs5(lateMarkerMismatch + abc), password, TKeyVariant::Default) << password
         << TOutcome::WrongPassword << QString();
-    QTest::newRow("marker cut short") << CraftFile(Pkcs5(marker.left(18)), password, TKeyVariant::Default)
-                                      << password << TOutcome::WrongPassword << QString();
-    QTest::newRow("marker without length") << CraftFile(Pkcs5(marker), password, TKeyVariant::Default) << password
-                                           << TOutcome::Throws << QString();
-    QTest::newRow("one length byte") << CraftFile(Pkcs5(marker + QByteArray(1, '\x01')), password,
-                                                  TKeyVariant::Default)
+    QTest::newRow("marker cut short") << CraftFile(Pkcs5(marker.left(18)), password, TKeyVariant::Default) << password
+                                      << TOutcome::WrongPassword << QString();
+    QTest::newRow("marker without length")
+        << CraftFile(Pkcs5(marker), password, TKeyVariant::Default) << password << TOutcome::Throws << QString();
+    QTest::newRow("one length byte") << CraftFile(Pkcs5(marker + QByteArray(1, '\x01')), password, TKeyVariant::Default)
                                      << password << TOutcome::Throws << QString();
     QTest::newRow("length beyond the text")
         << CraftFile(Pkcs5(marker + U16Le(5) + Utf16Le(QStringLiteral("abcd"))), password, TKeyVariant::Default)
@@ -369,9 +367,8 @@ void TestLegacyCipher::read_data()
     QTest::newRow("length 0xFFFF, short text")
         << CraftFile(Pkcs5(marker + U16Le(0xFFFF) + Utf16Le(QStringLiteral("abc"))), password, TKeyVariant::Default)
         << password << TOutcome::Throws << QString();
-    QTest::newRow("damaged file, wrong password")
-        << CraftFile(Pkcs5(marker + U16Le(5)), password, TKeyVariant::Default) << QStringLiteral("other")
-        << TOutcome::WrongPassword << QString();
+    QTest::newRow("damaged file, wrong password") << CraftFile(Pkcs5(marker + U16Le(5)), password, TKeyVariant::Default)
+                                                  << QStringLiteral("other") << TOutcome::WrongPassword << QString();
 }
 
 void TestLegacyCipher::read()

@@ -28,8 +28,7 @@ constexpr size_t LengthOffset = Marker.size();
 constexpr size_t TextOffset = LengthOffset + 2;
 
 // Read order of the key variants: the one every save writes first.
-constexpr std::array<TKeyVariant, 3> ReadVariants = {TKeyVariant::Default, TKeyVariant::Base40,
-                                                     TKeyVariant::Legacy40};
+constexpr std::array<TKeyVariant, 3> ReadVariants = {TKeyVariant::Default, TKeyVariant::Base40, TKeyVariant::Legacy40};
 
 void WipeMemory(void *data, size_t size)
 {
@@ -212,8 +211,8 @@ std::optional<QString> TryKey(const TRc2Cbc &cipher, const uint8_t *payload, siz
 void CheckRawArguments(const QByteArray &data, const TRc2Key &key)
 {
     if (data.size() % static_cast<qsizetype>(BlockSize) != 0) {
-        throw TKestrovaError(QStringLiteral("RC2-CBC works on whole 8-byte blocks; %1 bytes were given.")
-                                 .arg(data.size()));
+        throw TKestrovaError(
+            QStringLiteral("RC2-CBC works on whole 8-byte blocks; %1 bytes were given.").arg(data.size()));
     }
     if (key.Key.isEmpty() || key.Key.size() > 128 || key.EffectiveBits < 1 || key.EffectiveBits > 1024) {
         throw TKestrovaError(QStringLiteral("An RC2 key has 1 to 128 bytes and 1 to 1024 effective bits; "
@@ -305,19 +304,19 @@ std::optional<QString> DecryptContainerText(const QByteArray &file, const QStrin
 QByteArray Rc2CbcDecrypt(const QByteArray &cipherText, const TRc2Key &key)
 {
     CheckRawArguments(cipherText, key);
-    const TRc2Cbc cipher(reinterpret_cast<const uint8_t *>(key.Key.constData()),
-                         static_cast<size_t>(key.Key.size()), key.EffectiveBits);
+    const TRc2Cbc cipher(reinterpret_cast<const uint8_t *>(key.Key.constData()), static_cast<size_t>(key.Key.size()),
+                         key.EffectiveBits);
     QByteArray plain(cipherText.size(), Qt::Uninitialized);
-    cipher.Decrypt(reinterpret_cast<uint8_t *>(plain.data()),
-                   reinterpret_cast<const uint8_t *>(cipherText.constData()), static_cast<size_t>(plain.size()));
+    cipher.Decrypt(reinterpret_cast<uint8_t *>(plain.data()), reinterpret_cast<const uint8_t *>(cipherText.constData()),
+                   static_cast<size_t>(plain.size()));
     return plain;
 }
 
 QByteArray Rc2CbcEncrypt(const QByteArray &plainText, const TRc2Key &key)
 {
     CheckRawArguments(plainText, key);
-    const TRc2Cbc cipher(reinterpret_cast<const uint8_t *>(key.Key.constData()),
-                         static_cast<size_t>(key.Key.size()), key.EffectiveBits);
+    const TRc2Cbc cipher(reinterpret_cast<const uint8_t *>(key.Key.constData()), static_cast<size_t>(key.Key.size()),
+                         key.EffectiveBits);
     QByteArray encrypted(plainText.size(), Qt::Uninitialized);
     cipher.Encrypt(reinterpret_cast<uint8_t *>(encrypted.data()),
                    reinterpret_cast<const uint8_t *>(plainText.constData()), static_cast<size_t>(encrypted.size()));

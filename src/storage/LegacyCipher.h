@@ -12,9 +12,9 @@
 // length in code units, as the Windows CryptoAPI derived it.
 
 enum class TKeyVariant {
-    Default,   // SHA-1[0..15], effective 128 bits (written by every save)
-    Base40,    // SHA-1[0..4] + 11 zero bytes, effective 40 bits
-    Legacy40,  // SHA-1[0..15], effective 40 bits
+    Default,  // SHA-1[0..15], effective 128 bits (written by every save)
+    Base40,   // SHA-1[0..4] + 11 zero bytes, effective 40 bits
+    Legacy40, // SHA-1[0..15], effective 40 bits
 };
 
 constexpr qsizetype ContainerHeaderSize = 16;
