@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
+#include "ReadOnlyFolder.h"
 
 class TstIniFile : public QObject
 {
@@ -101,10 +101,10 @@ private slots:
 
     void unwritableFolder()
     {
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only folders");
         QTemporaryDir dir;
-        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        TReadOnlyFolder readOnly(dir.path());
+        if (!readOnly.Available())
+            QSKIP("this file system cannot make a folder read-only");
         TIniFile ini(dir.filePath("config.ini"));
         try {
             ini.WriteString("Interface", "Language", "en");
@@ -112,7 +112,6 @@ private slots:
         } catch (const TKestrovaError &e) {
             QVERIFY2(e.Text().startsWith("Unable to write to " + dir.filePath("config.ini")), qPrintable(e.Text()));
         }
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void configLocation()

@@ -1,0 +1,232 @@
+#include "model/Errors.h"
+#include "storage/ContCodec.h"
+#include "storage/ContainerFile.h"
+#include "storage/LegacyCipher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ReadOnlyFolder.h"
+
+namespace {
+
+const QString Stamp = QStringLiteral("15.12.2026 08:00:00");
+const QString Password = QStringLiteral("Secret2024!");
+
+TCont SampleCont()
+{
+    TCont cont;
+    ClearCont(cont, QStringLiteral("All groups"));
+    cont.Group.append(TGroup{2, 1, QStringLiteral("Mail"), QStringLiteral("Login;Password"), false});
+    cont.Account.append(TAccount{1, 2, QStringLiteral("Bank"), QStringLiteral("note\r\n")});
+    cont.AccountData.append(TAccountData{1, 1, QStringLiteral("Login"), QStringLiteral("anna")});
+    return cont;
+}
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TstContainerFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString Path(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void saveStampsAndRoundTrips()
+    {
+        TCont cont;
+        ClearCont(cont, QStringLiteral("All groups"));
+        const QString path = Path("new.kvf");
+        SaveFile(cont, Password, path, Stamp);
+        QCOMPARE(cont.DateTime, Stamp);
+
+        const QByteArray bytes = ReadBytes(path);
+        QCOMPARE(bytes.left(16), QByteArray("K\0V\0F\0" "0\0" "1\0" "0\0" "0\0" "0\0", 16));
+        QCOMPARE((bytes.size() - 16) % 8, 0);
+
+        TCont back;
+        QVERIFY(LoadFile(back, Password, path));
+        QCOMPARE(back, cont);
+    }
+
+    void stampIsKeptOnLaterSaves()
+    {
+        TCont cont = SampleCont();
+        cont.DateTime = QStringLiteral("01.01.2001 01:01:01");
+        SaveFile(cont, Password, Path("kept.kvf"), Stamp);
+        TCont back;
+        QVERIFY(LoadFile(back, Password, Path("kept.kvf")));
+        QCOMPARE(back.DateTime, QStringLiteral("01.01.2001 01:01:01"));
+        QCOMPARE(back, cont);
+    }
+
+    // A failed open never touches the container it was given.
+    void failedLoadKeepsContainer_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("throws");
+
+        TCont sample = SampleCont();
+        sample.DateTime = Stamp;
+        const QByteArray good = EncryptContainerText(ContToString(sample), Password);
+        QTest::newRow("wrong password") << good << "Recret2024!" << false;
+        QTest::newRow("empty file") << QByteArray() << Password << true;
+        QTest::newRow("15 bytes") << good.left(15) << Password << true;
+        QTest::newRow("header only") << good.left(16) << Password << false;
+        QTest::newRow("payload cut mid-block") << good.left(good.size() - 3) << Password << false;
+        QTest::newRow("malformed text")
+            << EncryptContainerText(QStringLiteral("no sections at all"), Password) << Password << true;
+        QTest::newRow("bad id") << EncryptContainerText(QString(QChar(0x1B)) + "x\x1A" "0\x1A" "R\x1A\x19" "0\x19" "0",
+                                                       Password)
+                                << Password << true;
+    }
+    void failedLoadKeepsContainer()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, password);
+        QFETCH(bool, throws);
+        const QString path = Path("bad.kvf");
+        WriteBytes(path, file);
+
+        TCont cont = SampleCont();
+        const TCont before = cont;
+        bool loaded = true;
+        bool threw = false;
+        try {
+            loaded = LoadFile(cont, password, path);
+        } catch (const TKestrovaError &e) {
+            threw = true;
+            QVERIFY(!e.Text().isEmpty());
+        }
+        QCOMPARE(threw, throws);
+        if (!throws)
+            QVERIFY(!loaded);
+        QCOMPARE(cont, before);
+    }
+
+    void missingFileNamesPath()
+    {
+        TCont cont = SampleCont();
+        const QString path = Path("missing.kvf");
+        try {
+            LoadFile(cont, Password, path);
+            QFAIL("a missing file was read");
+        } catch (const TKestrovaError &e) {
+            QVERIFY2(e.Text().contains(path), qPrintable(e.Text()));
+        }
+        QCOMPARE(cont, SampleCont());
+    }
+
+    void changedHeaderStillLoads()
+    {
+        TCont cont = SampleCont();
+        const QString path = Path("header.kvf");
+        SaveFile(cont, Password, path, Stamp);
+        QByteArray bytes = ReadBytes(path);
+        bytes.replace(0, 16, QByteArray(16, 'Z'));
+        WriteBytes(path, bytes);
+        TCont back;
+        QVERIFY(LoadFile(back, Password, path));
+        QCOMPARE(back, cont);
+    }
+
+    void largestTextRoundTrips()
+    {
+        TCont cont;
+        ClearCont(cont, QStringLiteral("R"));
+        cont.DateTime = Stamp;
+        const qsizetype room = MaxContainerTextUnits - ContToString(cont).size();
+        cont.Group[0].Template = QString(room, u'x');
+        QCOMPARE(ContToString(cont).size(), MaxContainerTextUnits);
+
+        const QString path = Path("largest.kvf");
+        SaveFile(cont, Password, path, Stamp);
+        QCOMPARE(QFileInfo(path).size(), 131112);
+        TCont back;
+        QVERIFY(LoadFile(back, Password, path));
+        QCOMPARE(back, cont);
+    }
+
+    // A refused or failed save leaves the previous file as it was.
+    void tooLargeIsRefusedAndWritesNothing()
+    {
+        const QString path = Path("refused.kvf");
+        TCont cont = SampleCont();
+        SaveFile(cont, Password, path, Stamp);
+        const QByteArray before = ReadBytes(path);
+
+        cont.Account[0].Note = QString(MaxContainerTextUnits, u'n');
+        QVERIFY_THROWS_EXCEPTION(TKestrovaError, SaveFile(cont, Password, path, Stamp));
+        QCOMPARE(ReadBytes(path), before);
+
+        const QString fresh = Path("never.kvf");
+        QVERIFY_THROWS_EXCEPTION(TKestrovaError, SaveFile(cont, Password, fresh, Stamp));
+        QVERIFY(!QFile::exists(fresh));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter("never").size(), 0);
+    }
+
+    void permissions()
+    {
+        const QString path = Path("perm.kvf");
+        TCont cont = SampleCont();
+        SaveFile(cont, Password, path, Stamp);
+        QCOMPARE(QFile::permissions(path) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+
+        // An existing file keeps the permissions its owner gave it.
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        SaveFile(cont, Password, path, Stamp);
+        QCOMPARE(QFile::permissions(path) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    }
+
+    void readOnlyFolderKeepsOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ro.kvf");
+        TCont cont = SampleCont();
+        SaveFile(cont, Password, path, Stamp);
+        const QByteArray before = ReadBytes(path);
+        cont.Account[0].Caption = QStringLiteral("Changed");
+        bool threw = false;
+        {
+            TReadOnlyFolder readOnly(dir.path());
+            if (!readOnly.Available())
+                QSKIP("this file system cannot make a folder read-only");
+            try {
+                SaveFile(cont, Password, path, Stamp);
+            } catch (const TKestrovaError &e) {
+                threw = true;
+                QVERIFY2(e.Text().contains(path), qPrintable(e.Text()));
+            }
+        }
+        QVERIFY(threw);
+        QCOMPARE(ReadBytes(path), before);
+    }
+
+    void missingFolderFails()
+    {
+        TCont cont = SampleCont();
+        QVERIFY_THROWS_EXCEPTION(TKestrovaError, SaveFile(cont, Password, Path("no/such/dir/x.kvf"), Stamp));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstContainerFile)
+#include "tst_containerfile.moc"
