@@ -100,6 +100,10 @@ struct TFileFigures
     qsizetype Units = 0;
     qsizetype FileSize = 0;
     double Raw = 0;
+    double RawEncrypt = 0;
+    double Parse = 0;
+    double Build = 0;
+    double SaveInMemory = 0;
     double Decrypt = 0;
     double Encrypt = 0;
     double Load = 0;
@@ -126,6 +130,14 @@ TFileFigures Measure(const TCont &source, const QString &fileName, int runs)
     }
 
     figures.Raw = MedianMs(runs, [&] { Sink = Sink + Rc2CbcDecrypt(payload, key).size(); });
+    const QByteArray plain = Rc2CbcDecrypt(payload, key);
+    figures.RawEncrypt = MedianMs(runs, [&] { Sink = Sink + Rc2CbcEncrypt(plain, key).size(); });
+    figures.Parse = MedianMs(runs, [&] {
+        StringToCont(text, loaded);
+        Sink = Sink + loaded.Account.size();
+    });
+    figures.Build = MedianMs(runs, [&] { Sink = Sink + ContToString(source).size(); });
+    figures.SaveInMemory = MedianMs(runs, [&] { Sink = Sink + EncryptContainerText(ContToString(cont), Password).size(); });
     figures.Decrypt = MedianMs(runs, [&] { Sink = Sink + DecryptContainerText(file, Password)->size(); });
     figures.Encrypt = MedianMs(runs, [&] { Sink = Sink + EncryptContainerText(text, Password).size(); });
     figures.Load = MedianMs(runs, [&] { Sink = Sink + (LoadFile(loaded, Password, fileName) ? 1 : 0); });
@@ -138,10 +150,16 @@ void Print(const char *title, const TFileFigures &f)
     std::printf("%s: text %lld code units, file %lld bytes\n", title, static_cast<long long>(f.Units),
                 static_cast<long long>(f.FileSize));
     std::printf("  raw RC2-CBC decryption of the payload  %9.3f ms\n", f.Raw);
+    std::printf("  raw RC2-CBC encryption of the payload  %9.3f ms\n", f.RawEncrypt);
+    std::printf("  StringToCont                           %9.3f ms\n", f.Parse);
+    std::printf("  ContToString                           %9.3f ms\n", f.Build);
     std::printf("  DecryptContainerText                   %9.3f ms\n", f.Decrypt);
     std::printf("  EncryptContainerText                   %9.3f ms\n", f.Encrypt);
     std::printf("  LoadFile                               %9.3f ms   load/raw %6.2f\n", f.Load, f.Load / f.Raw);
-    std::printf("  SaveFile                               %9.3f ms   save/raw %6.2f\n", f.Save, f.Save / f.Raw);
+    std::printf("  text + encryption of a save            %9.3f ms   save/raw encryption %6.2f\n", f.SaveInMemory,
+                f.SaveInMemory / f.RawEncrypt);
+    std::printf("  SaveFile (with the safe write to disk) %9.3f ms   save/raw encryption %6.2f\n", f.Save,
+                f.Save / f.RawEncrypt);
 }
 
 } // namespace

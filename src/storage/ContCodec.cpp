@@ -3,7 +3,7 @@
 #include "model/Errors.h"
 #include "model/TextHelpers.h"
 
-#include <QCoreApplication>
+#include <limits>
 
 namespace {
 
@@ -38,15 +38,43 @@ QString Quote(QStringView piece)
     return QStringLiteral("'%1'").arg(shown);
 }
 
+// Decimal with an optional sign, within the 32-bit range; nothing else (no
+// blanks, no other bases).
 int32_t ToInt(QStringView piece)
 {
-    bool ok = false;
-    // Decimal with an optional sign; toInt rejects blanks, other bases and
-    // anything outside the 32-bit range.
-    const int value = piece.toInt(&ok, 10);
-    if (!ok || piece.isEmpty() || piece.front().isSpace() || piece.back().isSpace())
+    qsizetype i = 0;
+    const bool negative = !piece.isEmpty() && piece.front() == u'-';
+    if (!piece.isEmpty() && (piece.front() == u'-' || piece.front() == u'+'))
+        i = 1;
+    int64_t value = 0;
+    const int64_t limit = negative ? -int64_t(std::numeric_limits<int32_t>::min()) : std::numeric_limits<int32_t>::max();
+    bool ok = i < piece.size();
+    for (; ok && i < piece.size(); ++i) {
+        const char16_t c = piece[i].unicode();
+        ok = c >= u'0' && c <= u'9';
+        value = value * 10 + (c - u'0');
+        ok = ok && value <= limit;
+    }
+    if (!ok)
         throw TKestrovaError(QStringLiteral("%1 is not a valid integer value.").arg(Quote(piece)));
-    return value;
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+// Cuts text at every sep, calling piece(view) for each piece from left to
+// right, empty ones included, until piece returns false.
+template <typename Piece> void SplitAt(QStringView text, QChar sep, Piece piece)
+{
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(sep, from);
+        if (at < 0) {
+            piece(text.mid(from));
+            return;
+        }
+        if (!piece(text.mid(from, at - from)))
+            return;
+        from = at + 1;
+    }
 }
 
 struct TRecordFields
@@ -57,13 +85,42 @@ struct TRecordFields
     QString Second;
 };
 
-TRecordFields ReadRecord(const QString &record)
+// Splits one record into its four fields; pieces after the fourth are ignored.
+TRecordFields ReadRecord(QStringView record)
 {
-    const TStrArr fields = ExplodeStr(record, FieldSep);
-    if (fields.size() < 4)
-        throw TKestrovaError(
-            QStringLiteral("The container text is unreadable: record %1 has fewer than four fields.").arg(Quote(record)));
-    return {ToInt(fields[0]), ToInt(fields[1]), fields[2], fields[3]};
+    // The first three fields are short: a plain scan for their ends costs less
+    // than a library search per field.
+    QStringView pieces[4];
+    const char16_t *data = record.utf16();
+    qsizetype count = 0;
+    qsizetype from = 0;
+    for (qsizetype at = 0; at < record.size() && count < 3; ++at) {
+        if (data[at] == FieldSep.unicode()) {
+            pieces[count++] = QStringView(data + from, at - from);
+            from = at + 1;
+        }
+    }
+    // A record without any separator is one empty piece, so it has too few fields.
+    if (count < 3)
+        throw TKestrovaError(QStringLiteral("The container text is unreadable: record %1 has fewer than four fields.")
+                                 .arg(Quote(record)));
+    const QStringView rest = record.mid(from);
+    const qsizetype end = rest.indexOf(FieldSep);
+    pieces[3] = end < 0 ? rest : rest.left(end);
+    return {ToInt(pieces[0]), ToInt(pieces[1]), pieces[2].toString(), pieces[3].toString()};
+}
+
+// The records of one section, in order, after its first piece (the stamp or a
+// counter). A section without any record separator has no records.
+template <typename Append> void ReadRecords(QStringView section, Append append)
+{
+    const qsizetype first = section.indexOf(RecordSep);
+    if (first < 0)
+        return;
+    SplitAt(section.mid(first + 1), RecordSep, [&](QStringView record) {
+        append(ReadRecord(record));
+        return true;
+    });
 }
 
 } // namespace
@@ -88,31 +145,31 @@ QString ContToString(const TCont &cont)
 void StringToCont(const QString &text, TCont &cont)
 {
     ClearCont(cont);
-    const TStrArr sections = ExplodeStr(text, SectionSep);
-    if (sections.size() < 3)
+    QStringView sections[3];
+    qsizetype count = 0;
+    SplitAt(text, SectionSep, [&](QStringView section) {
+        sections[count++] = section;
+        return count < 3; // anything after a third section separator is ignored
+    });
+    if (count < 3)
         throw TKestrovaError(QStringLiteral("The container text is unreadable: it has fewer than three sections."));
 
-    const TStrArr groups = ExplodeStr(sections[0], RecordSep);
-    cont.DateTime = groups[0];
-    cont.Group.resize(groups.size() - 1);
-    for (qsizetype i = 1; i < groups.size(); ++i) {
-        const TRecordFields r = ReadRecord(groups[i]);
-        cont.Group[i - 1] = TGroup{r.Id, r.Link, r.First, r.Second, false};
-    }
+    // The stamp is the first piece of the group section; without any record it
+    // reads as empty, and so does the group array.
+    cont.Group.clear();
+    const qsizetype stampEnd = sections[0].indexOf(RecordSep);
+    if (stampEnd >= 0)
+        cont.DateTime = sections[0].left(stampEnd).toString();
+    ReadRecords(sections[0], [&](TRecordFields &&r) {
+        cont.Group.append(TGroup{r.Id, r.Link, std::move(r.First), std::move(r.Second), false});
+    });
 
     // The first piece of the profile and field sections is a counter that is
     // written but never read.
-    const TStrArr accounts = ExplodeStr(sections[1], RecordSep);
-    cont.Account.reserve(accounts.size() - 1);
-    for (qsizetype i = 1; i < accounts.size(); ++i) {
-        const TRecordFields r = ReadRecord(accounts[i]);
-        cont.Account.append(TAccount{r.Id, r.Link, r.First, r.Second});
-    }
-
-    const TStrArr fields = ExplodeStr(sections[2], RecordSep);
-    cont.AccountData.reserve(fields.size() - 1);
-    for (qsizetype i = 1; i < fields.size(); ++i) {
-        const TRecordFields r = ReadRecord(fields[i]);
-        cont.AccountData.append(TAccountData{r.Id, r.Link, r.First, r.Second});
-    }
+    ReadRecords(sections[1], [&](TRecordFields &&r) {
+        cont.Account.append(TAccount{r.Id, r.Link, std::move(r.First), std::move(r.Second)});
+    });
+    ReadRecords(sections[2], [&](TRecordFields &&r) {
+        cont.AccountData.append(TAccountData{r.Id, r.Link, std::move(r.First), std::move(r.Second)});
+    });
 }
