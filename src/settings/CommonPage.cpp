@@ -1,0 +1,370 @@
+#include "CommonPage.h"
+
+#include "model/TextHelpers.h"
+#include "settings/IniFile.h"
+#include "settings/Lang.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+
+namespace {
+
+constexpr int PageWidth = 604;
+constexpr int PageHeight = 407;
+constexpr int MaxCaptionsText = 2048;
+constexpr int MaxNumberDigits = 3;
+
+// A small filled triangle pointing up or down, drawn rather than loaded so the
+// page needs no resources.
+QIcon SpinnerIcon(bool up)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x55, 0x55, 0x55));
+    const QPolygonF triangle =
+        up ? QPolygonF({{3.0, 11.0}, {13.0, 11.0}, {8.0, 5.0}}) : QPolygonF({{3.0, 5.0}, {13.0, 5.0}, {8.0, 11.0}});
+    painter.drawPolygon(triangle);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+QString IncreaseText(const QString &lang)
+{
+    return lang == u"ru" ? QStringLiteral("Увеличить") : QStringLiteral("Increase");
+}
+
+QString DecreaseText(const QString &lang)
+{
+    return lang == u"ru" ? QStringLiteral("Уменьшить") : QStringLiteral("Decrease");
+}
+
+void SetHint(QWidget *widget, const QString &hint, const QString &description)
+{
+    widget->setToolTip(hint);
+    widget->setAccessibleName(hint);
+    widget->setAccessibleDescription(description);
+}
+
+} // namespace
+
+TCommonPage::TCommonPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Common"));
+    setMinimumSize(PageWidth, PageHeight);
+    resize(PageWidth, PageHeight);
+
+    // Created from top to bottom, which is also the order of the Tab key.
+    Set1 = AddCheck("Set1", 24, 24, false);
+    StaticText[0] = AddLabel("StaticText1", 47, 26);
+    Set2 = AddCheck("Set2", 24, 55, false);
+    StaticText[1] = AddLabel("StaticText2", 48, 57);
+    Set3 = AddCheck("Set3", 24, 86, true);
+    StaticText[2] = AddLabel("StaticText3", 48, 88);
+    Set3Edit1 = AddEdit("Set3Edit1", 48, 111, 400, QStringLiteral("Логин;Пароль"));
+    Set3Edit1->setMaxLength(MaxCaptionsText);
+
+    Set4 = AddCheck("Set4", 24, 152, true);
+    StaticText[3] = AddLabel("StaticText4", 47, 154);
+    Set4Edit1 = AddEdit("Set4Edit1", 48, 177, 52, QStringLiteral("5"));
+    Image11 = AddSpinner("Image11", 106, 181, true);
+    Image31 = AddSpinner("Image31", 128, 181, false);
+    StaticText[4] = AddLabel("StaticText5", 160, 184);
+
+    Set5 = AddCheck("Set5", 24, 219, true);
+    StaticText[5] = AddLabel("StaticText6", 47, 221);
+    Set6 = AddCheck("Set6", 24, 251, true);
+    StaticText[6] = AddLabel("StaticText7", 47, 252);
+
+    StaticText[7] = AddLabel("StaticText8", 48, 283);
+    Set7Edit1 = AddEdit("Set7Edit1", 48, 306, 52, QStringLiteral("8"));
+    Image37 = AddSpinner("Image37", 106, 310, true);
+    Image38 = AddSpinner("Image38", 128, 310, false);
+    StaticText[8] = AddLabel("StaticText9", 160, 309);
+    Set7Check1 = AddCheck("Set7Check1", 216, 309, false);
+    StaticText[9] = AddLabel("StaticText10", 239, 310);
+
+    SpeedButton9 = new QPushButton(this);
+    SpeedButton9->setObjectName(QStringLiteral("SpeedButton9"));
+    SpeedButton9->setGeometry(24, 352, 89, 30);
+    SpeedButton9->setCursor(Qt::PointingHandCursor);
+    // A click leaves the focus where it is; the keyboard still reaches the button.
+    SpeedButton9->setFocusPolicy(Qt::TabFocus);
+
+    for (QLineEdit *edit : {Set4Edit1, Set7Edit1}) {
+        edit->setReadOnly(true);
+        edit->setMaxLength(MaxNumberDigits);
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    }
+
+    StaticText[0]->setBuddy(Set1);
+    StaticText[1]->setBuddy(Set2);
+    StaticText[2]->setBuddy(Set3);
+    StaticText[3]->setBuddy(Set4);
+    StaticText[4]->setBuddy(Set4Edit1);
+    StaticText[5]->setBuddy(Set5);
+    StaticText[6]->setBuddy(Set6);
+    StaticText[7]->setBuddy(Set7Edit1);
+    StaticText[8]->setBuddy(Set7Edit1);
+    StaticText[9]->setBuddy(Set7Check1);
+
+    connect(Set3, &QCheckBox::toggled, this, &TCommonPage::Set3Click);
+    connect(Set4, &QCheckBox::toggled, this, &TCommonPage::Set4Click);
+    connect(Image11, &QToolButton::clicked, this, &TCommonPage::Image11Click);
+    connect(Image31, &QToolButton::clicked, this, &TCommonPage::Image31Click);
+    connect(Image37, &QToolButton::clicked, this, &TCommonPage::Image37Click);
+    connect(Image38, &QToolButton::clicked, this, &TCommonPage::Image38Click);
+    connect(SpeedButton9, &QPushButton::clicked, this, &TCommonPage::SpeedButton9Click);
+    for (QLineEdit *edit : {Set3Edit1, Set4Edit1, Set7Edit1})
+        edit->installEventFilter(this);
+
+    SetLang(m_lang);
+    Set3Click();
+    Set4Click();
+}
+
+QCheckBox *TCommonPage::AddCheck(const char *name, int x, int y, bool checked)
+{
+    auto *check = new QCheckBox(this);
+    check->setObjectName(QLatin1StringView(name));
+    check->setGeometry(x, y, 17, 17);
+    check->setCursor(Qt::PointingHandCursor);
+    check->setChecked(checked);
+    return check;
+}
+
+QLabel *TCommonPage::AddLabel(const char *name, int x, int y)
+{
+    auto *label = new QLabel(this);
+    label->setObjectName(QLatin1StringView(name));
+    label->move(x, y);
+    return label;
+}
+
+QLineEdit *TCommonPage::AddEdit(const char *name, int x, int y, int width, const QString &text)
+{
+    auto *edit = new QLineEdit(text, this);
+    edit->setObjectName(QLatin1StringView(name));
+    edit->setGeometry(x, y, width, 26);
+    return edit;
+}
+
+QToolButton *TCommonPage::AddSpinner(const char *name, int x, int y, bool up)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(QLatin1StringView(name));
+    button->setGeometry(x, y, 16, 16);
+    button->setIcon(SpinnerIcon(up));
+    button->setIconSize(QSize(16, 16));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+void TCommonPage::SetLang(const QString &lang)
+{
+    m_lang = lang;
+    for (int i = 0; i < 10; ++i) {
+        StaticText[i]->setText(getCap(lang, 34 + i));
+        StaticText[i]->adjustSize();
+    }
+    SpeedButton9->setText(getCap(lang, 16));
+
+    // Every input carries the text of its label, for screen readers.
+    Set1->setAccessibleName(getCap(lang, 34));
+    Set2->setAccessibleName(getCap(lang, 35));
+    Set3->setAccessibleName(getCap(lang, 36));
+    Set3Edit1->setAccessibleName(getCap(lang, 36));
+    Set4->setAccessibleName(getCap(lang, 37));
+    const QString minutesName = getCap(lang, 37) + u' ' + getCap(lang, 38);
+    Set4Edit1->setAccessibleName(minutesName);
+    Set5->setAccessibleName(getCap(lang, 39));
+    Set6->setAccessibleName(getCap(lang, 40));
+    const QString lengthName = getCap(lang, 41) + u' ' + getCap(lang, 42);
+    Set7Edit1->setAccessibleName(lengthName);
+    Set7Check1->setAccessibleName(getCap(lang, 43));
+
+    SetHint(Image11, IncreaseText(lang), minutesName);
+    SetHint(Image31, DecreaseText(lang), minutesName);
+    SetHint(Image37, IncreaseText(lang), lengthName);
+    SetHint(Image38, DecreaseText(lang), lengthName);
+}
+
+void TCommonPage::LoadFrom(const TSettings &settings)
+{
+    Set1->setChecked(settings.Set1);
+    Set2->setChecked(settings.Set2);
+    Set3->setChecked(settings.Set3);
+    Set3Edit1->setText(settings.Set3Edit1);
+    Set4->setChecked(settings.Set4);
+    Set4Edit1->setText(settings.Set4Edit1);
+    Set5->setChecked(settings.Set5);
+    Set6->setChecked(settings.Set6);
+    Set7Edit1->setText(settings.Set7Edit1);
+    Set7Check1->setChecked(settings.Set7Check1);
+    // A check box whose state did not change sends no signal; run both anyway.
+    Set3Click();
+    Set4Click();
+}
+
+TSettings TCommonPage::Current() const
+{
+    TSettings s;
+    s.Set1 = Set1->isChecked();
+    s.Set2 = Set2->isChecked();
+    s.Set3 = Set3->isChecked();
+    s.Set3Edit1 = Set3Edit1->text();
+    s.Set4 = Set4->isChecked();
+    s.Set4Edit1 = Set4Edit1->text();
+    s.Set5 = Set5->isChecked();
+    s.Set6 = Set6->isChecked();
+    s.Set7Edit1 = Set7Edit1->text();
+    s.Set7Check1 = Set7Check1->isChecked();
+    return s;
+}
+
+void TCommonPage::SaveTo(TIniFile &ini) const
+{
+    SaveSettings(ini, Current());
+}
+
+bool TCommonPage::OpenAtStart() const
+{
+    return Set1->isChecked();
+}
+
+bool TCommonPage::StayOnTop() const
+{
+    return Set2->isChecked();
+}
+
+bool TCommonPage::UseDefaultCaptions() const
+{
+    return Set3->isChecked();
+}
+
+QString TCommonPage::DefaultCaptionsText() const
+{
+    return Set3Edit1->text();
+}
+
+QStringList TCommonPage::NewProfileCaptions() const
+{
+    return UseDefaultCaptions() ? DefaultCaptions(DefaultCaptionsText()) : QStringList();
+}
+
+bool TCommonPage::CloseWhenIdle() const
+{
+    return Set4->isChecked();
+}
+
+int TCommonPage::IdleMinutes() const
+{
+    return MinutesFromText(Set4Edit1->text());
+}
+
+bool TCommonPage::TreeAlwaysExpanded() const
+{
+    return Set5->isChecked();
+}
+
+bool TCommonPage::AlwaysShowNote() const
+{
+    return Set6->isChecked();
+}
+
+int TCommonPage::PasswordLength() const
+{
+    return PasswordLengthFromText(Set7Edit1->text());
+}
+
+bool TCommonPage::PasswordSpecialChars() const
+{
+    return Set7Check1->isChecked();
+}
+
+void TCommonPage::Set3Click()
+{
+    Set3Edit1->setEnabled(Set3->isChecked());
+}
+
+void TCommonPage::Set4Click()
+{
+    Set4Edit1->setEnabled(Set4->isChecked());
+}
+
+void TCommonPage::Set3Edit1Exit()
+{
+    const QString text = Set3Edit1->text();
+    if (text.isEmpty())
+        return;
+    const QString normalised = PrepareGroupTemplate(text);
+    if (normalised != text)
+        Set3Edit1->setText(normalised);
+}
+
+void TCommonPage::Image11Click()
+{
+    Set4Edit1->setText(SpinUp(Set4Edit1->text(), MinIdleMinutes, MaxIdleMinutes));
+}
+
+void TCommonPage::Image31Click()
+{
+    Set4Edit1->setText(SpinDown(Set4Edit1->text(), MinIdleMinutes, MaxIdleMinutes));
+}
+
+void TCommonPage::Image37Click()
+{
+    Set7Edit1->setText(SpinUp(Set7Edit1->text(), MinPasswordLength, MaxPasswordLength));
+}
+
+void TCommonPage::Image38Click()
+{
+    Set7Edit1->setText(SpinDown(Set7Edit1->text(), MinPasswordLength, MaxPasswordLength));
+}
+
+void TCommonPage::SpeedButton9Click()
+{
+    // The button leaves the focus in the edit, so its exit handler has not run
+    // for text just typed; normalise here so that the stored copy is clean.
+    Set3Edit1Exit();
+    emit applyRequested();
+}
+
+bool TCommonPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        // The focus moving to another control, not a context menu opening or
+        // another window taking over.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            Set3Edit1Exit();
+    } else if (event->type() == QEvent::KeyPress && (watched == Set4Edit1 || watched == Set7Edit1)) {
+        // The read-only number edits step with the arrow keys, as their icons do.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            if (watched == Set4Edit1)
+                key == Qt::Key_Up ? Image11Click() : Image31Click();
+            else
+                key == Qt::Key_Up ? Image37Click() : Image38Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "settings/Settings.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class TIniFile;
+
+// Page 0 `Common` of the settings screen: the options. While the program runs
+// the controls hold the options; the rest of the program reads them here at
+// the moment of use through the accessors below, so a change acts at once.
+// Apply (SpeedButton9) only stores them: the page emits applyRequested(), and
+// the window saves (SaveTo or SaveSettings), applies the window options and
+// shows message 8.
+class TCommonPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TCommonPage(QWidget *parent = nullptr);
+
+    // Captions 34 to 43 on StaticText1 to StaticText10, caption 16 on
+    // SpeedButton9, and the accessible names and hints that follow them.
+    void SetLang(const QString &lang);
+
+    // Puts the options into the controls (the language is not part of the
+    // page) and brings the enabled states of Set3Edit1 and Set4Edit1 in line.
+    void LoadFrom(const TSettings &settings);
+    // The options as the controls hold them; Language is left at its default
+    // for the caller to fill.
+    TSettings Current() const;
+    // SaveSettings with the options of the controls. Throws TKestrovaError
+    // "Unable to write to <path>" when the file cannot be written.
+    void SaveTo(TIniFile &ini) const;
+
+    // The options, read from the controls at the moment of the call.
+    bool OpenAtStart() const;            // Set1
+    bool StayOnTop() const;              // Set2
+    bool UseDefaultCaptions() const;     // Set3
+    QString DefaultCaptionsText() const; // Set3Edit1 as it stands
+    // The captions of a new profile: the parts of Set3Edit1 when Set3 is
+    // ticked (at most 15, empty parts skipped), else none.
+    QStringList NewProfileCaptions() const;
+    bool CloseWhenIdle() const;        // Set4
+    int IdleMinutes() const;           // Set4Edit1, 1..999, 5 for a damaged text
+    bool TreeAlwaysExpanded() const;   // Set5
+    bool AlwaysShowNote() const;       // Set6
+    int PasswordLength() const;        // Set7Edit1, 6..32, 8 for a damaged text
+    bool PasswordSpecialChars() const; // Set7Check1
+
+    // Handlers of the page, public so that the window and tests reach them.
+    void Set3Click();
+    void Set4Click();
+    void Set3Edit1Exit();
+    void Image11Click();
+    void Image31Click();
+    void Image37Click();
+    void Image38Click();
+    void SpeedButton9Click();
+
+signals:
+    // Apply was pressed; Set3Edit1 has been normalised just before.
+    void applyRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QCheckBox *AddCheck(const char *name, int x, int y, bool checked);
+    QLabel *AddLabel(const char *name, int x, int y);
+    QLineEdit *AddEdit(const char *name, int x, int y, int width, const QString &text);
+    QToolButton *AddSpinner(const char *name, int x, int y, bool up);
+
+    QString m_lang = QStringLiteral("en");
+
+    QCheckBox *Set1 = nullptr;
+    QCheckBox *Set2 = nullptr;
+    QCheckBox *Set3 = nullptr;
+    QLineEdit *Set3Edit1 = nullptr;
+    QCheckBox *Set4 = nullptr;
+    QLineEdit *Set4Edit1 = nullptr;
+    QToolButton *Image11 = nullptr;
+    QToolButton *Image31 = nullptr;
+    QCheckBox *Set5 = nullptr;
+    QCheckBox *Set6 = nullptr;
+    QLineEdit *Set7Edit1 = nullptr;
+    QToolButton *Image37 = nullptr;
+    QToolButton *Image38 = nullptr;
+    QCheckBox *Set7Check1 = nullptr;
+    QPushButton *SpeedButton9 = nullptr;
+    QLabel *StaticText[10] = {};
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TIniFile;
+
+// The user's options as they stand on the options page, and the interface
+// language. The members carry the defaults of a first start; the default
+// captions follow the language, see DefaultCaptionsFor().
+struct TSettings
+{
+    bool Set1 = false;                                    // open the container at start
+    bool Set2 = true;                                     // keep the window above other windows
+    bool Set3 = true;                                     // new profiles take the default field captions
+    QString Set3Edit1 = QStringLiteral("Login;Password"); // those captions, separated by ";"
+    bool Set4 = true;                                     // close the program after a time without activity
+    QString Set4Edit1 = QStringLiteral("5");              // that time in minutes, 1 to 999
+    bool Set5 = true;                                     // the group tree is always fully expanded
+    bool Set6 = true;                                     // the editor always shows the note field
+    QString Set7Edit1 = QStringLiteral("8");              // length of generated passwords, 6 to 32
+    bool Set7Check1 = false;                              // generated passwords include special characters
+    QString Language = QStringLiteral("en");              // "ru" or "en"
+
+    bool operator==(const TSettings &) const = default;
+};
+
+inline constexpr int MinIdleMinutes = 1;
+inline constexpr int MaxIdleMinutes = 999;
+inline constexpr int DefaultIdleMinutes = 5;
+inline constexpr int MinPasswordLength = 6;
+inline constexpr int MaxPasswordLength = 32;
+inline constexpr int DefaultPasswordLength = 8;
+inline constexpr int MaxDefaultCaptions = 15;
+
+// "Логин;Пароль" for "ru", "Login;Password" for any other language.
+QString DefaultCaptionsFor(const QString &lang);
+
+// Reads the options from the sections Setting and Interface, with the default
+// of every missing key or unreadable value. systemLang is the default of the
+// language; a language other than "ru" and "en" becomes "en", and the default
+// captions follow the language. The minutes and the password length come back
+// as decimal digits within their ranges: a value that is not a whole number
+// gives the default, one outside the range is brought to the nearer bound.
+TSettings LoadSettings(const TIniFile &ini, const QString &systemLang);
+
+// Writes the ten keys of the section Setting (Booleans as "0" or "1", texts as
+// they stand) and saves the file; the other sections and unknown keys stay as
+// they are. The language is not written here. Throws TKestrovaError
+// "Unable to write to <path>" when the file cannot be written.
+void SaveSettings(TIniFile &ini, const TSettings &settings);
+
+// The idle time in minutes that a text of Set4Edit1 stands for: the default 5
+// for a text that is not a whole number, else the number brought into 1..999.
+int MinutesFromText(const QString &text);
+// The password length that a text of Set7Edit1 stands for: the default 8 for a
+// text that is not a whole number, else the number brought into 6..32.
+int PasswordLengthFromText(const QString &text);
+
+// The spinner steps over a number held as text. SpinUp adds one and turns a
+// result above hi into lo; SpinDown subtracts one and turns a result below lo
+// into hi. A result beyond the other bound (from a value that was already out
+// of range) is brought to that bound, and a text that is not a whole number
+// gives lo going up and hi going down.
+QString SpinUp(const QString &text, int lo, int hi);
+QString SpinDown(const QString &text, int lo, int hi);
+
+// The captions of a new profile from the text of Set3Edit1: the parts between
+// the ";" characters, empty parts skipped, at most 15.
+QStringList DefaultCaptions(const QString &set3Edit1);
