@@ -1,0 +1,158 @@
+#include "PasswordInput.h"
+
+#include "model/Errors.h"
+#include "storage/LegacyCipher.h"
+
+#include <QByteArray>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// The terminal state to put back if a signal ends the program while echo is
+// off. Only async-signal-safe calls touch these from the handler.
+termios g_savedTerminal{};
+volatile sig_atomic_t g_echoIsOff = 0;
+
+constexpr std::array<int, 4> RestoringSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+extern "C" void RestoreTerminalAndDie(int sig)
+{
+    if (g_echoIsOff)
+        tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+// Turns echo off on standard input for its lifetime. Interrupts still work:
+// the handler restores the terminal before the default action ends the program.
+class TEchoOff
+{
+public:
+    TEchoOff()
+    {
+        if (tcgetattr(STDIN_FILENO, &g_savedTerminal) != 0)
+            return;
+        struct sigaction action = {};
+        action.sa_handler = RestoreTerminalAndDie;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < RestoringSignals.size(); ++i)
+            sigaction(RestoringSignals[i], &action, &m_previous[i]);
+        termios quiet = g_savedTerminal;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        g_echoIsOff = 1;
+        if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0)
+            g_echoIsOff = 0;
+        m_active = true;
+    }
+
+    ~TEchoOff()
+    {
+        if (!m_active)
+            return;
+        if (g_echoIsOff)
+            tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
+        g_echoIsOff = 0;
+        for (std::size_t i = 0; i < RestoringSignals.size(); ++i)
+            sigaction(RestoringSignals[i], &m_previous[i], nullptr);
+    }
+
+    TEchoOff(const TEchoOff &) = delete;
+    TEchoOff &operator=(const TEchoOff &) = delete;
+
+private:
+    bool m_active = false;
+    std::array<struct sigaction, RestoringSignals.size()> m_previous{};
+};
+
+void WriteToStderr(const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(STDERR_FILENO, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return; // a prompt that cannot be shown does not stop the input
+        done += n;
+    }
+}
+
+// One byte at a time straight from the descriptor: no stdio buffer keeps a
+// copy of the password, and nothing beyond the line is consumed. The buffer
+// grows by hand so that no reallocation leaves an unwiped copy behind.
+QByteArray ReadLine()
+{
+    QByteArray line;
+    line.reserve(128);
+    for (;;) {
+        char c = 0;
+        const ssize_t n = read(STDIN_FILENO, &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            WipeBytes(line);
+            throw TKestrovaError(QStringLiteral("Cannot read the password from standard input: %1")
+                                     .arg(QString::fromLocal8Bit(strerror(error))));
+        }
+        if (n == 0 || c == '\n')
+            break;
+        if (line.size() == line.capacity()) {
+            QByteArray bigger;
+            bigger.reserve(line.capacity() * 2);
+            bigger.append(line);
+            WipeBytes(line);
+            line.swap(bigger);
+        }
+        line.append(c);
+        c = 0;
+    }
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+} // namespace
+
+TSecret &TSecret::operator=(TSecret &&other) noexcept
+{
+    if (this != &other) {
+        WipeString(m_text);
+        m_text = std::move(other.m_text);
+    }
+    return *this;
+}
+
+TSecret::~TSecret()
+{
+    WipeString(m_text);
+}
+
+TSecret ReadPassword(const QString &prompt)
+{
+    QByteArray line;
+    if (isatty(STDIN_FILENO)) {
+        TEchoOff echoOff;
+        WriteToStderr(prompt.toUtf8());
+        try {
+            line = ReadLine();
+        } catch (...) {
+            WriteToStderr("\n");
+            throw;
+        }
+        // The Enter key was not echoed either.
+        WriteToStderr("\n");
+    } else {
+        line = ReadLine();
+    }
+    TSecret secret(QString::fromUtf8(line));
+    WipeBytes(line);
+    return secret;
+}

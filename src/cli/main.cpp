@@ -1,0 +1,9 @@
+#include "CliRunner.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    return RunCli(QCoreApplication::arguments().mid(1), CliLanguage(QCoreApplication::applicationDirPath()));
+}

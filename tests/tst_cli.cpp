@@ -1,0 +1,834 @@
+// End-to-end tests of kestrova-cli: every case runs the built program with
+// QProcess, a private XDG_CONFIG_HOME and an explicit locale, and feeds the
+// passwords on standard input.
+
+#include "model/Errors.h"
+#include "model/Records.h"
+#include "storage/ContCodec.h"
+#include "storage/ContainerFile.h"
+#include "storage/ExportText.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdlib>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+const QString VectorsDir = QStringLiteral(KESTROVA_VECTORS_DIR);
+const QString FixturePassword = QStringLiteral("fixture-pw");
+
+struct TRun
+{
+    int Status = -1;
+    QByteArray Out;
+    QByteArray Err;
+};
+
+// Where and how the program runs: the locale variables and the folder that
+// stands for $XDG_CONFIG_HOME.
+struct TEnv
+{
+    QString Locale = QStringLiteral("C.UTF-8");
+    QString ConfigHome;
+    QString WorkDir;
+};
+
+QProcessEnvironment ProcessEnvironment(const TEnv &env)
+{
+    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : pe.keys()) {
+        if (name.startsWith(u"LC_") || name == u"LANG" || name == u"LANGUAGE")
+            pe.remove(name);
+    }
+    pe.insert(QStringLiteral("LC_ALL"), env.Locale);
+    pe.insert(QStringLiteral("XDG_CONFIG_HOME"), env.ConfigHome);
+    return pe;
+}
+
+TRun RunCli(const QStringList &args, const QByteArray &input, const TEnv &env)
+{
+    QProcess process;
+    process.setProgram(QStringLiteral(KESTROVA_CLI_PATH));
+    process.setArguments(args);
+    process.setProcessEnvironment(ProcessEnvironment(env));
+    process.setWorkingDirectory(env.WorkDir);
+    process.start();
+    TRun run;
+    if (!process.waitForStarted(10000))
+        return run;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.Status = process.exitCode();
+    run.Out = process.readAllStandardOutput();
+    run.Err = process.readAllStandardError();
+    return run;
+}
+
+QByteArray FileBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return file.readAll();
+}
+
+bool WriteBytes(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QJsonArray ManifestCases()
+{
+    QFile file(VectorsDir + QStringLiteral("/manifest.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("cases")).toArray();
+}
+
+// What the export of a manifest text must be in English, or an empty optional
+// when the text is no readable container.
+std::optional<QByteArray> ExpectedEnglishExport(const QString &text)
+{
+    TCont cont;
+    try {
+        StringToCont(text, cont);
+    } catch (const TKestrovaError &) {
+        return std::nullopt;
+    }
+    return ExportContText(cont, QStringLiteral("Group"), QStringLiteral("Account")).toUtf8();
+}
+
+// Profiles that exercise the order of the list and the choice of the shown
+// profile: names that differ in case, a name that is a prefix of another, the
+// same name in two groups, a name with the row separator "|", a profile without
+// group, deleted profiles and a field entry of a deleted profile never freed.
+TCont ListFixture()
+{
+    TCont cont;
+    cont.DateTime = QStringLiteral("01.02.2025 03:04:05");
+    cont.Group = {{1, 0, QStringLiteral("All groups"), QString(), false},
+                  {2, 1, QStringLiteral("Work"), QString(), false},
+                  {3, 2, QStringLiteral("Mail"), QString(), false}};
+    cont.Account = {{-6, 2, QStringLiteral("Bob"), QStringLiteral("deleted note")},
+                    {1, 2, QStringLiteral("Bob"), QStringLiteral("first\r\nsecond")},
+                    {2, 2, QStringLiteral("alice"), QString()},
+                    {3, 3, QStringLiteral("Alice"), QString()},
+                    {4, 3, QStringLiteral("Mail"), QString()},
+                    {5, 2, QStringLiteral("Mail2"), QString()},
+                    {7, 0, QStringLiteral("Loose"), QString()},
+                    {8, 3, QStringLiteral("Bob"), QStringLiteral("other")},
+                    {9, 2, QStringLiteral("Pipe|Name"), QString()},
+                    {-10, 2, QStringLiteral("Closed"), QStringLiteral("gone")}};
+    cont.AccountData = {{1, 6, QStringLiteral("Old"), QStringLiteral("deleted value")},
+                        {2, 1, QStringLiteral("Login"), QStringLiteral("bob")},
+                        {3, 8, QStringLiteral("PIN"), QStringLiteral("1234")},
+                        {4, 1, QStringLiteral("Password"), QStringLiteral("p@ss word")},
+                        {0, 0, QString(), QString()},
+                        {5, 2, QStringLiteral("Login"), QStringLiteral("alice")}};
+    return cont;
+}
+
+int FileMode(const QString &fileName)
+{
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(fileName).constData(), &st) != 0)
+        return -1;
+    return static_cast<int>(st.st_mode & 0777);
+}
+
+const QByteArray AsciiExportEnglish = "Group\tMail\nAccount\tBank\nLogin\tanna\n\n";
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void exportText_data();
+    void exportText();
+    void wrongPassword_data();
+    void wrongPassword();
+    void passwordLine_data();
+    void passwordLine();
+    void list_data();
+    void list();
+    void show_data();
+    void show();
+    void fileErrors_data();
+    void fileErrors();
+    void usage_data();
+    void usage();
+
+    void newContainer_data();
+    void newContainer();
+    void newRefused_data();
+    void newRefused();
+    void passwd_data();
+    void passwd();
+    void passwdRefused_data();
+    void passwdRefused();
+
+    void language_data();
+    void language();
+    void terminalInput_data();
+    void terminalInput();
+
+private:
+    TEnv Env(const QString &locale = QStringLiteral("C.UTF-8")) const;
+    QString Vector(const QString &name) const { return VectorsDir + u'/' + name; }
+    // A writable copy of a vector in the working folder.
+    QString CopyVector(const QString &name);
+
+    QTemporaryDir m_work;
+    QTemporaryDir m_config; // stays empty: no config.ini
+    QString m_fixture;
+};
+
+TEnv TestCli::Env(const QString &locale) const
+{
+    return TEnv{locale, m_config.path(), m_work.path()};
+}
+
+QString TestCli::CopyVector(const QString &name)
+{
+    const QString copy = m_work.filePath(QStringLiteral("copy-%1-%2").arg(QTest::currentDataTag(), name));
+    QFile::remove(copy);
+    if (!QFile::copy(Vector(name), copy))
+        return QString();
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return copy;
+}
+
+void TestCli::initTestCase()
+{
+    QVERIFY(m_work.isValid());
+    QVERIFY(m_config.isValid());
+    QVERIFY(QFileInfo(QStringLiteral(KESTROVA_CLI_PATH)).isExecutable());
+    QVERIFY(!ManifestCases().isEmpty());
+    m_fixture = m_work.filePath(QStringLiteral("fixture.kvf"));
+    TCont cont = ListFixture();
+    SaveFile(cont, FixturePassword, m_fixture, QString());
+}
+
+void TestCli::exportText_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+
+    // Every vector: the text the manifest says the file holds, exported.
+    for (const QJsonValue &value : ManifestCases()) {
+        const QJsonObject c = value.toObject();
+        const std::optional<QByteArray> expected = ExpectedEnglishExport(c.value(u"text").toString());
+        QTest::addRow("manifest %s", qPrintable(c.value(u"name").toString()))
+            << c.value(u"file").toString() << c.value(u"password").toString() << QStringLiteral("C.UTF-8")
+            << (expected ? 0 : 1) << expected.value_or(QByteArray());
+    }
+
+    // Literal texts: the deleted profile Old is left out, the captions follow
+    // the language of the run, not the one the container was made in.
+    QTest::newRow("ascii english") << "ascii_example.kvf"
+                                   << "Secret2024!"
+                                   << "C.UTF-8" << 0 << AsciiExportEnglish;
+    QTest::newRow("base40 english") << "alt_base40_example.kvf"
+                                    << "Secret2024!"
+                                    << "C.UTF-8" << 0 << AsciiExportEnglish;
+    QTest::newRow("ascii russian") << "ascii_example.kvf"
+                                   << "Secret2024!"
+                                   << "ru_RU.UTF-8" << 0
+                                   << QStringLiteral("Группа\tMail\nПрофиль\tBank\nLogin\tanna\n\n").toUtf8();
+    QTest::newRow("cyrillic russian")
+        << "cyrillic_password.kvf"
+        << "пароль123"
+        << "ru_RU.UTF-8" << 0
+        << QStringLiteral("Группа\tПочта\nПрофиль\tБанк\nЛогин\tанна\nПароль\tпароль123\n\n").toUtf8();
+}
+
+void TestCli::exportText()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, password);
+    QFETCH(QString, locale);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+
+    const TRun run = RunCli({QStringLiteral("export"), Vector(file)}, (password + u'\n').toUtf8(), Env(locale));
+    QCOMPARE(run.Status, status);
+    QCOMPARE(run.Out, out);
+    if (status == 0) {
+        QCOMPARE(run.Err, QByteArray());
+    } else {
+        // A file that opens but holds no readable container: one line naming it.
+        QCOMPARE(run.Err.count('\n'), 1);
+        QVERIFY2(run.Err.contains(Vector(file).toUtf8()), run.Err.constData());
+    }
+}
+
+void TestCli::wrongPassword_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QByteArray>("err");
+
+    const QByteArray english = "Incorrect password.\n";
+    for (const QJsonValue &value : ManifestCases()) {
+        const QJsonObject c = value.toObject();
+        QTest::addRow("%s", qPrintable(c.value(u"name").toString()))
+            << c.value(u"file").toString() << c.value(u"wrong_password").toString() << "C.UTF-8" << english;
+    }
+    QTest::newRow("russian") << "ascii_example.kvf"
+                             << "Recret2024!"
+                             << "ru_RU.UTF-8" << QStringLiteral("Неверный пароль.\n").toUtf8();
+}
+
+void TestCli::wrongPassword()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, password);
+    QFETCH(QString, locale);
+    QFETCH(QByteArray, err);
+
+    for (const char *command : {"ls", "export"}) {
+        const TRun run = RunCli({QString::fromLatin1(command), Vector(file)}, (password + u'\n').toUtf8(), Env(locale));
+        QCOMPARE(run.Status, 3);
+        QCOMPARE(run.Out, QByteArray());
+        QCOMPARE(run.Err, err);
+    }
+}
+
+void TestCli::passwordLine_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err");
+
+    // Only the line end is taken off; blanks belong to the password.
+    QTest::newRow("LF") << QByteArray("Secret2024!\n") << 0 << QByteArray();
+    QTest::newRow("CR LF") << QByteArray("Secret2024!\r\n") << 0 << QByteArray();
+    QTest::newRow("no line end") << QByteArray("Secret2024!") << 0 << QByteArray();
+    QTest::newRow("second line ignored") << QByteArray("Secret2024!\nother\n") << 0 << QByteArray();
+    QTest::newRow("trailing blank") << QByteArray("Secret2024! \n") << 3 << QByteArray("Incorrect password.\n");
+    QTest::newRow("leading blank") << QByteArray(" Secret2024!\n") << 3 << QByteArray("Incorrect password.\n");
+    QTest::newRow("CR only kept") << QByteArray("Secret2024\r!\n") << 3 << QByteArray("Incorrect password.\n");
+    QTest::newRow("empty line") << QByteArray("\n") << 1 << QByteArray("Password is not set.\n");
+    QTest::newRow("no input") << QByteArray() << 1 << QByteArray("Password is not set.\n");
+}
+
+void TestCli::passwordLine()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+
+    const TRun run = RunCli({QStringLiteral("ls"), Vector(QStringLiteral("ascii_example.kvf"))}, input, Env());
+    QCOMPARE(run.Status, status);
+    QCOMPARE(run.Out, status == 0 ? QByteArray("Bank\tMail\n") : QByteArray());
+    QCOMPARE(run.Err, err);
+}
+
+void TestCli::list_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QByteArray>("out");
+
+    // Ordinal order of "name|path": upper case before lower case, Mail2 before
+    // Mail, the same name ordered by its path; deleted profiles are left out.
+    QTest::newRow("fixture") << m_fixture << FixturePassword
+                             << QByteArray("Alice\tWork / Mail\n"
+                                           "Bob\tWork\n"
+                                           "Bob\tWork / Mail\n"
+                                           "Loose\t\n"
+                                           "Mail2\tWork\n"
+                                           "Mail\tWork / Mail\n"
+                                           "Pipe|Name\tWork\n"
+                                           "alice\tWork\n");
+    QTest::newRow("ascii") << Vector(QStringLiteral("ascii_example.kvf")) << "Secret2024!"
+                           << QByteArray("Bank\tMail\n");
+    QTest::newRow("cyrillic") << Vector(QStringLiteral("cyrillic_password.kvf")) << "пароль123"
+                              << QStringLiteral("Банк\tПочта\n").toUtf8();
+}
+
+void TestCli::list()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, password);
+    QFETCH(QByteArray, out);
+
+    const TRun run = RunCli({QStringLiteral("ls"), file}, (password + u'\n').toUtf8(), Env());
+    QCOMPARE(run.Err, QByteArray());
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(run.Out, out);
+}
+
+void TestCli::show_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+
+    // The first live profile in array order: the deleted Bob before it and the
+    // Bob of the other group are not shown; fields in array order, then the note.
+    QTest::newRow("fields and note") << m_fixture << FixturePassword << "Bob" << 0
+                                     << QByteArray("Login\tbob\nPassword\tp@ss word\n\nfirst\nsecond\n");
+    QTest::newRow("fields only") << m_fixture << FixturePassword << "alice" << 0 << QByteArray("Login\talice\n");
+    QTest::newRow("nothing to show") << m_fixture << FixturePassword << "Alice" << 0 << QByteArray();
+    QTest::newRow("name with bar") << m_fixture << FixturePassword << "Pipe|Name" << 0 << QByteArray();
+    QTest::newRow("cyrillic, CR LF note")
+        << Vector(QStringLiteral("cyrillic_password.kvf")) << "пароль123"
+        << "Банк" << 0 << QStringLiteral("Логин\tанна\nПароль\tпароль123\n\nЗаметка\nвторая строка\n").toUtf8();
+    QTest::newRow("case differs") << m_fixture << FixturePassword << "bob" << 1 << QByteArray();
+    QTest::newRow("prefix only") << m_fixture << FixturePassword << "Bo" << 1 << QByteArray();
+    QTest::newRow("deleted") << m_fixture << FixturePassword << "Closed" << 1 << QByteArray();
+    QTest::newRow("unknown") << m_fixture << FixturePassword << "Nobody" << 1 << QByteArray();
+}
+
+void TestCli::show()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, password);
+    QFETCH(QString, name);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+
+    const TRun run = RunCli({QStringLiteral("show"), file, name}, (password + u'\n').toUtf8(), Env());
+    QCOMPARE(run.Status, status);
+    QCOMPARE(run.Out, out);
+    if (status == 0) {
+        QCOMPARE(run.Err, QByteArray());
+    } else {
+        QCOMPARE(run.Err.count('\n'), 1);
+        QVERIFY2(run.Err.contains(("\"" + name + "\"").toUtf8()), run.Err.constData());
+    }
+}
+
+void TestCli::fileErrors_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // written to name unless empty
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err"); // part of the one line on standard error
+
+    const QByteArray header("K\0V\0F\0\060\0\061\0\060\0\060\0\060\0", 16);
+    const QByteArray ascii = FileBytes(Vector(QStringLiteral("ascii_example.kvf")));
+    QByteArray otherHeader = ascii;
+    otherHeader[0] = 'X';
+
+    // Files that no password opens are reported before a password is asked:
+    // there is no input, and the message is not "Password is not set.".
+    QTest::newRow("missing") << "missing.kvf" << QByteArray() << QByteArray() << 1 << "missing.kvf";
+    QTest::newRow("folder") << "." << QByteArray() << QByteArray() << 1 << "Cannot open the file";
+    QTest::newRow("short text") << "note.txt" << QByteArray("hello\n") << QByteArray() << 1
+                                << "is not a Kestrova container";
+    QTest::newRow("header only") << "header.kvf" << header << QByteArray() << 1 << "is not a Kestrova container";
+    QTest::newRow("partial block") << "partial.kvf" << header + QByteArray(12, 'x') << QByteArray() << 1
+                                   << "is not a Kestrova container";
+    // Whole blocks that do not decrypt: with the header a wrong password,
+    // without it a foreign file.
+    QTest::newRow("foreign blocks") << "foreign.kvf" << QByteArray(40, 'x') << QByteArray("anything\n") << 1
+                                    << "is not a Kestrova container";
+    QTest::newRow("container blocks") << "blocks.kvf" << header + QByteArray(24, 'x') << QByteArray("anything\n") << 3
+                                      << "Incorrect password.";
+    // The header is not what opens a file: the right password still does.
+    QTest::newRow("header changed, right password")
+        << "changed.kvf" << otherHeader << QByteArray("Secret2024!\n") << 0 << QString();
+    QTest::newRow("damaged text") << Vector(QStringLiteral("empty_text.kvf")) << QByteArray() << QByteArray("empty\n")
+                                  << 1 << "is damaged";
+}
+
+void TestCli::fileErrors()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+
+    if (!content.isEmpty())
+        QVERIFY(WriteBytes(m_work.filePath(name), content));
+    const TRun run = RunCli({QStringLiteral("export"), name}, input, Env());
+    QCOMPARE(run.Status, status);
+    if (status == 0) {
+        QCOMPARE(run.Out, AsciiExportEnglish);
+        QCOMPARE(run.Err, QByteArray());
+        return;
+    }
+    QCOMPARE(run.Out, QByteArray());
+    QCOMPARE(run.Err.count('\n'), 1);
+    QVERIFY2(run.Err.contains(err.toUtf8()), run.Err.constData());
+}
+
+void TestCli::usage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("nothing") << QStringList{} << 2;
+    QTest::newRow("unknown command") << QStringList{"list", "x.kvf"} << 2;
+    QTest::newRow("ls without file") << QStringList{"ls"} << 2;
+    QTest::newRow("ls two files") << QStringList{"ls", "a.kvf", "b.kvf"} << 2;
+    QTest::newRow("show without name") << QStringList{"show", "a.kvf"} << 2;
+    QTest::newRow("new without file") << QStringList{"new"} << 2;
+    QTest::newRow("unknown option") << QStringList{"export", "-x", "a.kvf"} << 2;
+    QTest::newRow("password option") << QStringList{"passwd", "--password=abc", "a.kvf"} << 2;
+    QTest::newRow("-h") << QStringList{"-h"} << 0;
+    QTest::newRow("--help") << QStringList{"--help"} << 0;
+    QTest::newRow("help") << QStringList{"help"} << 0;
+    QTest::newRow("help after command") << QStringList{"ls", "--help"} << 0;
+}
+
+void TestCli::usage()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+
+    const TRun run = RunCli(args, QByteArray(), Env());
+    QCOMPARE(run.Status, status);
+    // Help goes to standard output; wrong usage puts a reason and the same
+    // text on standard error.
+    const QByteArray &usage = status == 0 ? run.Out : run.Err;
+    QCOMPARE(status == 0 ? run.Err : run.Out, QByteArray());
+    QVERIFY2(usage.contains("Usage: kestrova-cli"), usage.constData());
+    for (const char *command : {"ls FILE", "show FILE NAME", "export FILE", "new FILE", "passwd FILE"})
+        QVERIFY2(usage.contains(command), command);
+    if (status != 0)
+        QVERIFY(usage.startsWith("kestrova-cli: "));
+}
+
+void TestCli::newContainer_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<QString>("rootName");
+
+    QTest::newRow("english") << "C.UTF-8" << QByteArray("new-pass1") << "All groups";
+    QTest::newRow("russian") << "ru_RU.UTF-8" << QStringLiteral("новый пароль").toUtf8() << "Все группы";
+    // There is nobody to ask whether a short password is meant: it is taken.
+    QTest::newRow("short password") << "C.UTF-8" << QByteArray("abc") << "All groups";
+}
+
+void TestCli::newContainer()
+{
+    QFETCH(QString, locale);
+    QFETCH(QByteArray, password);
+    QFETCH(QString, rootName);
+
+    const QString file = m_work.filePath(QStringLiteral("new-%1.kvf").arg(QTest::currentDataTag()));
+    QFile::remove(file);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const TRun created = RunCli({QStringLiteral("new"), file}, password + '\n' + password + '\n', Env(locale));
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+    QCOMPARE(created.Err, QByteArray());
+    QCOMPARE(created.Status, 0);
+    QCOMPARE(created.Out, QByteArray());
+    QCOMPARE(FileMode(file), 0600);
+
+    // The core reader sees the root group alone, named in the run's language,
+    // stamped with the time of the run.
+    TCont cont;
+    QVERIFY(LoadFile(cont, QString::fromUtf8(password), file));
+    QCOMPARE(cont.Group, (QList<TGroup>{TGroup{1, 0, rootName, QString(), false}}));
+    QVERIFY(cont.Account.isEmpty());
+    QVERIFY(cont.AccountData.isEmpty());
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
+                 .match(cont.DateTime)
+                 .hasMatch(),
+             qPrintable(cont.DateTime));
+    const QDateTime stamp = QDateTime::fromString(cont.DateTime, QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    QVERIFY2(before <= stamp && stamp <= after, qPrintable(cont.DateTime));
+
+    // And the program itself opens it: nothing to list, nothing to export.
+    for (const char *command : {"ls", "export"}) {
+        const TRun run = RunCli({QString::fromLatin1(command), file}, password + '\n', Env(locale));
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(run.Out, QByteArray());
+        QCOMPARE(run.Err, QByteArray());
+    }
+    QCOMPARE(RunCli({QStringLiteral("ls"), file}, "wrong\n", Env(locale)).Status, 3);
+}
+
+void TestCli::newRefused_data()
+{
+    QTest::addColumn<QString>("setup"); // "", "file", "symlink" or "no folder"
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("existing file") << "file" << QByteArray("pw1234\npw1234\n") << "already exists";
+    QTest::newRow("dangling symlink") << "symlink" << QByteArray("pw1234\npw1234\n") << "already exists";
+    QTest::newRow("no such folder") << "no folder" << QByteArray("pw1234\npw1234\n") << "Cannot write the file";
+    QTest::newRow("mismatch") << "" << QByteArray("pw1234\npw1235\n") << "Passwords do not match.";
+    QTest::newRow("second empty") << "" << QByteArray("pw1234\n\n") << "Passwords do not match.";
+    QTest::newRow("second missing") << "" << QByteArray("pw1234\n") << "Passwords do not match.";
+    QTest::newRow("both empty") << "" << QByteArray("\n\n") << "Please enter both passwords.";
+    QTest::newRow("no input") << "" << QByteArray() << "Please enter both passwords.";
+}
+
+void TestCli::newRefused()
+{
+    QFETCH(QString, setup);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, err);
+
+    const QString folder = m_work.filePath(QStringLiteral("refused-%1").arg(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(folder));
+    QString file = folder + QStringLiteral("/target.kvf");
+    const QByteArray existing("not to be touched\n");
+    if (setup == u"file")
+        QVERIFY(WriteBytes(file, existing));
+    else if (setup == u"symlink")
+        QVERIFY(QFile::link(folder + QStringLiteral("/nowhere.kvf"), file));
+    else if (setup == u"no folder")
+        file = folder + QStringLiteral("/missing/target.kvf");
+
+    const TRun run = RunCli({QStringLiteral("new"), file}, input, Env());
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Out, QByteArray());
+    QCOMPARE(run.Err.count('\n'), 1);
+    QVERIFY2(run.Err.contains(err.toUtf8()), run.Err.constData());
+
+    // Nothing else appears in the folder, and what was there is unchanged.
+    if (setup == u"file") {
+        QCOMPARE(FileBytes(file), existing);
+    } else if (setup == u"symlink") {
+        QVERIFY(QFileInfo(file).isSymLink());
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/nowhere.kvf")));
+    } else {
+        QVERIFY(!QFileInfo::exists(file));
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(),
+             setup.isEmpty() || setup == u"no folder" ? 0 : 1);
+}
+
+void TestCli::passwd_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("password");
+
+    for (const QJsonValue &value : ManifestCases()) {
+        const QJsonObject c = value.toObject();
+        if (!ExpectedEnglishExport(c.value(u"text").toString()))
+            continue; // no readable container to re-key
+        QTest::addRow("%s", qPrintable(c.value(u"name").toString()))
+            << c.value(u"file").toString() << c.value(u"password").toString();
+    }
+}
+
+void TestCli::passwd()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, password);
+
+    const QString copy = CopyVector(file);
+    QVERIFY(!copy.isEmpty());
+    TCont original;
+    QVERIFY(LoadFile(original, password, copy));
+    const QByteArray exported = RunCli({QStringLiteral("export"), copy}, (password + u'\n').toUtf8(), Env()).Out;
+
+    const QByteArray newPassword = QStringLiteral("Новый-pass 2").toUtf8();
+    const TRun run = RunCli({QStringLiteral("passwd"), copy},
+                            (password + u'\n').toUtf8() + newPassword + '\n' + newPassword + '\n', Env());
+    QCOMPARE(run.Err, QByteArray());
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(run.Out, QByteArray("Password changed successfully.\n"));
+
+    // Only the new password opens the file, and it holds the same container,
+    // stamp included.
+    TCont reread;
+    QVERIFY(!LoadFile(reread, password, copy));
+    QVERIFY(LoadFile(reread, QString::fromUtf8(newPassword), copy));
+    QCOMPARE(reread, original);
+    QCOMPARE(RunCli({QStringLiteral("export"), copy}, (password + u'\n').toUtf8(), Env()).Status, 3);
+    const TRun again = RunCli({QStringLiteral("export"), copy}, newPassword + '\n', Env());
+    QCOMPARE(again.Status, 0);
+    QCOMPARE(again.Out, exported);
+}
+
+void TestCli::passwdRefused_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err");
+
+    QTest::newRow("wrong old") << QByteArray("Recret2024!\nnew-pass\nnew-pass\n") << 3
+                               << QByteArray("Incorrect password.\n");
+    QTest::newRow("mismatch") << QByteArray("Secret2024!\nnew-pass\nnew-past\n") << 1
+                              << QByteArray("Passwords do not match.\n");
+    QTest::newRow("both empty") << QByteArray("Secret2024!\n\n\n") << 1 << QByteArray("Please enter both passwords.\n");
+    QTest::newRow("input ends") << QByteArray("Secret2024!\n") << 1 << QByteArray("Please enter both passwords.\n");
+}
+
+void TestCli::passwdRefused()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+
+    const QString copy = CopyVector(QStringLiteral("ascii_example.kvf"));
+    QVERIFY(!copy.isEmpty());
+    const TRun run = RunCli({QStringLiteral("passwd"), copy}, input, Env());
+    QCOMPARE(run.Status, status);
+    QCOMPARE(run.Out, QByteArray());
+    QCOMPARE(run.Err, err);
+    QCOMPARE(FileBytes(copy), FileBytes(Vector(QStringLiteral("ascii_example.kvf"))));
+}
+
+void TestCli::language_data()
+{
+    QTest::addColumn<QByteArray>("config"); // content of config.ini; empty: no file
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("groupWord");
+
+    const QString ru = QStringLiteral("Группа");
+    const QString en = QStringLiteral("Group");
+    QTest::newRow("no config, C") << QByteArray() << "C.UTF-8" << en;
+    QTest::newRow("no config, Tatar") << QByteArray() << "tt_RU.UTF-8" << ru;
+    QTest::newRow("no config, Russian") << QByteArray() << "ru_RU.UTF-8" << ru;
+    QTest::newRow("no config, Ukrainian") << QByteArray() << "uk_UA.UTF-8" << en;
+    QTest::newRow("config ru") << QByteArray("[Interface]\nLanguage=ru\n") << "C.UTF-8" << ru;
+    // Output is UTF-8 whatever the locale's character set.
+    QTest::newRow("config ru, plain C") << QByteArray("[Interface]\nLanguage=ru\n") << "C" << ru;
+    QTest::newRow("config en") << QByteArray("[Interface]\nLanguage=en\n") << "ru_RU.UTF-8" << en;
+    QTest::newRow("config other") << QByteArray("[Interface]\nLanguage=de\n") << "ru_RU.UTF-8" << en;
+    QTest::newRow("config without key") << QByteArray("[Setting]\nDowntime=5\n") << "tt_RU.UTF-8" << ru;
+}
+
+void TestCli::language()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(QString, locale);
+    QFETCH(QString, groupWord);
+
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString configFile = home.filePath(QStringLiteral("kestrova/config.ini"));
+    if (!config.isEmpty()) {
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("kestrova"))));
+        QVERIFY(WriteBytes(configFile, config));
+    }
+    TEnv env = Env(locale);
+    env.ConfigHome = home.path();
+
+    const TRun run =
+        RunCli({QStringLiteral("export"), Vector(QStringLiteral("ascii_example.kvf"))}, "Secret2024!\n", env);
+    QCOMPARE(run.Err, QByteArray());
+    QCOMPARE(run.Status, 0);
+    QVERIFY2(run.Out.startsWith((groupWord + QStringLiteral("\tMail\n")).toUtf8()), run.Out.constData());
+
+    // The settings are only read.
+    if (config.isEmpty())
+        QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("kestrova"))));
+    else
+        QCOMPARE(FileBytes(configFile), config);
+}
+
+void TestCli::terminalInput_data()
+{
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+
+    QTest::newRow("right") << QByteArray("Secret2024!") << 0 << QByteArray("Bank\tMail\n");
+    QTest::newRow("wrong") << QByteArray("Recret2024!") << 3 << QByteArray();
+}
+
+void TestCli::terminalInput()
+{
+    QFETCH(QByteArray, password);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+
+    // Standard input is a pseudo-terminal; whatever it echoes arrives on the
+    // master side.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        if (master >= 0)
+            ::close(master);
+        QSKIP("No pseudo-terminal available");
+    }
+    const QString slaveName = QString::fromLocal8Bit(ptsname(master));
+    const int slave = ::open(QFile::encodeName(slaveName).constData(), O_RDWR | O_NOCTTY);
+    QVERIFY(slave >= 0);
+    termios initial = {};
+    QCOMPARE(tcgetattr(slave, &initial), 0);
+    QVERIFY(initial.c_lflag & ECHO);
+
+    QProcess process;
+    process.setProgram(QStringLiteral(KESTROVA_CLI_PATH));
+    process.setArguments({QStringLiteral("ls"), Vector(QStringLiteral("ascii_example.kvf"))});
+    process.setProcessEnvironment(ProcessEnvironment(Env()));
+    process.setStandardInputFile(slaveName);
+    process.setReadChannel(QProcess::StandardError);
+    process.start();
+    QVERIFY(process.waitForStarted(10000));
+
+    // The prompt comes once echo is off; only then is the password typed.
+    QByteArray err;
+    const QDeadlineTimer deadline(20000);
+    while (!err.contains("Password: ") && process.state() == QProcess::Running && !deadline.hasExpired()) {
+        process.waitForReadyRead(100);
+        err += process.readAllStandardError();
+    }
+    QVERIFY2(err.contains("Password: "), err.constData());
+    const QByteArray typed = password + '\n';
+    QCOMPARE(::write(master, typed.constData(), static_cast<size_t>(typed.size())), typed.size());
+    QVERIFY(process.waitForFinished(20000));
+    err += process.readAllStandardError();
+
+    QCOMPARE(process.exitCode(), status);
+    QCOMPARE(process.readAllStandardOutput(), out);
+    QCOMPARE(err.count('\n'), status == 0 ? 1 : 2);
+
+    QByteArray echoed;
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    char buffer[256];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        echoed.append(buffer, n);
+    QVERIFY2(!echoed.contains(password), echoed.constData());
+
+    // The terminal is left as it was found.
+    termios final = {};
+    QCOMPARE(tcgetattr(slave, &final), 0);
+    QCOMPARE(final.c_lflag, initial.c_lflag);
+    ::close(slave);
+    ::close(master);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
