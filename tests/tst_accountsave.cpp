@@ -430,9 +430,9 @@ private slots:
         QTest::newRow("selected group before the profile's") << Form(5, 2, "Card", rows) << saved << 2 << 1;
         QTest::newRow("new profile in a group") << Form(0, 3, "New", rows) << saved << 3 << 2;
         QTest::newRow("no selection: the profile's group") << Form(5, 0, "Card", rows) << saved << 3 << 2;
-        QTest::newRow("root selected: the profile's group") << Form(5, 1, "Card", rows) << saved << 3 << 2;
+        QTest::newRow("root selected") << Form(5, 1, "Card", rows) << saved << 1 << 0;
         QTest::newRow("new profile in the root") << Form(0, 0, "New", rows) << noGroup << 0 << -1;
-        QTest::newRow("root, profile gone") << Form(6, 1, "Gone", rows) << noGroup << 0 << -1;
+        QTest::newRow("no selection, profile gone") << Form(6, 0, "Gone", rows) << noGroup << 0 << -1;
         QTest::newRow("deleted group") << Form(0, 4, "New", rows) << notFound << 4 << -1;
         QTest::newRow("unknown group") << Form(0, 99, "New", rows) << notFound << 99 << -1;
     }
@@ -472,7 +472,7 @@ private slots:
         QTest::newRow("group without template") << 3 << true << both << "" << defaults;
         QTest::newRow("parent's template not inherited") << 5 << true << both << "" << defaults;
         QTest::newRow("no group") << 0 << true << both << "" << defaults;
-        QTest::newRow("root") << 1 << true << both << "" << defaults;
+        QTest::newRow("root with a template") << 1 << true << both << "" << QStringList{"Root", "Template"};
         QTest::newRow("deleted group") << 4 << true << both << "" << defaults;
         QTest::newRow("Set3 off") << 3 << false << both << "" << QStringList{};
         QTest::newRow("Set3Edit1 empty") << 3 << true << ""
@@ -495,7 +495,7 @@ private slots:
         QFETCH(QString, bankTemplate);
         QFETCH(QStringList, expected);
         TCont cont = Base();
-        cont.Group[0].Template = "Root;Template"; // written elsewhere; the root is no group for a new profile
+        cont.Group[0].Template = "Root;Template";
         cont.Group[2].Template = bankTemplate;
         QCOMPARE(GetNewAccountCaptions(cont, groupId, set3, set3Edit1), expected);
     }

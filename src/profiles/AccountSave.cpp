@@ -37,7 +37,8 @@ QList<qsizetype> FieldPositions(const TCont &cont, int32_t accountId)
     return positions;
 }
 
-// A group that a profile or a template can belong to: a live group other than the root.
+// A group a new profile can be given: a live group other than the root (a
+// profile made in the root has no group).
 bool IsOwnGroup(const TCont &cont, int32_t groupId)
 {
     return groupId > 0 && groupId != RootGroupId && FindGroupIndex(cont, groupId) >= 0;
@@ -165,10 +166,11 @@ TTemplateSaveResult SaveProfileTemplate(TCont &cont, const TAccountForm &form)
     TTemplateSaveResult result;
     result.Template = BuildProfileTemplate(form.Rows);
 
+    // The group selected in the tree (the root included), else the profile's own.
     int32_t groupId = form.GroupId;
-    if (groupId <= 0 || groupId == RootGroupId)
+    if (groupId <= 0)
         groupId = GetGroupIdFromAccount(cont, form.AccountId);
-    if (groupId <= 0 || groupId == RootGroupId)
+    if (groupId <= 0)
         return result;
 
     result.GroupId = groupId;
@@ -185,7 +187,7 @@ TTemplateSaveResult SaveProfileTemplate(TCont &cont, const TAccountForm &form)
 QStringList GetNewAccountCaptions(const TCont &cont, int32_t groupId, bool set3, const QString &set3Edit1)
 {
     QString text;
-    if (groupId > 0 && groupId != RootGroupId)
+    if (groupId > 0)
         text = GetRecGroup(groupId, cont).Template;
     if (text.isEmpty() && set3)
         text = set3Edit1;
