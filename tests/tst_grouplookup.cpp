@@ -61,6 +61,7 @@ private slots:
         QFETCH(int, groupId);
         QFETCH(QString, expected);
         QCOMPARE(GetGroupFullName(cont, groupId), expected);
+        QCOMPARE(TGroupIndex(cont).FullName(groupId), expected);
     }
 
     void subGroup_data()

@@ -14,11 +14,13 @@ qsizetype FindGroupIndex(const TCont &cont, int32_t groupId)
     return -1;
 }
 
-QString GetGroupFullName(const TCont &cont, int32_t groupId)
+namespace {
+
+template <typename Find> QString FullName(const TCont &cont, int32_t groupId, Find find)
 {
     if (groupId <= 0)
         return QString();
-    qsizetype index = FindGroupIndex(cont, groupId);
+    qsizetype index = find(groupId);
     if (index < 0)
         return QString::number(groupId);
 
@@ -33,7 +35,7 @@ QString GetGroupFullName(const TCont &cont, int32_t groupId)
             path.prepend(QString());
             break;
         }
-        index = FindGroupIndex(cont, parentId);
+        index = find(parentId);
         if (index < 0) {
             path.prepend(QString::number(parentId));
             break;
@@ -42,6 +44,27 @@ QString GetGroupFullName(const TCont &cont, int32_t groupId)
         path.prepend(cont.Group[index].Name);
     }
     return path.join(QStringLiteral(" / "));
+}
+
+} // namespace
+
+QString GetGroupFullName(const TCont &cont, int32_t groupId)
+{
+    return FullName(cont, groupId, [&](int32_t id) { return FindGroupIndex(cont, id); });
+}
+
+TGroupIndex::TGroupIndex(const TCont &cont) : m_cont(cont)
+{
+    m_index.reserve(cont.Group.size());
+    for (qsizetype i = 0; i < cont.Group.size(); ++i) {
+        if (!m_index.contains(cont.Group[i].Id))
+            m_index.insert(cont.Group[i].Id, i);
+    }
+}
+
+QString TGroupIndex::FullName(int32_t groupId) const
+{
+    return ::FullName(m_cont, groupId, [this](int32_t id) { return Find(id); });
 }
 
 QString GetSubGroup(const TCont &cont, int32_t groupId)

@@ -2,6 +2,7 @@
 
 #include "model/Records.h"
 
+#include <QHash>
 #include <QString>
 
 // Read-only lookups over the groups of a container. All of them scan the
@@ -30,3 +31,18 @@ TGroup GetRecGroup(int32_t groupId, const TCont &cont);
 
 // Index of the first group with that Id in cont.Group, or -1.
 qsizetype FindGroupIndex(const TCont &cont, int32_t groupId);
+
+// The first index of every group id, for callers that look up many paths at
+// once (the profile list, the export): a path then costs its depth, not its
+// depth times the number of groups.
+class TGroupIndex
+{
+public:
+    explicit TGroupIndex(const TCont &cont);
+    qsizetype Find(int32_t groupId) const { return m_index.value(groupId, -1); }
+    QString FullName(int32_t groupId) const;
+
+private:
+    const TCont &m_cont;
+    QHash<int32_t, qsizetype> m_index;
+};

@@ -21,6 +21,7 @@ QList<TAccountRow> BuildAccountRows(const TCont &cont, int32_t selId)
     }
 
     // Many profiles share a group: build each path once.
+    const TGroupIndex groupIndex(cont);
     QHash<int32_t, QString> paths;
     QList<TAccountRow> rows;
     rows.reserve(cont.Account.size());
@@ -29,7 +30,7 @@ QList<TAccountRow> BuildAccountRows(const TCont &cont, int32_t selId)
             continue;
         auto path = paths.constFind(a.GroupId);
         if (path == paths.cend())
-            path = paths.insert(a.GroupId, GetGroupFullName(cont, a.GroupId));
+            path = paths.insert(a.GroupId, groupIndex.FullName(a.GroupId));
         rows.append({a.Id, a.Caption + u'|' + *path});
     }
     SortAccountRows(rows);

@@ -14,11 +14,12 @@ QString ExportContText(const TCont &cont, const QString &groupWord, const QStrin
             fieldsOf[owner].append(i);
     }
 
+    const TGroupIndex groupIndex(cont);
     QString out;
     for (const TAccount &a : cont.Account) {
         if (a.Id <= 0)
             continue;
-        out += groupWord + u'\t' + GetGroupFullName(cont, a.GroupId) + u'\n';
+        out += groupWord + u'\t' + groupIndex.FullName(a.GroupId) + u'\n';
         out += accountWord + u'\t' + a.Caption + u'\n';
         for (qsizetype i : fieldsOf.value(a.Id)) {
             const TAccountData &d = cont.AccountData[i];
