@@ -598,6 +598,8 @@ void TestCli::newRefused_data()
     QTest::newRow("second missing") << "" << QByteArray("pw1234\n") << "Passwords do not match.";
     QTest::newRow("both empty") << "" << QByteArray("\n\n") << "Please enter both passwords.";
     QTest::newRow("no input") << "" << QByteArray() << "Please enter both passwords.";
+    const QByteArray tooLong(65, 'x');
+    QTest::newRow("longer than the window takes") << "" << tooLong + '\n' + tooLong + '\n' << "longer than 64";
 }
 
 void TestCli::newRefused()
@@ -692,6 +694,9 @@ void TestCli::passwdRefused_data()
                               << QByteArray("Passwords do not match.\n");
     QTest::newRow("both empty") << QByteArray("Secret2024!\n\n\n") << 1 << QByteArray("Please enter both passwords.\n");
     QTest::newRow("input ends") << QByteArray("Secret2024!\n") << 1 << QByteArray("Please enter both passwords.\n");
+    const QByteArray tooLong(65, 'x');
+    QTest::newRow("too long") << "Secret2024!\n" + tooLong + '\n' + tooLong + '\n' << 1
+                              << QByteArray("The password is longer than 64 characters.\n");
 }
 
 void TestCli::passwdRefused()

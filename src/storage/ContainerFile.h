@@ -4,6 +4,11 @@
 
 #include <QString>
 
+// The longest master password, in characters: the limit of every password
+// field of the window, so any password that can be set can also be typed to
+// open the file again.
+constexpr qsizetype MaxPasswordLength = 64;
+
 // Writes cont to fileName under password. A container without a stamp gets
 // curDateTime first (its first save). The file is written to a temporary file
 // in the same folder and renamed over the old one, so a failed save never
