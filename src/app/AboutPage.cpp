@@ -1,0 +1,41 @@
+#include "AboutPage.h"
+
+#include "Platform.h"
+#include "Ui.h"
+#include "settings/Lang.h"
+
+#include <QIcon>
+#include <QLabel>
+
+namespace {
+constexpr int PictureSize = 146;
+}
+
+TAboutPage::TAboutPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("About"));
+
+    ProductLabel = new QLabel(ProgramTitle(), this);
+    ProductLabel->setObjectName(QStringLiteral("ProductLabel"));
+    QFont productFont = NamedFont({QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans")}, 29);
+    productFont.setStyleStrategy(QFont::PreferAntialias);
+    ProductLabel->setFont(productFont);
+    ProductLabel->move(34, 26);
+    ProductLabel->adjustSize();
+
+    // Before the language is known the label reads as at design.
+    VersionLabel = new QLabel(QStringLiteral("Версия 1.0"), this);
+    VersionLabel->setObjectName(QStringLiteral("VersionLabel"));
+    VersionLabel->setGeometry(34, 72, 400, 18);
+
+    AboutImage = new QLabel(this);
+    AboutImage->setObjectName(QStringLiteral("AboutImage"));
+    AboutImage->setGeometry(34, 106, PictureSize, PictureSize);
+    AboutImage->setPixmap(QIcon(QStringLiteral(":/icons/kestrova.svg")).pixmap(QSize(PictureSize, PictureSize)));
+    AboutImage->setAccessibleName(ProgramTitle());
+}
+
+void TAboutPage::SetLang(const QString &lang)
+{
+    VersionLabel->setText(getCap(lang, 52) + u' ' + QLatin1StringView(ProgramVersion));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+// Page About: product name, version and the program's picture.
+class TAboutPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TAboutPage(QWidget *parent = nullptr);
+
+    void SetLang(const QString &lang);
+
+    QLabel *ProductLabel;
+    QLabel *VersionLabel;
+    QLabel *AboutImage;
+};
+
+// The version the About page shows after the word of caption 52.
+inline constexpr const char *ProgramVersion = "1.0";

@@ -1,0 +1,117 @@
+#include "DesktopPlatform.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+// The message tables break lines with LF followed by CR; the box wants LF alone.
+QString DisplayText(QString text)
+{
+    text.remove(u'\r');
+    return text;
+}
+
+void ShowOk(QWidget *owner, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), DisplayText(text), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+void TDesktopPlatform::SetOwner(QWidget *window)
+{
+    m_owner = window;
+}
+
+TPlatform::TAnswer TDesktopPlatform::Question(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), DisplayText(text), QMessageBox::Yes | QMessageBox::No,
+                    m_owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    box.exec();
+    // A box that the quitting event loop closed has no clicked button.
+    return box.clickedButton() == box.button(QMessageBox::Yes) ? TAnswer::Yes : TAnswer::No;
+}
+
+void TDesktopPlatform::Notice(const QString &text)
+{
+    ShowOk(m_owner, text);
+}
+
+void TDesktopPlatform::ErrorBox(const QString &text)
+{
+    ShowOk(m_owner, text);
+}
+
+QString TDesktopPlatform::GetOpenFileName(const QString &filter)
+{
+    // Qt's own dialog is a proper child of the window, also while the window
+    // stays on top of the others.
+    return QFileDialog::getOpenFileName(m_owner, ProgramTitle(), QDir::homePath(), filter, nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+}
+
+QString TDesktopPlatform::GetSaveFileName(const QString &filter, const QString &initialName,
+                                          const QString &defaultSuffix)
+{
+    QFileDialog dialog(m_owner, ProgramTitle(), QDir::homePath(), filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.selectFile(initialName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void TDesktopPlatform::SetClipboardSecret(const QString &text)
+{
+    auto *data = new QMimeData;
+    data->setText(text);
+    data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+QString TDesktopPlatform::ClipboardText() const
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+bool TDesktopPlatform::OpenUrl(const QString &url)
+{
+    if (!IsWebAddress(url))
+        return false;
+    return QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));
+}
+
+QPoint TDesktopPlatform::PointerPos() const
+{
+    return QCursor::pos();
+}
+
+QDateTime TDesktopPlatform::Now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+void TDesktopPlatform::Quit()
+{
+    // exit() leaves every running event loop, a message box's included, without
+    // closing the windows: the program ends without its closing save.
+    QCoreApplication::exit(0);
+}

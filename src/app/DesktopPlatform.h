@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Platform.h"
+
+#include <QPointer>
+#include <QWidget>
+
+// The platform of the running program: Qt message boxes without icon, Qt's own
+// file dialogs, the system clipboard, the desktop's browser, the real pointer.
+class TDesktopPlatform : public TPlatform
+{
+public:
+    void SetOwner(QWidget *window) override;
+
+    TAnswer Question(const QString &text) override;
+    void Notice(const QString &text) override;
+    void ErrorBox(const QString &text) override;
+
+    QString GetOpenFileName(const QString &filter) override;
+    QString GetSaveFileName(const QString &filter, const QString &initialName, const QString &defaultSuffix) override;
+
+    void SetClipboardSecret(const QString &text) override;
+    QString ClipboardText() const override;
+
+    bool OpenUrl(const QString &url) override;
+
+    QPoint PointerPos() const override;
+    QDateTime Now() const override;
+    void Quit() override;
+
+private:
+    QPointer<QWidget> m_owner;
+};

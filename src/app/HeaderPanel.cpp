@@ -1,0 +1,131 @@
+#include "HeaderPanel.h"
+
+#include "Ui.h"
+#include "settings/Lang.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QToolButton>
+
+namespace {
+
+constexpr int HeaderHeight = 56;
+constexpr int DesignWidth = 784; // client width the positions below were laid out for
+constexpr int ControlTop = 16;
+constexpr int IconSize = 24;
+constexpr int ButtonWidth = 100;
+constexpr int ButtonHeight = 24;
+constexpr int TitleHeight = 32;
+
+QToolButton *MakeIcon(QWidget *parent, const char *name, const QString &file, int x)
+{
+    auto *icon = new QToolButton(parent);
+    icon->setObjectName(QLatin1StringView(name));
+    icon->setIcon(QIcon(file));
+    icon->setIconSize(QSize(IconSize, IconSize));
+    icon->setAutoRaise(true);
+    icon->setCursor(Qt::PointingHandCursor);
+    // The button beside it takes the keyboard; the icon is for the mouse.
+    icon->setFocusPolicy(Qt::NoFocus);
+    icon->setGeometry(x, ControlTop, IconSize, IconSize);
+    icon->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
+    return icon;
+}
+
+QPushButton *MakeButton(QWidget *parent, const char *name, int x, bool maroon)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1StringView(name));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setGeometry(x, ControlTop, ButtonWidth, ButtonHeight);
+    const QString colour = maroon ? QStringLiteral("#800000") : QStringLiteral("#202020");
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent;"
+                                         " text-align: left; padding: 0 2px; }"
+                                         "QPushButton:hover { text-decoration: underline; }"
+                                         "QPushButton:focus { text-decoration: underline; }"
+                                         "QPushButton:disabled { color: #A0A0A0; }")
+                              .arg(colour));
+    return button;
+}
+
+} // namespace
+
+THeaderPanel::THeaderPanel(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("HeaderPanel"));
+    setFixedHeight(HeaderHeight);
+    SetBackground(this, QColor(0xEE, 0xEE, 0xEE));
+
+    Image23 = MakeIcon(this, "Image23", QStringLiteral(":/icons/accounts.svg"), 16);
+    AccListMainButton = MakeButton(this, "AccListMainButton", 45, true);
+    Image24 = MakeIcon(this, "Image24", QStringLiteral(":/icons/account-new.svg"), 150);
+    NewAccMainButton = MakeButton(this, "NewAccMainButton", 179, true);
+    Image25 = MakeIcon(this, "Image25", QStringLiteral(":/icons/options.svg"), 284);
+    SettingMainButton = MakeButton(this, "SettingMainButton", 314, true);
+    Image26 = MakeIcon(this, "Image26", QStringLiteral(":/icons/about.svg"), 642);
+    AboutMainButton = MakeButton(this, "AboutMainButton", 671, false);
+    resize(DesignWidth, HeaderHeight);
+}
+
+void THeaderPanel::SetLang(const QString &lang)
+{
+    const std::pair<QPushButton *, QToolButton *> pairs[] = {{AccListMainButton, Image23},
+                                                             {NewAccMainButton, Image24},
+                                                             {SettingMainButton, Image25},
+                                                             {AboutMainButton, Image26}};
+    for (int i = 0; i < 4; ++i) {
+        pairs[i].first->setText(getCap(lang, i));
+        SetHint(pairs[i].second, getCap(lang, i));
+    }
+}
+
+void THeaderPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Anchored to the right edge: keep the distance they have at design width.
+    const int shift = width() - DesignWidth;
+    Image26->move(642 + shift, ControlTop);
+    AboutMainButton->move(671 + shift, ControlTop);
+}
+
+TTitleBar::TTitleBar(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Panel2"));
+    setFixedHeight(TitleHeight);
+    SetBackground(this, QColor(0x00, 0x72, 0xBC));
+
+    TitlePanel = new QLabel(this);
+    TitlePanel->setObjectName(QStringLiteral("TitlePanel"));
+    TitlePanel->setFont(ArialFont(13, true));
+    TitlePanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    TitlePanel->setTextFormat(Qt::PlainText);
+    QPalette palette = TitlePanel->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    TitlePanel->setPalette(palette);
+    TitlePanel->setContentsMargins(16, 0, 0, 0);
+
+    TitleImage = new QToolButton(this);
+    TitleImage->setObjectName(QStringLiteral("TitleImage"));
+    TitleImage->setIcon(QIcon(QStringLiteral(":/icons/back.svg")));
+    TitleImage->setIconSize(QSize(IconSize, IconSize));
+    TitleImage->setGeometry(16, 4, IconSize, IconSize);
+    TitleImage->setAutoRaise(true);
+    TitleImage->setCursor(Qt::PointingHandCursor);
+    TitleImage->setFocusPolicy(Qt::NoFocus);
+    TitleImage->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
+    TitleImage->raise();
+}
+
+void TTitleBar::SetLang(const QString &lang)
+{
+    SetHint(TitleImage, getMenu(lang, 8));
+}
+
+void TTitleBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    TitlePanel->setGeometry(0, 0, width(), height());
+}

@@ -1,0 +1,399 @@
+#include "MainForm.h"
+
+#include "AboutPage.h"
+#include "ActivityWatch.h"
+#include "HeaderPanel.h"
+#include "SelectPage.h"
+#include "SettingPage.h"
+#include "Ui.h"
+#include "groups/AddPage.h"
+#include "groups/GroupTreeWidget.h"
+#include "groups/ListPage.h"
+#include "model/Errors.h"
+#include "profiles/EditPage.h"
+#include "settings/CommonPage.h"
+#include "settings/IniFile.h"
+#include "settings/Lang.h"
+#include "settings/Settings.h"
+#include "storage/ContainerFile.h"
+#include "storage/NewFilePage.h"
+#include "storage/OpenFilePage.h"
+#include "storage/PasswordPage.h"
+#include "storage/SystemPage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// The icons live in a resource of this static library; a resource there is
+// registered by hand.
+static void InitResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+
+constexpr int MinWidth = 800;
+constexpr int MinHeight = 553;
+constexpr int BlinkInterval = 300; // ms, the hint of the move mode
+
+} // namespace
+
+TMainForm::TMainForm(TPlatform &platform, const QString &configPath, QWidget *parent)
+    : QMainWindow(parent), m_platform(platform), m_configPath(configPath)
+{
+    InitResources();
+    setObjectName(QStringLiteral("MainForm"));
+    setFont(DefaultFont());
+    SetBackground(this, Qt::white);
+    m_platform.SetOwner(this);
+
+    CreateMenus();
+    CreatePages();
+    ConnectHandlers();
+
+    // As the window stands before its start-up sequence has run.
+    Panel2->TitlePanel->setText(QStringLiteral("Начало работы"));
+    Main->setCurrentIndex(AboutPage);
+
+    Timer3 = new QTimer(this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    Timer3->setInterval(BlinkInterval);
+    connect(Timer3, &QTimer::timeout, this, [this] { Guarded([this] { Timer3Timer(); }); });
+
+    Guarded([this] { FormCreate(); });
+}
+
+TMainForm::~TMainForm()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    m_platform.SetOwner(nullptr);
+}
+
+void TMainForm::CreateMenus()
+{
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    auto action = [this](QMenu *menu, const char *name) {
+        QAction *a = menu->addAction(QString());
+        a->setObjectName(QLatin1StringView(name));
+        return a;
+    };
+    auto separator = [](QMenu *menu, const char *name) {
+        QAction *a = menu->addSeparator();
+        a->setObjectName(QLatin1StringView(name));
+        return a;
+    };
+    auto submenu = [](QWidget *owner, const char *name) {
+        auto *menu = new QMenu(owner);
+        menu->setObjectName(QLatin1StringView(name));
+        menu->menuAction()->setObjectName(QLatin1StringView(name) + QStringLiteral("Action"));
+        return menu;
+    };
+
+    Menu1 = submenu(this, "Menu1");
+    Item11 = action(Menu1, "Item11");
+    Item12 = action(Menu1, "Item12");
+    Item13 = action(Menu1, "Item13");
+    N3 = separator(Menu1, "N3");
+    Item14 = action(Menu1, "Item14");
+
+    Menu2 = submenu(this, "Menu2");
+    Item21 = action(Menu2, "Item21");
+    Item22 = action(Menu2, "Item22");
+    Item23 = action(Menu2, "Item23");
+
+    Menu3 = submenu(this, "Menu3");
+    Item31 = action(Menu3, "Item31");
+    Item32 = action(Menu3, "Item32");
+    N5 = separator(Menu3, "N5");
+    Item34 = submenu(Menu3, "Item34");
+    Menu3->addMenu(Item34);
+    EnglishMenuItem = action(Item34, "EnglishMenuItem");
+    EnglishMenuItem->setText(QStringLiteral("English"));
+    EnglishMenuItem->setCheckable(true);
+    RussianMenuItem = action(Item34, "RussianMenuItem");
+    RussianMenuItem->setText(QStringLiteral("Русский"));
+    RussianMenuItem->setCheckable(true);
+    RussianMenuItem->setChecked(true);
+    // The language follows the settings file; these items are never shown.
+    N5->setVisible(false);
+    Item34->menuAction()->setVisible(false);
+
+    Menu4 = submenu(this, "Menu4");
+    Item41 = action(Menu4, "Item41");
+    Item42 = action(Menu4, "Item42");
+
+    for (QMenu *menu : {Menu1, Menu2, Menu3, Menu4})
+        MainMenu1->addMenu(menu);
+}
+
+void TMainForm::CreatePages()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("Client"));
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    HeaderPanel = new THeaderPanel(central);
+    Panel2 = new TTitleBar(central);
+    Main = new QStackedWidget(central);
+    Main->setObjectName(QStringLiteral("Main"));
+    SetBackground(Main, Qt::white);
+
+    OpenFile = new TOpenFilePage;
+    List = new TListPage;
+    Add = new TAddPage;
+    Edit = new TEditPage;
+    Common = new TCommonPage;
+    Password = new TPasswordPage;
+    Setting = new TSettingPage(Common, Password);
+    About = new TAboutPage;
+    NewFile = new TNewFilePage;
+    Select = new TSelectPage;
+    System = new TSystemPage;
+    // In the order of their indices (TPage).
+    const QList<QWidget *> pages = {OpenFile, List, Add, Edit, Setting, About, NewFile, Select, System};
+    for (QWidget *page : pages)
+        Main->addWidget(page);
+
+    column->addWidget(HeaderPanel);
+    column->addWidget(Panel2);
+    column->addWidget(Main, 1);
+    setCentralWidget(central);
+}
+
+void TMainForm::ConnectHandlers()
+{
+    On(Item11, &QAction::triggered, [this] { ShowNewFile(); });
+    On(Item12, &QAction::triggered, [this] { ShowOpenFile(); });
+    On(Item13, &QAction::triggered, [this] { SavePassFile(); });
+    On(Item14, &QAction::triggered, [this] { Item14Click(); });
+    On(Item21, &QAction::triggered, [this] { ShowSelectGroup(); });
+    On(Item22, &QAction::triggered, [this] { Item22Click(); });
+    On(Item23, &QAction::triggered, [this] { ShowAccountList(); });
+    On(Item31, &QAction::triggered, [this] { ShowSet(1); });
+    On(Item32, &QAction::triggered, [this] { ShowSet(2); });
+    On(EnglishMenuItem, &QAction::triggered, [this] { EnglishMenuItemClick(); });
+    On(RussianMenuItem, &QAction::triggered, [this] { RussianMenuItemClick(); });
+    On(Item41, &QAction::triggered, [this] { Item41Click(); });
+    On(Item42, &QAction::triggered, [this] { SetAboutMode(); });
+
+    // Each header button and the icon to its left do the same.
+    On(HeaderPanel->AccListMainButton, &QPushButton::clicked, [this] { ShowAccountList(); });
+    On(HeaderPanel->Image23, &QToolButton::clicked, [this] { ShowAccountList(); });
+    On(HeaderPanel->NewAccMainButton, &QPushButton::clicked, [this] { ShowSelectGroup(); });
+    On(HeaderPanel->Image24, &QToolButton::clicked, [this] { ShowSelectGroup(); });
+    On(HeaderPanel->SettingMainButton, &QPushButton::clicked, [this] { SetSettingMode(); });
+    On(HeaderPanel->Image25, &QToolButton::clicked, [this] { SetSettingMode(); });
+    On(HeaderPanel->AboutMainButton, &QPushButton::clicked, [this] { SetAboutMode(); });
+    On(HeaderPanel->Image26, &QToolButton::clicked, [this] { SetAboutMode(); });
+    On(Panel2->TitleImage, &QToolButton::clicked, [this] { TitleImageClick(); });
+
+    On(Setting->SetButton1, &QPushButton::clicked, [this] { ShowSet(1); });
+    On(Setting->SetButton2, &QPushButton::clicked, [this] { ShowSet(2); });
+    On(Select->OpenFileButton, &QPushButton::clicked, [this] { OpenFileButtonClick(); });
+    On(Select->CreateFileButton, &QPushButton::clicked, [this] { CreateFileButtonClick(); });
+    On(Common, &TCommonPage::applyRequested, [this] { SaveSetting(true); });
+}
+
+void TMainForm::FormCreate()
+{
+    setWindowTitle(ProgramTitle());
+    About->VersionLabel->setText(QStringLiteral("Версия 1.0"));
+
+    // The activity watch: a one-second count and a light pointer sample.
+    m_watch = new TActivityWatch(TActivityWatch::TSources{[this] { return m_platform.PointerPos(); },
+                                                          [this] { return Common->CloseWhenIdle(); },
+                                                          [this] { return Common->IdleMinutes(); }},
+                                 this);
+    connect(m_watch, &TActivityWatch::quitRequested, this, [this] { m_platform.Quit(); });
+    // Wayland gives no global pointer position: movement over our own windows counts.
+    if (QGuiApplication::platformName() == u"wayland")
+        qApp->installEventFilter(this);
+    m_watch->Start();
+
+    setMinimumSize(MinWidth, MinHeight);
+    resize(MinWidth, MinHeight);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    DisableMenu();
+    m_state.Mode = 0;
+    // The language is not known yet: the root group of this empty container has no name.
+    ClearCont(m_state.Cont);
+    // The group trees and the profile list are filled from this empty container
+    // by the list and group screens when they show it.
+
+    LoadSetting();
+    SetLang(m_state.gLang);
+    SaveLang();
+
+    m_state.CurrentFile = ReadLastPath();
+    if (!m_state.CurrentFile.isEmpty())
+        OpenFile->FileNameEdit->setText(QFileInfo(m_state.CurrentFile).fileName());
+
+    if (Common->OpenAtStart()) {
+        ShowOpenFile();
+    } else {
+        SetTitle(getCap(m_state.gLang, 4), false);
+        ShowPage(SelectPage);
+    }
+    m_state.CurDateTime = m_platform.Now().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    Guarded([this] { FormClose(); });
+    QMainWindow::closeEvent(event);
+}
+
+void TMainForm::FormClose()
+{
+    SavePassFile();
+}
+
+void TMainForm::SavePassFile()
+{
+    if (m_state.CurrentPassword.isEmpty() || m_state.CurrentFile.isEmpty())
+        return;
+    SaveFile(m_state.Cont, m_state.CurrentPassword, m_state.CurrentFile, m_state.CurDateTime);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove && m_watch)
+        m_watch->NoteActivity();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::ShowError(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const TKestrovaError &e) {
+        m_platform.ErrorBox(e.Text());
+    } catch (const std::exception &e) {
+        m_platform.ErrorBox(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        m_platform.ErrorBox(QStringLiteral("Unknown error."));
+    }
+}
+
+void TMainForm::SetLang(const QString &lang)
+{
+    m_state.gLang = lang;
+    const std::pair<QAction *, int> menuTexts[] = {{Menu1->menuAction(), 0},
+                                                   {Item11, 1},
+                                                   {Item12, 2},
+                                                   {Item13, 3},
+                                                   {Item14, 4},
+                                                   {Menu2->menuAction(), 5},
+                                                   {Item21, 6},
+                                                   {Item22, 7},
+                                                   {Item23, 8},
+                                                   {Menu3->menuAction(), 9},
+                                                   {Item31, 10},
+                                                   {Item32, 11},
+                                                   {Item34->menuAction(), 13},
+                                                   {Menu4->menuAction(), 14},
+                                                   {Item41, 15},
+                                                   {Item42, 16}};
+    for (const auto &[item, id] : menuTexts)
+        item->setText(getMenu(lang, id));
+
+    HeaderPanel->SetLang(lang);
+    Panel2->SetLang(lang);
+    Setting->SetLang(lang);
+    Common->SetLang(lang);
+    Password->SetLang(lang);
+    OpenFile->SetLang(lang);
+    About->SetLang(lang);
+    NewFile->SetLang(lang);
+    Select->SetLang(lang);
+    Add->SetLang(lang);
+    List->SetLang(lang);
+    Edit->SetLang(lang);
+    System->SetLang(lang);
+}
+
+QString TMainForm::GetWindowsLang() const
+{
+    return m_platform.SystemLanguage();
+}
+
+void TMainForm::SaveLang()
+{
+    TIniFile ini(m_configPath);
+    ini.WriteString(QStringLiteral("Interface"), QStringLiteral("Language"), m_state.gLang);
+}
+
+void TMainForm::LoadSetting()
+{
+    const TIniFile ini(m_configPath);
+    const TSettings settings = LoadSettings(ini, GetWindowsLang());
+    m_state.gLang = settings.Language;
+    Common->LoadFrom(settings);
+    ApplySetting();
+}
+
+void TMainForm::SaveSetting(bool flag)
+{
+    TIniFile ini(m_configPath);
+    Common->SaveTo(ini);
+    ApplySetting();
+    if (flag)
+        m_platform.Notice(getMsg(m_state.gLang, 8));
+}
+
+void TMainForm::ApplySetting()
+{
+    SetStayOnTop(Common->StayOnTop());
+    List->TreeView1->SetSingleExpand(!Common->TreeAlwaysExpanded());
+}
+
+void TMainForm::SetStayOnTop(bool on)
+{
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
+        return;
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    // Changing the flags of a shown window hides it.
+    if (visible)
+        show();
+}
+
+QString TMainForm::ReadLastPath() const
+{
+    return TIniFile(m_configPath).ReadString(QStringLiteral("Path"), QStringLiteral("FileName"), QString());
+}
+
+void TMainForm::EnglishMenuItemClick()
+{
+    EnglishMenuItem->setChecked(true);
+    RussianMenuItem->setChecked(false);
+    SetLang(QStringLiteral("en"));
+}
+
+void TMainForm::RussianMenuItemClick()
+{
+    RussianMenuItem->setChecked(true);
+    EnglishMenuItem->setChecked(false);
+    SetLang(QStringLiteral("ru"));
+}

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "AppState.h"
+#include "Platform.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <exception>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QStackedWidget;
+class QTimer;
+class TAboutPage;
+class TActivityWatch;
+class TAddPage;
+class TCommonPage;
+class TEditPage;
+class THeaderPanel;
+class TListPage;
+class TNewFilePage;
+class TOpenFilePage;
+class TPasswordPage;
+class TSelectPage;
+class TSettingPage;
+class TSystemPage;
+class TTitleBar;
+
+// The one window of the program: header bar, title bar and the page control
+// Main with the nine screens, the main menu, the timers and the state of the
+// run. The constructor runs the start-up sequence; closing the window saves
+// the open container.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Indices of the pages of Main.
+    enum TPage {
+        OpenFilePage = 0,
+        ListPage = 1,
+        AddPage = 2,
+        EditPage = 3,
+        SettingPage = 4,
+        AboutPage = 5,
+        NewFilePage = 6,
+        SelectPage = 7,
+        SystemPage = 8
+    };
+
+    // configPath is the config.ini this window reads and writes.
+    TMainForm(TPlatform &platform, const QString &configPath, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    TAppState &State() { return m_state; }
+    TPlatform &Platform() { return m_platform; }
+    const QString &ConfigPath() const { return m_configPath; }
+    TActivityWatch *Watch() const { return m_watch; }
+
+    // Runs a handler under the general error handler: an error that escapes it
+    // is shown in the error box, the handler ends there and the program goes on.
+    template <typename F> void Guarded(F &&handler)
+    {
+        try {
+            handler();
+        } catch (...) {
+            ShowError(std::current_exception());
+        }
+    }
+
+    // Lifecycle.
+    void FormClose();
+    void SavePassFile();
+
+    // Screens and navigation.
+    void SetTitle(const QString &str, bool flag);
+    void SetAboutMode();
+    void SetSettingMode();
+    void ShowSet(int page);
+    void BackToList();
+    void ShowOpenFile();
+    void ShowNewFile();
+    void ShowAccountList();
+    void ShowSelectGroup();
+    void SetEditMode(bool flag);
+    void DisableMenu();
+    void EnableMenu();
+    bool OpenUrl(const QString &url);
+
+    // Languages and settings.
+    void SetLang(const QString &lang);
+    QString GetWindowsLang() const;
+    void SaveLang();
+    void LoadSetting();
+    void SaveSetting(bool flag);
+    void ApplySetting();
+    QString ReadLastPath() const;
+
+    // Handlers with logic of their own; the other controls call the methods above.
+    void Item14Click();
+    void Item22Click();
+    void Item41Click();
+    void OpenFileButtonClick();
+    void CreateFileButtonClick();
+    void TitleImageClick();
+    void EnglishMenuItemClick();
+    void RussianMenuItemClick();
+    void Timer3Timer();
+
+    // The address of the help page in a language.
+    static QString HelpUrl(const QString &lang);
+
+    // Controls the rest of the program reaches.
+    QMenuBar *MainMenu1 = nullptr;
+    QMenu *Menu1 = nullptr;
+    QAction *Item11 = nullptr;
+    QAction *Item12 = nullptr;
+    QAction *Item13 = nullptr;
+    QAction *N3 = nullptr;
+    QAction *Item14 = nullptr;
+    QMenu *Menu2 = nullptr;
+    QAction *Item21 = nullptr;
+    QAction *Item22 = nullptr;
+    QAction *Item23 = nullptr;
+    QMenu *Menu3 = nullptr;
+    QAction *Item31 = nullptr;
+    QAction *Item32 = nullptr;
+    QAction *N5 = nullptr;
+    QMenu *Item34 = nullptr;
+    QAction *EnglishMenuItem = nullptr;
+    QAction *RussianMenuItem = nullptr;
+    QMenu *Menu4 = nullptr;
+    QAction *Item41 = nullptr;
+    QAction *Item42 = nullptr;
+
+    THeaderPanel *HeaderPanel = nullptr;
+    TTitleBar *Panel2 = nullptr;
+    QStackedWidget *Main = nullptr;
+    TOpenFilePage *OpenFile = nullptr;
+    TListPage *List = nullptr;
+    TAddPage *Add = nullptr;
+    TEditPage *Edit = nullptr;
+    TSettingPage *Setting = nullptr;
+    TCommonPage *Common = nullptr;
+    TPasswordPage *Password = nullptr;
+    TAboutPage *About = nullptr;
+    TNewFilePage *NewFile = nullptr;
+    TSelectPage *Select = nullptr;
+    TSystemPage *System = nullptr;
+    QTimer *Timer3 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CreateMenus();
+    void CreatePages();
+    void ConnectHandlers();
+    void FormCreate();
+    void SetStayOnTop(bool on);
+    void ShowPage(TPage page);
+    QString SelectedGroupCaption() const;
+    void ShowError(std::exception_ptr error);
+
+    // Connects signal of sender to a method of the window, run under the
+    // general error handler.
+    template <typename Sender, typename Signal, typename F> void On(Sender *sender, Signal signal, F handler)
+    {
+        connect(sender, signal, this, [this, handler] { Guarded(handler); });
+    }
+
+    TPlatform &m_platform;
+    const QString m_configPath;
+    TAppState m_state;
+    TActivityWatch *m_watch = nullptr;
+};

@@ -1,0 +1,202 @@
+// Screens, navigation and menus of the main window.
+
+#include "AboutPage.h"
+#include "HeaderPanel.h"
+#include "MainForm.h"
+#include "SettingPage.h"
+#include "groups/GroupTreeWidget.h"
+#include "groups/ListPage.h"
+#include "profiles/AccountGridWidget.h"
+#include "settings/Lang.h"
+#include "storage/NewFilePage.h"
+#include "storage/OpenFilePage.h"
+#include "storage/PasswordPage.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+constexpr int TitleMarginWithIcon = 50;
+constexpr int TitleMargin = 16;
+} // namespace
+
+void TMainForm::ShowPage(TPage page)
+{
+    Main->setCurrentIndex(page);
+}
+
+void TMainForm::SetTitle(const QString &str, bool flag)
+{
+    Panel2->TitlePanel->setText(str);
+    Panel2->TitleImage->setVisible(flag);
+    Panel2->TitlePanel->setContentsMargins(flag ? TitleMarginWithIcon : TitleMargin, 0, 0, 0);
+}
+
+void TMainForm::SetAboutMode()
+{
+    SetTitle(getCap(m_state.gLang, 12), false);
+    ShowPage(AboutPage);
+}
+
+void TMainForm::SetSettingMode()
+{
+    ShowSet(1);
+}
+
+void TMainForm::ShowSet(int page)
+{
+    if (page == 1) {
+        SetTitle(getCap(m_state.gLang, 9), false);
+        Setting->SetCurrentPage(0);
+        ShowPage(SettingPage);
+    } else if (page == 2) {
+        SetTitle(getCap(m_state.gLang, 10), false);
+        Setting->SetCurrentPage(1);
+        ShowPage(SettingPage);
+        if (Password->Password21->isEnabled())
+            Password->Password21->setFocus();
+    }
+}
+
+QString TMainForm::SelectedGroupCaption() const
+{
+    const QTreeWidgetItem *node = List->TreeView1->currentItem();
+    return node ? node->text(0) : QString();
+}
+
+void TMainForm::BackToList()
+{
+    SetTitle(SelectedGroupCaption(), false);
+    ShowPage(ListPage);
+    if (List->AccountGrid->isVisible())
+        List->AccountGrid->setFocus();
+}
+
+void TMainForm::ShowAccountList()
+{
+    // The list itself is filled for CurGroupId by the list screen.
+    SetTitle(SelectedGroupCaption(), false);
+    ShowPage(ListPage);
+    if (List->AccountGrid->isVisible())
+        List->AccountGrid->setFocus();
+}
+
+void TMainForm::ShowSelectGroup()
+{
+    SetTitle(getCap(m_state.gLang, 8), false);
+    ShowPage(AddPage);
+}
+
+void TMainForm::SetEditMode(bool flag)
+{
+    if (flag)
+        SetTitle(getCap(m_state.gLang, 79), true);
+    ShowPage(EditPage);
+}
+
+void TMainForm::ShowOpenFile()
+{
+    SetTitle(getCap(m_state.gLang, 5), false);
+    const QString lastPath = ReadLastPath();
+    OpenFile->FileNameEdit->setText(lastPath.isEmpty() ? QString() : QFileInfo(lastPath).fileName());
+    OpenFile->Password->clear();
+    ShowPage(OpenFilePage);
+}
+
+void TMainForm::ShowNewFile()
+{
+    if (m_platform.Question(getMsg(m_state.gLang, 16)) != TPlatform::TAnswer::Yes)
+        return;
+    m_state.CurrentFile.clear();
+    m_state.CurrentPassword.clear();
+    ClearCont(m_state.Cont, getCap(m_state.gLang, 76));
+    // Only the text: the back icon and the margin stay as they are.
+    Panel2->TitlePanel->setText(getCap(m_state.gLang, 58));
+    NewFile->Password1->clear();
+    NewFile->Password2->clear();
+    ShowPage(NewFilePage);
+}
+
+void TMainForm::DisableMenu()
+{
+    for (QAction *item : {Item13, Item14, Menu2->menuAction(), Menu3->menuAction()})
+        item->setVisible(false);
+    for (QWidget *control : {static_cast<QWidget *>(HeaderPanel), static_cast<QWidget *>(Setting->SetButton1),
+                             static_cast<QWidget *>(Setting->SetButton2)})
+        control->setEnabled(false);
+}
+
+void TMainForm::EnableMenu()
+{
+    for (QAction *item : {Item13, Item14, Menu2->menuAction(), Menu3->menuAction()})
+        item->setVisible(true);
+    for (QWidget *control : {static_cast<QWidget *>(HeaderPanel), static_cast<QWidget *>(Setting->SetButton1),
+                             static_cast<QWidget *>(Setting->SetButton2)})
+        control->setEnabled(true);
+}
+
+bool TMainForm::OpenUrl(const QString &url)
+{
+    return m_platform.OpenUrl(url);
+}
+
+QString TMainForm::HelpUrl(const QString &lang)
+{
+    return QStringLiteral("https://kestrova.example/files/kestrova-password-manager/help_") + lang +
+           QStringLiteral(".htm");
+}
+
+void TMainForm::Item14Click()
+{
+    // The export text itself is filled by the export screen.
+    SetTitle(getCap(m_state.gLang, 74), false);
+    ShowPage(SystemPage);
+}
+
+void TMainForm::Item22Click()
+{
+    if (m_state.CurAccountId > 0)
+        SetEditMode(true);
+    else
+        m_platform.Notice(getMsg(m_state.gLang, 15));
+}
+
+void TMainForm::Item41Click()
+{
+    // Let the browser come in front of the window.
+    SetStayOnTop(false);
+    OpenUrl(HelpUrl(m_state.gLang));
+}
+
+void TMainForm::OpenFileButtonClick()
+{
+    ShowOpenFile();
+    if (OpenFile->Password->isEnabled())
+        OpenFile->Password->setFocus();
+}
+
+void TMainForm::CreateFileButtonClick()
+{
+    ShowNewFile();
+    if (Main->currentIndex() == NewFilePage && NewFile->Password1->isEnabled())
+        NewFile->Password1->setFocus();
+}
+
+void TMainForm::TitleImageClick()
+{
+    BackToList();
+}
+
+void TMainForm::Timer3Timer()
+{
+    QLabel *label = List->GroupLabel;
+    label->setVisible(label->isHidden());
+}

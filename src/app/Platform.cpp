@@ -1,0 +1,30 @@
+#include "Platform.h"
+
+#include "settings/Lang.h"
+
+#include <QUrl>
+
+QString TPlatform::SystemLanguage() const
+{
+    return ::SystemLanguage();
+}
+
+bool IsWebAddress(const QString &url)
+{
+    if (url.isEmpty() || url.size() > MaxUrlLength)
+        return false;
+    for (const QChar c : url) {
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            return false;
+    }
+    const QUrl parsed(url, QUrl::TolerantMode);
+    if (!parsed.isValid() || parsed.host().isEmpty())
+        return false;
+    const QString scheme = parsed.scheme().toLower();
+    return scheme == u"http" || scheme == u"https";
+}
+
+QString ProgramTitle()
+{
+    return QStringLiteral("Kestrova Password Manager");
+}

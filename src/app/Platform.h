@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDateTime>
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+
+// Everything the window asks of the desktop: message boxes, file dialogs, the
+// clipboard, the browser, the pointer, the language, the clock and the quit
+// request. The window talks to the desktop only through this interface, so a
+// test drives it with a scripted implementation that never blocks.
+class TPlatform
+{
+public:
+    enum class TAnswer { Yes, No };
+
+    virtual ~TPlatform() = default;
+
+    // The window that owns dialogs and message boxes (they open above it).
+    virtual void SetOwner(QWidget *window) { (void)window; }
+
+    // A question with Yes and No. Only an explicit Yes gives Yes: a box closed
+    // any other way (Escape, the close box, the program quitting under it)
+    // gives No.
+    virtual TAnswer Question(const QString &text) = 0;
+    // A notice or a refusal with an OK button.
+    virtual void Notice(const QString &text) = 0;
+    // The box of the general error handler: the text of an error that ended a command.
+    virtual void ErrorBox(const QString &text) = 0;
+
+    // A file to open, or the empty text when the user cancels. filter is in
+    // the form "Description (*.ext)".
+    virtual QString GetOpenFileName(const QString &filter) = 0;
+    // A file to save to, or the empty text when the user cancels. A name typed
+    // without a suffix gets defaultSuffix (given without the dot).
+    virtual QString GetSaveFileName(const QString &filter, const QString &initialName,
+                                    const QString &defaultSuffix) = 0;
+
+    // Puts text on the clipboard, marked for clipboard managers as a secret.
+    virtual void SetClipboardSecret(const QString &text) = 0;
+    virtual QString ClipboardText() const = 0;
+
+    // Opens a web address in the browser. Only http and https addresses of at
+    // most MaxUrlLength characters go out (see IsWebAddress); the result says
+    // whether the desktop took it.
+    virtual bool OpenUrl(const QString &url) = 0;
+
+    // The pointer position in screen pixels.
+    virtual QPoint PointerPos() const = 0;
+    // "ru" or "en" from the user's locale.
+    virtual QString SystemLanguage() const;
+    virtual QDateTime Now() const = 0;
+    // Ends the event loop at once: no window is asked to close.
+    virtual void Quit() = 0;
+};
+
+inline constexpr int MaxUrlLength = 255;
+
+// True for an absolute http or https address with a host, at most
+// MaxUrlLength characters long. Longer texts are refused rather than cut, so a
+// shortened (and different) address never reaches the browser.
+bool IsWebAddress(const QString &url);
+
+// The caption of every message box of the program.
+QString ProgramTitle();

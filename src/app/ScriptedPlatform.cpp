@@ -1,0 +1,70 @@
+#include "ScriptedPlatform.h"
+
+TPlatform::TAnswer TScriptedPlatform::Question(const QString &text)
+{
+    Questions.append(text);
+    const TReply reply = Replies.isEmpty() ? TReply::NoAnswer : Replies.dequeue();
+    return reply == TReply::Yes ? TAnswer::Yes : TAnswer::No;
+}
+
+void TScriptedPlatform::Notice(const QString &text)
+{
+    Notices.append(text);
+}
+
+void TScriptedPlatform::ErrorBox(const QString &text)
+{
+    Errors.append(text);
+}
+
+QString TScriptedPlatform::GetOpenFileName(const QString &filter)
+{
+    FileDialogs.append(TFileDialog{false, filter, QString(), QString()});
+    return OpenFileNames.isEmpty() ? QString() : OpenFileNames.dequeue();
+}
+
+QString TScriptedPlatform::GetSaveFileName(const QString &filter, const QString &initialName,
+                                           const QString &defaultSuffix)
+{
+    FileDialogs.append(TFileDialog{true, filter, initialName, defaultSuffix});
+    return SaveFileNames.isEmpty() ? QString() : SaveFileNames.dequeue();
+}
+
+void TScriptedPlatform::SetClipboardSecret(const QString &text)
+{
+    Clipboard = text;
+    ClipboardSecret = true;
+}
+
+QString TScriptedPlatform::ClipboardText() const
+{
+    return Clipboard;
+}
+
+bool TScriptedPlatform::OpenUrl(const QString &url)
+{
+    if (!IsWebAddress(url))
+        return false;
+    OpenedUrls.append(url);
+    return true;
+}
+
+QPoint TScriptedPlatform::PointerPos() const
+{
+    return Pointer;
+}
+
+QString TScriptedPlatform::SystemLanguage() const
+{
+    return Language;
+}
+
+QDateTime TScriptedPlatform::Now() const
+{
+    return Clock;
+}
+
+void TScriptedPlatform::Quit()
+{
+    ++QuitRequests;
+}

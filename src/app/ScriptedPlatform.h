@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Platform.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+// A platform for tests. Questions take their answers from a queue, file
+// dialogs their file names from two more; everything shown is recorded. Nothing
+// ever waits for a person: an unscripted question is answered like a box that
+// was closed without an answer, an unscripted file dialog like a cancelled one.
+class TScriptedPlatform : public TPlatform
+{
+public:
+    // The answer a question gets. NoAnswer stands for a box that closed
+    // without a button, as when the program quits under it.
+    enum class TReply { Yes, No, NoAnswer };
+
+    struct TFileDialog
+    {
+        bool Save = false;
+        QString Filter;
+        QString InitialName;
+        QString DefaultSuffix;
+    };
+
+    TAnswer Question(const QString &text) override;
+    void Notice(const QString &text) override;
+    void ErrorBox(const QString &text) override;
+
+    QString GetOpenFileName(const QString &filter) override;
+    QString GetSaveFileName(const QString &filter, const QString &initialName, const QString &defaultSuffix) override;
+
+    void SetClipboardSecret(const QString &text) override;
+    QString ClipboardText() const override;
+
+    bool OpenUrl(const QString &url) override;
+
+    QPoint PointerPos() const override;
+    QString SystemLanguage() const override;
+    QDateTime Now() const override;
+    void Quit() override;
+
+    // Script.
+    QQueue<TReply> Replies;
+    QQueue<QString> OpenFileNames; // an empty name cancels
+    QQueue<QString> SaveFileNames; // an empty name cancels
+    QPoint Pointer;
+    QString Language = QStringLiteral("en");
+    QDateTime Clock = QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9));
+
+    // Record.
+    QStringList Questions;
+    QStringList Notices;
+    QStringList Errors;
+    QList<TFileDialog> FileDialogs;
+    QStringList OpenedUrls; // only the addresses that went out
+    QString Clipboard;
+    bool ClipboardSecret = false;
+    int QuitRequests = 0;
+};

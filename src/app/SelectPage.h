@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QColor>
+#include <QPushButton>
+#include <QWidget>
+
+// A panel used as a large button: a flat grey field with a centred caption
+// that darkens while the pointer moves over it.
+class TPanelButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    static inline const QColor NormalColour{0xDE, 0xDE, 0xDE};
+    static inline const QColor HoverColour{0xCD, 0xCD, 0xCD};
+
+    explicit TPanelButton(QWidget *parent = nullptr);
+
+    // The colour the panel shows now (also its palette's Button colour).
+    QColor Colour() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void SetColour(const QColor &colour);
+};
+
+// Page Select: the two choices of the start screen.
+class TSelectPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TSelectPage(QWidget *parent = nullptr);
+
+    void SetLang(const QString &lang);
+
+    TPanelButton *OpenFileButton;
+    TPanelButton *CreateFileButton;
+};

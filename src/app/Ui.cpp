@@ -1,0 +1,54 @@
+#include "Ui.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QStringList>
+#include <QWidget>
+
+QFont NamedFont(const QStringList &families, int pixelSize, bool bold)
+{
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QFont DefaultFont()
+{
+    return NamedFont({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")}, 11);
+}
+
+QFont ArialFont(int pixelSize, bool bold)
+{
+    return NamedFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")},
+                     pixelSize, bold);
+}
+
+void SetBackground(QWidget *w, const QColor &colour)
+{
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Window, colour);
+    w->setPalette(palette);
+    w->setAutoFillBackground(true);
+}
+
+void SetupPasswordEdit(QLineEdit *edit)
+{
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setMaxLength(MaxPasswordChars);
+}
+
+void SetLabelText(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    if (QWidget *buddy = label->buddy())
+        buddy->setAccessibleName(text);
+}
+
+void SetHint(QWidget *w, const QString &hint)
+{
+    w->setToolTip(hint);
+    w->setAccessibleName(hint);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+// Small shared pieces of the window's look.
+
+// One limit for every master-password field (open, create, change), so any
+// password that can be set can be typed again at open.
+inline constexpr int MaxPasswordChars = 64;
+
+// The fonts of the window, named as the program always named them; fontconfig
+// puts its nearest installed face in their place.
+QFont DefaultFont();                               // Tahoma 11 px
+QFont ArialFont(int pixelSize, bool bold = false); // Arial
+QFont NamedFont(const QStringList &families, int pixelSize, bool bold = false);
+
+// Gives w a solid background of colour.
+void SetBackground(QWidget *w, const QColor &colour);
+
+// A one-line edit for a master password: hidden input, MaxPasswordChars.
+void SetupPasswordEdit(QLineEdit *edit);
+
+// Sets the text of a label and makes it the accessible name of its buddy.
+void SetLabelText(QLabel *label, const QString &text);
+
+// For a control that shows only a picture: its hint as tooltip and as accessible name.
+void SetHint(QWidget *w, const QString &hint);

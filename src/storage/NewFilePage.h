@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Page NewFile: the master password of a new container, typed twice.
+class TNewFilePage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TNewFilePage(QWidget *parent = nullptr);
+
+    void SetLang(const QString &lang);
+
+    QLabel *Label7;
+    QLineEdit *Password1;
+    QLabel *Label8;
+    QLineEdit *Password2;
+    QPushButton *SpeedButton15;
+};

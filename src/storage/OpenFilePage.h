@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Page OpenFile: the container file to open and its master password.
+class TOpenFilePage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TOpenFilePage(QWidget *parent = nullptr);
+
+    void SetLang(const QString &lang);
+
+    QLabel *Label5;
+    QLineEdit *FileNameEdit;
+    QPushButton *SpeedButton8;
+    QLabel *Label6;
+    QLineEdit *Password;
+    QPushButton *SpeedButton14;
+};

@@ -1,0 +1,57 @@
+#include "SystemPage.h"
+
+#include "app/Ui.h"
+#include "settings/Lang.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TSystemPage::TSystemPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("System"));
+
+    Panel24 = new QWidget(this);
+    Panel24->setObjectName(QStringLiteral("Panel24"));
+    Panel24->setFixedHeight(41);
+    SetBackground(Panel24, QColor(0xF4, 0xF4, 0xF4));
+
+    SpeedButton16 = new QPushButton(Panel24);
+    SpeedButton16->setObjectName(QStringLiteral("SpeedButton16"));
+    SpeedButton16->setFixedSize(130, 30);
+    SpeedButton16->setCursor(Qt::PointingHandCursor);
+    auto *bar = new QHBoxLayout(Panel24);
+    bar->setContentsMargins(16, 5, 16, 6);
+    bar->addWidget(SpeedButton16);
+    bar->addStretch(1);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setFont(
+        NamedFont({QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")}, 15));
+    QPalette palette = Memo1->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    Memo1->setPalette(palette);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(Panel24);
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setStyleSheet(QStringLiteral("color: #D8D8D8;"));
+    column->addWidget(line);
+    column->addWidget(Memo1, 1);
+}
+
+void TSystemPage::SetLang(const QString &lang)
+{
+    SpeedButton16->setText(getCap(lang, 75));
+    Memo1->setAccessibleName(getCap(lang, 74));
+}

@@ -1,0 +1,720 @@
+#include "app/ActivityWatch.h"
+#include "app/MainForm.h"
+#include "app/ScriptedPlatform.h"
+#include "model/Records.h"
+#include "settings/Lang.h"
+#include "storage/ContainerFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEnterEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+#include <memory>
+
+using TReply = TScriptedPlatform::TReply;
+Q_DECLARE_METATYPE(TScriptedPlatform::TReply)
+
+namespace {
+
+// A window on a config.ini of its own in a temporary folder, with a scripted platform.
+struct TFixture
+{
+    QTemporaryDir dir;
+    TScriptedPlatform platform;
+    std::unique_ptr<TMainForm> form;
+
+    QString ConfigPath() const { return dir.filePath(QStringLiteral("config.ini")); }
+
+    void WriteConfig(const QString &text) const
+    {
+        QFile file(ConfigPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    }
+
+    QString ReadConfig() const
+    {
+        QFile file(ConfigPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    TMainForm &Start(const QString &configText = QString())
+    {
+        if (!configText.isEmpty())
+            WriteConfig(configText);
+        form = std::make_unique<TMainForm>(platform, ConfigPath());
+        return *form;
+    }
+
+    // Shown, so that clicks reach the widgets as they reach them on a desktop.
+    TMainForm &StartShown(const QString &configText = QString())
+    {
+        Start(configText);
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qWarning("window not exposed");
+        return *form;
+    }
+
+    template <typename T> T *Find(const QString &name) const { return form->findChild<T *>(name); }
+
+    QString Title() const { return Find<QLabel>(QStringLiteral("TitlePanel"))->text(); }
+    bool BackIconShown() const { return !Find<QToolButton>(QStringLiteral("TitleImage"))->isHidden(); }
+    int TitleMargin() const { return Find<QLabel>(QStringLiteral("TitlePanel"))->contentsMargins().left(); }
+    QString Page() const { return Find<QStackedWidget>(QStringLiteral("Main"))->currentWidget()->objectName(); }
+    int SettingPage() const { return Find<QStackedWidget>(QStringLiteral("Setting"))->currentIndex(); }
+};
+
+// Runs a menu command the way a user can: only when it is shown and enabled.
+void Trigger(QAction *item)
+{
+    QVERIFY(item);
+    QVERIFY2(item->isVisible() && item->isEnabled(), qPrintable(item->objectName()));
+    item->trigger();
+}
+
+// Clicks a control by name: a menu item (through Trigger) or a widget.
+void Activate(TFixture &f, const QString &name)
+{
+    if (auto *item = f.Find<QAction>(name)) {
+        Trigger(item);
+        return;
+    }
+    auto *widget = f.Find<QWidget>(name);
+    QVERIFY2(widget, qPrintable(name));
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+const QString Welcome = QStringLiteral("Welcome");
+
+} // namespace
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstScreen_data();
+    void firstScreen();
+    void startWritesLanguage_data();
+    void startWritesLanguage();
+    void startStopsWhenConfigCannotBeWritten();
+    void commandsBeforeContainerIsOpen();
+    void transitions_data();
+    void transitions();
+    void showSetOtherPage();
+    void newFileQuestion_data();
+    void newFileQuestion();
+    void setLang_data();
+    void setLang();
+    void helpCommand_data();
+    void helpCommand();
+    void selectPanelsHover();
+    void closeSavesOnlyAnOpenContainer_data();
+    void closeSavesOnlyAnOpenContainer();
+    void errorOfAHandlerIsShown();
+    void windowGeometry();
+    void timers();
+    void activityWatchEndsProgram_data();
+    void activityWatchEndsProgram();
+};
+
+void TestMainForm::firstScreen_data()
+{
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("fileName");
+
+    QTest::newRow("no config.ini") << QString() << "Select" << Welcome << QString();
+    QTest::newRow("open at start off, last file") << "[Setting]\n1=0\n[Path]\nFileName=/home/u/Old.kvf\n"
+                                                  << "Select" << Welcome << "Old.kvf";
+    QTest::newRow("open at start") << "[Setting]\n1=1\n[Path]\nFileName=/home/u/vaults/Work.kvf\n"
+                                   << "OpenFile"
+                                   << "Open the container file"
+                                   << "Work.kvf";
+    QTest::newRow("open at start, no last file") << "[Setting]\n1=1\n"
+                                                 << "OpenFile"
+                                                 << "Open the container file" << QString();
+    QTest::newRow("open at start, Russian") << "[Setting]\n1=1\n[Interface]\nLanguage=ru\n"
+                                            << "OpenFile"
+                                            << "Открыть файл-контейнер" << QString();
+    QTest::newRow("Russian") << "[Interface]\nLanguage=ru\n"
+                             << "Select"
+                             << "Начало работы" << QString();
+}
+
+void TestMainForm::firstScreen()
+{
+    QFETCH(QString, config);
+    QFETCH(QString, page);
+    QFETCH(QString, title);
+    QFETCH(QString, fileName);
+
+    TFixture f;
+    TMainForm &form = f.Start(config);
+    QCOMPARE(f.Page(), page);
+    QCOMPARE(f.Title(), title);
+    QVERIFY(!f.BackIconShown());
+    QCOMPARE(f.TitleMargin(), 16);
+    QCOMPARE(f.Find<QLineEdit>(QStringLiteral("FileNameEdit"))->text(), fileName);
+    QVERIFY(f.Find<QLineEdit>(QStringLiteral("Password"))->text().isEmpty());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Kestrova Password Manager"));
+    QCOMPARE(form.State().CurDateTime, QStringLiteral("05.03.2024 07:08:09"));
+    QVERIFY(form.State().CurrentPassword.isEmpty());
+    QCOMPARE(form.State().Cont.Group.size(), 1);
+    QVERIFY(f.platform.Errors.isEmpty());
+}
+
+void TestMainForm::startWritesLanguage_data()
+{
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("menu1");
+
+    QTest::newRow("no file, English system") << QString() << "en"
+                                             << "en"
+                                             << "File";
+    QTest::newRow("no file, Russian system") << QString() << "ru"
+                                             << "ru"
+                                             << "Файл";
+    QTest::newRow("ru in the file, English system") << "[Interface]\nLanguage=ru\n"
+                                                    << "en"
+                                                    << "ru"
+                                                    << "Файл";
+    QTest::newRow("de in the file") << "[Interface]\nLanguage=de\n"
+                                    << "ru"
+                                    << "en"
+                                    << "File";
+}
+
+void TestMainForm::startWritesLanguage()
+{
+    QFETCH(QString, config);
+    QFETCH(QString, system);
+    QFETCH(QString, lang);
+    QFETCH(QString, menu1);
+
+    TFixture f;
+    f.platform.Language = system;
+    TMainForm &form = f.Start(config);
+    QCOMPARE(form.State().gLang, lang);
+    QCOMPARE(f.Find<QMenu>(QStringLiteral("Menu1"))->title(), menu1);
+    QVERIFY2(f.ReadConfig().contains(QStringLiteral("Language=") + lang), qPrintable(f.ReadConfig()));
+    QVERIFY(!f.ReadConfig().contains(QStringLiteral("Language=de")));
+}
+
+void TestMainForm::startStopsWhenConfigCannotBeWritten()
+{
+    TFixture f;
+    // A config.ini whose folder is a plain file cannot be written, also by root.
+    const QString blocker = f.dir.filePath(QStringLiteral("blocker"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    TMainForm form(f.platform, blocker + QStringLiteral("/config.ini"));
+    f.form.reset();
+
+    QCOMPARE(f.platform.Errors.size(), 1);
+    QVERIFY2(f.platform.Errors.constFirst().contains(QStringLiteral("Unable to write to")),
+             qPrintable(f.platform.Errors.constFirst()));
+    // The rest of the start-up sequence did not run.
+    QCOMPARE(form.Main->currentWidget()->objectName(), QStringLiteral("About"));
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("TitlePanel"))->text(), QStringLiteral("Начало работы"));
+    QVERIFY(form.State().CurDateTime.isEmpty());
+    // The language had been set before the write failed.
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("VersionLabel"))->text(), QStringLiteral("Version 1.0"));
+}
+
+void TestMainForm::commandsBeforeContainerIsOpen()
+{
+    TFixture f;
+    TMainForm &form = f.StartShown();
+
+    const QStringList alwaysShown = {QStringLiteral("Item11"),      QStringLiteral("Item12"),
+                                     QStringLiteral("Item41"),      QStringLiteral("Item42"),
+                                     QStringLiteral("Menu1Action"), QStringLiteral("Menu4Action")};
+    const QStringList needContainer = {QStringLiteral("Item13"), QStringLiteral("Item14"),
+                                       QStringLiteral("Menu2Action"), QStringLiteral("Menu3Action")};
+    const QStringList neverShown = {QStringLiteral("N5"), QStringLiteral("Item34Action")};
+    const QStringList headerControls = {QStringLiteral("Image23"),    QStringLiteral("AccListMainButton"),
+                                        QStringLiteral("Image24"),    QStringLiteral("NewAccMainButton"),
+                                        QStringLiteral("Image25"),    QStringLiteral("SettingMainButton"),
+                                        QStringLiteral("Image26"),    QStringLiteral("AboutMainButton"),
+                                        QStringLiteral("SetButton1"), QStringLiteral("SetButton2")};
+
+    for (int round = 0; round < 2; ++round) {
+        const bool open = round == 1;
+        if (open)
+            form.EnableMenu();
+        for (const QString &name : alwaysShown)
+            QVERIFY2(f.Find<QAction>(name)->isVisible(), qPrintable(name));
+        for (const QString &name : needContainer)
+            QVERIFY2(f.Find<QAction>(name)->isVisible() == open, qPrintable(name));
+        for (const QString &name : neverShown)
+            QVERIFY2(!f.Find<QAction>(name)->isVisible(), qPrintable(name));
+        for (const QString &name : headerControls)
+            QVERIFY2(f.Find<QWidget>(name)->isEnabled() == open, qPrintable(name));
+        QCOMPARE(f.Find<QWidget>(QStringLiteral("HeaderPanel"))->isEnabled(), open);
+    }
+
+    // Clicks on a disabled header do nothing.
+    TFixture closed;
+    closed.StartShown();
+    for (const QString &name : headerControls) {
+        QTest::mouseClick(closed.Find<QWidget>(name), Qt::LeftButton);
+        QCOMPARE(closed.Page(), QStringLiteral("Select"));
+        QCOMPARE(closed.Title(), Welcome);
+    }
+}
+
+void TestMainForm::transitions_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("accountId");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("settingPage"); // -1: not the settings screen
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("backIcon");
+    QTest::addColumn<QString>("notice");
+
+    // Every row starts on the editor in edit mode (back icon shown), but the one
+    // that opens the editor: it starts on About (hidden).
+    const QString editing = QStringLiteral("Editing account");
+    const QString options = QStringLiteral("Setting : Options");
+    const QString password = QStringLiteral("Setting : Change password");
+    const QString about = QStringLiteral("About program");
+    const QString selectGroup = QStringLiteral("New account : Select group");
+
+    QTest::newRow("Item12") << "Item12" << 0 << "OpenFile" << -1 << "Open the container file" << false << "";
+    QTest::newRow("Item13") << "Item13" << 0 << "Edit" << -1 << editing << true << "";
+    QTest::newRow("Item14") << "Item14" << 0 << "System" << -1 << "Exporting data to text file" << false << "";
+    QTest::newRow("Item21") << "Item21" << 0 << "Add" << -1 << selectGroup << false << "";
+    QTest::newRow("Item22 without profile")
+        << "Item22" << 0 << "Edit" << -1 << editing << true << "No account selected.";
+    QTest::newRow("Item22 with profile") << "Item22" << 5 << "Edit" << -1 << editing << true << "";
+    QTest::newRow("Item23") << "Item23" << 0 << "List" << -1 << "" << false << "";
+    QTest::newRow("Item31") << "Item31" << 0 << "Setting" << 0 << options << false << "";
+    QTest::newRow("Item32") << "Item32" << 0 << "Setting" << 1 << password << false << "";
+    QTest::newRow("Item42") << "Item42" << 0 << "About" << -1 << about << false << "";
+    QTest::newRow("AccListMainButton") << "AccListMainButton" << 0 << "List" << -1 << "" << false << "";
+    QTest::newRow("Image23") << "Image23" << 0 << "List" << -1 << "" << false << "";
+    QTest::newRow("NewAccMainButton") << "NewAccMainButton" << 0 << "Add" << -1 << selectGroup << false << "";
+    QTest::newRow("Image24") << "Image24" << 0 << "Add" << -1 << selectGroup << false << "";
+    QTest::newRow("SettingMainButton") << "SettingMainButton" << 0 << "Setting" << 0 << options << false << "";
+    QTest::newRow("Image25") << "Image25" << 0 << "Setting" << 0 << options << false << "";
+    QTest::newRow("AboutMainButton") << "AboutMainButton" << 0 << "About" << -1 << about << false << "";
+    QTest::newRow("Image26") << "Image26" << 0 << "About" << -1 << about << false << "";
+    QTest::newRow("SetButton1") << "SetButton1" << 0 << "Setting" << 0 << options << false << "";
+    QTest::newRow("SetButton2") << "SetButton2" << 0 << "Setting" << 1 << password << false << "";
+    QTest::newRow("TitleImage") << "TitleImage" << 0 << "List" << -1 << "" << false << "";
+}
+
+void TestMainForm::transitions()
+{
+    QFETCH(QString, control);
+    QFETCH(int, accountId);
+    QFETCH(QString, page);
+    QFETCH(int, settingPage);
+    QFETCH(QString, title);
+    QFETCH(bool, backIcon);
+    QFETCH(QString, notice);
+
+    TFixture f;
+    TMainForm &form = f.StartShown();
+    form.EnableMenu();
+    // The other settings page first, so that the row shows which one it opens.
+    form.ShowSet(settingPage == 0 ? 2 : 1);
+    const bool startEditing = accountId == 0;
+    if (startEditing)
+        form.SetEditMode(true);
+    else
+        form.SetAboutMode();
+    QCOMPARE(f.BackIconShown(), startEditing);
+    form.State().CurAccountId = accountId;
+
+    Activate(f, control);
+
+    QCOMPARE(f.Page(), page);
+    QCOMPARE(f.Title(), title);
+    QCOMPARE(f.BackIconShown(), backIcon);
+    QCOMPARE(f.TitleMargin(), backIcon ? 50 : 16);
+    if (settingPage >= 0)
+        QCOMPARE(f.SettingPage(), settingPage);
+    QCOMPARE(f.platform.Notices, notice.isEmpty() ? QStringList() : QStringList{notice});
+    QVERIFY(f.platform.Questions.isEmpty());
+    QVERIFY(f.platform.Errors.isEmpty());
+}
+
+void TestMainForm::showSetOtherPage()
+{
+    TFixture f;
+    TMainForm &form = f.Start();
+    form.EnableMenu();
+    form.ShowSet(2);
+    form.SetEditMode(true);
+    for (int page : {0, 3, -1, 100}) {
+        form.ShowSet(page);
+        QCOMPARE(f.Page(), QStringLiteral("Edit"));
+        QCOMPARE(f.Title(), QStringLiteral("Editing account"));
+        QVERIFY(f.BackIconShown());
+        QCOMPARE(f.SettingPage(), 1);
+    }
+}
+
+void TestMainForm::newFileQuestion_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("fromEditor");
+    QTest::addColumn<TReply>("reply");
+
+    QTest::newRow("Item11, Yes") << "Item11" << true << TReply::Yes;
+    QTest::newRow("Item11, No") << "Item11" << true << TReply::No;
+    QTest::newRow("Item11, no answer") << "Item11" << true << TReply::NoAnswer;
+    QTest::newRow("CreateFileButton, Yes") << "CreateFileButton" << false << TReply::Yes;
+    QTest::newRow("CreateFileButton, No") << "CreateFileButton" << false << TReply::No;
+    QTest::newRow("CreateFileButton, no answer") << "CreateFileButton" << false << TReply::NoAnswer;
+}
+
+void TestMainForm::newFileQuestion()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, fromEditor);
+    QFETCH(TReply, reply);
+
+    TFixture f;
+    TMainForm &form = f.StartShown();
+    TAppState &state = form.State();
+    if (fromEditor) {
+        form.EnableMenu();
+        form.SetEditMode(true);
+    }
+    state.CurrentFile = f.dir.filePath(QStringLiteral("Work.kvf"));
+    state.CurrentPassword = QStringLiteral("secret");
+    state.Cont.Group.append(TGroup{2, 1, QStringLiteral("Mail"), QString(), false});
+    f.Find<QLineEdit>(QStringLiteral("Password1"))->setText(QStringLiteral("typed"));
+    const QString pageBefore = f.Page();
+    const QString titleBefore = f.Title();
+    const int marginBefore = f.TitleMargin();
+    const TCont contBefore = state.Cont;
+    f.platform.Replies.enqueue(reply);
+
+    Activate(f, control);
+
+    QCOMPARE(f.platform.Questions,
+             QStringList{QStringLiteral("When you create a new file, the current data will be lost.\n\r"
+                                        "Do you want to continue creating the container file?")});
+    // The back icon and the margin keep their state whatever the answer.
+    QCOMPARE(f.BackIconShown(), fromEditor);
+    QCOMPARE(f.TitleMargin(), marginBefore);
+    if (reply == TReply::Yes) {
+        QCOMPARE(f.Page(), QStringLiteral("NewFile"));
+        QCOMPARE(f.Title(), QStringLiteral("New container file"));
+        QVERIFY(state.CurrentFile.isEmpty());
+        QVERIFY(state.CurrentPassword.isEmpty());
+        QCOMPARE(state.Cont.Group.size(), 1);
+        QCOMPARE(state.Cont.Group.constFirst().Name, QStringLiteral("All groups"));
+        QVERIFY(f.Find<QLineEdit>(QStringLiteral("Password1"))->text().isEmpty());
+    } else {
+        QCOMPARE(f.Page(), pageBefore);
+        QCOMPARE(f.Title(), titleBefore);
+        QCOMPARE(state.CurrentFile, f.dir.filePath(QStringLiteral("Work.kvf")));
+        QCOMPARE(state.CurrentPassword, QStringLiteral("secret"));
+        QCOMPARE(state.Cont, contBefore);
+        QCOMPARE(f.Find<QLineEdit>(QStringLiteral("Password1"))->text(), QStringLiteral("typed"));
+    }
+}
+
+void TestMainForm::setLang_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QString>("expected");
+
+    struct TRow
+    {
+        const char *control;
+        const char *property;
+        const char *en;
+        const char *ru;
+    };
+    const TRow rows[] = {
+        {"Menu1", "title", "File", "Файл"},
+        {"Item14", "text", "Export", "Экспорт в текстовый файл"},
+        {"Menu3", "title", "Setting", "Настройки"},
+        {"Item32", "text", "Change Password", "Смена пароля"},
+        {"Item34", "title", "Language", "Язык интерфейса"},
+        {"Item41", "text", "FAQ", "Помощь"},
+        {"Item42", "text", "About", "О программе"},
+        {"AccListMainButton", "text", "My Accounts", "Мои профили"},
+        {"SettingMainButton", "text", "Options", "Настройки"},
+        {"Image26", "toolTip", "About", "О программе"},
+        {"Image23", "accessibleName", "My Accounts", "Мои профили"},
+        {"SetButton2", "text", "Change password", "Смена пароля"},
+        {"StaticText4", "text", "Close the program after", "Закрывать программу при отсутствии активности через"},
+        {"SpeedButton9", "text", "Apply", "Применить"},
+        {"Label9", "text", "New password", "Новый пароль"},
+        {"Password22", "accessibleName", "Confirm new password", "Повторите пароль"},
+        {"SpeedButton19", "text", "Set Password", "Сменить пароль"},
+        {"Label5", "text", "Select container file", "Выберите файл"},
+        {"FileNameEdit", "accessibleName", "Select container file", "Выберите файл"},
+        {"SpeedButton8", "text", "Choose File", "Выбрать"},
+        {"SpeedButton14", "text", "Open File", "Открыть файл"},
+        {"VersionLabel", "text", "Version 1.0", "Версия 1.0"},
+        {"Label7", "text", "Password", "Пароль"},
+        {"Password1", "accessibleName", "Password", "Пароль"},
+        {"Password2", "accessibleName", "Confirm password", "Повторите пароль"},
+        {"SpeedButton15", "text", "Save File", "Сохранить файл"},
+        {"OpenFileButton", "text", "Open the password file", "Открыть файл с паролями"},
+        {"CreateFileButton", "text", "Create a password file", "Создать файл с паролями"},
+        {"Image8", "toolTip", "Edit account", "Редактировать профиль"},
+        {"SpeedButton18", "text", "Create account", "Создать профиль"},
+        {"Image28", "toolTip", "Move up", "Переместить вверх"},
+        {"EditCap0", "text", "Account name", "Название профиля"},
+        {"Image15", "toolTip", "Delete row", "Удалить строку"},
+        {"N14", "text", "Move accounts to other group", "Переместить"},
+        {"SpeedButton16", "text", "Save As Text", "Сохранить как текст"},
+    };
+    for (const char *lang : {"en", "ru"}) {
+        for (const TRow &row : rows) {
+            QTest::addRow("%s %s %s", lang, row.control, row.property)
+                << QString::fromLatin1(lang) << QString::fromLatin1(row.control) << QByteArray(row.property)
+                << QString::fromUtf8(lang == QByteArrayView("en") ? row.en : row.ru);
+        }
+    }
+}
+
+void TestMainForm::setLang()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, control);
+    QFETCH(QByteArray, property);
+    QFETCH(QString, expected);
+
+    // Started in the other language, then switched: every text is replaced.
+    TFixture f;
+    const QString other = lang == u"en" ? QStringLiteral("ru") : QStringLiteral("en");
+    TMainForm &form = f.Start(QStringLiteral("[Interface]\nLanguage=") + other + u'\n');
+    form.SetLang(lang);
+    QCOMPARE(form.State().gLang, lang);
+    QObject *object = form.findChild<QObject *>(control);
+    QVERIFY2(object, qPrintable(control));
+    QCOMPARE(object->property(property.constData()).toString(), expected);
+}
+
+void TestMainForm::helpCommand_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("en") << "en";
+    QTest::newRow("ru") << "ru";
+}
+
+void TestMainForm::helpCommand()
+{
+    QFETCH(QString, lang);
+
+    TFixture f;
+    TMainForm &form = f.Start(QStringLiteral("[Setting]\n2=1\n[Interface]\nLanguage=") + lang + u'\n');
+    QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    form.SetAboutMode();
+
+    Trigger(f.Find<QAction>(QStringLiteral("Item41")));
+
+    QCOMPARE(f.platform.OpenedUrls.size(), 1);
+    const QUrl url(f.platform.OpenedUrls.constFirst());
+    QCOMPARE(url.scheme(), QStringLiteral("https"));
+    QVERIFY(!url.host().isEmpty());
+    QCOMPARE(url.path(), QStringLiteral("/files/kestrova-password-manager/help_") + lang + QStringLiteral(".htm"));
+    // The browser may come in front: the window no longer stays on top.
+    QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(f.Page(), QStringLiteral("About"));
+}
+
+void TestMainForm::selectPanelsHover()
+{
+    const QColor normal(0xDE, 0xDE, 0xDE);
+    const QColor hover(0xCD, 0xCD, 0xCD);
+    TFixture f;
+    f.StartShown();
+    auto colour = [](QWidget *w) { return w->palette().color(QPalette::Button); };
+
+    for (const QString &name : {QStringLiteral("OpenFileButton"), QStringLiteral("CreateFileButton")}) {
+        auto *panel = f.Find<QPushButton>(name);
+        QVERIFY(panel);
+        QCOMPARE(panel->size(), QSize(400, 50));
+        QCOMPARE(colour(panel), normal);
+
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), panel->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(panel, &enter);
+        QCOMPARE(colour(panel), hover);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(panel, &leave);
+        QCOMPARE(colour(panel), normal);
+
+        // The pointer moving onto the panel and away again.
+        QTest::mouseMove(panel, QPoint(200, 25));
+        QTRY_COMPARE(colour(panel), hover);
+        QTest::mouseMove(f.form.get(), QPoint(700, 500));
+        QTRY_COMPARE(colour(panel), normal);
+    }
+}
+
+void TestMainForm::closeSavesOnlyAnOpenContainer_data()
+{
+    QTest::addColumn<bool>("withFile");
+    QTest::addColumn<bool>("withPassword");
+
+    QTest::newRow("nothing open") << false << false;
+    QTest::newRow("last path, no password") << true << false;
+    QTest::newRow("password, no file") << false << true;
+    QTest::newRow("container open") << true << true;
+}
+
+void TestMainForm::closeSavesOnlyAnOpenContainer()
+{
+    QFETCH(bool, withFile);
+    QFETCH(bool, withPassword);
+
+    TFixture f;
+    const QString path = f.dir.filePath(QStringLiteral("Vault.kvf"));
+    TMainForm &form = f.StartShown(QStringLiteral("[Path]\nFileName=") + (withFile ? path : QString()) + u'\n');
+    TAppState &state = form.State();
+    QCOMPARE(state.CurrentFile, withFile ? path : QString());
+    if (withPassword)
+        state.CurrentPassword = QStringLiteral("secret7");
+    state.Cont.Group.append(TGroup{2, 1, QStringLiteral("Mail"), QString(), false});
+
+    QVERIFY(form.close());
+
+    QCOMPARE(QFile::exists(path), withFile && withPassword);
+    if (withFile && withPassword) {
+        TCont read;
+        QVERIFY(LoadFile(read, QStringLiteral("secret7"), path));
+        QCOMPARE(read.Group, state.Cont.Group);
+        QCOMPARE(read.DateTime, state.CurDateTime);
+    }
+    QVERIFY(f.platform.Errors.isEmpty());
+}
+
+void TestMainForm::errorOfAHandlerIsShown()
+{
+    TFixture f;
+    TMainForm &form = f.StartShown();
+    form.EnableMenu();
+    form.SetAboutMode();
+    const QString missingFolder = f.dir.filePath(QStringLiteral("gone/Vault.kvf"));
+    form.State().CurrentFile = missingFolder;
+    form.State().CurrentPassword = QStringLiteral("secret7");
+
+    Trigger(f.Find<QAction>(QStringLiteral("Item13")));
+
+    QCOMPARE(f.platform.Errors.size(), 1);
+    QVERIFY2(f.platform.Errors.constFirst().contains(missingFolder), qPrintable(f.platform.Errors.constFirst()));
+    QCOMPARE(f.Page(), QStringLiteral("About"));
+    // The program goes on.
+    Activate(f, QStringLiteral("SettingMainButton"));
+    QCOMPARE(f.Page(), QStringLiteral("Setting"));
+}
+
+void TestMainForm::windowGeometry()
+{
+    TFixture f;
+    TMainForm &form = f.StartShown();
+    QCOMPARE(form.minimumSize(), QSize(800, 553));
+    QCOMPARE(form.size(), QSize(800, 553));
+    form.resize(500, 300);
+    QCOMPARE(form.size(), QSize(800, 553));
+
+    // The About pair keeps its distance from the right edge.
+    auto *about = f.Find<QWidget>(QStringLiteral("AboutMainButton"));
+    auto *header = f.Find<QWidget>(QStringLiteral("HeaderPanel"));
+    QCOMPARE(header->height(), 56);
+    QCOMPARE(f.Find<QWidget>(QStringLiteral("Panel2"))->height(), 32);
+    const int distance = header->width() - about->x();
+    form.resize(1100, 700);
+    QTRY_COMPARE(header->width() - about->x(), distance);
+    QCOMPARE(f.Find<QWidget>(QStringLiteral("Image26"))->x(), about->x() - 29);
+    QCOMPARE(f.Find<QWidget>(QStringLiteral("AccListMainButton"))->x(), 45);
+}
+
+void TestMainForm::timers()
+{
+    TFixture f;
+    TMainForm &form = f.Start();
+    // A window left alone wakes a few times a second at most.
+    for (const QTimer *timer : form.findChildren<QTimer *>()) {
+        if (timer->isActive())
+            QVERIFY2(timer->interval() >= 250, qPrintable(timer->objectName()));
+    }
+    auto *timer5 = form.findChild<QTimer *>(QStringLiteral("Timer5"));
+    QVERIFY(timer5 && timer5->isActive());
+    QCOMPARE(timer5->interval(), 1000);
+
+    // The blink of the move mode runs only in the move mode.
+    auto *timer3 = form.findChild<QTimer *>(QStringLiteral("Timer3"));
+    QVERIFY(timer3 && !timer3->isActive());
+    QCOMPARE(timer3->interval(), 300);
+    auto *label = f.Find<QLabel>(QStringLiteral("GroupLabel"));
+    const bool hidden = label->isHidden();
+    form.Timer3Timer();
+    QCOMPARE(label->isHidden(), !hidden);
+    form.Timer3Timer();
+    QCOMPARE(label->isHidden(), hidden);
+}
+
+void TestMainForm::activityWatchEndsProgram_data()
+{
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<int>("moveAt");  // second at which the pointer moves, -1: never
+    QTest::addColumn<bool>("untick"); // Set4 unticked on the page after 30 seconds
+    QTest::addColumn<int>("quitAt");  // tick that asks to quit, -1: none within 200
+
+    QTest::newRow("1 minute") << "[Setting]\n4=1\n4_1=1\n" << -1 << false << 60;
+    QTest::newRow("moved at 50 s") << "[Setting]\n4=1\n4_1=1\n" << 50 << false << 109;
+    QTest::newRow("2 minutes") << "[Setting]\n4=1\n4_1=2\n" << -1 << false << 120;
+    QTest::newRow("unticked on the page") << "[Setting]\n4=1\n4_1=1\n" << -1 << true << -1;
+    QTest::newRow("option off") << "[Setting]\n4=0\n4_1=1\n" << -1 << false << -1;
+}
+
+void TestMainForm::activityWatchEndsProgram()
+{
+    QFETCH(QString, config);
+    QFETCH(int, moveAt);
+    QFETCH(bool, untick);
+    QFETCH(int, quitAt);
+
+    TFixture f;
+    TMainForm &form = f.Start(config);
+    TActivityWatch *watch = form.Watch();
+    QVERIFY(watch);
+    int quitTick = -1;
+    for (int second = 1; second <= 200 && quitTick < 0; ++second) {
+        if (second == moveAt) {
+            f.platform.Pointer += QPoint(3, 1);
+            watch->SamplePointer();
+        }
+        if (untick && second == 30)
+            f.Find<QCheckBox>(QStringLiteral("Set4"))->setChecked(false);
+        watch->Tick();
+        if (f.platform.QuitRequests > 0)
+            quitTick = second;
+    }
+    QCOMPARE(quitTick, quitAt);
+}
+
+QTEST_MAIN(TestMainForm)
+#include "tst_gui_mainform.moc"

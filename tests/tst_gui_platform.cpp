@@ -1,0 +1,162 @@
+#include "app/DesktopPlatform.h"
+#include "app/Platform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// What happens to the message box once it is up.
+enum class TBoxAction { ClickYes, ClickNo, Escape, CloseBox, ProgramQuits };
+
+struct TSeenBox
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    int buttons = 0;
+};
+
+// Waits for the modal box, notes how it looks and acts on it.
+void ActOnBox(TBoxAction action, TSeenBox &seen)
+{
+    QTimer::singleShot(0, [action, &seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            ActOnBox(action, seen);
+            return;
+        }
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = int(box->buttons().size());
+        switch (action) {
+        case TBoxAction::ClickYes:
+            box->button(QMessageBox::Yes)->click();
+            break;
+        case TBoxAction::ClickNo:
+            box->button(QMessageBox::No)->click();
+            break;
+        case TBoxAction::Escape:
+            QTest::keyClick(box, Qt::Key_Escape);
+            break;
+        case TBoxAction::CloseBox:
+            box->close();
+            break;
+        case TBoxAction::ProgramQuits:
+            // As the activity watch does: every event loop ends, no window is closed.
+            QCoreApplication::exit(0);
+            break;
+        }
+    });
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TBoxAction)
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void isWebAddress_data();
+    void isWebAddress();
+    void clipboardSecret();
+    void notice();
+    // Last: a quitting event loop leaves the test without further modal loops.
+    void question_data();
+    void question();
+};
+
+void TestPlatform::isWebAddress_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("web");
+
+    const QString longPath = QStringLiteral("https://example.org/") + QString(255 - 20, u'a');
+    QTest::newRow("https") << "https://example.org/help_en.htm" << true;
+    QTest::newRow("http") << "http://example.org" << true;
+    QTest::newRow("upper-case scheme") << "HTTPS://Example.org/x" << true;
+    QTest::newRow("query and port") << "http://example.org:8080/a?b=c&d=e#f" << true;
+    QTest::newRow("255 characters") << longPath << true;
+    QTest::newRow("256 characters") << longPath + u'a' << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("no scheme") << "example.org" << false;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("ftp") << "ftp://example.org/x" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("mailto") << "mailto:a@example.org" << false;
+    QTest::newRow("no host") << "https:///path" << false;
+    QTest::newRow("space inside") << "https://example.org/a b" << false;
+    QTest::newRow("leading blank") << " https://example.org" << false;
+    QTest::newRow("line break") << "https://example.org\nfile:///x" << false;
+}
+
+void TestPlatform::isWebAddress()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, web);
+    QCOMPARE(IsWebAddress(url), web);
+}
+
+void TestPlatform::clipboardSecret()
+{
+    TDesktopPlatform platform;
+    platform.SetClipboardSecret(QStringLiteral("Pa55-wörd"));
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QCOMPARE(data->text(), QStringLiteral("Pa55-wörd"));
+    QCOMPARE(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
+    QCOMPARE(platform.ClipboardText(), QStringLiteral("Pa55-wörd"));
+}
+
+void TestPlatform::notice()
+{
+    TDesktopPlatform platform;
+    TSeenBox seen;
+    ActOnBox(TBoxAction::Escape, seen);
+    platform.Notice(QStringLiteral("File not found."));
+    QCOMPARE(seen.title, QStringLiteral("Kestrova Password Manager"));
+    QCOMPARE(seen.text, QStringLiteral("File not found."));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QCOMPARE(seen.buttons, 1);
+}
+
+void TestPlatform::question_data()
+{
+    QTest::addColumn<TBoxAction>("action");
+    QTest::addColumn<bool>("yes");
+
+    QTest::newRow("Yes") << TBoxAction::ClickYes << true;
+    QTest::newRow("No") << TBoxAction::ClickNo << false;
+    QTest::newRow("Escape") << TBoxAction::Escape << false;
+    QTest::newRow("close box") << TBoxAction::CloseBox << false;
+    QTest::newRow("program quits") << TBoxAction::ProgramQuits << false;
+}
+
+void TestPlatform::question()
+{
+    QFETCH(TBoxAction, action);
+    QFETCH(bool, yes);
+
+    TDesktopPlatform platform;
+    TSeenBox seen;
+    ActOnBox(action, seen);
+    // The tables break the line with LF and CR; the box shows one line break.
+    const auto answer = platform.Question(QStringLiteral("Line one.\n\rLine two?"));
+    QCOMPARE(answer == TPlatform::TAnswer::Yes, yes);
+    QCOMPARE(seen.title, QStringLiteral("Kestrova Password Manager"));
+    QCOMPARE(seen.text, QStringLiteral("Line one.\nLine two?"));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QCOMPARE(seen.buttons, 2);
+}
+
+QTEST_MAIN(TestPlatform)
+#include "tst_gui_platform.moc"
