@@ -1,0 +1,143 @@
+#include "AddPage.h"
+
+#include "app/Ui.h"
+#include "groups/GroupTreeWidget.h"
+#include "profiles/PanelWidget.h"
+#include "profiles/ToolIconWidget.h"
+#include "settings/Lang.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int TreeColumnWidth = 240;
+constexpr int ToolBarHeight = 32;
+constexpr int SplitterWidth = 7;
+constexpr int SelectStripHeight = 89;
+constexpr int GroupFormHeight = 184;
+
+template <typename T> T *Named(T *widget, const char *name)
+{
+    widget->setObjectName(QLatin1StringView(name));
+    return widget;
+}
+
+QLabel *NewFormLabel(QWidget *parent, const char *name, int y, QLineEdit *buddy)
+{
+    auto *label = Named(new QLabel(parent), name);
+    label->setGeometry(8, y, 400, 18);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QLineEdit *NewFormEdit(QWidget *parent, const char *name, int y, int maxLength)
+{
+    auto *edit = Named(new QLineEdit(parent), name);
+    edit->setGeometry(8, y, 400, 26);
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+} // namespace
+
+TAddPage::TAddPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Add"));
+    SetBackground(this, Qt::white);
+
+    // Left: the group tools above the tree.
+    Panel18 = Named(new TFlatPanel(nullptr, PanelBeige), "Panel18");
+    Panel18->SetHintSize(QSize(TreeColumnWidth, 0));
+    Panel18->setMinimumWidth(1);
+    auto *leftLayout = new QVBoxLayout(Panel18);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(0);
+
+    Panel1 = Named(new TFlatPanel(Panel18, PanelBeige), "Panel1");
+    Panel1->setFixedHeight(ToolBarHeight);
+    Image21 = NewToolImage(Panel1, "Image21", TToolIcon::AddGroup, 16, 16);
+    Image27 = NewToolImage(Panel1, "Image27", TToolIcon::EditGroup, 48, 16);
+    Image28 = NewToolImage(Panel1, "Image28", TToolIcon::MoveUp, 80, 16);
+    Image29 = NewToolImage(Panel1, "Image29", TToolIcon::MoveDown, 112, 16);
+    Image30 = NewToolImage(Panel1, "Image30", TToolIcon::DeleteGroup, 144, 16);
+    leftLayout->addWidget(Panel1);
+
+    auto *treeLayout = new QVBoxLayout;
+    treeLayout->setContentsMargins(15, 15, 15, 15);
+    TreeView3 = Named(new TGroupTree(Panel18), "TreeView3");
+    TreeView3->setIndentation(19);
+    TreeView3->setItemsExpandable(false);
+    TreeView3->SetHideSelection(true);
+    TreeView3->setMinimumWidth(1);
+    treeLayout->addWidget(TreeView3);
+    leftLayout->addLayout(treeLayout, 1);
+
+    // Right: the chosen group with the create button, then the group form.
+    auto *rightPanel = new TFlatPanel(nullptr, Qt::white);
+    auto *rightLayout = new QVBoxLayout(rightPanel);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+
+    SelectGroupPanel = Named(new TFlatPanel(rightPanel, Qt::white), "SelectGroupPanel");
+    SelectGroupPanel->setFixedHeight(SelectStripHeight);
+    auto *stripLayout = new QVBoxLayout(SelectGroupPanel);
+    stripLayout->setContentsMargins(8, 16, 8, 0);
+    stripLayout->setSpacing(8);
+    SelectGroupLabel = Named(new QLabel(SelectGroupPanel), "SelectGroupLabel");
+    SelectGroupLabel->setFont(ArialFont(13, true));
+    SelectGroupLabel->setFixedHeight(19);
+    QPalette red = SelectGroupLabel->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    SelectGroupLabel->setPalette(red);
+    stripLayout->addWidget(SelectGroupLabel);
+    SpeedButton18 = Named(new QPushButton(SelectGroupPanel), "SpeedButton18");
+    SpeedButton18->setFixedSize(150, 30);
+    SpeedButton18->setCursor(Qt::PointingHandCursor);
+    stripLayout->addWidget(SpeedButton18, 0, Qt::AlignLeft);
+    stripLayout->addStretch(1);
+    rightLayout->addWidget(SelectGroupPanel);
+
+    EditGroupPanel = Named(new TFlatPanel(rightPanel, Qt::white), "EditGroupPanel");
+    EditGroupPanel->setFixedHeight(GroupFormHeight);
+    Edit1 = NewFormEdit(EditGroupPanel, "Edit1", 35, MaxGroupName);
+    Edit2 = NewFormEdit(EditGroupPanel, "Edit2", 93, MaxGroupTemplate);
+    EditLabel1 = NewFormLabel(EditGroupPanel, "EditLabel1", 16, Edit1);
+    EditLabel2 = NewFormLabel(EditGroupPanel, "EditLabel2", 74, Edit2);
+    SaveGroupButton = Named(new QPushButton(EditGroupPanel), "SaveGroupButton");
+    SaveGroupButton->setGeometry(8, 136, 94, 30);
+    SaveGroupButton->setCursor(Qt::PointingHandCursor);
+    // Tab order of the form: name, template, button.
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, SaveGroupButton);
+    EditGroupPanel->hide();
+    rightLayout->addWidget(EditGroupPanel);
+    rightLayout->addStretch(1);
+
+    Splitter3 = Named(new TPlainSplitter(Qt::Horizontal, this), "Splitter3");
+    Splitter3->setHandleWidth(SplitterWidth);
+    Splitter3->addWidget(Panel18);
+    Splitter3->addWidget(rightPanel);
+    Splitter3->setStretchFactor(0, 0);
+    Splitter3->setStretchFactor(1, 1);
+
+    auto *pageLayout = new QHBoxLayout(this);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(Splitter3);
+}
+
+void TAddPage::SetLang(const QString &lang)
+{
+    SpeedButton18->setText(getCap(lang, 19));
+    SetHint(Image21, getCap(lang, 22));
+    SetHint(Image27, getCap(lang, 23));
+    SetHint(Image28, getCap(lang, 25));
+    SetHint(Image29, getCap(lang, 26));
+    SetHint(Image30, getCap(lang, 24));
+    SetLabelText(EditLabel1, getCap(lang, 68));
+    SetLabelText(EditLabel2, getCap(lang, 69));
+    SaveGroupButton->setText(getCap(lang, 67));
+}

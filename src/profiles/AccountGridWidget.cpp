@@ -1,0 +1,170 @@
+#include "AccountGridWidget.h"
+
+#include "app/Ui.h"
+#include "profiles/PanelWidget.h"
+
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+const QColor GridLine(224, 224, 224);
+const QColor PathGrey(128, 128, 128);
+
+// Tahoma 8 pt as the window shows it at 96 dots per inch.
+QFont PathFont()
+{
+    return NamedFont({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")}, 11);
+}
+
+} // namespace
+
+void TAccountGridModel::SetRows(const QList<TAccountRow> &rows)
+{
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+}
+
+int TAccountGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant TAccountGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size())
+        return {};
+    const TAccountRow &row = m_rows.at(index.row());
+    if (role == Qt::DisplayRole)
+        return row.Text;
+    if (role == IdRole)
+        return row.Id;
+    return {};
+}
+
+void TAccountGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto *grid = qobject_cast<const TAccountGrid *>(option.widget);
+    const bool highlighted = (option.state & QStyle::State_Selected) && grid && grid->IsFocusedControl();
+    const QRect cell = option.rect.adjusted(0, 0, 0, -1);
+
+    painter->save();
+    painter->setClipRect(option.rect);
+    painter->fillRect(cell, highlighted ? RowHighlight : QColor(Qt::white));
+    painter->setPen(GridLine);
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+
+    // The text is "name|path"; a bar inside the name shifts the rest into the
+    // path, as the list always showed it.
+    const QStringList parts = index.data(Qt::DisplayRole).toString().split(u'|');
+    const QString name = parts.value(0);
+    const QString path = parts.value(1);
+
+    const int left = cell.left();
+    const int top = cell.top();
+    const QFont nameFont = option.font;
+    painter->setFont(nameFont);
+    painter->setPen(Qt::black);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+    painter->drawText(QRect(left + 4, top + 4, std::max(0, cell.right() - left - 4), cell.height()), flags, name);
+    if (!path.isEmpty()) {
+        const int x = left + 4 + QFontMetrics(nameFont).horizontalAdvance(name) + 10;
+        painter->setFont(PathFont());
+        painter->setPen(PathGrey);
+        painter->drawText(QRect(x, top + 5, std::max(0, cell.right() - x), cell.height()), flags, path);
+    }
+    painter->restore();
+}
+
+QSize TAccountGridDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    return QSize(1, RowHeight);
+}
+
+TAccountGrid::TAccountGrid(QWidget *parent) : QListView(parent), m_model(new TAccountGridModel(this))
+{
+    setModel(m_model);
+    setItemDelegate(new TAccountGridDelegate(this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setFont(ArialFont(13));
+    viewport()->setCursor(Qt::PointingHandCursor);
+}
+
+void TAccountGrid::SetRows(const QList<TAccountRow> &rows)
+{
+    m_model->SetRows(rows);
+}
+
+int TAccountGrid::RowCount() const
+{
+    return m_model->rowCount();
+}
+
+int32_t TAccountGrid::RowId(int row) const
+{
+    const QList<TAccountRow> &rows = m_model->Rows();
+    return row >= 0 && row < rows.size() ? rows.at(row).Id : 0;
+}
+
+int TAccountGrid::CurrentRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void TAccountGrid::SetCurrentRow(int row)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+QList<int> TAccountGrid::SelectedRows() const
+{
+    QList<int> rows;
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    rows.reserve(selected.size());
+    for (const QModelIndex &index : selected)
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+bool TAccountGrid::IsFocusedControl() const
+{
+    return window()->focusWidget() == this;
+}
+
+void TAccountGrid::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void TAccountGrid::focusOutEvent(QFocusEvent *event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void TAccountGrid::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListView::mousePressEvent(event);
+}

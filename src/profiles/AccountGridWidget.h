@@ -1,0 +1,85 @@
+#pragma once
+
+#include "profiles/AccountList.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QListView>
+#include <QStyledItemDelegate>
+
+// The rows of the profile list (TAccountRow: profile id and "name|path").
+// DisplayRole is the row text, IdRole the profile id.
+class TAccountGridModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    static constexpr int IdRole = Qt::UserRole;
+
+    using QAbstractListModel::QAbstractListModel;
+
+    // Replaces every row in one reset.
+    void SetRows(const QList<TAccountRow> &rows);
+    const QList<TAccountRow> &Rows() const { return m_rows; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<TAccountRow> m_rows;
+};
+
+// Draws one row of the profile list: the name at (left + 4, top + 4) in the
+// grid's font, the group path after it in grey Tahoma 8 pt at
+// (left + 4 + name width + 10, top + 5), a line under the row. A selected row
+// lies on RGB(205, 205, 205) only while the grid is the focused control of its
+// window; otherwise it looks like any other row.
+class TAccountGridDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    static constexpr int RowHeight = 24;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+// AccountGrid: the profile list of the page List. One column as wide as the
+// view, rows 24 px high with lines between them, no header, no border, a
+// vertical scroll bar only; a contiguous block of rows can be selected; Arial
+// 13 px, hand cursor. A right click opens the context menu without changing
+// the selection, so the block marked before stays the one the menu acts on.
+class TAccountGrid : public QListView
+{
+    Q_OBJECT
+
+public:
+    explicit TAccountGrid(QWidget *parent = nullptr);
+
+    TAccountGridModel *Model() const { return m_model; }
+    // Replaces the rows; no row is current or selected afterwards.
+    void SetRows(const QList<TAccountRow> &rows);
+    int RowCount() const;
+    // The profile id of a row; 0 for a row outside the list.
+    int32_t RowId(int row) const;
+    // The current row, -1 when there is none.
+    int CurrentRow() const;
+    // Makes row the current row and the only selected one.
+    void SetCurrentRow(int row);
+    // The selected rows from top to bottom.
+    QList<int> SelectedRows() const;
+    // Whether selected rows are drawn highlighted now: the grid is the focused
+    // control of its window.
+    bool IsFocusedControl() const;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    TAccountGridModel *m_model;
+};
