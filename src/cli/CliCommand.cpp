@@ -77,8 +77,8 @@ TSecret TCliCommand::AskNewPassword(const TCliContext &context, int firstCaption
         throw TCliFailure(ExitError, getMsg(context.Lang, 26));
     if (first.Text() != second.Text())
         throw TCliFailure(ExitError, getMsg(context.Lang, 27));
-    if (first.Text().size() > MaxPasswordLength)
-        throw TCliFailure(ExitError, QStringLiteral("The password is longer than %1 characters.").arg(MaxPasswordLength));
+    if (first.Text().size() > MaxMasterPasswordLength)
+        throw TCliFailure(ExitError, QStringLiteral("The password is longer than %1 characters.").arg(MaxMasterPasswordLength));
     return first;
 }
 

@@ -7,7 +7,7 @@
 // The longest master password, in characters: the limit of every password
 // field of the window, so any password that can be set can also be typed to
 // open the file again.
-constexpr qsizetype MaxPasswordLength = 64;
+constexpr qsizetype MaxMasterPasswordLength = 64;
 
 // Writes cont to fileName under password. A container without a stamp gets
 // curDateTime first (its first save). The file is written to a temporary file
