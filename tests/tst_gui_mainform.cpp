@@ -119,6 +119,8 @@ private slots:
     void newFileQuestion();
     void setLang_data();
     void setLang();
+    void inputFields_data();
+    void inputFields();
     void helpCommand_data();
     void helpCommand();
     void selectPanelsHover();
@@ -514,6 +516,38 @@ void TestMainForm::setLang()
     QObject *object = form.findChild<QObject *>(control);
     QVERIFY2(object, qPrintable(control));
     QCOMPARE(object->property(property.constData()).toString(), expected);
+}
+
+void TestMainForm::inputFields_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<bool>("readOnly");
+
+    // Every master password that can be set can be typed again at open.
+    QTest::newRow("Password") << "Password" << 64 << true << false;
+    QTest::newRow("Password1") << "Password1" << 64 << true << false;
+    QTest::newRow("Password2") << "Password2" << 64 << true << false;
+    QTest::newRow("Password21") << "Password21" << 64 << true << false;
+    QTest::newRow("Password22") << "Password22" << 64 << true << false;
+    QTest::newRow("FileNameEdit") << "FileNameEdit" << 64 << false << true;
+}
+
+void TestMainForm::inputFields()
+{
+    QFETCH(QString, name);
+    QFETCH(int, maxLength);
+    QFETCH(bool, hidden);
+    QFETCH(bool, readOnly);
+
+    TFixture f;
+    f.Start();
+    auto *edit = f.Find<QLineEdit>(name);
+    QVERIFY(edit);
+    QCOMPARE(edit->maxLength(), maxLength);
+    QCOMPARE(edit->echoMode() == QLineEdit::Password, hidden);
+    QCOMPARE(edit->isReadOnly(), readOnly);
 }
 
 void TestMainForm::helpCommand_data()

@@ -1,5 +1,7 @@
 #include "Ui.h"
 
+#include "storage/ContainerFile.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -37,7 +39,7 @@ void SetBackground(QWidget *w, const QColor &colour)
 void SetupPasswordEdit(QLineEdit *edit)
 {
     edit->setEchoMode(QLineEdit::Password);
-    edit->setMaxLength(MaxPasswordChars);
+    edit->setMaxLength(int(MaxMasterPasswordLength));
 }
 
 void SetLabelText(QLabel *label, const QString &text)

@@ -11,10 +11,6 @@ class QWidget;
 
 // Small shared pieces of the window's look.
 
-// One limit for every master-password field (open, create, change), so any
-// password that can be set can be typed again at open.
-inline constexpr int MaxPasswordChars = 64;
-
 // The fonts of the window, named as the program always named them; fontconfig
 // puts its nearest installed face in their place.
 QFont DefaultFont();                               // Tahoma 11 px
@@ -24,7 +20,9 @@ QFont NamedFont(const QStringList &families, int pixelSize, bool bold = false);
 // Gives w a solid background of colour.
 void SetBackground(QWidget *w, const QColor &colour);
 
-// A one-line edit for a master password: hidden input, MaxPasswordChars.
+// A one-line edit for a master password: hidden input, at most
+// MaxMasterPasswordLength characters (the same on every screen, so any password
+// that can be set can be typed again at open).
 void SetupPasswordEdit(QLineEdit *edit);
 
 // Sets the text of a label and makes it the accessible name of its buddy.
