@@ -269,13 +269,6 @@ void TMainForm::FormClose()
     SavePassFile();
 }
 
-void TMainForm::SavePassFile()
-{
-    if (m_state.CurrentPassword.isEmpty() || m_state.CurrentFile.isEmpty())
-        return;
-    SaveFile(m_state.Cont, m_state.CurrentPassword, m_state.CurrentFile, m_state.CurDateTime);
-}
-
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseMove && m_watch)
@@ -377,11 +370,6 @@ void TMainForm::SetStayOnTop(bool on)
     // Changing the flags of a shown window hides it.
     if (visible)
         show();
-}
-
-QString TMainForm::ReadLastPath() const
-{
-    return TIniFile(m_configPath).ReadString(QStringLiteral("Path"), QStringLiteral("FileName"), QString());
 }
 
 void TMainForm::EnglishMenuItemClick()

@@ -9,6 +9,8 @@
 #include <exception>
 
 class QAction;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QMenu;
 class QMenuBar;
 class QStackedWidget;
@@ -72,7 +74,25 @@ public:
 
     // Lifecycle.
     void FormClose();
+
+    // Containers: open, create, save, re-key; export (MainFormFiles.cpp).
     void SavePassFile();
+    void ShowOpenFile();
+    void ShowNewFile();
+    QString ReadLastPath() const;
+    void Item14Click();
+
+    // Group trees, group commands, profile list, moving profiles (MainFormGroups.cpp).
+    void CreateGroupTree();
+    void ShowAccountGrid(int32_t selId);
+    void ShowAccountList();
+    QTreeWidgetItem *GetNodeBySelIndex(QTreeWidget *tree, int32_t selIndex) const;
+    void SelectNode(int32_t selIndex);
+
+    // Profile editor (MainFormEditor.cpp).
+    void ShowSelectGroup();
+    void SetEditMode(bool flag);
+    void SetViewMode();
 
     // Screens and navigation.
     void SetTitle(const QString &str, bool flag);
@@ -80,11 +100,6 @@ public:
     void SetSettingMode();
     void ShowSet(int page);
     void BackToList();
-    void ShowOpenFile();
-    void ShowNewFile();
-    void ShowAccountList();
-    void ShowSelectGroup();
-    void SetEditMode(bool flag);
     void DisableMenu();
     void EnableMenu();
     bool OpenUrl(const QString &url);
@@ -96,10 +111,8 @@ public:
     void LoadSetting();
     void SaveSetting(bool flag);
     void ApplySetting();
-    QString ReadLastPath() const;
 
     // Handlers with logic of their own; the other controls call the methods above.
-    void Item14Click();
     void Item22Click();
     void Item41Click();
     void OpenFileButtonClick();

@@ -80,51 +80,6 @@ void TMainForm::BackToList()
         List->AccountGrid->setFocus();
 }
 
-void TMainForm::ShowAccountList()
-{
-    // The list itself is filled for CurGroupId by the list screen.
-    SetTitle(SelectedGroupCaption(), false);
-    ShowPage(ListPage);
-    if (List->AccountGrid->isVisible())
-        List->AccountGrid->setFocus();
-}
-
-void TMainForm::ShowSelectGroup()
-{
-    SetTitle(getCap(m_state.gLang, 8), false);
-    ShowPage(AddPage);
-}
-
-void TMainForm::SetEditMode(bool flag)
-{
-    if (flag)
-        SetTitle(getCap(m_state.gLang, 79), true);
-    ShowPage(EditPage);
-}
-
-void TMainForm::ShowOpenFile()
-{
-    SetTitle(getCap(m_state.gLang, 5), false);
-    const QString lastPath = ReadLastPath();
-    OpenFile->FileNameEdit->setText(lastPath.isEmpty() ? QString() : QFileInfo(lastPath).fileName());
-    OpenFile->Password->clear();
-    ShowPage(OpenFilePage);
-}
-
-void TMainForm::ShowNewFile()
-{
-    if (m_platform.Question(getMsg(m_state.gLang, 16)) != TPlatform::TAnswer::Yes)
-        return;
-    m_state.CurrentFile.clear();
-    m_state.CurrentPassword.clear();
-    ClearCont(m_state.Cont, getCap(m_state.gLang, 76));
-    // Only the text: the back icon and the margin stay as they are.
-    Panel2->TitlePanel->setText(getCap(m_state.gLang, 58));
-    NewFile->Password1->clear();
-    NewFile->Password2->clear();
-    ShowPage(NewFilePage);
-}
-
 void TMainForm::DisableMenu()
 {
     for (QAction *item : {Item13, Item14, Menu2->menuAction(), Menu3->menuAction()})
@@ -152,13 +107,6 @@ QString TMainForm::HelpUrl(const QString &lang)
 {
     return QStringLiteral("https://kestrova.example/files/kestrova-password-manager/help_") + lang +
            QStringLiteral(".htm");
-}
-
-void TMainForm::Item14Click()
-{
-    // The export text itself is filled by the export screen.
-    SetTitle(getCap(m_state.gLang, 74), false);
-    ShowPage(SystemPage);
 }
 
 void TMainForm::Item22Click()
