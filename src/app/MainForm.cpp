@@ -211,6 +211,10 @@ void TMainForm::ConnectHandlers()
     On(Select->OpenFileButton, &QPushButton::clicked, [this] { OpenFileButtonClick(); });
     On(Select->CreateFileButton, &QPushButton::clicked, [this] { CreateFileButtonClick(); });
     On(Common, &TCommonPage::applyRequested, [this] { SaveSetting(true); });
+
+    ConnectFileHandlers();
+    ConnectGroupHandlers();
+    ConnectEditorHandlers();
 }
 
 void TMainForm::FormCreate()
@@ -238,8 +242,8 @@ void TMainForm::FormCreate()
     m_state.Mode = 0;
     // The language is not known yet: the root group of this empty container has no name.
     ClearCont(m_state.Cont);
-    // The group trees and the profile list are filled from this empty container
-    // by the list and group screens when they show it.
+    CreateGroupTree();
+    ShowAccountGrid(0);
 
     LoadSetting();
     SetLang(m_state.gLang);

@@ -172,6 +172,9 @@ private:
     void CreateMenus();
     void CreatePages();
     void ConnectHandlers();
+    void ConnectFileHandlers();
+    void ConnectGroupHandlers();
+    void ConnectEditorHandlers();
     void FormCreate();
     void SetStayOnTop(bool on);
     void ShowPage(TPage page);

@@ -22,3 +22,7 @@ void TMainForm::SetViewMode()
     // Filled in with the profile editor.
     ShowPage(EditPage);
 }
+
+void TMainForm::ConnectEditorHandlers()
+{
+}

@@ -54,3 +54,7 @@ void TMainForm::Item14Click()
     SetTitle(getCap(m_state.gLang, 74), false);
     ShowPage(SystemPage);
 }
+
+void TMainForm::ConnectFileHandlers()
+{
+}

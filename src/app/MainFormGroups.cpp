@@ -37,3 +37,7 @@ void TMainForm::ShowAccountList()
     if (List->AccountGrid->isVisible())
         List->AccountGrid->setFocus();
 }
+
+void TMainForm::ConnectGroupHandlers()
+{
+}
