@@ -242,8 +242,12 @@ void TMainForm::FormCreate()
     m_state.Mode = 0;
     // The language is not known yet: the root group of this empty container has no name.
     ClearCont(m_state.Cont);
+    // Building the trees selects the nameless root, whose name would become the
+    // title; until the start-up picks a screen the design-time title stays.
+    const QString designTitle = Panel2->TitlePanel->text();
     CreateGroupTree();
     ShowAccountGrid(0);
+    Panel2->TitlePanel->setText(designTitle);
 
     LoadSetting();
     SetLang(m_state.gLang);
@@ -277,6 +281,8 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseMove && m_watch)
         m_watch->NoteActivity();
+    if (FilterGroupEvent(watched, event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -88,6 +88,14 @@ public:
     void ShowAccountList();
     QTreeWidgetItem *GetNodeBySelIndex(QTreeWidget *tree, int32_t selIndex) const;
     void SelectNode(int32_t selIndex);
+    void TreeView1Change(QTreeWidgetItem *node);
+    void TreeView3Change(QTreeWidgetItem *node);
+    void AccountGridClick();
+    void AccountGridDblClick();
+    void Image8Click();
+    void Image9Click();
+    void StartMoveMode();
+    void CancelMoveMode();
 
     // Profile editor (MainFormEditor.cpp).
     void ShowSelectGroup();
@@ -174,6 +182,8 @@ private:
     void ConnectHandlers();
     void ConnectFileHandlers();
     void ConnectGroupHandlers();
+    bool FilterGroupEvent(QObject *watched, QEvent *event);
+    int32_t CurrentGridAccount() const;
     void ConnectEditorHandlers();
     void FormCreate();
     void SetStayOnTop(bool on);
