@@ -21,7 +21,7 @@ class TActivityWatch : public QObject
 
 public:
     static constexpr int TickInterval = 1000;  // ms, one count
-    static constexpr int SampleInterval = 250; // ms, pointer sampling
+    static constexpr int SampleInterval = 500; // ms, pointer sampling: twice a second
 
     struct TSources
     {
