@@ -165,6 +165,22 @@ private slots:
             QCOMPARE(rows[i].Id, i + 1);
     }
 
+    void sortComparesCodeUnits()
+    {
+        // Latin before Cyrillic; a character beyond U+FFFF (stored as a
+        // surrogate pair, D83D DE00) before U+FF01, as the UTF-16 units compare.
+        QList<TAccountRow> rows;
+        int32_t id = 0;
+        for (const QString &text : {QStringLiteral("\uFF01|"), QString::fromUcs4(U"\U0001F600|"),
+                                    QStringLiteral("Почта|"), QStringLiteral("post|"), QStringLiteral("Post|")})
+            rows.append(TAccountRow{++id, text});
+        SortAccountRows(rows);
+        QList<int32_t> ids;
+        for (const TAccountRow &row : rows)
+            ids << row.Id;
+        QCOMPARE(ids, (QList<int32_t>{5, 4, 3, 2, 1}));
+    }
+
     void exportText_data()
     {
         QTest::addColumn<TCont>("cont");

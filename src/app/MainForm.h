@@ -82,7 +82,7 @@ public:
     QString ReadLastPath() const;
     void Item14Click();
 
-    // Group trees, group commands, profile list, moving profiles (MainFormGroups.cpp).
+    // Group trees, group commands, profile list, moving profiles (MainFormGroups*.cpp).
     void CreateGroupTree();
     void ShowAccountGrid(int32_t selId);
     void ShowAccountList();
@@ -90,12 +90,27 @@ public:
     void SelectNode(int32_t selIndex);
     void TreeView1Change(QTreeWidgetItem *node);
     void TreeView3Change(QTreeWidgetItem *node);
+    void TreeView1MouseDown();
+    void AccountGridSelectCell(int aRow);
     void AccountGridClick();
     void AccountGridDblClick();
+    void Image7Click();
     void Image8Click();
     void Image9Click();
+    void N14Click();
+    void N15Click();
     void StartMoveMode();
     void CancelMoveMode();
+    void Image21Click();
+    void Image27Click();
+    void Image28Click();
+    void Image29Click();
+    void Image30Click();
+    void SetNewGroupMode();
+    void SetEditGroupMode();
+    void SaveGroupButtonClick();
+    void AddGroup();
+    void EditGroup();
 
     // Profile editor (MainFormEditor.cpp).
     void ShowSelectGroup();
@@ -184,6 +199,9 @@ private:
     void ConnectGroupHandlers();
     bool FilterGroupEvent(QObject *watched, QEvent *event);
     int32_t CurrentGridAccount() const;
+    void FocusAccountGrid();
+    int32_t SelectedGroup3() const;
+    void MoveGroupStep(int message, bool up);
     void ConnectEditorHandlers();
     void FormCreate();
     void SetStayOnTop(bool on);

@@ -1,8 +1,8 @@
-// The group trees, the profile list and moving profiles.
+// The group trees, the profile list and moving profiles. The group commands of
+// the page Add are in MainFormGroupsEdit.cpp.
 
 #include "MainForm.h"
 
-#include "HeaderPanel.h"
 #include "groups/AddPage.h"
 #include "groups/GroupOps.h"
 #include "groups/GroupTreeWidget.h"
@@ -15,30 +15,27 @@
 #include "settings/Lang.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
-#include <algorithm>
-
 void TMainForm::CreateGroupTree()
 {
     const QList<TGroupNode> nodes = BuildGroupTree(m_state.Cont);
     for (TGroupTree *tree : {List->TreeView1, Add->TreeView3}) {
-        // The old items go without selection events; the selection below runs them.
+        // The old nodes go without selection events; the selection below runs them.
         const QSignalBlocker blocker(tree);
-        tree->clear();
-        QList<QTreeWidgetItem *> items;
-        items.reserve(nodes.size());
-        for (const TGroupNode &node : nodes)
-            items.append(tree->AddNode(node.Parent < 0 ? nullptr : items[node.Parent], node.Name, node.Id));
+        tree->SetNodes(nodes);
     }
     Add->TreeView3->expandAll();
 
+    // TreeView1 first: its handler fills the list, then TreeView3's handler
+    // leaves CurGroupId at the first node as well.
     for (TGroupTree *tree : {List->TreeView1, Add->TreeView3}) {
         if (QTreeWidgetItem *first = tree->topLevelItem(0))
             tree->setCurrentItem(first);
@@ -72,15 +69,18 @@ void TMainForm::TreeView1Change(QTreeWidgetItem *node)
     if (!node)
         return;
     m_state.CurGroupId = TGroupTree::GroupId(node);
-    if (m_state.Mode == 1 && m_platform.Question(getMsg(m_state.gLang, 31)) == TPlatform::TAnswer::Yes) {
-        MoveProfileList(m_state.Cont, m_state.MoveList, m_state.CurGroupId);
-        // Every other change is saved at once, and the activity watch ends the
-        // program without the closing save: a move left for later would be lost.
-        SavePassFile();
-    }
+    int moved = 0;
+    if (m_state.Mode == 1 && m_platform.Question(getMsg(m_state.gLang, 31)) == TPlatform::TAnswer::Yes)
+        moved = MoveProfileList(m_state.Cont, m_state.MoveList, m_state.CurGroupId);
     CancelMoveMode();
     SetTitle(node->text(0), false);
     ShowAccountGrid(m_state.CurGroupId);
+    // Every other change is saved at once, and the activity watch ends the
+    // program without the closing save: a move left for a later save would be
+    // lost. Saved last, so a failed write still leaves the window out of move
+    // mode and showing the group.
+    if (moved > 0)
+        SavePassFile();
 }
 
 void TMainForm::TreeView3Change(QTreeWidgetItem *node)
@@ -91,6 +91,11 @@ void TMainForm::TreeView3Change(QTreeWidgetItem *node)
     const int32_t groupId = TGroupTree::GroupId(node);
     Add->SelectGroupLabel->setText(groupId == RootGroupId ? getCap(m_state.gLang, 66) : node->text(0));
     m_state.CurGroupId = groupId;
+}
+
+void TMainForm::TreeView1MouseDown()
+{
+    FocusAccountGrid();
 }
 
 void TMainForm::ShowAccountGrid(int32_t selId)
@@ -108,28 +113,39 @@ void TMainForm::ShowAccountGrid(int32_t selId)
     List->AccountGrid->SetCurrentRow(0);
     m_state.CurAccountId = m_state.GridRow[0];
     List->AccountPanel->show();
-    if (List->AccountGrid->isVisible() && List->AccountGrid->isEnabled())
-        List->AccountGrid->setFocus();
+    FocusAccountGrid();
 }
 
 void TMainForm::ShowAccountList()
 {
-    // The list, the highlighted node of TreeView1 and the title name one group:
-    // a group picked on the page Add is selected in TreeView1 too.
-    QTreeWidgetItem *node = GetNodeBySelIndex(List->TreeView1, m_state.CurGroupId ? m_state.CurGroupId : RootGroupId);
+    // The list, the highlighted node of TreeView1 and the title name one
+    // group: a group picked on the page Add is selected in TreeView1 too.
+    const int32_t groupId = m_state.CurGroupId ? m_state.CurGroupId : RootGroupId;
+    QTreeWidgetItem *node = GetNodeBySelIndex(List->TreeView1, groupId);
     if (node && node != List->TreeView1->currentItem())
         List->TreeView1->setCurrentItem(node); // fills the list through TreeView1Change
     else
         ShowAccountGrid(m_state.CurGroupId);
     SetTitle(SelectedGroupCaption(), false);
     ShowPage(ListPage);
-    if (List->AccountGrid->isVisible() && List->AccountGrid->isEnabled())
-        List->AccountGrid->setFocus();
+    FocusAccountGrid();
+}
+
+void TMainForm::FocusAccountGrid()
+{
+    TAccountGrid *grid = List->AccountGrid;
+    if (grid->isVisible() && grid->isEnabled() && grid->focusPolicy() != Qt::NoFocus)
+        grid->setFocus();
 }
 
 int32_t TMainForm::CurrentGridAccount() const
 {
     return GetCurAccountId(m_state.GridRow, List->AccountGrid->CurrentRow());
+}
+
+void TMainForm::AccountGridSelectCell(int aRow)
+{
+    m_state.CurAccountId = GetCurAccountId(m_state.GridRow, aRow);
 }
 
 void TMainForm::AccountGridClick()
@@ -145,6 +161,11 @@ void TMainForm::AccountGridDblClick()
         SetViewMode();
 }
 
+void TMainForm::Image7Click()
+{
+    ShowSelectGroup();
+}
+
 void TMainForm::Image8Click()
 {
     if (m_state.CurAccountId > 0)
@@ -157,16 +178,30 @@ void TMainForm::Image9Click()
         return;
     if (m_state.CurAccountId <= 0)
         return;
+    // Only the current profile, however many rows are marked.
     DeleteAccount(m_state.Cont, m_state.CurAccountId);
     SavePassFile();
     ShowAccountGrid(m_state.CurGroupId);
 }
 
+void TMainForm::N14Click()
+{
+    StartMoveMode();
+}
+
+void TMainForm::N15Click()
+{
+    SetEditMode(true);
+}
+
 void TMainForm::StartMoveMode()
 {
-    const QList<int> selected = List->AccountGrid->SelectedRows();
-    m_state.MoveList =
-        selected.isEmpty() ? QList<int32_t>{} : BuildMoveList(m_state.GridRow, selected.first(), selected.last());
+    // The block marked before the context menu opened (a right click keeps
+    // the selection); without one, the current row.
+    QList<int> rows = List->AccountGrid->SelectedRows();
+    if (rows.isEmpty() && List->AccountGrid->CurrentRow() >= 0)
+        rows.append(List->AccountGrid->CurrentRow());
+    m_state.MoveList = rows.isEmpty() ? QList<int32_t>{} : BuildMoveList(m_state.GridRow, rows.first(), rows.last());
     List->GroupLabel->setText(getCap(m_state.gLang, 46));
     List->TreeView1->expandAll();
     Timer3->start();
@@ -182,32 +217,35 @@ void TMainForm::CancelMoveMode()
 
 bool TMainForm::FilterGroupEvent(QObject *watched, QEvent *event)
 {
-    // TreeView1MouseDown: after a press in the group tree the keyboard focus
-    // sits in the profile list; the press itself still selects the node.
-    if (watched == List->TreeView1->viewport() && event->type() == QEvent::MouseButtonPress) {
-        QTimer::singleShot(0, this, [this] {
-            if (List->AccountGrid->isVisible() && List->AccountGrid->isEnabled())
-                List->AccountGrid->setFocus();
-        });
-    }
+    // The application gives a pressed widget the focus before the press
+    // reaches the widget's filters, so the focus moved here stays in the list;
+    // the press itself still selects the node.
+    if (watched == List->TreeView1->viewport() && event->type() == QEvent::MouseButtonPress)
+        TreeView1MouseDown();
     return false;
 }
 
 void TMainForm::ConnectGroupHandlers()
 {
-    On(List->TreeView1, &QTreeWidget::currentItemChanged,
-       [this] { TreeView1Change(List->TreeView1->currentItem()); });
+    On(List->TreeView1, &QTreeWidget::currentItemChanged, [this] { TreeView1Change(List->TreeView1->currentItem()); });
     On(Add->TreeView3, &QTreeWidget::currentItemChanged, [this] { TreeView3Change(Add->TreeView3->currentItem()); });
     List->TreeView1->viewport()->installEventFilter(this);
 
     TAccountGrid *grid = List->AccountGrid;
     On(grid->selectionModel(), &QItemSelectionModel::currentChanged,
-       [this] { m_state.CurAccountId = CurrentGridAccount(); });
+       [this] { AccountGridSelectCell(List->AccountGrid->CurrentRow()); });
     On(grid, &QAbstractItemView::clicked, [this] { AccountGridClick(); });
     On(grid, &QAbstractItemView::doubleClicked, [this] { AccountGridDblClick(); });
-    On(List->Image7, &TToolImage::clicked, [this] { ShowSelectGroup(); });
+    On(List->Image7, &TToolImage::clicked, [this] { Image7Click(); });
     On(List->Image8, &TToolImage::clicked, [this] { Image8Click(); });
     On(List->Image9, &TToolImage::clicked, [this] { Image9Click(); });
-    On(List->N15, &QAction::triggered, [this] { SetEditMode(true); });
-    On(List->N14, &QAction::triggered, [this] { StartMoveMode(); });
+    On(List->N15, &QAction::triggered, [this] { N15Click(); });
+    On(List->N14, &QAction::triggered, [this] { N14Click(); });
+
+    On(Add->Image21, &TToolImage::clicked, [this] { Image21Click(); });
+    On(Add->Image27, &TToolImage::clicked, [this] { Image27Click(); });
+    On(Add->Image28, &TToolImage::clicked, [this] { Image28Click(); });
+    On(Add->Image29, &TToolImage::clicked, [this] { Image29Click(); });
+    On(Add->Image30, &TToolImage::clicked, [this] { Image30Click(); });
+    On(Add->SaveGroupButton, &QPushButton::clicked, [this] { SaveGroupButtonClick(); });
 }

@@ -69,13 +69,42 @@ TGroupTree::TGroupTree(QWidget *parent) : QTreeWidget(parent)
     connect(this, &QTreeWidget::currentItemChanged, this, &TGroupTree::CurrentChanged);
 }
 
+namespace {
+
+void SetupNode(QTreeWidgetItem *item, const QString &caption, int32_t groupId)
+{
+    item->setText(0, caption);
+    item->setData(0, TGroupTree::GroupIdRole, groupId);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+}
+
+} // namespace
+
 QTreeWidgetItem *TGroupTree::AddNode(QTreeWidgetItem *parent, const QString &caption, int32_t groupId)
 {
     auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
-    item->setText(0, caption);
-    item->setData(0, GroupIdRole, groupId);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    SetupNode(item, caption, groupId);
     return item;
+}
+
+void TGroupTree::SetNodes(const QList<TGroupNode> &nodes)
+{
+    clear();
+    // The items are linked while they belong to no tree, so the view hears of
+    // them once, not once per node.
+    QList<QTreeWidgetItem *> items;
+    items.reserve(nodes.size());
+    QList<QTreeWidgetItem *> topLevel;
+    for (const TGroupNode &node : nodes) {
+        auto *item = new QTreeWidgetItem;
+        SetupNode(item, node.Name, node.Id);
+        if (node.Parent >= 0 && node.Parent < items.size())
+            items[node.Parent]->addChild(item);
+        else
+            topLevel.append(item);
+        items.append(item);
+    }
+    addTopLevelItems(topLevel);
 }
 
 int32_t TGroupTree::GroupId(const QTreeWidgetItem *item)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "groups/GroupOps.h"
+
+#include <QList>
 #include <QTreeWidget>
 
 #include <cstdint>
@@ -24,6 +27,9 @@ public:
     // Appends a node captioned caption for group groupId as the last child of
     // parent, or as the last top-level node when parent is null.
     QTreeWidgetItem *AddNode(QTreeWidgetItem *parent, const QString &caption, int32_t groupId);
+    // Replaces every node by nodes (display order, parents first), inserted
+    // into the tree in one step. No node is current afterwards.
+    void SetNodes(const QList<TGroupNode> &nodes);
     // The group id of a node; 0 for none.
     static int32_t GroupId(const QTreeWidgetItem *item);
 

@@ -51,35 +51,11 @@ QVariant TAccountGridModel::data(const QModelIndex &index, int role) const
 void TAccountGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto *grid = qobject_cast<const TAccountGrid *>(option.widget);
-    const bool highlighted = (option.state & QStyle::State_Selected) && grid && grid->IsFocusedControl();
-    const QRect cell = option.rect.adjusted(0, 0, 0, -1);
-
-    painter->save();
-    painter->setClipRect(option.rect);
-    painter->fillRect(cell, highlighted ? RowHighlight : QColor(Qt::white));
-    painter->setPen(GridLine);
-    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-
-    // The text is "name|path"; a bar inside the name shifts the rest into the
-    // path, as the list always showed it.
-    const QStringList parts = index.data(Qt::DisplayRole).toString().split(u'|');
-    const QString name = parts.value(0);
-    const QString path = parts.value(1);
-
-    const int left = cell.left();
-    const int top = cell.top();
-    const QFont nameFont = option.font;
-    painter->setFont(nameFont);
-    painter->setPen(Qt::black);
-    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
-    painter->drawText(QRect(left + 4, top + 4, std::max(0, cell.right() - left - 4), cell.height()), flags, name);
-    if (!path.isEmpty()) {
-        const int x = left + 4 + QFontMetrics(nameFont).horizontalAdvance(name) + 10;
-        painter->setFont(PathFont());
-        painter->setPen(PathGrey);
-        painter->drawText(QRect(x, top + 5, std::max(0, cell.right() - x), cell.height()), flags, path);
+    if (!grid) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
     }
-    painter->restore();
+    grid->AccountGridDrawCell(painter, index.row(), option.rect, option.state & QStyle::State_Selected);
 }
 
 QSize TAccountGridDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
@@ -146,6 +122,38 @@ QList<int> TAccountGrid::SelectedRows() const
 bool TAccountGrid::IsFocusedControl() const
 {
     return window()->focusWidget() == this;
+}
+
+void TAccountGrid::AccountGridDrawCell(QPainter *painter, int aRow, const QRect &rect, bool selected) const
+{
+    const bool highlighted = selected && IsFocusedControl();
+    const QRect cell = rect.adjusted(0, 0, 0, -1);
+
+    painter->save();
+    painter->setClipRect(rect);
+    painter->fillRect(cell, highlighted ? RowHighlight : QColor(Qt::white));
+    painter->setPen(GridLine);
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+
+    const QList<TAccountRow> &rows = m_model->Rows();
+    const QStringList parts = aRow >= 0 && aRow < rows.size() ? rows.at(aRow).Text.split(u'|') : QStringList();
+    const QString name = parts.value(0);
+    const QString path = parts.value(1);
+
+    const int left = cell.left();
+    const int top = cell.top();
+    const QFont nameFont = font();
+    painter->setFont(nameFont);
+    painter->setPen(Qt::black);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+    painter->drawText(QRect(left + 4, top + 4, std::max(0, cell.right() - left - 4), cell.height()), flags, name);
+    if (!path.isEmpty()) {
+        const int x = left + 4 + QFontMetrics(nameFont).horizontalAdvance(name) + 10;
+        painter->setFont(PathFont());
+        painter->setPen(PathGrey);
+        painter->drawText(QRect(x, top + 5, std::max(0, cell.right() - x), cell.height()), flags, path);
+    }
+    painter->restore();
 }
 
 void TAccountGrid::focusInEvent(QFocusEvent *event)

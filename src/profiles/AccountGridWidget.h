@@ -29,11 +29,7 @@ private:
     QList<TAccountRow> m_rows;
 };
 
-// Draws one row of the profile list: the name at (left + 4, top + 4) in the
-// grid's font, the group path after it in grey Tahoma 8 pt at
-// (left + 4 + name width + 10, top + 5), a line under the row. A selected row
-// lies on RGB(205, 205, 205) only while the grid is the focused control of its
-// window; otherwise it looks like any other row.
+// Draws the rows of a TAccountGrid through TAccountGrid::AccountGridDrawCell.
 class TAccountGridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -74,6 +70,15 @@ public:
     // Whether selected rows are drawn highlighted now: the grid is the focused
     // control of its window.
     bool IsFocusedControl() const;
+
+    // Draws row aRow into rect: the name at (left + 4, top + 4) in the grid's
+    // font, the group path after it in grey Tahoma 8 pt at (left + 4 + name
+    // width + 10, top + 5), a line under the row. The row text is split at
+    // "|": a bar inside the name shifts the rest into the path, and a missing
+    // piece draws nothing. A selected row lies on RGB(205, 205, 205) with black
+    // text only while the grid is the focused control of its window;
+    // otherwise it looks like any other row.
+    void AccountGridDrawCell(QPainter *painter, int aRow, const QRect &rect, bool selected) const;
 
 protected:
     void focusInEvent(QFocusEvent *event) override;

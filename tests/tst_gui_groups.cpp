@@ -1,0 +1,750 @@
+// The group trees, the group commands of the page Add, the profile list and
+// moving profiles, driven through the real main window.
+
+#include "app/MainForm.h"
+#include "app/ScriptedPlatform.h"
+#include "groups/AddPage.h"
+#include "groups/GroupTreeWidget.h"
+#include "groups/ListPage.h"
+#include "model/Records.h"
+#include "profiles/AccountGridWidget.h"
+#include "profiles/PanelWidget.h"
+#include "profiles/ToolIconWidget.h"
+#include "storage/ContainerFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
+
+#include <memory>
+
+using TReply = TScriptedPlatform::TReply;
+Q_DECLARE_METATYPE(TScriptedPlatform::TReply)
+
+namespace {
+
+const QString Password = QStringLiteral("pass word");
+
+TGroup G(int32_t id, int32_t parent, const QString &name, const QString &templ = QString())
+{
+    return TGroup{id, parent, name, templ, false};
+}
+
+// All groups > Work (2) > Mail (3) > Old (4); Home (5) with a template; Empty
+// (6). Profiles in every level, one in the root, one without a group and a
+// deleted one.
+TCont Vault()
+{
+    TCont cont;
+    ClearCont(cont, QStringLiteral("All groups"));
+    cont.Group +=
+        {G(2, 1, "Work"), G(3, 2, "Mail"), G(4, 3, "Old"), G(5, 1, "Home", "Login;Password"), G(6, 1, "Empty")};
+    cont.Account = {TAccount{1, 5, "Bob", ""},  TAccount{2, 2, "alice", ""}, TAccount{3, 3, "Alice", ""},
+                    TAccount{4, 1, "Mail", ""}, TAccount{5, 0, "Mail2", ""}, TAccount{6, 4, "Deep", ""},
+                    TAccount{-7, 2, "Gone", ""}};
+    cont.AccountData = {TAccountData{1, 1, "Login", "bob"}, TAccountData{2, 6, "PIN", "1234"},
+                        TAccountData{3, 5, "Login", "m2"}};
+    return cont;
+}
+
+// The rows of the root's list, sorted.
+const QStringList RootRows{"Alice|Work / Mail", "Bob|Home",  "Deep|Work / Mail / Old", "Mail2|",
+                           "Mail|All groups",   "alice|Work"};
+const QList<int32_t> RootIds{3, 1, 6, 5, 4, 2};
+
+// A window on a config.ini and a container file of its own in a temporary
+// folder, with a scripted platform; the container is put into the window's
+// state and the trees are built from it.
+struct TFixture
+{
+    QTemporaryDir dir;
+    TScriptedPlatform platform;
+    std::unique_ptr<TMainForm> form;
+
+    QString FilePath() const { return dir.filePath(QStringLiteral("vault.kvf")); }
+
+    TMainForm &Start(const TCont &cont = Vault(), const QString &config = QString())
+    {
+        if (!config.isEmpty()) {
+            QFile file(dir.filePath(QStringLiteral("config.ini")));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(config.toUtf8());
+        }
+        form = std::make_unique<TMainForm>(platform, dir.filePath(QStringLiteral("config.ini")));
+        TAppState &state = form->State();
+        state.Cont = cont;
+        state.CurrentFile = FilePath();
+        state.CurrentPassword = Password;
+        SaveFile(state.Cont, Password, FilePath(), QStringLiteral("01.02.2024 10:00:00"));
+        form->CreateGroupTree();
+        return *form;
+    }
+
+    // Shown and active, so that clicks and the focus work as on a desktop.
+    TMainForm &StartShown(const TCont &cont = Vault(), const QString &config = QString())
+    {
+        Start(cont, config);
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("window not active");
+        return *form;
+    }
+
+    TCont Reopen() const
+    {
+        TCont cont;
+        if (!LoadFile(cont, Password, FilePath()))
+            qWarning("the container file does not open");
+        return cont;
+    }
+
+    // Removes the container file: a command that saves writes it again.
+    void RemoveFile() const { QFile::remove(FilePath()); }
+    bool Saved() const { return QFile::exists(FilePath()); }
+
+    TGroupTree *Tree1() const { return form->List->TreeView1; }
+    TGroupTree *Tree3() const { return form->Add->TreeView3; }
+    TAccountGrid *Grid() const { return form->List->AccountGrid; }
+    QString Title() const { return form->findChild<QLabel *>(QStringLiteral("TitlePanel"))->text(); }
+    QString Page() const { return form->Main->currentWidget()->objectName(); }
+    QTimer *Timer3() const { return form->Timer3; }
+};
+
+QTreeWidgetItem *Node(QTreeWidget *tree, const QString &caption)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->text(0) == caption)
+            return *it;
+    }
+    return nullptr;
+}
+
+QString Caption(const QTreeWidgetItem *node)
+{
+    return node ? node->text(0) : QString();
+}
+
+// Every node in display order, indented by its depth.
+QStringList Outline(QTreeWidget *tree)
+{
+    QStringList lines;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        int depth = 0;
+        for (const QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        lines << QString(depth * 2, u' ') + (*it)->text(0);
+    }
+    return lines;
+}
+
+QStringList Children(QTreeWidget *tree, const QString &caption)
+{
+    QStringList names;
+    if (const QTreeWidgetItem *node = Node(tree, caption)) {
+        for (int i = 0; i < node->childCount(); ++i)
+            names << node->child(i)->text(0);
+    }
+    return names;
+}
+
+// Selects a node the way the program does; nothing runs when it is selected already.
+void Pick(QTreeWidget *tree, const QString &caption)
+{
+    QTreeWidgetItem *node = Node(tree, caption);
+    QVERIFY2(node, qPrintable(caption));
+    tree->setCurrentItem(node);
+}
+
+void ClickNode(QTreeWidget *tree, const QString &caption, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTreeWidgetItem *node = Node(tree, caption);
+    QVERIFY2(node, qPrintable(caption));
+    const QRect rect = tree->visualItemRect(node);
+    QVERIFY2(tree->viewport()->rect().contains(rect.center()), qPrintable(caption));
+    QTest::mouseClick(tree->viewport(), button, {}, rect.center());
+}
+
+void ClickRow(TAccountGrid *grid, int row, Qt::KeyboardModifiers modifiers = {})
+{
+    const QRect rect = grid->visualRect(grid->model()->index(row, 0));
+    QVERIFY(grid->viewport()->rect().contains(rect.center()));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, rect.center());
+}
+
+void Click(QWidget *widget)
+{
+    QVERIFY(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+QStringList Rows(const TAccountGrid *grid)
+{
+    QStringList texts;
+    for (const TAccountRow &row : grid->Model()->Rows())
+        texts << row.Text;
+    return texts;
+}
+
+QList<int32_t> GroupsOf(const TCont &cont)
+{
+    QList<int32_t> groups;
+    for (const TAccount &a : cont.Account)
+        groups << a.GroupId;
+    return groups;
+}
+
+} // namespace
+
+class TestGuiGroups : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void selectGroupFillsList_data();
+    void selectGroupFillsList();
+    void expansion_data();
+    void expansion();
+    void treeMouseDownFocusesGrid();
+    void showAccountListSelectsListedGroup();
+    void addGroupsAndReorder();
+    void renameNormalisesTemplate();
+    void deleteGroupWithTwoLevelsBelow();
+    void refusalsKeepEverything_data();
+    void refusalsKeepEverything();
+    void moveRowsIntoGroup_data();
+    void moveRowsIntoGroup();
+    void clickInListEndsMoveMode();
+    void listCommands_data();
+    void listCommands();
+    void deleteProfile_data();
+    void deleteProfile();
+};
+
+void TestGuiGroups::selectGroupFillsList_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QList<int32_t>>("ids");
+
+    QTest::newRow("root: every live profile") << "All groups" << RootRows << RootIds;
+    QTest::newRow("group and the groups below it")
+        << "Work" << QStringList{"Alice|Work / Mail", "Deep|Work / Mail / Old", "alice|Work"}
+        << QList<int32_t>{3, 6, 2};
+    QTest::newRow("leaf") << "Old" << QStringList{"Deep|Work / Mail / Old"} << QList<int32_t>{6};
+    QTest::newRow("group without profiles") << "Empty" << QStringList{} << QList<int32_t>{};
+}
+
+void TestGuiGroups::selectGroupFillsList()
+{
+    QFETCH(QString, group);
+    QFETCH(QStringList, rows);
+    QFETCH(QList<int32_t>, ids);
+
+    TFixture f;
+    TMainForm &form = f.Start();
+    form.ShowAccountList();
+    Pick(f.Tree1(), group); // the root is selected by the build already
+
+    const TAppState &state = form.State();
+    QCOMPARE(state.CurGroupId, TGroupTree::GroupId(Node(f.Tree1(), group)));
+    QCOMPARE(f.Title(), group);
+    QCOMPARE(Rows(f.Grid()), rows);
+    // One entry per profile record, deleted ones included; zero past the rows.
+    QList<int32_t> gridRow = ids;
+    gridRow.resize(state.Cont.Account.size());
+    QCOMPARE(state.GridRow, gridRow);
+    QCOMPARE(state.CurAccountId, ids.value(0));
+    QCOMPARE(form.List->AccountPanel->isHidden(), ids.isEmpty());
+    if (!ids.isEmpty())
+        QCOMPARE(f.Grid()->CurrentRow(), 0);
+
+    // Keyboard movement keeps the current profile on the current row.
+    if (ids.size() > 1) {
+        f.Grid()->SetCurrentRow(1);
+        QCOMPARE(state.CurAccountId, ids[1]);
+    }
+}
+
+void TestGuiGroups::expansion_data()
+{
+    QTest::addColumn<bool>("alwaysExpanded");
+    QTest::newRow("single-expand") << false;
+    QTest::newRow("always expanded") << true;
+}
+
+void TestGuiGroups::expansion()
+{
+    QFETCH(bool, alwaysExpanded);
+
+    TFixture f;
+    f.Start(Vault(), alwaysExpanded ? QStringLiteral("[Setting]\n5=1\n") : QStringLiteral("[Setting]\n5=0\n"));
+    auto expanded = [](QTreeWidget *tree, const char *caption) { return Node(tree, caption)->isExpanded(); };
+
+    // TreeView3 is always open wide.
+    for (const char *caption : {"All groups", "Work", "Mail"})
+        QVERIFY2(expanded(f.Tree3(), caption), caption);
+
+    QCOMPARE(f.Tree1()->SingleExpand(), !alwaysExpanded);
+    QVERIFY(expanded(f.Tree1(), "All groups"));
+    QCOMPARE(expanded(f.Tree1(), "Work"), alwaysExpanded);
+    QCOMPARE(expanded(f.Tree1(), "Mail"), alwaysExpanded);
+
+    // Selecting opens the group and its parents and closes the path picked before.
+    Pick(f.Tree1(), "Mail");
+    QVERIFY(expanded(f.Tree1(), "Work"));
+    QVERIFY(expanded(f.Tree1(), "Mail"));
+    Pick(f.Tree1(), "Home");
+    QCOMPARE(expanded(f.Tree1(), "Work"), alwaysExpanded);
+    QCOMPARE(expanded(f.Tree1(), "Mail"), alwaysExpanded);
+    QVERIFY(expanded(f.Tree1(), "All groups"));
+
+    // Move mode opens every group so that any can be picked.
+    f.form->StartMoveMode();
+    for (const char *caption : {"All groups", "Work", "Mail"})
+        QVERIFY2(expanded(f.Tree1(), caption), caption);
+    f.form->CancelMoveMode();
+}
+
+void TestGuiGroups::treeMouseDownFocusesGrid()
+{
+    TFixture f;
+    TMainForm &form = f.StartShown();
+    form.ShowAccountList();
+    f.Tree1()->setFocus();
+    QTRY_VERIFY(f.Tree1()->hasFocus());
+
+    // A press on the node that is selected already changes no selection.
+    ClickNode(f.Tree1(), "All groups");
+    QTRY_VERIFY(f.Grid()->hasFocus());
+    QCOMPARE(Rows(f.Grid()), RootRows);
+
+    // A right click selects too.
+    f.Tree1()->setFocus();
+    QTRY_VERIFY(f.Tree1()->hasFocus());
+    ClickNode(f.Tree1(), "Home", Qt::RightButton);
+    QCOMPARE(Caption(f.Tree1()->currentItem()), QStringLiteral("Home"));
+    QCOMPARE(Rows(f.Grid()), QStringList{"Bob|Home"});
+    QTRY_VERIFY(f.Grid()->hasFocus());
+}
+
+void TestGuiGroups::showAccountListSelectsListedGroup()
+{
+    TFixture f;
+    TMainForm &form = f.StartShown();
+    form.ShowSelectGroup();
+    Pick(f.Tree3(), "Mail");
+    QCOMPARE(form.State().CurGroupId, 3);
+    QCOMPARE(Caption(f.Tree1()->currentItem()), QStringLiteral("All groups"));
+
+    form.ShowAccountList();
+    QCOMPARE(f.Page(), QStringLiteral("List"));
+    QCOMPARE(Caption(f.Tree1()->currentItem()), QStringLiteral("Mail"));
+    QCOMPARE(f.Title(), QStringLiteral("Mail"));
+    QCOMPARE(Rows(f.Grid()), (QStringList{"Alice|Work / Mail", "Deep|Work / Mail / Old"}));
+    QCOMPARE(form.State().CurAccountId, 3);
+    QTRY_VERIFY(f.Grid()->hasFocus());
+}
+
+void TestGuiGroups::addGroupsAndReorder()
+{
+    TFixture f;
+    TMainForm &form = f.StartShown();
+    TAddPage *add = form.Add;
+    form.ShowSelectGroup();
+
+    auto addGroup = [&](const QString &name) {
+        Pick(f.Tree3(), "Home");
+        Click(add->Image21);
+        QVERIFY(!add->EditGroupPanel->isHidden());
+        QCOMPARE(add->EditLabel1->text(), QStringLiteral("New group name"));
+        QCOMPARE(add->EditLabel2->text(), QStringLiteral("Where to add"));
+        QCOMPARE(add->Edit2->text(), QStringLiteral("Add into group «Home»"));
+        QVERIFY(!add->Edit2->isEnabled());
+        QCOMPARE(add->SaveGroupButton->text(), QStringLiteral("Add"));
+        QVERIFY(add->Edit1->text().isEmpty());
+        QTest::keyClicks(add->Edit1, name);
+        Click(add->SaveGroupButton);
+    };
+
+    addGroup(QStringLiteral("B"));
+    QCOMPARE(Children(f.Tree3(), "Home"), QStringList{"B"});
+    QCOMPARE(Caption(f.Tree3()->currentItem()), QStringLiteral("B"));
+    QCOMPARE(add->SelectGroupLabel->text(), QStringLiteral("B"));
+    QCOMPARE(form.State().CurGroupId, 7);
+    QVERIFY(add->EditGroupPanel->isHidden());
+    QTRY_VERIFY(f.Tree3()->hasFocus());
+    QCOMPARE(f.Reopen().Group.last(), G(7, 5, "B"));
+
+    addGroup(QStringLiteral("A"));
+    QCOMPARE(Children(f.Tree3(), "Home"), (QStringList{"B", "A"}));
+    QCOMPARE(Children(f.Tree1(), "Home"), (QStringList{"B", "A"}));
+    QCOMPARE(form.State().CurGroupId, 8);
+
+    // Up: A above B, still selected, saved.
+    f.platform.Replies.enqueue(TReply::Yes);
+    Click(add->Image28);
+    QCOMPARE(f.platform.Questions.last(), QStringLiteral("Move the group up?"));
+    QCOMPARE(Children(f.Tree3(), "Home"), (QStringList{"A", "B"}));
+    QCOMPARE(Children(f.Tree1(), "Home"), (QStringList{"A", "B"}));
+    QCOMPARE(Caption(f.Tree3()->currentItem()), QStringLiteral("A"));
+    QCOMPARE(form.State().CurGroupId, 8);
+    QCOMPARE(f.Reopen().Group.mid(6), (QList<TGroup>{G(8, 5, "A"), G(7, 5, "B")}));
+
+    // Up again: the first sibling stays where it is and nothing is saved.
+    f.RemoveFile();
+    f.platform.Replies.enqueue(TReply::Yes);
+    Click(add->Image28);
+    QCOMPARE(f.platform.Questions.size(), 2);
+    QCOMPARE(Children(f.Tree3(), "Home"), (QStringList{"A", "B"}));
+    QCOMPARE(Caption(f.Tree3()->currentItem()), QStringLiteral("A"));
+    QVERIFY(!f.Saved());
+
+    // Down: back below B.
+    f.platform.Replies.enqueue(TReply::Yes);
+    Click(add->Image29);
+    QCOMPARE(f.platform.Questions.last(), QStringLiteral("Move the group down?"));
+    QCOMPARE(Children(f.Tree3(), "Home"), (QStringList{"B", "A"}));
+    QCOMPARE(Caption(f.Tree3()->currentItem()), QStringLiteral("A"));
+    QCOMPARE(f.Reopen().Group.mid(6), (QList<TGroup>{G(7, 5, "B"), G(8, 5, "A")}));
+
+    // The list behind the page follows every rebuild: the root with all profiles.
+    QCOMPARE(Caption(f.Tree1()->currentItem()), QStringLiteral("All groups"));
+    QCOMPARE(Rows(f.Grid()), RootRows);
+    QVERIFY(f.platform.Notices.isEmpty());
+    QVERIFY(f.platform.Errors.isEmpty());
+}
+
+void TestGuiGroups::renameNormalisesTemplate()
+{
+    TFixture f;
+    TMainForm &form = f.StartShown();
+    TAddPage *add = form.Add;
+    form.ShowSelectGroup();
+    Pick(f.Tree3(), "Home");
+
+    Click(add->Image27);
+    QVERIFY(!add->EditGroupPanel->isHidden());
+    QCOMPARE(add->EditLabel1->text(), QStringLiteral("Group name"));
+    QCOMPARE(add->EditLabel2->text(), QStringLiteral("Default field headers"));
+    QCOMPARE(add->Edit2->accessibleName(), QStringLiteral("Default field headers"));
+    QCOMPARE(add->Edit1->text(), QStringLiteral("Home"));
+    QCOMPARE(add->Edit2->text(), QStringLiteral("Login;Password"));
+    QVERIFY(add->Edit2->isEnabled());
+    QCOMPARE(add->SaveGroupButton->text(), QStringLiteral("Save"));
+
+    add->Edit1->clear();
+    QTest::keyClicks(add->Edit1, QStringLiteral("House"));
+    add->Edit2->clear();
+    QTest::keyClicks(add->Edit2, QStringLiteral(" URL ; ;Login;;PIN; "));
+    Click(add->SaveGroupButton);
+
+    QCOMPARE(f.platform.Notices, QStringList{"The selected group has been changed."});
+    QCOMPARE(add->Edit2->text(), QStringLiteral("URL;Login;PIN"));
+    QCOMPARE(form.State().Cont.Group[4], G(5, 1, "House", "URL;Login;PIN"));
+    QCOMPARE(f.Reopen().Group[4], G(5, 1, "House", "URL;Login;PIN"));
+    QVERIFY(!Node(f.Tree1(), "Home") && !Node(f.Tree3(), "Home"));
+    QCOMPARE(Caption(f.Tree3()->currentItem()), QStringLiteral("House"));
+    QCOMPARE(add->SelectGroupLabel->text(), QStringLiteral("House"));
+    QCOMPARE(form.State().CurGroupId, 5);
+    QVERIFY(add->EditGroupPanel->isHidden());
+    // The profile of the group shows the new name as its path.
+    QVERIFY(Rows(f.Grid()).contains(QStringLiteral("Bob|House")));
+}
+
+void TestGuiGroups::deleteGroupWithTwoLevelsBelow()
+{
+    TFixture f;
+    TMainForm &form = f.StartShown();
+    form.ShowSelectGroup();
+    Pick(f.Tree3(), "Work");
+
+    f.platform.Replies.enqueue(TReply::Yes);
+    Click(form.Add->Image30);
+    QCOMPARE(f.platform.Questions, QStringList{"Do you want to delete the selected group?"});
+
+    const QStringList outline{"All groups", "  Home", "  Empty"};
+    QCOMPARE(Outline(f.Tree1()), outline);
+    QCOMPARE(Outline(f.Tree3()), outline);
+    QCOMPARE(Caption(f.Tree1()->currentItem()), QStringLiteral("All groups"));
+    QCOMPARE(Caption(f.Tree3()->currentItem()), QStringLiteral("All groups"));
+    QCOMPARE(form.Add->SelectGroupLabel->text(), QStringLiteral("Account without group"));
+    QCOMPARE(form.State().CurGroupId, 1);
+    // Their profiles are left without a group and listed under the root only.
+    QCOMPARE(Rows(f.Grid()), (QStringList{"Alice|", "Bob|Home", "Deep|", "Mail2|", "Mail|All groups", "alice|"}));
+
+    const TCont saved = f.Reopen();
+    QCOMPARE(saved.Group.mid(1, 3), (QList<TGroup>{G(-2, 1, "Work"), G(-3, 2, "Mail"), G(-4, 3, "Old")}));
+    QCOMPARE(GroupsOf(saved), (QList<int32_t>{5, 0, 0, 1, 0, 0, 0}));
+    QCOMPARE(saved, form.State().Cont);
+}
+
+void TestGuiGroups::refusalsKeepEverything_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<TReply>("reply");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("formOpen");
+
+    const TReply no = TReply::No;
+    const TReply yes = TReply::Yes;
+    QTest::newRow("edit the root") << "All groups"
+                                   << "edit" << no << "Editing this group is not available."
+                                   << "" << false;
+    QTest::newRow("add without a name") << "Home"
+                                        << "add" << no << "Enter a group name."
+                                        << "" << true;
+    QTest::newRow("save without a name") << "Home"
+                                         << "save" << no << "Enter a group name."
+                                         << "" << true;
+    QTest::newRow("delete the root") << "All groups"
+                                     << "delete" << no << "Deleting this group is not available."
+                                     << "" << false;
+    QTest::newRow("delete answered No") << "Work"
+                                        << "delete" << no << ""
+                                        << "Do you want to delete the selected group?" << false;
+    QTest::newRow("delete box closed") << "Work"
+                                       << "delete" << TReply::NoAnswer << ""
+                                       << "Do you want to delete the selected group?" << false;
+    QTest::newRow("up answered No") << "Empty"
+                                    << "up" << no << ""
+                                    << "Move the group up?" << false;
+    QTest::newRow("down answered No") << "Work"
+                                      << "down" << no << ""
+                                      << "Move the group down?" << false;
+    QTest::newRow("first sibling up") << "Work"
+                                      << "up" << yes << ""
+                                      << "Move the group up?" << false;
+    QTest::newRow("last sibling down") << "Empty"
+                                       << "down" << yes << ""
+                                       << "Move the group down?" << false;
+    QTest::newRow("skips a deleted sibling, none live") << "Old"
+                                                        << "down" << yes << ""
+                                                        << "Move the group down?" << false;
+}
+
+void TestGuiGroups::refusalsKeepEverything()
+{
+    QFETCH(QString, group);
+    QFETCH(QString, command);
+    QFETCH(TReply, reply);
+    QFETCH(QString, notice);
+    QFETCH(QString, question);
+    QFETCH(bool, formOpen);
+
+    TCont cont = Vault();
+    cont.Group.append(G(-9, 3, "Deleted sibling of Old"));
+    TFixture f;
+    TMainForm &form = f.StartShown(cont);
+    TAddPage *add = form.Add;
+    form.ShowSelectGroup();
+    Pick(f.Tree3(), group);
+    const TCont before = form.State().Cont;
+    const QStringList outline = Outline(f.Tree3());
+    f.RemoveFile();
+
+    f.platform.Replies.enqueue(reply);
+    if (command == u"edit") {
+        Click(add->Image27);
+    } else if (command == u"add") {
+        Click(add->Image21);
+        Click(add->SaveGroupButton);
+    } else if (command == u"save") {
+        Click(add->Image27);
+        add->Edit1->clear();
+        Click(add->SaveGroupButton);
+    } else if (command == u"delete") {
+        Click(add->Image30);
+    } else if (command == u"up") {
+        Click(add->Image28);
+    } else {
+        Click(add->Image29);
+    }
+
+    QCOMPARE(f.platform.Notices, notice.isEmpty() ? QStringList{} : QStringList{notice});
+    QCOMPARE(f.platform.Questions, question.isEmpty() ? QStringList{} : QStringList{question});
+    QCOMPARE(add->EditGroupPanel->isHidden(), !formOpen);
+    QCOMPARE(form.State().Cont, before);
+    QCOMPARE(Outline(f.Tree3()), outline);
+    QCOMPARE(Caption(f.Tree3()->currentItem()), group);
+    QVERIFY(!f.Saved());
+}
+
+void TestGuiGroups::moveRowsIntoGroup_data()
+{
+    QTest::addColumn<TReply>("reply");
+    QTest::newRow("Yes") << TReply::Yes;
+    QTest::newRow("No") << TReply::No;
+}
+
+void TestGuiGroups::moveRowsIntoGroup()
+{
+    QFETCH(TReply, reply);
+
+    TFixture f;
+    TMainForm &form = f.StartShown();
+    form.ShowAccountList();
+    QCOMPARE(Rows(f.Grid()), RootRows);
+    QVERIFY(!f.Timer3()->isActive());
+
+    // Rows 2 to 4: Bob, Deep, Mail2.
+    ClickRow(f.Grid(), 1);
+    ClickRow(f.Grid(), 3, Qt::ShiftModifier);
+    QCOMPARE(f.Grid()->SelectedRows(), (QList<int>{1, 2, 3}));
+    QVERIFY(form.List->N14->isEnabled());
+    form.List->N14->trigger();
+    const TAppState &state = form.State();
+    QCOMPARE(state.Mode, 1);
+    QCOMPARE(state.MoveList, (QList<int32_t>{1, 6, 5}));
+    QLabel *label = form.List->GroupLabel;
+    QCOMPARE(label->text(), QStringLiteral("Select a group to move accounts"));
+    QVERIFY(f.Timer3()->isActive());
+    const bool hidden = label->isHidden();
+    QTRY_COMPARE_WITH_TIMEOUT(label->isHidden(), !hidden, 1000);
+
+    const TCont before = state.Cont;
+    if (reply != TReply::Yes)
+        f.RemoveFile();
+    f.platform.Replies.enqueue(reply);
+    ClickNode(f.Tree1(), "Empty");
+    QCOMPARE(f.platform.Questions, QStringList{"Do you want to move the selected accounts?"});
+
+    // Move mode is over either way, and the list shows the picked group.
+    QCOMPARE(state.Mode, 0);
+    QVERIFY(!f.Timer3()->isActive());
+    QVERIFY(label->text().isEmpty());
+    QCOMPARE(f.Title(), QStringLiteral("Empty"));
+    QCOMPARE(state.CurGroupId, 6);
+    if (reply == TReply::Yes) {
+        QCOMPARE(Rows(f.Grid()), (QStringList{"Bob|Empty", "Deep|Empty", "Mail2|Empty"}));
+        QCOMPARE(GroupsOf(state.Cont), (QList<int32_t>{6, 2, 3, 1, 6, 6, 2}));
+        // Saved at once: the file holds the move already.
+        QCOMPARE(GroupsOf(f.Reopen()), GroupsOf(state.Cont));
+    } else {
+        QVERIFY(Rows(f.Grid()).isEmpty());
+        QVERIFY(form.List->AccountPanel->isHidden());
+        QCOMPARE(state.Cont, before);
+        QVERIFY(!f.Saved());
+    }
+}
+
+void TestGuiGroups::clickInListEndsMoveMode()
+{
+    TFixture f;
+    TMainForm &form = f.StartShown();
+    form.ShowAccountList();
+    const TCont before = form.State().Cont;
+
+    form.List->N14->trigger();
+    QCOMPARE(form.State().Mode, 1);
+    QVERIFY(f.Timer3()->isActive());
+
+    ClickRow(f.Grid(), 2);
+    QCOMPARE(form.State().Mode, 0);
+    QVERIFY(!f.Timer3()->isActive());
+    QVERIFY(form.List->GroupLabel->text().isEmpty());
+    QCOMPARE(form.State().CurAccountId, 6);
+    QCOMPARE(form.State().Cont, before);
+
+    // The next group picked in the tree only lists it.
+    ClickNode(f.Tree1(), "Home");
+    QVERIFY(f.platform.Questions.isEmpty());
+    QCOMPARE(form.State().Cont, before);
+}
+
+void TestGuiGroups::listCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("double click on a row opens it") << "double click"
+                                                    << "Edit";
+    QTest::newRow("edit icon") << "Image8"
+                               << "Edit";
+    QTest::newRow("edit menu item") << "N15"
+                                    << "Edit";
+    QTest::newRow("new profile icon") << "Image7"
+                                      << "Add";
+}
+
+void TestGuiGroups::listCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, page);
+
+    TFixture f;
+    TMainForm &form = f.StartShown();
+    form.ShowAccountList();
+    if (command == u"double click") {
+        const QRect row = f.Grid()->visualRect(f.Grid()->model()->index(2, 0));
+        // As the desktop delivers it: a click, then the second press as a double click.
+        QTest::mouseClick(f.Grid()->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(f.Grid()->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(form.State().CurAccountId, 6);
+    } else if (command == u"N15") {
+        QVERIFY(form.List->N15->isEnabled());
+        form.List->N15->trigger();
+    } else {
+        Click(form.findChild<TToolImage *>(command));
+    }
+    QCOMPARE(f.Page(), page);
+    QVERIFY(f.platform.Errors.isEmpty());
+}
+
+void TestGuiGroups::deleteProfile_data()
+{
+    QTest::addColumn<TReply>("reply");
+    QTest::newRow("Yes") << TReply::Yes;
+    QTest::newRow("No") << TReply::No;
+}
+
+void TestGuiGroups::deleteProfile()
+{
+    QFETCH(TReply, reply);
+
+    TFixture f;
+    TMainForm &form = f.StartShown();
+    form.ShowAccountList();
+    // Rows 2 to 4 marked; the current row is the last one clicked, Mail2.
+    ClickRow(f.Grid(), 1);
+    ClickRow(f.Grid(), 3, Qt::ShiftModifier);
+    QCOMPARE(form.State().CurAccountId, 5);
+    const TCont before = form.State().Cont;
+    if (reply != TReply::Yes)
+        f.RemoveFile();
+
+    f.platform.Replies.enqueue(reply);
+    Click(form.List->Image9);
+    QCOMPARE(f.platform.Questions, QStringList{"Do you want to delete the selected account?"});
+
+    const TAppState &state = form.State();
+    if (reply == TReply::Yes) {
+        TCont expected = before;
+        expected.Account[4].Id = -5;
+        expected.AccountData[2] = TAccountData{};
+        QCOMPARE(state.Cont, expected);
+        QCOMPARE(f.Reopen(), expected);
+        QCOMPARE(Rows(f.Grid()), (QStringList{"Alice|Work / Mail", "Bob|Home", "Deep|Work / Mail / Old",
+                                              "Mail|All groups", "alice|Work"}));
+        QCOMPARE(f.Grid()->CurrentRow(), 0);
+        QCOMPARE(state.CurAccountId, 3);
+        QTRY_VERIFY(f.Grid()->hasFocus());
+    } else {
+        QCOMPARE(state.Cont, before);
+        QCOMPARE(Rows(f.Grid()), RootRows);
+        QCOMPARE(state.CurAccountId, 5);
+        QVERIFY(!f.Saved());
+    }
+}
+
+QTEST_MAIN(TestGuiGroups)
+#include "tst_gui_groups.moc"
