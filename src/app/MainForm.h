@@ -80,7 +80,14 @@ public:
     void ShowOpenFile();
     void ShowNewFile();
     QString ReadLastPath() const;
+    void SaveIni(const QString &passFileName);
+    void SpeedButton8Click();
+    void SpeedButton14Click();
+    void SpeedButton15Click();
+    void SpeedButton19Click();
     void Item14Click();
+    void SpeedButton16Click();
+    void SaveExportFile();
 
     // Group trees, group commands, profile list, moving profiles (MainFormGroups*.cpp).
     void CreateGroupTree();
@@ -196,6 +203,9 @@ private:
     void CreatePages();
     void ConnectHandlers();
     void ConnectFileHandlers();
+    enum class TNewPassword { Refused, Declined, Accepted };
+    TNewPassword CheckNewPassword(const QString &password, const QString &confirmation);
+    void ShowOpenedContainer(const QString &fileName);
     void ConnectGroupHandlers();
     bool FilterGroupEvent(QObject *watched, QEvent *event);
     int32_t CurrentGridAccount() const;

@@ -1,4 +1,10 @@
 // Opening, creating, saving and re-keying containers; the export to text.
+//
+// The file of the open container (CurrentFile) and its password
+// (CurrentPassword) change together, and only when a container was really
+// read from or written to that file. The open screen keeps the file it is
+// about to open apart (TOpenFilePage::PendingFile), so choosing a file, a
+// failed open or a cancelled create never sends a save anywhere else.
 
 #include "MainForm.h"
 
@@ -6,20 +12,87 @@
 #include "settings/IniFile.h"
 #include "settings/Lang.h"
 #include "storage/ContainerFile.h"
+#include "storage/ExportFile.h"
+#include "storage/ExportText.h"
 #include "storage/NewFilePage.h"
 #include "storage/OpenFilePage.h"
+#include "storage/PasswordPage.h"
+#include "storage/SystemPage.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+
+#include <utility>
+
+namespace {
+
+// A master password shorter than this is accepted only after a question.
+constexpr qsizetype ShortPasswordLength = 6;
+
+QString ContainerFilter()
+{
+    return QStringLiteral("Kestrova Password Manager (*.kvf)");
+}
+
+QString FileNameOnly(const QString &path)
+{
+    return path.isEmpty() ? QString() : QFileInfo(path).fileName();
+}
+
+} // namespace
 
 void TMainForm::ShowOpenFile()
 {
     SetTitle(getCap(m_state.gLang, 5), false);
-    const QString lastPath = ReadLastPath();
-    OpenFile->FileNameEdit->setText(lastPath.isEmpty() ? QString() : QFileInfo(lastPath).fileName());
+    OpenFile->PendingFile = ReadLastPath();
+    OpenFile->FileNameEdit->setText(FileNameOnly(OpenFile->PendingFile));
     OpenFile->Password->clear();
     ShowPage(OpenFilePage);
+}
+
+void TMainForm::SpeedButton8Click()
+{
+    const QString fileName = m_platform.GetOpenFileName(ContainerFilter());
+    if (fileName.isEmpty())
+        return;
+    OpenFile->PendingFile = fileName;
+    OpenFile->FileNameEdit->setText(FileNameOnly(fileName));
+}
+
+void TMainForm::SpeedButton14Click()
+{
+    const QString fileName = OpenFile->PendingFile;
+    if (fileName.isEmpty()) {
+        m_platform.Notice(getMsg(m_state.gLang, 21));
+        return;
+    }
+    const QString password = OpenFile->Password->text();
+    if (password.isEmpty()) {
+        m_platform.Notice(getMsg(m_state.gLang, 22));
+        return;
+    }
+    // Only a regular file (or a link to one): a folder or a pipe is no container.
+    if (!QFileInfo(fileName).isFile()) {
+        m_platform.Notice(getMsg(m_state.gLang, 23));
+        return;
+    }
+
+    // Read into a container of its own: a wrong password or an error leaves
+    // the open container, its file and its password as they are.
+    TCont opened;
+    if (!LoadFile(opened, password, fileName)) {
+        OpenFile->Password->clear();
+        m_platform.Notice(getMsg(m_state.gLang, 25));
+        return;
+    }
+    m_state.Cont = std::move(opened);
+    m_state.CurrentFile = fileName;
+    m_state.CurrentPassword = password;
+    OpenFile->Password->clear();
+    ShowOpenedContainer(fileName);
+    SaveIni(fileName);
 }
 
 void TMainForm::ShowNewFile()
@@ -29,11 +102,109 @@ void TMainForm::ShowNewFile()
     m_state.CurrentFile.clear();
     m_state.CurrentPassword.clear();
     ClearCont(m_state.Cont, getCap(m_state.gLang, 76));
+    // A move begun in the container that is gone has nothing left to move.
+    CancelMoveMode();
+    System->SetExportText(QString());
     // Only the text: the back icon and the margin stay as they are.
     Panel2->TitlePanel->setText(getCap(m_state.gLang, 58));
     NewFile->Password1->clear();
     NewFile->Password2->clear();
     ShowPage(NewFilePage);
+}
+
+TMainForm::TNewPassword TMainForm::CheckNewPassword(const QString &password, const QString &confirmation)
+{
+    if (password.isEmpty() && confirmation.isEmpty()) {
+        m_platform.Notice(getMsg(m_state.gLang, 26));
+        return TNewPassword::Refused;
+    }
+    if (password != confirmation) {
+        m_platform.Notice(getMsg(m_state.gLang, 27));
+        return TNewPassword::Refused;
+    }
+    if (password.size() < ShortPasswordLength &&
+        m_platform.Question(getMsg(m_state.gLang, 28)) != TPlatform::TAnswer::Yes)
+        return TNewPassword::Declined;
+    return TNewPassword::Accepted;
+}
+
+void TMainForm::SpeedButton15Click()
+{
+    QLineEdit *password1 = NewFile->Password1;
+    QLineEdit *password2 = NewFile->Password2;
+    auto clearFields = [&] {
+        password1->clear();
+        password2->clear();
+    };
+    switch (CheckNewPassword(password1->text(), password2->text())) {
+    case TNewPassword::Refused:
+        clearFields();
+        return;
+    case TNewPassword::Declined:
+        return;
+    case TNewPassword::Accepted:
+        break;
+    }
+
+    const QString password = password1->text();
+    const QString fileName =
+        m_platform.GetSaveFileName(ContainerFilter(), QStringLiteral("Passwords.kvf"), QStringLiteral("kvf"));
+    if (fileName.isEmpty()) {
+        clearFields();
+        return;
+    }
+    // The new container becomes the open one only once its file is written; a
+    // failed write leaves no file, password or caption behind.
+    SaveFile(m_state.Cont, password, fileName, m_state.CurDateTime);
+    m_state.CurrentFile = fileName;
+    m_state.CurrentPassword = password;
+    clearFields();
+    ShowOpenedContainer(fileName);
+    SaveIni(fileName);
+}
+
+void TMainForm::ShowOpenedContainer(const QString &fileName)
+{
+    setWindowTitle(FileNameOnly(fileName) + QStringLiteral(" \u2013 ") + ProgramTitle());
+    // Nothing of the previous container stays on the screens.
+    CancelMoveMode();
+    System->SetExportText(QString());
+    m_state.CurGroupId = 0;
+    m_state.CurAccountId = 0;
+    EnableMenu();
+    CreateGroupTree();
+    ShowAccountList();
+}
+
+void TMainForm::SpeedButton19Click()
+{
+    QLineEdit *password21 = Password->Password21;
+    QLineEdit *password22 = Password->Password22;
+    auto clearFields = [&] {
+        password21->clear();
+        password22->clear();
+        if (password21->isEnabled())
+            password21->setFocus();
+    };
+    switch (CheckNewPassword(password21->text(), password22->text())) {
+    case TNewPassword::Refused:
+        clearFields();
+        return;
+    case TNewPassword::Declined:
+        return;
+    case TNewPassword::Accepted:
+        break;
+    }
+
+    // The new password holds only once the file is written under it: a failed
+    // write leaves the file and every later save on the old one.
+    const QString password = password21->text();
+    if (!m_state.CurrentFile.isEmpty() && !m_state.CurrentPassword.isEmpty()) {
+        SaveFile(m_state.Cont, password, m_state.CurrentFile, m_state.CurDateTime);
+        m_state.CurrentPassword = password;
+    }
+    m_platform.Notice(getMsg(m_state.gLang, 30));
+    clearFields();
 }
 
 void TMainForm::SavePassFile()
@@ -48,13 +219,40 @@ QString TMainForm::ReadLastPath() const
     return TIniFile(m_configPath).ReadString(QStringLiteral("Path"), QStringLiteral("FileName"), QString());
 }
 
+void TMainForm::SaveIni(const QString &passFileName)
+{
+    TIniFile(m_configPath).WriteString(QStringLiteral("Path"), QStringLiteral("FileName"), passFileName);
+}
+
 void TMainForm::Item14Click()
 {
-    // The export text itself is filled by the export screen.
+    System->SetExportText(ExportContText(m_state.Cont, getCap(m_state.gLang, 77), getCap(m_state.gLang, 78)));
     SetTitle(getCap(m_state.gLang, 74), false);
     ShowPage(SystemPage);
 }
 
+void TMainForm::SpeedButton16Click()
+{
+    if (m_platform.Question(getMsg(m_state.gLang, 29)) != TPlatform::TAnswer::Yes)
+        return;
+    SaveExportFile();
+}
+
+void TMainForm::SaveExportFile()
+{
+    // The same filter text in both languages.
+    const QString fileName = m_platform.GetSaveFileName(QStringLiteral("Текстовый файл (*.txt)"),
+                                                        QStringLiteral("Passwords.txt"), QStringLiteral("txt"));
+    if (fileName.isEmpty())
+        return;
+    WriteExportFile(fileName, System->ExportText());
+}
+
 void TMainForm::ConnectFileHandlers()
 {
+    On(OpenFile->SpeedButton8, &QPushButton::clicked, [this] { SpeedButton8Click(); });
+    On(OpenFile->SpeedButton14, &QPushButton::clicked, [this] { SpeedButton14Click(); });
+    On(NewFile->SpeedButton15, &QPushButton::clicked, [this] { SpeedButton15Click(); });
+    On(Password->SpeedButton19, &QPushButton::clicked, [this] { SpeedButton19Click(); });
+    On(System->SpeedButton16, &QPushButton::clicked, [this] { SpeedButton16Click(); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class QLabel;
@@ -22,4 +23,9 @@ public:
     QLabel *Label6;
     QLineEdit *Password;
     QPushButton *SpeedButton14;
+
+    // Full path of the file this screen will open: the last used file or the
+    // one chosen here. It becomes the file of the open container only when it
+    // opens; until then every save still goes to the container's own file.
+    QString PendingFile;
 };

@@ -3,11 +3,13 @@
 #include "app/Ui.h"
 #include "settings/Lang.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 TSystemPage::TSystemPage(QWidget *parent) : QWidget(parent)
@@ -32,8 +34,11 @@ TSystemPage::TSystemPage(QWidget *parent) : QWidget(parent)
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setFont(
-        NamedFont({QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")}, 15));
+    QFont memoFont =
+        NamedFont({QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")}, 15);
+    // Where none of the named faces is installed, any fixed-pitch face.
+    memoFont.setStyleHint(QFont::TypeWriter);
+    Memo1->setFont(memoFont);
     QPalette palette = Memo1->palette();
     palette.setColor(QPalette::Text, Qt::black);
     Memo1->setPalette(palette);
@@ -48,6 +53,19 @@ TSystemPage::TSystemPage(QWidget *parent) : QWidget(parent)
     line->setStyleSheet(QStringLiteral("color: #D8D8D8;"));
     column->addWidget(line);
     column->addWidget(Memo1, 1);
+}
+
+void TSystemPage::SetExportText(const QString &text)
+{
+    Memo1->setPlainText(text);
+}
+
+QString TSystemPage::ExportText() const
+{
+    // The raw text: toPlainText() would turn no-break spaces into plain ones.
+    QString text = Memo1->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
 }
 
 void TSystemPage::SetLang(const QString &lang)

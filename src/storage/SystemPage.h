@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -14,6 +15,11 @@ public:
     explicit TSystemPage(QWidget *parent = nullptr);
 
     void SetLang(const QString &lang);
+
+    // The export text shown in Memo1, with "\n" line ends, exactly as the user
+    // left it (edits included).
+    void SetExportText(const QString &text);
+    QString ExportText() const;
 
     QWidget *Panel24;
     QPushButton *SpeedButton16;

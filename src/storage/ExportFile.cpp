@@ -1,0 +1,44 @@
+#include "ExportFile.h"
+
+#include "ContainerFile.h"
+#include "model/Errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+QByteArray ExportFileBytes(const QString &text)
+{
+    QString lines;
+    lines.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r') {
+            if (i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            lines += QStringLiteral("\r\n");
+        } else if (c == u'\n') {
+            lines += QStringLiteral("\r\n");
+        } else {
+            lines += c;
+        }
+    }
+    return lines.toUtf8();
+}
+
+void WriteExportFile(const QString &fileName, const QString &text)
+{
+    // The safe write keeps the permissions of a file it replaces, so a file that
+    // others could read is closed to them before the secrets go in.
+    constexpr QFileDevice::Permissions othersBits = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                    QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                    QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileInfo existing(fileName);
+    if (existing.exists() && (existing.permissions() & othersBits)) {
+        QFile file(fileName);
+        if (!file.setPermissions(existing.permissions() & ~othersBits))
+            throw TKestrovaError(QStringLiteral("Cannot write the file %1: other users' access to it cannot be "
+                                                "removed: %2")
+                                     .arg(fileName, file.errorString()));
+    }
+    WriteFileSafely(fileName, ExportFileBytes(text));
+}

@@ -1,0 +1,175 @@
+#include "model/Errors.h"
+#include "storage/ExportFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ReadOnlyFolder.h"
+
+namespace {
+
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions Others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// The permission bits that count for the file on disk (not the ones of the current user).
+QFileDevice::Permissions DiskBits(const QString &path)
+{
+    return QFile::permissions(path) &
+           (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | Others);
+}
+
+} // namespace
+
+class TstExportFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString Path(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void bytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+
+        QTest::newRow("empty") << QString() << QByteArray();
+        QTest::newRow("LF") << "Group\t\nAccount\tBank\n\n" << QByteArray("Group\t\r\nAccount\tBank\r\n\r\n");
+        QTest::newRow("CR LF stays one break") << "a\r\nb" << QByteArray("a\r\nb");
+        QTest::newRow("lone CR") << "a\rb\r" << QByteArray("a\r\nb\r\n");
+        QTest::newRow("CR before CR LF") << "a\r\r\nb" << QByteArray("a\r\n\r\nb");
+        QTest::newRow("no line end") << "Login\tanna" << QByteArray("Login\tanna");
+        QTest::newRow("Cyrillic, UTF-8 without BOM")
+            << QStringLiteral("Группа\tПочта\n")
+            << QByteArray("\xD0\x93\xD1\x80\xD1\x83\xD0\xBF\xD0\xBF\xD0\xB0\t\xD0\x9F"
+                          "\xD0\xBE\xD1\x87\xD1\x82\xD0\xB0\r\n");
+        QTest::newRow("no-break space and astral character") << QStringLiteral("PIN\t1\u00A02 \U0001F511\n")
+                                                             << QByteArray("PIN\t1\xC2\xA0"
+                                                                           "2 \xF0\x9F\x94\x91\r\n");
+    }
+
+    void bytes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(ExportFileBytes(text), bytes);
+
+        const QString path = Path(QStringLiteral("bytes.txt"));
+        WriteExportFile(path, text);
+        QCOMPARE(ReadBytes(path), bytes);
+    }
+
+    void newFileIsOwnerOnly()
+    {
+        const QString path = Path(QStringLiteral("new.txt"));
+        QVERIFY(!QFile::exists(path));
+        WriteExportFile(path, QStringLiteral("Login\tanna\n"));
+        QCOMPARE(DiskBits(path), OwnerOnly);
+    }
+
+    void existingFileIsReplacedAndClosedToOthers_data()
+    {
+        QTest::addColumn<int>("mode");     // octal permissions of the old file
+        QTest::addColumn<int>("expected"); // and of the file after the export
+
+        QTest::newRow("0644") << 0644 << 0600;
+        QTest::newRow("0666") << 0666 << 0600;
+        QTest::newRow("0600") << 0600 << 0600;
+        QTest::newRow("0640") << 0640 << 0600;
+        QTest::newRow("0755 keeps the owner's bits") << 0755 << 0700;
+    }
+
+    void existingFileIsReplacedAndClosedToOthers()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, expected);
+        auto bits = [](int octal) {
+            QFileDevice::Permissions p;
+            const std::pair<int, QFileDevice::Permission> map[] = {
+                {0400, QFileDevice::ReadOwner}, {0200, QFileDevice::WriteOwner}, {0100, QFileDevice::ExeOwner},
+                {0040, QFileDevice::ReadGroup}, {0020, QFileDevice::WriteGroup}, {0010, QFileDevice::ExeGroup},
+                {0004, QFileDevice::ReadOther}, {0002, QFileDevice::WriteOther}, {0001, QFileDevice::ExeOther}};
+            for (const auto &[bit, permission] : map) {
+                if (octal & bit)
+                    p |= permission;
+            }
+            return p;
+        };
+
+        const QString path = Path(QStringLiteral("old.txt"));
+        QFile::remove(path);
+        WriteBytes(path, QByteArray(4096, 'x'));
+        QVERIFY(QFile::setPermissions(path, bits(mode)));
+        QCOMPARE(DiskBits(path), bits(mode));
+
+        WriteExportFile(path, QStringLiteral("short\n"));
+
+        // The whole old content is gone, not only its beginning.
+        QCOMPARE(ReadBytes(path), QByteArray("short\r\n"));
+        QCOMPARE(DiskBits(path), bits(expected));
+    }
+
+    void readOnlyFolderKeepsOldFile()
+    {
+        const QString folder = Path(QStringLiteral("locked"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/Passwords.txt");
+        WriteBytes(path, "old export\r\n");
+        QVERIFY(QFile::setPermissions(path, OwnerOnly));
+        const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+
+        QString error;
+        {
+            TReadOnlyFolder locked(folder);
+            if (!locked.Available())
+                QSKIP("this file system cannot make a folder unwritable");
+            try {
+                WriteExportFile(path, QStringLiteral("new export\n"));
+            } catch (const TKestrovaError &e) {
+                error = e.Text();
+            }
+            // A new file in the folder is refused as well.
+            try {
+                WriteExportFile(folder + QStringLiteral("/other.txt"), QStringLiteral("x"));
+                QFAIL("a file was written into a read-only folder");
+            } catch (const TKestrovaError &e) {
+                QVERIFY2(e.Text().contains(folder + QStringLiteral("/other.txt")), qPrintable(e.Text()));
+            }
+        }
+        QVERIFY2(error.contains(path), qPrintable(error));
+        QCOMPARE(ReadBytes(path), QByteArray("old export\r\n"));
+        // No temporary file was left behind.
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+    }
+
+    void missingFolderNamesPath()
+    {
+        const QString path = Path(QStringLiteral("gone/Passwords.txt"));
+        try {
+            WriteExportFile(path, QStringLiteral("x"));
+            QFAIL("no error");
+        } catch (const TKestrovaError &e) {
+            QVERIFY2(e.Text().contains(path), qPrintable(e.Text()));
+        }
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstExportFile)
+#include "tst_exportfile.moc"

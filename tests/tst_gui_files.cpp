@@ -1,0 +1,1097 @@
+// The life of a container through the window: create, open, save, re-key and
+// export, driven by clicks and typing with a scripted platform. Every file the
+// window writes is read back with the core reader.
+
+#include "app/MainForm.h"
+#include "app/ScriptedPlatform.h"
+#include "model/Records.h"
+#include "storage/ContainerFile.h"
+#include "storage/LegacyCipher.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include <memory>
+
+#include "ReadOnlyFolder.h"
+
+using TReply = TScriptedPlatform::TReply;
+Q_DECLARE_METATYPE(TScriptedPlatform::TReply)
+
+namespace {
+
+const QString Product = QStringLiteral("Kestrova Password Manager");
+const QString StartStamp = QStringLiteral("05.03.2024 07:08:09"); // the scripted clock
+const QString ContainerFilter = QStringLiteral("Kestrova Password Manager (*.kvf)");
+
+// Passwords of the samples. The key hashes only the first half of a password's
+// UTF-16 bytes, so passwords that must not open each other's files differ at
+// their start.
+const QString PasswordA = QStringLiteral("alpha-pass1");
+const QString PasswordB = QStringLiteral("bravo-pass2");
+const QString PasswordNew = QStringLiteral("kilo-pass3");
+
+QString Msg(int id)
+{
+    switch (id) {
+    case 21:
+        return QStringLiteral("The container file is not selected.");
+    case 22:
+        return QStringLiteral("Password is not set.");
+    case 23:
+        return QStringLiteral("File not found.");
+    case 25:
+        return QStringLiteral("Incorrect password.");
+    case 26:
+        return QStringLiteral("Please enter both passwords.");
+    case 27:
+        return QStringLiteral("Passwords do not match.");
+    case 28:
+        return QStringLiteral("The password chosen is too short (less than 6 characters).\n\rDo you want to continue?");
+    case 29:
+        return QStringLiteral("Save all accounts info in a text file?");
+    case 30:
+        return QStringLiteral("Password changed successfully.");
+    }
+    return QString();
+}
+
+const QString NewFileQuestion = QStringLiteral("When you create a new file, the current data will be lost.\n\r"
+                                               "Do you want to continue creating the container file?");
+
+QStringList Msgs(const QList<int> &ids)
+{
+    QStringList out;
+    for (int id : ids)
+        out.append(Msg(id));
+    return out;
+}
+
+QString Caption(const QString &path)
+{
+    return QFileInfo(path).fileName() + QStringLiteral(" \u2013 ") + Product;
+}
+
+// A container with nested groups, a profile without group, a deleted profile
+// whose field entry was never freed, a profile without fields and a freed entry.
+TCont SampleCont(const QString &rootName = QStringLiteral("All groups"))
+{
+    TCont cont;
+    ClearCont(cont, rootName);
+    cont.DateTime = QStringLiteral("01.02.2020 03:04:05");
+    cont.Group.append(TGroup{2, 1, QStringLiteral("Work"), QStringLiteral("Login;PIN"), false});
+    cont.Group.append(TGroup{3, 2, QStringLiteral("Mail"), QString(), false});
+    cont.Account.append(TAccount{1, 3, QStringLiteral("Bank"), QStringLiteral("a note")});
+    cont.Account.append(TAccount{-2, 2, QStringLiteral("Old"), QString()});
+    cont.Account.append(TAccount{3, 0, QStringLiteral("Loose"), QString()});
+    cont.Account.append(TAccount{4, 1, QStringLiteral("Empty"), QString()});
+    cont.AccountData.append(TAccountData{1, 1, QStringLiteral("Login"), QStringLiteral("anna")});
+    cont.AccountData.append(TAccountData{2, 1, QStringLiteral("PIN"), QStringLiteral("1\u00A02")});
+    cont.AccountData.append(TAccountData{3, 2, QStringLiteral("Login"), QStringLiteral("old-login")});
+    cont.AccountData.append(TAccountData{0, 0, QString(), QString()});
+    cont.AccountData.append(TAccountData{5, 3, QStringLiteral("Адрес"), QStringLiteral("улица")});
+    cont.GroupId = 3;
+    cont.AccountId = 4;
+    cont.AccountDataId = 5;
+    return cont;
+}
+
+TCont OtherCont()
+{
+    TCont cont;
+    ClearCont(cont, QStringLiteral("Other root"));
+    cont.DateTime = QStringLiteral("09.09.2019 09:09:09");
+    cont.Group.append(TGroup{2, 1, QStringLiteral("Games"), QString(), false});
+    cont.Account.append(TAccount{1, 2, QStringLiteral("Chess"), QString()});
+    return cont;
+}
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QFileDevice::Permissions DiskBits(const QString &path)
+{
+    return QFile::permissions(path) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                       QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                       QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+}
+
+// The files in a folder, hidden ones included, sorted by their bytes.
+QStringList FilesIn(const QString &folder)
+{
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    files.sort(Qt::CaseSensitive);
+    return files;
+}
+
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// What the core reader finds in a file; an unreadable file fails the test.
+TCont ReadCont(const QString &path, const QString &password)
+{
+    TCont cont;
+    if (!LoadFile(cont, password, path))
+        qWarning("%s does not open with the password", qPrintable(path));
+    return cont;
+}
+
+bool Opens(const QString &path, const QString &password)
+{
+    TCont cont;
+    return LoadFile(cont, password, path);
+}
+
+// Types text the way a keyboard does, one key event per character, also for
+// letters that QTest::keyClicks cannot send.
+void Type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// One window on a config.ini of its own in a temporary folder.
+struct TFixture
+{
+    QTemporaryDir dir;
+    TScriptedPlatform platform;
+    std::unique_ptr<TMainForm> form;
+
+    QString Path(const QString &name) const { return dir.filePath(name); }
+    QString ConfigPath() const { return Path(QStringLiteral("config.ini")); }
+    QString ReadConfig() const { return QString::fromUtf8(ReadBytes(ConfigPath())); }
+
+    // A new window (the old one is closed first, with its closing save), shown
+    // so that clicks reach the widgets as on a desktop.
+    TMainForm &Start(const QString &configText = QString())
+    {
+        Close();
+        if (!configText.isEmpty())
+            WriteBytes(ConfigPath(), configText.toUtf8());
+        platform = TScriptedPlatform();
+        form = std::make_unique<TMainForm>(platform, ConfigPath());
+        form->show();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("window not active");
+        return *form;
+    }
+
+    void Close()
+    {
+        if (form)
+            form->close();
+        form.reset();
+    }
+
+    TAppState &State() { return form->State(); }
+    template <typename T> T *Find(const QString &name) const { return form->findChild<T *>(name); }
+    QLineEdit *Edit(const QString &name) const { return Find<QLineEdit>(name); }
+    QString Title() const { return Find<QLabel>(QStringLiteral("TitlePanel"))->text(); }
+    QString Page() const { return Find<QStackedWidget>(QStringLiteral("Main"))->currentWidget()->objectName(); }
+    bool ContainerMenus() const
+    {
+        return Find<QAction>(QStringLiteral("Item13"))->isVisible() &&
+               Find<QAction>(QStringLiteral("Item14"))->isVisible() &&
+               Find<QWidget>(QStringLiteral("HeaderPanel"))->isEnabled();
+    }
+
+    // A menu command or a control, only when a user could reach it.
+    void Activate(const QString &name)
+    {
+        if (auto *item = Find<QAction>(name)) {
+            QVERIFY2(item->isVisible() && item->isEnabled(), qPrintable(name));
+            item->trigger();
+            return;
+        }
+        auto *widget = Find<QWidget>(name);
+        QVERIFY2(widget, qPrintable(name));
+        QVERIFY2(widget->isVisible() && widget->isEnabled(), qPrintable(name));
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+
+    void TypeInto(const QString &name, const QString &text)
+    {
+        QLineEdit *edit = Edit(name);
+        QVERIFY2(edit && edit->isVisible(), qPrintable(name));
+        Type(edit, text);
+    }
+
+    // The open screen, a file chosen in its dialog (none: the one shown), the
+    // password typed and Open File pressed.
+    void OpenThroughWindow(const QString &path, const QString &password)
+    {
+        Activate(QStringLiteral("Item12"));
+        if (!path.isEmpty()) {
+            platform.OpenFileNames.enqueue(path);
+            Activate(QStringLiteral("SpeedButton8"));
+        }
+        TypeInto(QStringLiteral("Password"), password);
+        Activate(QStringLiteral("SpeedButton14"));
+    }
+
+    // A container file written by the core and opened through the window.
+    void OpenSample(const QString &path, const QString &password, TCont cont = SampleCont())
+    {
+        SaveFile(cont, password, path, StartStamp);
+        OpenThroughWindow(path, password);
+        QCOMPARE(State().CurrentFile, path);
+    }
+};
+
+} // namespace
+
+class TestGuiFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void create_data();
+    void create();
+    void lifeOfAVault();
+    void lastPathAtStart_data();
+    void lastPathAtStart();
+    void openAnotherFile_data();
+    void openAnotherFile();
+    void openEndsMoveMode();
+    void rekey_data();
+    void rekey();
+    void newFileQuestion_data();
+    void newFileQuestion();
+    void samples_data();
+    void samples();
+    void exportText_data();
+    void exportText();
+    void exportSave_data();
+    void exportSave();
+    void readOnlyFolder_data();
+    void readOnlyFolder();
+};
+
+void TestGuiFiles::create_data()
+{
+    QTest::addColumn<QString>("password1");
+    QTest::addColumn<QString>("password2");
+    QTest::addColumn<TReply>("reply");   // to message 28, when it is asked
+    QTest::addColumn<QString>("saveAs"); // name chosen in the dialog; empty: cancelled
+    QTest::addColumn<QList<int>>("notices");
+    QTest::addColumn<bool>("asked28");
+    QTest::addColumn<bool>("dialog");
+    QTest::addColumn<bool>("created");
+    QTest::addColumn<bool>("fieldsKept");
+
+    const QString vault = QStringLiteral("Vault.kvf");
+    const QString good = QStringLiteral("secret77");
+    QTest::newRow("both empty") << ""
+                                << "" << TReply::Yes << vault << QList<int>{26} << false << false << false << false;
+    QTest::newRow("mismatch") << good << "secret78" << TReply::Yes << vault << QList<int>{27} << false << false << false
+                              << false;
+    QTest::newRow("case differs") << "Secret77" << good << TReply::Yes << vault << QList<int>{27} << false << false
+                                  << false << false;
+    QTest::newRow("only the first") << good << "" << TReply::Yes << vault << QList<int>{27} << false << false << false
+                                    << false;
+    QTest::newRow("only the second") << "" << good << TReply::Yes << vault << QList<int>{27} << false << false << false
+                                     << false;
+    QTest::newRow("short, Yes") << "abc12"
+                                << "abc12" << TReply::Yes << vault << QList<int>{} << true << true << true << false;
+    QTest::newRow("short, No") << "abc12"
+                               << "abc12" << TReply::No << vault << QList<int>{} << true << false << false << true;
+    QTest::newRow("short, box closed") << "abc12"
+                                       << "abc12" << TReply::NoAnswer << vault << QList<int>{} << true << false << false
+                                       << true;
+    QTest::newRow("six characters") << "abc123"
+                                    << "abc123" << TReply::No << vault << QList<int>{} << false << true << true
+                                    << false;
+    QTest::newRow("Cyrillic") << "пароль123"
+                              << "пароль123" << TReply::No << vault << QList<int>{} << false << true << true << false;
+    const QString longest(64, u'ж');
+    QTest::newRow("64 characters") << longest << longest << TReply::No << vault << QList<int>{} << false << true << true
+                                   << false;
+    QTest::newRow("dialog cancelled") << good << good << TReply::No << "" << QList<int>{} << false << true << false
+                                      << false;
+    QTest::newRow("short, Yes, dialog cancelled")
+        << "abc12"
+        << "abc12" << TReply::Yes << "" << QList<int>{} << true << true << false << false;
+}
+
+void TestGuiFiles::create()
+{
+    QFETCH(QString, password1);
+    QFETCH(QString, password2);
+    QFETCH(TReply, reply);
+    QFETCH(QString, saveAs);
+    QFETCH(QList<int>, notices);
+    QFETCH(bool, asked28);
+    QFETCH(bool, dialog);
+    QFETCH(bool, created);
+    QFETCH(bool, fieldsKept);
+
+    TFixture f;
+    const QString previous = f.Path(QStringLiteral("Previous.kvf"));
+    TMainForm &form = f.Start(QStringLiteral("[Path]\nFileName=") + previous + u'\n');
+    const QString configBefore = f.ReadConfig();
+    const QString path = saveAs.isEmpty() ? QString() : f.Path(saveAs);
+
+    f.platform.Replies.enqueue(TReply::Yes);
+    f.Activate(QStringLiteral("CreateFileButton"));
+    QCOMPARE(f.Page(), QStringLiteral("NewFile"));
+    QVERIFY(f.Edit(QStringLiteral("Password1"))->hasFocus());
+    f.TypeInto(QStringLiteral("Password1"), password1);
+    f.TypeInto(QStringLiteral("Password2"), password2);
+    QCOMPARE(f.Edit(QStringLiteral("Password2"))->text(), password2); // nothing was cut
+    f.platform.Replies.enqueue(reply);
+    f.platform.SaveFileNames.enqueue(path);
+
+    f.Activate(QStringLiteral("SpeedButton15"));
+
+    QCOMPARE(f.platform.Notices, Msgs(notices));
+    const QStringList questions = asked28 ? QStringList{NewFileQuestion, Msg(28)} : QStringList{NewFileQuestion};
+    QCOMPARE(f.platform.Questions, questions);
+    QCOMPARE(f.platform.FileDialogs.size(), dialog ? 1 : 0);
+    if (dialog) {
+        const TScriptedPlatform::TFileDialog &d = f.platform.FileDialogs.constFirst();
+        QVERIFY(d.Save);
+        QCOMPARE(d.Filter, ContainerFilter);
+        QCOMPARE(d.InitialName, QStringLiteral("Passwords.kvf"));
+        QCOMPARE(d.DefaultSuffix, QStringLiteral("kvf"));
+    }
+    QVERIFY(f.platform.Errors.isEmpty());
+    QCOMPARE(f.Edit(QStringLiteral("Password1"))->text(), fieldsKept ? password1 : QString());
+    QCOMPARE(f.Edit(QStringLiteral("Password2"))->text(), fieldsKept ? password2 : QString());
+
+    const TAppState &state = form.State();
+    if (created) {
+        // The core reader finds the begun container: the root group and the start stamp.
+        TCont read;
+        QVERIFY(LoadFile(read, password1, path));
+        QCOMPARE(read.Group.size(), 1);
+        QCOMPARE(read.Group.constFirst().Name, QStringLiteral("All groups"));
+        QVERIFY(read.Account.isEmpty());
+        QCOMPARE(read.DateTime, StartStamp);
+        QCOMPARE(read, state.Cont);
+        QCOMPARE(DiskBits(path), OwnerOnly);
+        QCOMPARE(state.CurrentFile, path);
+        QCOMPARE(state.CurrentPassword, password1);
+        QVERIFY2(f.ReadConfig().contains(QStringLiteral("FileName=") + path), qPrintable(f.ReadConfig()));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Vault.kvf \u2013 Kestrova Password Manager"));
+        QCOMPARE(f.Page(), QStringLiteral("List"));
+        QCOMPARE(f.Title(), QStringLiteral("All groups"));
+        QVERIFY(f.ContainerMenus());
+        // The password can be typed again at open.
+        f.Start();
+        f.OpenThroughWindow(QString(), password1);
+        QCOMPARE(f.State().CurrentFile, path);
+        QVERIFY(f.platform.Notices.isEmpty());
+    } else {
+        QCOMPARE(FilesIn(f.dir.path()), QStringList{QStringLiteral("config.ini")});
+        QCOMPARE(f.ReadConfig(), configBefore);
+        QVERIFY(state.CurrentFile.isEmpty());
+        QVERIFY(state.CurrentPassword.isEmpty());
+        QCOMPARE(form.windowTitle(), Product);
+        QCOMPARE(f.Page(), QStringLiteral("NewFile"));
+        QVERIFY(!f.ContainerMenus());
+        // Nothing is written at close either.
+        f.Close();
+        QCOMPARE(FilesIn(f.dir.path()), QStringList{QStringLiteral("config.ini")});
+    }
+}
+
+void TestGuiFiles::lifeOfAVault()
+{
+    // Create, reopen in a later run, re-key, and reopen with the new password only.
+    TFixture f;
+    const QString path = f.Path(QStringLiteral("Life.kvf"));
+    f.Start();
+    f.platform.Replies.enqueue(TReply::Yes);
+    f.Activate(QStringLiteral("Item11"));
+    f.TypeInto(QStringLiteral("Password1"), PasswordA);
+    f.TypeInto(QStringLiteral("Password2"), PasswordA);
+    f.platform.SaveFileNames.enqueue(path);
+    f.Activate(QStringLiteral("SpeedButton15"));
+    QCOMPARE(f.State().CurrentFile, path);
+
+    f.Start();
+    f.Activate(QStringLiteral("OpenFileButton"));
+    QCOMPARE(f.Edit(QStringLiteral("FileNameEdit"))->text(), QStringLiteral("Life.kvf"));
+    QVERIFY(f.Edit(QStringLiteral("Password"))->hasFocus());
+    f.TypeInto(QStringLiteral("Password"), PasswordB);
+    f.Activate(QStringLiteral("SpeedButton14"));
+    QCOMPARE(f.platform.Notices, Msgs({25}));
+    QVERIFY(f.Edit(QStringLiteral("Password"))->text().isEmpty());
+    QCOMPARE(f.Page(), QStringLiteral("OpenFile"));
+    QCOMPARE(f.form->windowTitle(), Product);
+    QVERIFY(f.State().CurrentPassword.isEmpty());
+    QVERIFY(!f.ContainerMenus());
+
+    f.TypeInto(QStringLiteral("Password"), PasswordA);
+    QTest::keyClick(f.Edit(QStringLiteral("Password")), Qt::Key_Return);
+    QCOMPARE(f.platform.Notices, Msgs({25}));
+    QCOMPARE(f.Page(), QStringLiteral("List"));
+    QCOMPARE(f.form->windowTitle(), Caption(path));
+    QVERIFY(f.ContainerMenus());
+    QVERIFY(f.Edit(QStringLiteral("Password"))->text().isEmpty());
+
+    f.Activate(QStringLiteral("Item32"));
+    f.TypeInto(QStringLiteral("Password21"), PasswordNew);
+    f.TypeInto(QStringLiteral("Password22"), PasswordNew);
+    f.Activate(QStringLiteral("SpeedButton19"));
+    QCOMPARE(f.platform.Notices, Msgs({25, 30}));
+    QVERIFY(Opens(path, PasswordNew));
+    QVERIFY(!Opens(path, PasswordA));
+
+    f.Start();
+    f.OpenThroughWindow(QString(), PasswordA);
+    QCOMPARE(f.platform.Notices, Msgs({25}));
+    QVERIFY(f.State().CurrentPassword.isEmpty());
+    f.TypeInto(QStringLiteral("Password"), PasswordNew);
+    f.Activate(QStringLiteral("SpeedButton14"));
+    QCOMPARE(f.platform.Notices, Msgs({25}));
+    QCOMPARE(f.State().CurrentPassword, PasswordNew);
+    QCOMPARE(f.Page(), QStringLiteral("List"));
+}
+
+void TestGuiFiles::lastPathAtStart_data()
+{
+    QTest::addColumn<bool>("openAtStart");
+    QTest::addColumn<QString>("lastFile"); // "none", "present", "deleted"
+    QTest::addColumn<QString>("fileName"); // shown on the open screen
+    QTest::addColumn<QList<int>>("notices");
+
+    for (bool openAtStart : {false, true}) {
+        const char *how = openAtStart ? "open at start" : "Select";
+        QTest::addRow("%s, no last file", how) << openAtStart << "none"
+                                               << "" << QList<int>{21};
+        QTest::addRow("%s, last file", how) << openAtStart << "present"
+                                            << "Last.kvf" << QList<int>{};
+        QTest::addRow("%s, deleted last file", how) << openAtStart << "deleted"
+                                                    << "Last.kvf" << QList<int>{23};
+    }
+}
+
+void TestGuiFiles::lastPathAtStart()
+{
+    QFETCH(bool, openAtStart);
+    QFETCH(QString, lastFile);
+    QFETCH(QString, fileName);
+    QFETCH(QList<int>, notices);
+
+    TFixture f;
+    const QString path = f.Path(QStringLiteral("Last.kvf"));
+    if (lastFile != u"none") {
+        // The last path comes from a run that opened the file.
+        f.Start();
+        f.OpenSample(path, PasswordA);
+        f.Close();
+        QVERIFY2(f.ReadConfig().contains(QStringLiteral("FileName=") + path), qPrintable(f.ReadConfig()));
+        if (lastFile == u"deleted")
+            QVERIFY(QFile::remove(path));
+    }
+    f.Start(f.ReadConfig() + (openAtStart ? QStringLiteral("[Setting]\n1=1\n") : QStringLiteral("[Setting]\n1=0\n")));
+    if (!openAtStart) {
+        QCOMPARE(f.Page(), QStringLiteral("Select"));
+        f.Activate(QStringLiteral("OpenFileButton"));
+    }
+    QCOMPARE(f.Page(), QStringLiteral("OpenFile"));
+    QCOMPARE(f.Title(), QStringLiteral("Open the container file"));
+    QCOMPARE(f.Edit(QStringLiteral("FileNameEdit"))->text(), fileName);
+
+    // A cancelled choice keeps the file shown.
+    f.platform.OpenFileNames.enqueue(QString());
+    f.Activate(QStringLiteral("SpeedButton8"));
+    QCOMPARE(f.platform.FileDialogs.size(), 1);
+    QCOMPARE(f.platform.FileDialogs.constFirst().Filter, ContainerFilter);
+    QVERIFY(!f.platform.FileDialogs.constFirst().Save);
+    QCOMPARE(f.Edit(QStringLiteral("FileNameEdit"))->text(), fileName);
+
+    f.TypeInto(QStringLiteral("Password"), PasswordA);
+    f.Activate(QStringLiteral("SpeedButton14"));
+    QCOMPARE(f.platform.Notices, Msgs(notices));
+    if (notices.isEmpty()) {
+        QCOMPARE(f.State().CurrentFile, path);
+        QCOMPARE(f.State().Cont, ReadCont(path, PasswordA));
+    } else {
+        QCOMPARE(f.Page(), QStringLiteral("OpenFile"));
+        QCOMPARE(f.Edit(QStringLiteral("Password"))->text(), PasswordA);
+        QVERIFY(!f.ContainerMenus());
+    }
+    QVERIFY(f.platform.Errors.isEmpty());
+}
+
+void TestGuiFiles::openAnotherFile_data()
+{
+    QTest::addColumn<QString>("other"); // how the second file is prepared
+    QTest::addColumn<QString>("typed"); // password typed for it
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QList<int>>("notices");
+    QTest::addColumn<QString>("error"); // part of the error box text; empty: none
+
+    QTest::newRow("right password") << "container" << PasswordB << true << QList<int>{} << "";
+    QTest::newRow("wrong password") << "container" << QStringLiteral("wrong-pass") << false << QList<int>{25} << "";
+    QTest::newRow("password of the open file") << "container" << PasswordA << false << QList<int>{25} << "";
+    QTest::newRow("no password") << "container"
+                                 << "" << false << QList<int>{22} << "";
+    QTest::newRow("malformed text") << "malformed" << PasswordB << false << QList<int>{} << "is damaged";
+    QTest::newRow("empty container text")
+        << "empty sample" << QStringLiteral("empty") << false << QList<int>{} << "is damaged";
+    QTest::newRow("too short") << "short" << PasswordB << false << QList<int>{} << "not a container file";
+    QTest::newRow("deleted after choosing") << "deleted" << PasswordB << false << QList<int>{23} << "";
+    QTest::newRow("a folder") << "folder" << PasswordB << false << QList<int>{23} << "";
+    QTest::newRow("chosen, not opened") << "not opened" << PasswordB << false << QList<int>{} << "";
+}
+
+void TestGuiFiles::openAnotherFile()
+{
+    QFETCH(QString, other);
+    QFETCH(QString, typed);
+    QFETCH(bool, opens);
+    QFETCH(QList<int>, notices);
+    QFETCH(QString, error);
+
+    TFixture f;
+    const QString pathA = f.Path(QStringLiteral("A.kvf"));
+    const QString pathB = f.Path(QStringLiteral("B.kvf"));
+    TMainForm &form = f.Start();
+    f.OpenSample(pathA, PasswordA);
+    TAppState &state = form.State();
+    const TCont contA = state.Cont;
+    const QString configA = f.ReadConfig();
+
+    if (other == u"container" || other == u"deleted" || other == u"not opened") {
+        TCont b = OtherCont();
+        SaveFile(b, PasswordB, pathB, StartStamp);
+    } else if (other == u"malformed") {
+        WriteBytes(pathB, EncryptContainerText(QStringLiteral("no sections here"), PasswordB));
+    } else if (other == u"empty sample") {
+        QVERIFY(QFile::copy(QStringLiteral(KESTROVA_VECTORS_DIR "/empty_text.kvf"), pathB));
+    } else if (other == u"short") {
+        WriteBytes(pathB, QByteArray("KVF01"));
+    } else if (other == u"folder") {
+        QVERIFY(QDir().mkpath(pathB));
+    }
+    const QByteArray bytesA = ReadBytes(pathA);
+
+    f.Activate(QStringLiteral("Item12"));
+    QCOMPARE(f.Edit(QStringLiteral("FileNameEdit"))->text(), QStringLiteral("A.kvf"));
+    f.platform.OpenFileNames.enqueue(pathB);
+    f.Activate(QStringLiteral("SpeedButton8"));
+    QCOMPARE(f.Edit(QStringLiteral("FileNameEdit"))->text(), QStringLiteral("B.kvf"));
+    if (other == u"deleted")
+        QVERIFY(QFile::remove(pathB));
+    const QByteArray bytesB = ReadBytes(pathB);
+    if (other == u"not opened") {
+        f.Activate(QStringLiteral("AccListMainButton"));
+    } else {
+        f.TypeInto(QStringLiteral("Password"), typed);
+        f.Activate(QStringLiteral("SpeedButton14"));
+    }
+
+    QCOMPARE(f.platform.Notices, Msgs(notices));
+    if (error.isEmpty()) {
+        QVERIFY(f.platform.Errors.isEmpty());
+    } else {
+        QCOMPARE(f.platform.Errors.size(), 1);
+        const QString shown = f.platform.Errors.constFirst();
+        QVERIFY2(shown.contains(error), qPrintable(shown));
+        // A damaged text is reported with the file it came from.
+        if (error == u"is damaged")
+            QVERIFY2(shown.contains(pathB), qPrintable(shown));
+    }
+    QVERIFY(f.ContainerMenus());
+    if (opens) {
+        QCOMPARE(state.Cont, ReadCont(pathB, PasswordB));
+        QCOMPARE(state.CurrentFile, pathB);
+        QCOMPARE(state.CurrentPassword, PasswordB);
+        QCOMPARE(form.windowTitle(), Caption(pathB));
+        QVERIFY2(f.ReadConfig().contains(QStringLiteral("FileName=") + pathB), qPrintable(f.ReadConfig()));
+        QCOMPARE(f.Page(), QStringLiteral("List"));
+        QCOMPARE(f.Title(), QStringLiteral("Other root"));
+    } else {
+        // Everything of the open container stays: container, file, password,
+        // caption, the last path and the screen.
+        QCOMPARE(state.Cont, contA);
+        QCOMPARE(state.CurrentFile, pathA);
+        QCOMPARE(state.CurrentPassword, PasswordA);
+        QCOMPARE(form.windowTitle(), Caption(pathA));
+        QCOMPARE(f.ReadConfig(), configA);
+        if (other == u"not opened") {
+            QCOMPARE(f.Page(), QStringLiteral("List"));
+        } else {
+            QCOMPARE(f.Page(), QStringLiteral("OpenFile"));
+            QCOMPARE(f.Title(), QStringLiteral("Open the container file"));
+            const bool emptied = notices == QList<int>{25};
+            QCOMPARE(f.Edit(QStringLiteral("Password"))->text(), emptied ? QString() : typed);
+        }
+    }
+
+    // Save File and the closing save go to the open container's own file, with its own password.
+    state.Cont.Group.append(TGroup{GetGroupId(state.Cont), RootGroupId, QStringLiteral("Added"), QString(), false});
+    const TCont changed = state.Cont;
+    f.Activate(QStringLiteral("Item13"));
+    const QString savedTo = opens ? pathB : pathA;
+    QCOMPARE(ReadCont(savedTo, opens ? PasswordB : PasswordA), changed);
+    f.Close();
+    QCOMPARE(ReadCont(savedTo, opens ? PasswordB : PasswordA), changed);
+    QCOMPARE(ReadBytes(opens ? pathA : pathB), opens ? bytesA : bytesB);
+}
+
+void TestGuiFiles::openEndsMoveMode()
+{
+    // Profiles picked for a move in one container are never moved in the next one.
+    TFixture f;
+    const QString pathA = f.Path(QStringLiteral("A.kvf"));
+    const QString pathB = f.Path(QStringLiteral("B.kvf"));
+    TMainForm &form = f.Start();
+    f.OpenSample(pathA, PasswordA);
+    TCont b = OtherCont();
+    b.Account.append(TAccount{2, 1, QStringLiteral("Bank"), QString()});
+    SaveFile(b, PasswordB, pathB, StartStamp);
+    form.StartMoveMode();
+    QCOMPARE(form.State().Mode, 1);
+    f.platform.Replies.enqueue(TReply::Yes);
+
+    f.OpenThroughWindow(pathB, PasswordB);
+
+    QVERIFY(f.platform.Questions.isEmpty());
+    QCOMPARE(form.State().Mode, 0);
+    QCOMPARE(form.State().Cont, ReadCont(pathB, PasswordB));
+}
+
+void TestGuiFiles::rekey_data()
+{
+    QTest::addColumn<QString>("password21");
+    QTest::addColumn<QString>("password22");
+    QTest::addColumn<TReply>("reply"); // to message 28, when it is asked
+    QTest::addColumn<QList<int>>("notices");
+    QTest::addColumn<bool>("asked28");
+    QTest::addColumn<bool>("rekeyed");
+
+    QTest::newRow("both empty") << ""
+                                << "" << TReply::Yes << QList<int>{26} << false << false;
+    QTest::newRow("mismatch") << PasswordNew << "kilo-pass4" << TReply::Yes << QList<int>{27} << false << false;
+    QTest::newRow("only the second") << "" << PasswordNew << TReply::Yes << QList<int>{27} << false << false;
+    QTest::newRow("short, No") << "kilo5"
+                               << "kilo5" << TReply::No << QList<int>{} << true << false;
+    QTest::newRow("short, Yes") << "kilo5"
+                                << "kilo5" << TReply::Yes << QList<int>{30} << true << true;
+    QTest::newRow("six or more") << PasswordNew << PasswordNew << TReply::No << QList<int>{30} << false << true;
+    const QString longest(64, u'Ж');
+    QTest::newRow("64 characters") << longest << longest << TReply::No << QList<int>{30} << false << true;
+}
+
+void TestGuiFiles::rekey()
+{
+    QFETCH(QString, password21);
+    QFETCH(QString, password22);
+    QFETCH(TReply, reply);
+    QFETCH(QList<int>, notices);
+    QFETCH(bool, asked28);
+    QFETCH(bool, rekeyed);
+
+    TFixture f;
+    const QString path = f.Path(QStringLiteral("Vault.kvf"));
+    TMainForm &form = f.Start();
+    f.OpenSample(path, PasswordA);
+    const QByteArray before = ReadBytes(path);
+
+    f.Activate(QStringLiteral("Item32"));
+    QCOMPARE(f.Title(), QStringLiteral("Setting : Change password"));
+    f.TypeInto(QStringLiteral("Password21"), password21);
+    f.TypeInto(QStringLiteral("Password22"), password22);
+    f.platform.Replies.enqueue(reply);
+
+    // The click takes the focus to the button.
+    f.Activate(QStringLiteral("SpeedButton19"));
+
+    QCOMPARE(f.platform.Notices, Msgs(notices));
+    QCOMPARE(f.platform.Questions, asked28 ? QStringList(Msg(28)) : QStringList());
+    QVERIFY(f.platform.Errors.isEmpty());
+    const bool kept = asked28 && !rekeyed;
+    QCOMPARE(f.Edit(QStringLiteral("Password21"))->text(), kept ? password21 : QString());
+    QCOMPARE(f.Edit(QStringLiteral("Password22"))->text(), kept ? password22 : QString());
+    if (!kept)
+        QTRY_VERIFY(f.Edit(QStringLiteral("Password21"))->hasFocus());
+    QCOMPARE(f.Page(), QStringLiteral("Setting"));
+
+    if (rekeyed) {
+        // The same container, stamp and content, under the new password only.
+        QCOMPARE(ReadCont(path, password21), form.State().Cont);
+        QVERIFY(!Opens(path, PasswordA));
+        QCOMPARE(form.State().CurrentPassword, password21);
+        // The new password opens the file in the window.
+        f.Start();
+        f.OpenThroughWindow(QString(), password21);
+        QVERIFY(f.platform.Notices.isEmpty());
+        QCOMPARE(f.State().CurrentFile, path);
+    } else {
+        QCOMPARE(ReadBytes(path), before);
+        QCOMPARE(form.State().CurrentPassword, PasswordA);
+    }
+}
+
+void TestGuiFiles::newFileQuestion_data()
+{
+    QTest::addColumn<TReply>("reply");
+    QTest::newRow("No") << TReply::No;
+    QTest::newRow("box closed") << TReply::NoAnswer;
+    QTest::newRow("Yes") << TReply::Yes;
+}
+
+void TestGuiFiles::newFileQuestion()
+{
+    QFETCH(TReply, reply);
+
+    TFixture f;
+    const QString path = f.Path(QStringLiteral("Vault.kvf"));
+    TMainForm &form = f.Start();
+    f.OpenSample(path, PasswordA);
+    TAppState &state = form.State();
+    // A change not yet saved: only the closing save would write it.
+    state.Cont.Group.append(TGroup{GetGroupId(state.Cont), RootGroupId, QStringLiteral("Unsaved"), QString(), false});
+    const TCont changed = state.Cont;
+    const QByteArray bytes = ReadBytes(path);
+    const QString configBefore = f.ReadConfig();
+
+    f.platform.Replies.enqueue(reply);
+    f.Activate(QStringLiteral("Item11"));
+
+    // The caption keeps the file's name in every case, as do the menus.
+    QCOMPARE(form.windowTitle(), Caption(path));
+    QVERIFY(f.ContainerMenus());
+    if (reply != TReply::Yes) {
+        QCOMPARE(state.Cont, changed);
+        QCOMPARE(state.CurrentFile, path);
+        QCOMPARE(state.CurrentPassword, PasswordA);
+        QCOMPARE(f.Page(), QStringLiteral("List"));
+        f.Close();
+        QCOMPARE(ReadCont(path, PasswordA), changed);
+        return;
+    }
+    QCOMPARE(f.Page(), QStringLiteral("NewFile"));
+    QVERIFY(state.CurrentFile.isEmpty());
+    QVERIFY(state.CurrentPassword.isEmpty());
+    // A create whose dialog is cancelled leaves no password behind either.
+    f.TypeInto(QStringLiteral("Password1"), PasswordB);
+    f.TypeInto(QStringLiteral("Password2"), PasswordB);
+    f.platform.SaveFileNames.enqueue(QString());
+    f.Activate(QStringLiteral("SpeedButton15"));
+    QVERIFY(state.CurrentFile.isEmpty());
+    QVERIFY(state.CurrentPassword.isEmpty());
+    f.Activate(QStringLiteral("Item13"));
+    // The forgotten container is not written, neither by Save File nor at close.
+    f.Close();
+    QCOMPARE(ReadBytes(path), bytes);
+    QCOMPARE(f.ReadConfig(), configBefore);
+    QCOMPARE(FilesIn(f.dir.path()), (QStringList{QStringLiteral("Vault.kvf"), QStringLiteral("config.ini")}));
+}
+
+void TestGuiFiles::samples_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("wrongPassword");
+    QTest::addColumn<QString>("root"); // name of the root group, the title after the open
+
+    QFile manifestFile(QStringLiteral(KESTROVA_VECTORS_DIR "/manifest.json"));
+    QVERIFY(manifestFile.open(QIODevice::ReadOnly));
+    const QJsonArray cases = QJsonDocument::fromJson(manifestFile.readAll()).object().value("cases").toArray();
+    const QHash<QString, QString> roots = {{QStringLiteral("ascii_example"), QStringLiteral("All groups")},
+                                           {QStringLiteral("cyrillic_password"), QStringLiteral("Все группы")},
+                                           {QStringLiteral("alt_base40_example"), QStringLiteral("All groups")}};
+    for (const QJsonValue &value : cases) {
+        const QJsonObject c = value.toObject();
+        const QString name = c.value("name").toString();
+        if (!roots.contains(name))
+            continue; // the empty text is a damaged file (openAnotherFile)
+        QTest::newRow(qPrintable(name)) << c.value("file").toString() << c.value("password").toString()
+                                        << c.value("wrong_password").toString() << roots.value(name);
+    }
+}
+
+void TestGuiFiles::samples()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, password);
+    QFETCH(QString, wrongPassword);
+    QFETCH(QString, root);
+
+    // A copy: the closing save writes it again.
+    TFixture f;
+    const QString path = f.Path(file);
+    QVERIFY(QFile::copy(QStringLiteral(KESTROVA_VECTORS_DIR "/") + file, path));
+    QVERIFY(QFile::setPermissions(path, OwnerOnly));
+    const TCont expected = ReadCont(path, password);
+    QVERIFY(!expected.Group.isEmpty());
+
+    TMainForm &form = f.Start();
+    f.OpenThroughWindow(path, wrongPassword);
+    QCOMPARE(f.platform.Notices, Msgs({25}));
+    f.TypeInto(QStringLiteral("Password"), password);
+    f.Activate(QStringLiteral("SpeedButton14"));
+    QCOMPARE(f.platform.Notices, Msgs({25}));
+    QVERIFY(f.platform.Errors.isEmpty());
+    QCOMPARE(form.State().Cont, expected);
+    QCOMPARE(form.windowTitle(), Caption(path));
+    QCOMPARE(f.Page(), QStringLiteral("List"));
+    QCOMPARE(f.Title(), root);
+    f.Close();
+    QCOMPARE(ReadCont(path, password), expected);
+}
+
+void TestGuiFiles::exportText_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("text");
+
+    // Array order; "Old" is deleted and its field entry is not listed under anyone.
+    const QString en = QStringLiteral("Group\tWork / Mail\nAccount\tBank\nLogin\tanna\nPIN\t1\u00A02\n\n"
+                                      "Group\t\nAccount\tLoose\nАдрес\tулица\n\n"
+                                      "Group\tAll groups\nAccount\tEmpty\n\n");
+    QString ru = en;
+    ru.replace(QStringLiteral("Group\t"), QStringLiteral("Группа\t"));
+    ru.replace(QStringLiteral("Account\t"), QStringLiteral("Профиль\t"));
+    QTest::newRow("en") << "en" << en;
+    QTest::newRow("ru") << "ru" << ru;
+}
+
+void TestGuiFiles::exportText()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, text);
+
+    TFixture f;
+    const QString path = f.Path(QStringLiteral("Vault.kvf"));
+    TMainForm &form = f.Start(QStringLiteral("[Interface]\nLanguage=") + lang + u'\n');
+    f.OpenSample(path, PasswordA);
+    const TCont before = form.State().Cont;
+    const QByteArray bytes = ReadBytes(path);
+
+    f.Activate(QStringLiteral("Item14"));
+
+    QCOMPARE(f.Page(), QStringLiteral("System"));
+    QCOMPARE(f.Title(), lang == u"en" ? QStringLiteral("Exporting data to text file")
+                                      : QStringLiteral("Экспорт данных в текстовый файл"));
+    QVERIFY(!f.Find<QToolButton>(QStringLiteral("TitleImage"))->isVisible());
+    auto *memo = f.Find<QPlainTextEdit>(QStringLiteral("Memo1"));
+    QString shown = memo->document()->toRawText();
+    shown.replace(QChar::ParagraphSeparator, u'\n');
+    QCOMPARE(shown, text);
+    QVERIFY(QFontInfo(memo->font()).fixedPitch());
+    QVERIFY(memo->font().families().contains(QStringLiteral("Consolas")));
+    // The export changes neither the container nor its file.
+    QCOMPARE(form.State().Cont, before);
+    QCOMPARE(ReadBytes(path), bytes);
+
+    // Switching the language leaves the text as it is; a new export takes the new words.
+    form.SetLang(lang == u"en" ? QStringLiteral("ru") : QStringLiteral("en"));
+    QCOMPARE(memo->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'), text);
+    f.Activate(QStringLiteral("Item14"));
+    QVERIFY(memo->toPlainText().startsWith(lang == u"en" ? QStringLiteral("Группа\t") : QStringLiteral("Group\t")));
+}
+
+void TestGuiFiles::exportSave_data()
+{
+    QTest::addColumn<TReply>("reply");   // to message 29
+    QTest::addColumn<QString>("saveAs"); // empty: the dialog is cancelled
+    QTest::addColumn<int>("oldMode");    // permissions of a file already there; 0: none
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("new file") << TReply::Yes << "Passwords.txt" << 0 << true;
+    QTest::newRow("over a file others can read") << TReply::Yes << "Passwords.txt" << 0644 << true;
+    QTest::newRow("No") << TReply::No << "Passwords.txt" << 0 << false;
+    QTest::newRow("box closed") << TReply::NoAnswer << "Passwords.txt" << 0 << false;
+    QTest::newRow("dialog cancelled") << TReply::Yes << "" << 0 << false;
+}
+
+void TestGuiFiles::exportSave()
+{
+    QFETCH(TReply, reply);
+    QFETCH(QString, saveAs);
+    QFETCH(int, oldMode);
+    QFETCH(bool, written);
+
+    TFixture f;
+    const QString path = f.Path(QStringLiteral("Vault.kvf"));
+    const QString exportPath = f.Path(QStringLiteral("Passwords.txt"));
+    f.Start();
+    f.OpenSample(path, PasswordA);
+    QByteArray oldBytes;
+    if (oldMode) {
+        oldBytes = QByteArray(5000, 'o');
+        WriteBytes(exportPath, oldBytes);
+        QVERIFY(QFile::setPermissions(exportPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    }
+
+    f.platform.FileDialogs.clear();
+    f.Activate(QStringLiteral("Item14"));
+    // The user edits the text: a line added at the end, the first word replaced.
+    auto *memo = f.Find<QPlainTextEdit>(QStringLiteral("Memo1"));
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, QStringLiteral("Extra\tline"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    Type(memo, QStringLiteral("Ещё"));
+    memo->moveCursor(QTextCursor::Start);
+    memo->moveCursor(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+    Type(memo, QStringLiteral("Gruppe"));
+
+    f.platform.Replies.enqueue(reply);
+    f.platform.SaveFileNames.enqueue(saveAs.isEmpty() ? QString() : f.Path(saveAs));
+    f.Activate(QStringLiteral("SpeedButton16"));
+
+    QCOMPARE(f.platform.Questions, QStringList{Msg(29)});
+    QCOMPARE(f.platform.FileDialogs.size(), reply == TReply::Yes ? 1 : 0);
+    if (reply == TReply::Yes) {
+        const TScriptedPlatform::TFileDialog &d = f.platform.FileDialogs.constFirst();
+        QVERIFY(d.Save);
+        QCOMPARE(d.Filter, QStringLiteral("Текстовый файл (*.txt)"));
+        QCOMPARE(d.InitialName, QStringLiteral("Passwords.txt"));
+        QCOMPARE(d.DefaultSuffix, QStringLiteral("txt"));
+    }
+    QVERIFY(f.platform.Errors.isEmpty());
+    QVERIFY(f.platform.Notices.isEmpty());
+    if (!written) {
+        QCOMPARE(QFile::exists(exportPath), oldMode != 0);
+        return;
+    }
+    const QByteArray expected = QStringLiteral("Gruppe\tWork / Mail\r\nAccount\tBank\r\nLogin\tanna\r\n"
+                                               "PIN\t1\u00A02\r\n\r\n"
+                                               "Group\t\r\nAccount\tLoose\r\nАдрес\tулица\r\n\r\n"
+                                               "Group\tAll groups\r\nAccount\tEmpty\r\n\r\nExtra\tline\r\nЕщё")
+                                    .toUtf8();
+    QCOMPARE(ReadBytes(exportPath), expected);
+    QVERIFY(!expected.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(DiskBits(exportPath), OwnerOnly);
+    // The memo keeps its text; saving again writes the same.
+    f.platform.Replies.enqueue(TReply::Yes);
+    f.platform.SaveFileNames.enqueue(exportPath);
+    f.Activate(QStringLiteral("SpeedButton16"));
+    QCOMPARE(ReadBytes(exportPath), expected);
+}
+
+void TestGuiFiles::readOnlyFolder_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Save File") << "Save File";
+    QTest::newRow("closing save") << "close";
+    QTest::newRow("change password") << "re-key";
+    QTest::newRow("create") << "create";
+    QTest::newRow("export") << "export";
+}
+
+void TestGuiFiles::readOnlyFolder()
+{
+    QFETCH(QString, action);
+
+    TFixture f;
+    const QString folder = f.Path(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/Vault.kvf");
+    TMainForm &form = f.Start();
+    f.OpenSample(path, PasswordA);
+    TAppState &state = form.State();
+    state.Cont.Group.append(TGroup{GetGroupId(state.Cont), RootGroupId, QStringLiteral("Unsaved"), QString(), false});
+    const TCont changed = state.Cont;
+    const QByteArray bytes = ReadBytes(path);
+
+    if (action == u"create") {
+        f.platform.Replies.enqueue(TReply::Yes);
+        f.Activate(QStringLiteral("Item11"));
+        f.TypeInto(QStringLiteral("Password1"), PasswordB);
+        f.TypeInto(QStringLiteral("Password2"), PasswordB);
+    } else if (action == u"re-key") {
+        f.Activate(QStringLiteral("Item32"));
+        f.TypeInto(QStringLiteral("Password21"), PasswordNew);
+        f.TypeInto(QStringLiteral("Password22"), PasswordNew);
+    } else if (action == u"export") {
+        f.Activate(QStringLiteral("Item14"));
+    }
+    const QString configBefore = f.ReadConfig();
+    const QString titleBefore = form.windowTitle();
+    const QString pageBefore = f.Page();
+    const QStringList filesBefore = FilesIn(folder);
+
+    QString target = path;
+    {
+        TReadOnlyFolder locked(folder);
+        if (!locked.Available())
+            QSKIP("this file system cannot make a folder unwritable");
+        if (action == u"Save File") {
+            f.Activate(QStringLiteral("Item13"));
+        } else if (action == u"close") {
+            form.close();
+        } else if (action == u"re-key") {
+            f.Activate(QStringLiteral("SpeedButton19"));
+        } else if (action == u"create") {
+            target = folder + QStringLiteral("/New.kvf");
+            f.platform.SaveFileNames.enqueue(target);
+            f.Activate(QStringLiteral("SpeedButton15"));
+        } else if (action == u"export") {
+            target = folder + QStringLiteral("/Passwords.txt");
+            f.platform.Replies.enqueue(TReply::Yes);
+            f.platform.SaveFileNames.enqueue(target);
+            f.Activate(QStringLiteral("SpeedButton16"));
+        }
+        QCOMPARE(FilesIn(folder), filesBefore);
+    }
+
+    // The error's own text, naming the file; no message of the action itself.
+    QCOMPARE(f.platform.Errors.size(), 1);
+    QVERIFY2(f.platform.Errors.constFirst().contains(target), qPrintable(f.platform.Errors.constFirst()));
+    QVERIFY(f.platform.Notices.isEmpty());
+    // The file on disk and the last path are as they were.
+    QCOMPARE(ReadBytes(path), bytes);
+    QCOMPARE(f.ReadConfig(), configBefore);
+    QCOMPARE(form.windowTitle(), titleBefore);
+    if (action == u"close")
+        return;
+    QCOMPARE(f.Page(), pageBefore);
+
+    if (action == u"create") {
+        // Nothing of the new container became current.
+        QVERIFY(state.CurrentFile.isEmpty());
+        QVERIFY(state.CurrentPassword.isEmpty());
+        return;
+    }
+    // The change stays in memory, under the old file and password; the next
+    // save that can write it does.
+    QCOMPARE(state.Cont, changed);
+    QCOMPARE(state.CurrentFile, path);
+    QCOMPARE(state.CurrentPassword, PasswordA);
+    if (action == u"export")
+        QVERIFY(f.Find<QPlainTextEdit>(QStringLiteral("Memo1"))->document()->toRawText().contains(u"Bank"));
+    f.Close();
+    QCOMPARE(ReadCont(path, PasswordA), changed);
+}
+
+QTEST_MAIN(TestGuiFiles)
+#include "tst_gui_files.moc"
