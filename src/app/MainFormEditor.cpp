@@ -264,9 +264,15 @@ void TMainForm::ConnectEditorHandlers()
         On(Edit->Row(row)->ImCap, &TToolImage::clicked, [this, row] { ShowRowMenu(row); });
     // The focus highlight and the row tool bar follow the focus on the page itself.
 
-    // Tab and double clicks in the editor's boxes.
-    auto *hook =
-        new TEventHook(this, [this](QObject *watched, QEvent *event) { return FilterEditorEvent(watched, event); });
+    // Tab and double clicks in the editor's boxes. The boxes go on receiving
+    // events (hide, focus out) while the window is being destroyed: only key
+    // presses and double clicks, which cannot come then, reach the window.
+    auto *hook = new TEventHook(this, [this](QObject *watched, QEvent *event) {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::MouseButtonDblClick)
+            return false;
+        return FilterEditorEvent(watched, event);
+    });
     for (int row = 0; row <= TEditPage::FieldRows; ++row) {
         const TEditRow *r = Edit->Row(row);
         if (row > 0)
