@@ -92,6 +92,11 @@ QString TDesktopPlatform::ClipboardText() const
     return QGuiApplication::clipboard()->text();
 }
 
+void TDesktopPlatform::ClearClipboard()
+{
+    QGuiApplication::clipboard()->clear();
+}
+
 bool TDesktopPlatform::OpenUrl(const QString &url)
 {
     if (!IsWebAddress(url))

@@ -21,6 +21,7 @@ public:
 
     void SetClipboardSecret(const QString &text) override;
     QString ClipboardText() const override;
+    void ClearClipboard() override;
 
     bool OpenUrl(const QString &url) override;
 

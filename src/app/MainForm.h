@@ -119,10 +119,43 @@ public:
     void AddGroup();
     void EditGroup();
 
-    // Profile editor (MainFormEditor.cpp).
+    // Profile editor (MainFormEditor*.cpp). The rows: LastRow is one more
+    // than the number of field rows shown; rows 1 to LastRow - 1 are shown,
+    // rows LastRow to 15 are hidden and empty.
+    void ShowEditRow(int row, const QString &str1, const QString &str2);
+    void HideEditRow(int row);
+    void ClearEditRows();
+    void SortEditPanelRows();
+    void UpdateEditFormHeight();
+    int GetRowFocusId() const;
+    void UpEditRow(int row);
+    void DownEditRow(int row);
+    void DelEditRow(int row);
+    void AddImageClick();
+    void Image13Click();
+    void Image14Click();
+    void Image15Click();
+    // View, edit, new, save.
+    TAccount GetAccount(int32_t accountId) const;
+    void ShowAccountData(int32_t accountId);
     void ShowSelectGroup();
+    void SpeedButton18Click();
+    void ShowNewAccount();
     void SetEditMode(bool flag);
     void SetViewMode();
+    void Image12Click();
+    void SaveAccountData();
+    void Image10Click();
+    void SaveProfileTemplate();
+    // Field actions. A value copied by a double click is taken off the
+    // clipboard ClipboardClearDelay ms later, unless the clipboard holds
+    // something else by then.
+    void EditTextAction(int id);
+    void ShowRowMenu(int row);
+    void Image6Click();
+    void ClipboardTimerTimer();
+    static constexpr int ClipboardClearDelay = 20000;
+    QTimer *ClipboardTimer = nullptr;
 
     // Screens and navigation.
     void SetTitle(const QString &str, bool flag);
@@ -213,6 +246,9 @@ private:
     int32_t SelectedGroup3() const;
     void MoveGroupStep(int message, bool up);
     void ConnectEditorHandlers();
+    bool FilterEditorEvent(QObject *watched, QEvent *event);
+    bool EditorTabKey(QWidget *box, bool forward);
+    QString m_clipboardCopy; // the text this window put on the clipboard last
     void FormCreate();
     void SetStayOnTop(bool on);
     void ShowPage(TPage page);

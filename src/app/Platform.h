@@ -40,6 +40,8 @@ public:
     // Puts text on the clipboard, marked for clipboard managers as a secret.
     virtual void SetClipboardSecret(const QString &text) = 0;
     virtual QString ClipboardText() const = 0;
+    // Empties the clipboard.
+    virtual void ClearClipboard() = 0;
 
     // Opens a web address in the browser. Only http and https addresses of at
     // most MaxUrlLength characters go out (see IsWebAddress); the result says

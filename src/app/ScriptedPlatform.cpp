@@ -41,6 +41,13 @@ QString TScriptedPlatform::ClipboardText() const
     return Clipboard;
 }
 
+void TScriptedPlatform::ClearClipboard()
+{
+    Clipboard.clear();
+    ClipboardSecret = false;
+    ++ClipboardClears;
+}
+
 bool TScriptedPlatform::OpenUrl(const QString &url)
 {
     if (!IsWebAddress(url))

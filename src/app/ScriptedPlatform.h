@@ -34,6 +34,7 @@ public:
 
     void SetClipboardSecret(const QString &text) override;
     QString ClipboardText() const override;
+    void ClearClipboard() override;
 
     bool OpenUrl(const QString &url) override;
 
@@ -58,5 +59,6 @@ public:
     QStringList OpenedUrls; // only the addresses that went out
     QString Clipboard;
     bool ClipboardSecret = false;
+    int ClipboardClears = 0;
     int QuitRequests = 0;
 };

@@ -109,10 +109,10 @@ struct TTemplateSaveResult
 };
 
 // Stores the captions of the page as a group template. The group is
-// form.GroupId; when that is 0 or less, or the root (whose template no new
-// profile ever uses), it is the group of the profile form.AccountId. When that
-// is no group other than the root either, the result is NoGroup. The profile
-// itself is not saved.
+// form.GroupId (the group selected in the list's tree, the root included);
+// when that is 0 or less, it is the group of the profile form.AccountId. When
+// that is 0 as well (a new profile without group), the result is NoGroup. The
+// profile itself is not saved.
 TTemplateSaveResult SaveProfileTemplate(TCont &cont, const TAccountForm &form);
 
 // The captions a new profile in the group groupId starts with: the group's own

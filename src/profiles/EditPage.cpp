@@ -5,6 +5,7 @@
 #include "profiles/ToolIconWidget.h"
 #include "settings/Lang.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -35,6 +36,9 @@ const QString NameHint = QStringLiteral("Название профиля");
 const QString CaptionHint = QStringLiteral("Название поля");
 const QString ValueHint = QStringLiteral("Значение поля");
 
+// The input limit of a row box, kept beside the box's current maximum length.
+constexpr char InputLimitProperty[] = "kestrovaInputLimit";
+
 QByteArray RowName(const char *prefix, int row)
 {
     return QByteArray(prefix) + QByteArray::number(row);
@@ -58,6 +62,7 @@ QLineEdit *NewRowEdit(QWidget *parent, const QByteArray &name, int maxLength, co
     edit->setFrame(false);
     edit->setFont(ArialFont(13));
     edit->setMaxLength(maxLength);
+    edit->setProperty(InputLimitProperty, maxLength);
     // The editor moves the focus itself; its boxes are not in the tab order.
     edit->setFocusPolicy(Qt::ClickFocus);
     SetBoxColor(edit, colour);
@@ -180,6 +185,8 @@ TEditPage::TEditPage(QWidget *parent) : QWidget(parent)
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox1->setWidgetResizable(true);
     ScrollBox1->setWidget(EditFormPanel);
+    // The editor moves the focus itself; the scroll box is no stop of the Tab key.
+    ScrollBox1->setFocusPolicy(Qt::NoFocus);
     SetBackground(ScrollBox1->viewport(), Qt::white);
 
     auto *pageLayout = new QVBoxLayout(this);
@@ -198,6 +205,14 @@ TEditPage::TEditPage(QWidget *parent) : QWidget(parent)
         SetRowShown(row, false);
     SetRowShown(NoteRow, false);
     SetEditLook(true);
+
+    connect(qApp, &QApplication::focusChanged, this, &TEditPage::FollowFocus);
+}
+
+TEditPage::~TEditPage()
+{
+    // The rows go before this object does, and each may hand the focus on as it goes.
+    disconnect(qApp, &QApplication::focusChanged, this, &TEditPage::FollowFocus);
 }
 
 void TEditPage::BuildRow(int row, QBoxLayout *capColumn, QBoxLayout *textColumn)
@@ -356,6 +371,48 @@ void TEditPage::SetValueColor(int row, const QColor &colour)
         return;
     m_rows[row].PanelInp->SetColor(colour);
     SetBoxColor(m_rows[row].EditText, colour);
+}
+
+int TEditPage::FocusedRow() const
+{
+    for (int row = 1; row <= FieldRows; ++row) {
+        if (m_rows[row].EditCap->hasFocus() || m_rows[row].EditText->hasFocus())
+            return row;
+    }
+    return 0;
+}
+
+void TEditPage::FollowFocus()
+{
+    const int row = FocusedRow();
+    PanelAct->setVisible(row > 0);
+    HighlightRow(row);
+}
+
+void TEditPage::HighlightRow(int row)
+{
+    if (row < 1 || row > FieldRows)
+        row = 0;
+    if (row == m_highlightRow)
+        return;
+    SetValueColor(m_highlightRow, Qt::white);
+    SetValueColor(row, RowHighlight);
+    m_highlightRow = row;
+}
+
+void TEditPage::SetBoxText(QLineEdit *box, const QString &text)
+{
+    // QLineEdit cuts a text longer than its maximum length; the limit is for
+    // the user's input only.
+    const int limit = InputLimit(box);
+    if (limit > 0)
+        box->setMaxLength(std::max(limit, static_cast<int>(text.size())));
+    box->setText(text);
+}
+
+int TEditPage::InputLimit(const QLineEdit *box)
+{
+    return box->property(InputLimitProperty).toInt();
 }
 
 bool TEditPage::eventFilter(QObject *watched, QEvent *event)

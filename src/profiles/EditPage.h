@@ -55,6 +55,7 @@ public:
     static constexpr int MaxNote = 10240;
 
     explicit TEditPage(QWidget *parent = nullptr);
+    ~TEditPage() override;
 
     // Caption 17 in EditCap0, caption 18 in EditCap100, the hints of Image12,
     // AddImage, Image10, Image6, Image13, Image14, Image15 (captions 27 to 33),
@@ -80,6 +81,25 @@ public:
     // Colours the value side of a field row (PanelInp and EditText), as the
     // focus highlight does; rows other than 1 to 15 do nothing.
     void SetValueColor(int row, const QColor &colour);
+
+    // The field row (1 to 15) whose caption box or value box has the keyboard
+    // focus, 0 if none: the name, the note and every other control give 0.
+    int FocusedRow() const;
+
+    // The focus highlight: the value side of field row `row` light grey, every
+    // other row white; 0 (or any number outside 1 to 15) highlights none. Only
+    // the rows whose colour changes are touched.
+    void HighlightRow(int row);
+    int HighlightedRow() const { return m_highlightRow; }
+
+    // Puts a text into one of the row boxes (name, caption or value) as the
+    // program does: the box's input limit holds for typing and pasting only,
+    // so a longer text (from a file written elsewhere) is shown and kept
+    // whole; the limit of the box grows to its length until the next text is
+    // put in.
+    static void SetBoxText(QLineEdit *box, const QString &text);
+    // The input limit of a row box (256, 64 or 128), 0 for other boxes.
+    static int InputLimit(const QLineEdit *box);
 
     TFlatPanel *Panel3;
     TToolImage *Image12;
@@ -108,8 +128,12 @@ private:
     void BuildRow(int row, QBoxLayout *capColumn, QBoxLayout *textColumn);
     TEditRow *MutableRow(int row);
     void UpdateValueName(int row);
+    // The highlight and the row tool bar PanelAct (shown only while a field
+    // row has the focus) follow every change of the application's focus.
+    void FollowFocus();
 
     // Rows 0 to 15 at their numbers, the note last.
     std::array<TEditRow, FieldRows + 2> m_rows;
     bool m_editLook = true;
+    int m_highlightRow = 0;
 };

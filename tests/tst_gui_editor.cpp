@@ -1,0 +1,945 @@
+#include "app/MainForm.h"
+#include "app/ScriptedPlatform.h"
+#include "groups/AddPage.h"
+#include "groups/GroupTreeWidget.h"
+#include "groups/ListPage.h"
+#include "model/Records.h"
+#include "profiles/EditPage.h"
+#include "profiles/PanelWidget.h"
+#include "profiles/PasswordGenerator.h"
+#include "profiles/ToolIconWidget.h"
+#include "storage/ContainerFile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+using TReply = TScriptedPlatform::TReply;
+Q_DECLARE_METATYPE(TScriptedPlatform::TReply)
+
+namespace {
+
+const QString Password = QStringLiteral("pw-editor");
+const QColor Grey(205, 205, 205);
+const QColor White(255, 255, 255);
+
+// The window never stays on top unless a field action asks for it; the other
+// options are given per test.
+const QString DefaultConfig = QStringLiteral("[Setting]\n2=0\n");
+
+TAccountData F(int32_t id, int32_t accountId, const QString &caption, const QString &text)
+{
+    return TAccountData{id, accountId, caption, text};
+}
+
+// Groups: the root, Mail (2, template Site;Login;Password), Bank (3, no
+// template), Web (4, the single caption URL) and Work (5) under Mail without a
+// template of its own.
+// Profiles: Gmail (5, in Mail, a note of two lines) with Login, Password and
+// Site at positions 1, 3 and 4; Card (6, in Bank) with Number and PIN at
+// positions 0 and 2; Loose (7, no group) with Key at position 5.
+TCont Base()
+{
+    TCont cont;
+    cont.Group = {TGroup{1, 0, "All groups", "", false}, TGroup{2, 1, "Mail", "Site;Login;Password", false},
+                  TGroup{3, 1, "Bank", "", false}, TGroup{4, 1, "Web", "URL", false}, TGroup{5, 2, "Work", "", false}};
+    cont.Account = {TAccount{5, 2, "Gmail", "first\r\nsecond\r\n"}, TAccount{6, 3, "Card", ""},
+                    TAccount{7, 0, "Loose", ""}};
+    cont.AccountData = {F(1, 6, "Number", "4111"),
+                        F(2, 5, "Login", "john"),
+                        F(3, 6, "PIN", "1234"),
+                        F(4, 5, "Password", "pw1"),
+                        F(5, 5, "Site", "https://mail.example.com"),
+                        F(6, 7, "Key", "abc")};
+    return cont;
+}
+
+// A container with one profile (Id 9, in Bank) with these captions and values.
+TCont WithFields(const QStringList &captions, const QStringList &values)
+{
+    TCont cont = Base();
+    cont.Account.append(TAccount{9, 3, "Rows", ""});
+    for (qsizetype i = 0; i < captions.size(); ++i)
+        cont.AccountData.append(F(int32_t(100 + i), 9, captions[i], values.value(i)));
+    return cont;
+}
+
+QStringList Letters(int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << QString(QChar(u'A' + i));
+    return list;
+}
+
+QStringList Lower(const QStringList &list)
+{
+    QStringList result;
+    for (const QString &s : list)
+        result << s.toLower();
+    return result;
+}
+
+// A shown, active window on a config.ini and a container file of its own,
+// with a scripted platform.
+struct TFixture
+{
+    QTemporaryDir dir;
+    TScriptedPlatform platform;
+    std::unique_ptr<TMainForm> form;
+
+    QString VaultPath() const { return dir.filePath(QStringLiteral("Vault.kvf")); }
+
+    TMainForm &Start(const TCont &cont, const QString &config = DefaultConfig)
+    {
+        QFile file(dir.filePath(QStringLiteral("config.ini")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(config.toUtf8());
+        file.close();
+        form = std::make_unique<TMainForm>(platform, dir.filePath(QStringLiteral("config.ini")));
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("window not active");
+        TAppState &state = form->State();
+        state.Cont = cont;
+        state.CurrentFile = VaultPath();
+        state.CurrentPassword = Password;
+        form->CreateGroupTree();
+        // As with an open container: the header's buttons take the focus by Tab.
+        form->EnableMenu();
+        return *form;
+    }
+
+    TEditPage &Page() const { return *form->Edit; }
+    QLineEdit *Cap(int row) const { return Page().Row(row)->EditCap; }
+    QLineEdit *Val(int row) const { return Page().Row(row)->EditText; }
+    int LastRow() const { return form->State().LastRow; }
+    QString Title() const { return form->findChild<QLabel *>(QStringLiteral("TitlePanel"))->text(); }
+    bool BackIcon() const { return !form->findChild<QToolButton *>(QStringLiteral("TitleImage"))->isHidden(); }
+    QString PageName() const { return form->Main->currentWidget()->objectName(); }
+    bool ToolBarShown() const { return Page().PanelAct->isVisible(); }
+
+    // The profile in edit mode, as the list's edit command opens it.
+    void Edit(int32_t accountId)
+    {
+        form->State().CurAccountId = accountId;
+        form->SetEditMode(true);
+    }
+
+    void View(int32_t accountId)
+    {
+        form->State().CurAccountId = accountId;
+        form->SetViewMode();
+    }
+
+    // A new profile in a group, picked on the page Add as a user picks it.
+    void New(int32_t groupId)
+    {
+        form->ShowSelectGroup();
+        form->Add->TreeView3->setCurrentItem(form->GetNodeBySelIndex(form->Add->TreeView3, groupId));
+        QTest::mouseClick(form->Add->SpeedButton18, Qt::LeftButton);
+    }
+
+    void Focus(QWidget *w) const
+    {
+        w->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), w);
+    }
+
+    void Click(QWidget *w) const
+    {
+        Page().ScrollBox1->ensureWidgetVisible(w, 0, 0);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+
+    // Whether the whole of a row box can be seen in the editor's scroll box.
+    bool InView(QWidget *w) const
+    {
+        const QWidget *viewport = Page().ScrollBox1->viewport();
+        return viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
+    }
+
+    void Tab(Qt::Key key = Qt::Key_Tab) const { QTest::keyClick(QApplication::focusWidget(), key); }
+
+    TCont Saved() const
+    {
+        TCont cont;
+        if (!LoadFile(cont, Password, VaultPath()))
+            qWarning("the saved file does not open");
+        return cont;
+    }
+};
+
+// The rows as the page shows them, and the invariant of the row count: rows 1
+// to LastRow - 1 shown, the others hidden and empty.
+void CheckRows(const TFixture &f, const QStringList &captions, const QStringList &values)
+{
+    QCOMPARE(f.LastRow(), captions.size() + 1);
+    for (int row = 1; row <= TEditPage::FieldRows; ++row) {
+        const bool shown = row < f.LastRow();
+        QCOMPARE(f.Page().RowShown(row), shown);
+        QCOMPARE(f.Cap(row)->text(), shown ? captions[row - 1] : QString());
+        QCOMPARE(f.Val(row)->text(), shown ? values[row - 1] : QString());
+    }
+}
+
+int FormHeight(int lastRow, bool note)
+{
+    return (lastRow + 1) * 32 + (note ? 150 : 0);
+}
+
+} // namespace
+
+class TestGuiEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tabWalksAndAddsRows();
+    void tabOtherKeysAndPlaces();
+    void rowCommands_data();
+    void rowCommands();
+    void addRowStopsAtFifteen();
+    void highlightFollowsFocus();
+    void viewMode_data();
+    void viewMode();
+    void newProfile_data();
+    void newProfile();
+    void saveNewProfile_data();
+    void saveNewProfile();
+    void saveEditedProfile();
+    void saveRefused_data();
+    void saveRefused();
+    void longTextsSurviveViewAndSave();
+    void separatorCharsNeverReachTheFile();
+    void generatePassword_data();
+    void generatePassword();
+    void doubleClickCopiesAndOpens_data();
+    void doubleClickCopiesAndOpens();
+    void clipboardClearedLater_data();
+    void clipboardClearedLater();
+    void saveTemplate_data();
+    void saveTemplate();
+    void rowMenu_data();
+    void rowMenu();
+};
+
+void TestGuiEditor::tabWalksAndAddsRows()
+{
+    TFixture f;
+    f.Start(Base(), DefaultConfig + QStringLiteral("3=0\n"));
+    f.New(3);
+    QCOMPARE(QApplication::focusWidget(), f.Val(0));
+    CheckRows(f, {}, {});
+    QCOMPARE(f.Page().EditFormPanel->maximumHeight(), FormHeight(1, true));
+
+    // name -> caption 1 (a new row) -> value 1 -> caption 2 (a new row) ...
+    f.Tab();
+    QCOMPARE(QApplication::focusWidget(), f.Cap(1));
+    QCOMPARE(f.LastRow(), 2);
+    for (int row = 1; row <= 15; ++row) {
+        QCOMPARE(QApplication::focusWidget(), f.Cap(row));
+        f.Tab();
+        QCOMPARE(QApplication::focusWidget(), f.Val(row));
+        QCOMPARE(f.LastRow(), row + 1);
+        f.Tab();
+        const int next = row < 15 ? row + 1 : 1;
+        QCOMPARE(QApplication::focusWidget(), f.Cap(next));
+        QCOMPARE(f.LastRow(), std::min(row + 2, 16));
+        QCOMPARE(f.Page().EditFormPanel->maximumHeight(), FormHeight(f.LastRow(), true));
+        QVERIFY(f.InView(QApplication::focusWidget()));
+    }
+    CheckRows(f, QStringList(15, QString()), QStringList(15, QString()));
+
+    // Fifteen rows shown: the last value goes round to caption 1 without a row.
+    f.Focus(f.Val(15));
+    f.Tab();
+    QCOMPARE(QApplication::focusWidget(), f.Cap(1));
+    QCOMPARE(f.LastRow(), 16);
+
+    // Each auto-repeated press is one step.
+    for (QWidget *expected : {static_cast<QWidget *>(f.Val(1)), static_cast<QWidget *>(f.Cap(2))}) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"), true);
+        QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+    QVERIFY(f.Cap(2)->text().isEmpty());
+}
+
+void TestGuiEditor::tabOtherKeysAndPlaces()
+{
+    TFixture f;
+    f.Start(WithFields({"A", "B"}, {"a", "b"}));
+    f.Edit(9);
+
+    // Shift+Tab walks back without adding rows; the name is the end.
+    f.Focus(f.Val(2));
+    const QList<QWidget *> back = {f.Cap(2), f.Val(1), f.Cap(1), f.Val(0), f.Val(0)};
+    for (QWidget *expected : back) {
+        f.Tab(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+    QCOMPARE(f.LastRow(), 3);
+
+    // In the note the key does nothing, and types nothing.
+    f.Click(f.Page().EditText100);
+    QCOMPARE(QApplication::focusWidget(), f.Page().EditText100);
+    const QString note = f.Page().EditText100->toPlainText();
+    f.Tab();
+    QCOMPARE(QApplication::focusWidget(), f.Page().EditText100);
+    QCOMPARE(f.Page().EditText100->toPlainText(), note);
+
+    // Nor after a row was deleted, when Panel13 holds the focus.
+    f.Focus(f.Cap(1));
+    QTest::mouseClick(f.Page().Image15, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), f.Page().Panel13);
+    f.Tab();
+    QCOMPARE(QApplication::focusWidget(), f.Page().Panel13);
+    f.Tab(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), f.Page().Panel13);
+    CheckRows(f, {"B"}, {"b"});
+}
+
+void TestGuiEditor::rowCommands_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("focus"); // the box of the row that has the focus
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("focusAfter");
+
+    QTest::newRow("up from a caption") << 3 << "EditCap2"
+                                       << "Image13" << QStringList{"B", "A", "C"} << "EditText1";
+    QTest::newRow("up from a value") << 3 << "EditText3"
+                                     << "Image13" << QStringList{"A", "C", "B"} << "EditText2";
+    QTest::newRow("up on the first row") << 3 << "EditCap1"
+                                         << "Image13" << QStringList{"A", "B", "C"} << "EditCap1";
+    QTest::newRow("down") << 3 << "EditText1"
+                          << "Image14" << QStringList{"B", "A", "C"} << "EditText2";
+    QTest::newRow("down on the last row") << 3 << "EditCap3"
+                                          << "Image14" << QStringList{"A", "B", "C"} << "EditCap3";
+    QTest::newRow("delete in the middle") << 4 << "EditCap2"
+                                          << "Image15" << QStringList{"A", "C", "D"} << "Panel13";
+    QTest::newRow("delete the last row") << 4 << "EditText4"
+                                         << "Image15" << QStringList{"A", "B", "C"} << "Panel13";
+    QTest::newRow("delete the only row") << 1 << "EditText1"
+                                         << "Image15" << QStringList{} << "Panel13";
+    QStringList fourteen = Letters(15);
+    fourteen.removeAt(6);
+    QTest::newRow("delete of fifteen") << 15 << "EditCap7"
+                                       << "Image15" << fourteen << "Panel13";
+}
+
+void TestGuiEditor::rowCommands()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, focus);
+    QFETCH(QString, button);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, focusAfter);
+
+    TFixture f;
+    f.Start(WithFields(Letters(rows), Lower(Letters(rows))));
+    f.Edit(9);
+    CheckRows(f, Letters(rows), Lower(Letters(rows)));
+
+    f.Focus(f.Page().findChild<QWidget *>(focus));
+    QVERIFY(f.ToolBarShown());
+    // The row tool bar takes no focus: the command acts on the focused row.
+    QTest::mouseClick(f.Page().findChild<QWidget *>(button), Qt::LeftButton);
+
+    CheckRows(f, expected, Lower(expected));
+    QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+    QCOMPARE(f.ToolBarShown(), focusAfter != u"Panel13");
+    QCOMPARE(f.Page().EditFormPanel->maximumHeight(), FormHeight(f.LastRow(), true));
+}
+
+void TestGuiEditor::addRowStopsAtFifteen()
+{
+    TFixture f;
+    f.Start(WithFields(Letters(13), Lower(Letters(13))));
+    f.Edit(9);
+    f.Focus(f.Val(2));
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(f.Page().AddImage, Qt::LeftButton);
+    const QStringList two{QString(), QString()};
+    CheckRows(f, Letters(13) + two, Lower(Letters(13)) + two);
+    QCOMPARE(f.Page().EditFormPanel->maximumHeight(), FormHeight(16, true));
+    // Adding does not move the focus.
+    QCOMPARE(QApplication::focusWidget(), f.Val(2));
+}
+
+void TestGuiEditor::highlightFollowsFocus()
+{
+    TFixture f;
+    f.Start(WithFields(Letters(8), Lower(Letters(8))));
+    f.Edit(9);
+
+    const QList<std::pair<QString, int>> clicks = {{"EditCap7", 7},  {"EditText7", 7}, {"EditText3", 3},
+                                                   {"EditText0", 0}, {"EditCap8", 8},  {"EditText100", 0}};
+    for (const auto &[name, row] : clicks) {
+        f.Click(f.Page().findChild<QWidget *>(name));
+        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+        QCOMPARE(f.form->GetRowFocusId(), row);
+        QCOMPARE(f.ToolBarShown(), row > 0);
+        for (int n = 1; n <= TEditPage::FieldRows; ++n) {
+            const QColor expected = n == row ? Grey : White;
+            QCOMPARE(f.Page().Row(n)->PanelInp->Color(), expected);
+            QCOMPARE(f.Val(n)->palette().color(QPalette::Base), expected);
+        }
+    }
+}
+
+void TestGuiEditor::viewMode_data()
+{
+    QTest::addColumn<int>("account");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("values");
+
+    QTest::newRow("in a group") << 5 << "Mail" << QStringList{"Login", "Password", "Site"}
+                                << QStringList{"john", "pw1", "https://mail.example.com"};
+    QTest::newRow("without group") << 7 << "" << QStringList{"Key"} << QStringList{"abc"};
+}
+
+void TestGuiEditor::viewMode()
+{
+    QFETCH(int, account);
+    QFETCH(QString, title);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, values);
+
+    TFixture f;
+    f.Start(Base());
+    f.View(account);
+
+    QCOMPARE(f.PageName(), QStringLiteral("Edit"));
+    QCOMPARE(f.Title(), title);
+    QVERIFY(f.BackIcon());
+    CheckRows(f, captions, values);
+    QCOMPARE(f.Page().EditText0->text(), f.form->GetAccount(account).Caption);
+    QVERIFY(f.Page().Panel3->isHidden());
+    QCOMPARE(QApplication::focusWidget(), f.form->findChild<QWidget *>(QStringLiteral("TitlePanel")));
+    QVERIFY(f.Page().EditText0->isReadOnly());
+    QVERIFY(f.Page().EditText100->isReadOnly());
+    for (int row = 1; row <= TEditPage::FieldRows; ++row) {
+        QVERIFY(f.Cap(row)->isReadOnly());
+        QVERIFY(f.Val(row)->isReadOnly());
+        QVERIFY(f.Page().Row(row)->PanelBut->isHidden());
+    }
+
+    // Tab moves nothing, neither from the title nor from a value; the value is
+    // highlighted, but there is no tool bar to show.
+    f.Tab();
+    QCOMPARE(QApplication::focusWidget(), f.form->findChild<QWidget *>(QStringLiteral("TitlePanel")));
+    f.Click(f.Val(1));
+    QCOMPARE(QApplication::focusWidget(), f.Val(1));
+    QCOMPARE(f.Page().Row(1)->PanelInp->Color(), Grey);
+    QVERIFY(!f.ToolBarShown());
+    f.Tab();
+    QCOMPARE(QApplication::focusWidget(), f.Val(1));
+    QTest::keyClicks(f.Val(1), QStringLiteral("xyz"));
+    CheckRows(f, captions, values);
+}
+
+void TestGuiEditor::newProfile_data()
+{
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("curGroupId");
+
+    const QString defaults = DefaultConfig + QStringLiteral("3=1\n3_1=Login;Password\n");
+    const QString noDefaults = DefaultConfig + QStringLiteral("3=0\n3_1=Login;Password\n");
+    QTest::newRow("group template") << defaults << 2 << QStringList{"Site", "Login", "Password"} << "New account : Mail"
+                                    << 2;
+    QTest::newRow("template of one caption") << defaults << 4 << QStringList{"URL"} << "New account : Web" << 4;
+    QTest::newRow("no template, default captions")
+        << defaults << 3 << QStringList{"Login", "Password"} << "New account : Bank" << 3;
+    QTest::newRow("no template, no default captions") << noDefaults << 3 << QStringList{} << "New account : Bank" << 3;
+    QTest::newRow("only the parent has a template")
+        << defaults << 5 << QStringList{"Login", "Password"} << "New account : Work" << 5;
+    QTest::newRow("root") << defaults << 1 << QStringList{"Login", "Password"} << "New account : Account without group"
+                          << 0;
+    QTest::newRow("root, no default captions")
+        << noDefaults << 1 << QStringList{} << "New account : Account without group" << 0;
+}
+
+void TestGuiEditor::newProfile()
+{
+    QFETCH(QString, config);
+    QFETCH(int, group);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, title);
+    QFETCH(int, curGroupId);
+
+    TFixture f;
+    TMainForm &form = f.Start(Base(), config);
+    // A profile seen before leaves nothing behind.
+    f.Edit(5);
+    form.State().CurGroupId = 0;
+
+    form.ShowSelectGroup();
+    QCOMPARE(f.PageName(), QStringLiteral("Add"));
+    QCOMPARE(f.Title(), QStringLiteral("New account : Select group"));
+    QVERIFY(!f.BackIcon());
+    QCOMPARE(form.State().CurAccountId, 0);
+    QCOMPARE(form.State().CurGroupId, 1);
+    QCOMPARE(TGroupTree::GroupId(form.Add->TreeView3->currentItem()), 1);
+    QCOMPARE(form.Add->SelectGroupLabel->text(), QStringLiteral("Account without group"));
+    QVERIFY(form.Add->EditGroupPanel->isHidden());
+
+    f.New(group);
+    QCOMPARE(f.PageName(), QStringLiteral("Edit"));
+    QCOMPARE(f.Title(), title);
+    QVERIFY(!f.BackIcon());
+    QCOMPARE(form.State().CurGroupId, curGroupId);
+    QCOMPARE(form.State().CurAccountId, 0);
+    QVERIFY(f.Page().EditLook());
+    QVERIFY(f.Page().EditText0->text().isEmpty());
+    QVERIFY(f.Page().EditText100->toPlainText().isEmpty());
+    QVERIFY(f.Page().RowShown(TEditPage::NoteRow));
+    CheckRows(f, captions, QStringList(captions.size(), QString()));
+    QCOMPARE(f.Page().EditFormPanel->maximumHeight(), FormHeight(captions.size() + 1, true));
+    QCOMPARE(QApplication::focusWidget(), f.Val(0));
+}
+
+void TestGuiEditor::saveNewProfile_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("storedGroup");
+    QTest::addColumn<QString>("node"); // the node of TreeView1 afterwards
+
+    QTest::newRow("in a group") << 3 << 3 << "Bank";
+    QTest::newRow("in the root") << 1 << 0 << "All groups";
+}
+
+void TestGuiEditor::saveNewProfile()
+{
+    QFETCH(int, group);
+    QFETCH(int, storedGroup);
+    QFETCH(QString, node);
+
+    TFixture f;
+    TMainForm &form = f.Start(Base(), DefaultConfig + QStringLiteral("3=1\n3_1=Login;Password\n"));
+    f.New(group);
+    QTest::mouseClick(f.Page().AddImage, Qt::LeftButton);
+    // A row with caption and value, an empty one, one with a value only.
+    f.Click(f.Val(0));
+    QTest::keyClicks(f.Val(0), QStringLiteral("Router"));
+    f.Click(f.Val(1));
+    QTest::keyClicks(f.Val(1), QStringLiteral("admin"));
+    f.Cap(2)->clear();
+    f.Click(f.Val(3));
+    QTest::keyClicks(f.Val(3), QStringLiteral("secret"));
+    f.Click(f.Page().EditText100);
+    QTest::keyClicks(f.Page().EditText100, QStringLiteral("abc"));
+
+    f.platform.Replies.enqueue(TReply::Yes);
+    QTest::mouseClick(f.Page().Image12, Qt::LeftButton);
+    QCOMPARE(f.platform.Questions, QStringList{"Do you want to save this account?"});
+    QVERIFY(f.platform.Notices.isEmpty());
+
+    TCont expected = Base();
+    expected.Account.append(TAccount{8, storedGroup, "Router", "abc\r\n"});
+    expected.AccountData.append(F(7, 8, "Login", "admin"));
+    expected.AccountData.append(F(8, 8, "", "secret"));
+    QCOMPARE(form.State().Cont.Account, expected.Account);
+    QCOMPARE(form.State().Cont.AccountData, expected.AccountData);
+    const TCont saved = f.Saved();
+    QCOMPARE(saved.Account, expected.Account);
+    QCOMPARE(saved.AccountData, expected.AccountData);
+
+    // The list of the profile's group is shown.
+    QCOMPARE(f.PageName(), QStringLiteral("List"));
+    QCOMPARE(form.List->TreeView1->currentItem()->text(0), node);
+    QCOMPARE(f.Title(), node);
+    QVERIFY(form.State().GridRow.contains(8));
+}
+
+void TestGuiEditor::saveEditedProfile()
+{
+    // The note row is hidden, but the note stays the profile's.
+    TFixture f;
+    TMainForm &form = f.Start(Base(), DefaultConfig + QStringLiteral("6=0\n"));
+    form.State().CurGroupId = 1;
+    f.Edit(5);
+    QCOMPARE(f.Title(), QStringLiteral("Editing account"));
+    QVERIFY(f.BackIcon());
+    QVERIFY(!f.Page().RowShown(TEditPage::NoteRow));
+    QCOMPARE(f.Page().EditFormPanel->maximumHeight(), FormHeight(4, false));
+
+    f.Val(0)->setText(QStringLiteral("Gmail work"));
+    f.Focus(f.Val(2));
+    QTest::mouseClick(f.Page().Image15, Qt::LeftButton); // Password goes
+    f.Val(1)->setText(QStringLiteral("jane"));
+    f.platform.Replies.enqueue(TReply::Yes);
+    QTest::mouseClick(f.Page().Image12, Qt::LeftButton);
+
+    // The rows take the profile's old places with fresh ids; the third place is freed.
+    TCont expected = Base();
+    expected.Account[0] = TAccount{5, 2, "Gmail work", "first\r\nsecond\r\n"};
+    expected.AccountData[1] = F(7, 5, "Login", "jane");
+    expected.AccountData[3] = F(8, 5, "Site", "https://mail.example.com");
+    expected.AccountData[4] = TAccountData{};
+    QCOMPARE(form.State().Cont.Account, expected.Account);
+    QCOMPARE(form.State().Cont.AccountData, expected.AccountData);
+    QCOMPARE(f.Saved().AccountData, expected.AccountData);
+    QCOMPARE(f.Saved().Account, expected.Account);
+    // The profile's own group is selected again, whatever the tree showed before.
+    QCOMPARE(f.PageName(), QStringLiteral("List"));
+    QCOMPARE(TGroupTree::GroupId(form.List->TreeView1->currentItem()), 2);
+    QCOMPARE(form.State().CurGroupId, 2);
+}
+
+void TestGuiEditor::saveRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<TReply>("reply");
+    QTest::addColumn<QStringList>("notices");
+
+    QTest::newRow("empty name") << "" << TReply::Yes << QStringList{"Account name is empty."};
+    QTest::newRow("No") << "Router" << TReply::No << QStringList{};
+    QTest::newRow("box closed") << "Router" << TReply::NoAnswer << QStringList{};
+}
+
+void TestGuiEditor::saveRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(TReply, reply);
+    QFETCH(QStringList, notices);
+
+    TFixture f;
+    TMainForm &form = f.Start(Base());
+    f.New(3);
+    f.Val(0)->setText(name);
+    f.Val(1)->setText(QStringLiteral("admin"));
+    f.platform.Replies.enqueue(reply);
+    QTest::mouseClick(f.Page().Image12, Qt::LeftButton);
+
+    QCOMPARE(f.platform.Notices, notices);
+    QCOMPARE(form.State().Cont, Base());
+    QVERIFY(!QFile::exists(f.VaultPath()));
+    QCOMPARE(f.PageName(), QStringLiteral("Edit"));
+    QCOMPARE(f.Val(1)->text(), QStringLiteral("admin"));
+}
+
+void TestGuiEditor::longTextsSurviveViewAndSave()
+{
+    // Longer than the boxes take from the keyboard, as another program can write them.
+    const QString name = QString(300, u'n');
+    const QString caption = QString(80, u'c');
+    const QString value = QStringLiteral("https://example.com/") + QString(200, u'v');
+    TCont cont = Base();
+    cont.Account.append(TAccount{9, 3, name, ""});
+    cont.AccountData.append(F(100, 9, "Short", "s"));
+    cont.AccountData.append(F(101, 9, caption, value));
+
+    TFixture f;
+    TMainForm &form = f.Start(cont);
+    f.View(9);
+    QCOMPARE(f.Page().EditText0->text(), name);
+    CheckRows(f, {"Short", caption}, {"s", value});
+
+    // Moving a row keeps its texts whole, and so does the save.
+    f.Edit(9);
+    f.Focus(f.Cap(2));
+    QTest::mouseClick(f.Page().Image13, Qt::LeftButton);
+    CheckRows(f, {caption, "Short"}, {value, "s"});
+    f.platform.Replies.enqueue(TReply::Yes);
+    QTest::mouseClick(f.Page().Image12, Qt::LeftButton);
+
+    const TCont saved = f.Saved();
+    const TAccount profile{9, 3, name, ""};
+    const QList<TAccountData> fields{F(102, 9, caption, value), F(103, 9, "Short", "s")};
+    QCOMPARE(saved.Account.last(), profile);
+    QCOMPARE(saved.AccountData.mid(6), fields);
+
+    // Typed text still stops at the limit of the box.
+    form.State().CurAccountId = 0;
+    f.New(3);
+    f.Click(f.Val(1));
+    QTest::keyClicks(f.Val(1), QString(130, u'x'));
+    QCOMPARE(f.Val(1)->text().size(), TEditPage::MaxValue);
+}
+
+void TestGuiEditor::separatorCharsNeverReachTheFile()
+{
+    TFixture f;
+    TMainForm &form = f.Start(Base());
+    f.New(3);
+    // Pasted texts can carry the characters that separate the container's records.
+    f.Val(0)->insert(QStringLiteral("Ro\u0019uter"));
+    f.Cap(1)->setText(QStringLiteral("Lo\u001Agin"));
+    f.Val(1)->insert(QStringLiteral("ad\u001Bmin"));
+    f.Page().EditText100->insertPlainText(QStringLiteral("no\u001Ate"));
+    f.platform.Replies.enqueue(TReply::Yes);
+    QTest::mouseClick(f.Page().Image12, Qt::LeftButton);
+
+    const TCont saved = f.Saved();
+    const TAccount profile{8, 3, "Router", "note\r\n"};
+    const QList<TAccountData> fields{F(7, 8, "Login", "admin"), F(8, 8, "Password", "")};
+    QCOMPARE(saved.Account, form.State().Cont.Account);
+    QCOMPARE(saved.Account.last(), profile);
+    QCOMPARE(saved.AccountData.mid(6), fields);
+}
+
+void TestGuiEditor::generatePassword_data()
+{
+    QTest::addColumn<TReply>("reply");
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<bool>("special");
+    QTest::addColumn<int>("expectedLength"); // -1: the value stays
+
+    QTest::newRow("8, letters and digits") << TReply::Yes << "8" << false << 8;
+    QTest::newRow("32 with special characters") << TReply::Yes << "32" << true << 32;
+    QTest::newRow("longer than the alphabet") << TReply::Yes << "100" << false << 61;
+    QTest::newRow("No") << TReply::No << "8" << false << -1;
+}
+
+void TestGuiEditor::generatePassword()
+{
+    QFETCH(TReply, reply);
+    QFETCH(QString, length);
+    QFETCH(bool, special);
+    QFETCH(int, expectedLength);
+
+    TFixture f;
+    TMainForm &form = f.Start(Base());
+    f.New(2); // Site, Login, Password
+    f.Val(3)->setText(QStringLiteral("old"));
+
+    // Without a focused row the command does nothing.
+    f.Focus(f.Val(0));
+    form.Image6Click();
+    QVERIFY(f.platform.Questions.isEmpty());
+
+    // The options as they stand when the button is pressed, applied or not.
+    form.findChild<QLineEdit *>(QStringLiteral("Set7Edit1"))->setText(length);
+    form.findChild<QCheckBox *>(QStringLiteral("Set7Check1"))->setChecked(special);
+    f.Click(f.Cap(3));
+    f.platform.Replies.enqueue(reply);
+    QTest::mouseClick(f.Page().Image6, Qt::LeftButton);
+
+    QCOMPARE(f.platform.Questions, QStringList{"Generate new password?"});
+    QCOMPARE(f.Cap(3)->text(), QStringLiteral("Password"));
+    QCOMPARE(f.Val(2)->text(), QString());
+    const QString value = f.Val(3)->text();
+    if (expectedLength < 0) {
+        QCOMPARE(value, QStringLiteral("old"));
+        return;
+    }
+    QCOMPARE(value.size(), expectedLength);
+    const QString alphabet = QString::fromUtf16(special ? Sym2 : Sym1);
+    QSet<QChar> seen;
+    for (const QChar c : value) {
+        QVERIFY(alphabet.contains(c));
+        seen.insert(c);
+    }
+    QCOMPARE(seen.size(), value.size());
+}
+
+void TestGuiEditor::doubleClickCopiesAndOpens_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("onTop");
+
+    QTest::newRow("https address") << "https://mail.example.com/login" << true << true;
+    QTest::newRow("http address") << "http://router.local/" << true << true;
+    QTest::newRow("http among words") << "see http docs" << false << true;
+    QTest::newRow("another scheme") << "ftp://example.com/http" << false << true;
+    QTest::newRow("address too long") << "https://example.com/" + QString(240, u'a') << false << true;
+    QTest::newRow("capitals only") << "HTTP://EXAMPLE.COM" << false << false;
+    QTest::newRow("plain value") << "john" << false << false;
+    QTest::newRow("empty value") << "" << false << false;
+}
+
+void TestGuiEditor::doubleClickCopiesAndOpens()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, opened);
+    QFETCH(bool, onTop);
+
+    QStringList captions = Letters(12);
+    QStringList values = Lower(captions);
+    values[11] = value;
+    TFixture f;
+    TMainForm &form = f.Start(WithFields(captions, values));
+    f.View(9);
+    f.platform.Clipboard = QStringLiteral("before");
+    f.Page().ScrollBox1->ensureWidgetVisible(f.Val(12), 0, 0);
+    QTest::mouseDClick(f.Val(12), Qt::LeftButton, {}, f.Val(12)->rect().center());
+
+    QCOMPARE(f.platform.Clipboard, value);
+    QVERIFY(f.platform.ClipboardSecret);
+    QCOMPARE(f.Val(12)->selectedText(), value);
+    QCOMPARE(f.platform.OpenedUrls, opened ? QStringList{value} : QStringList{});
+    QCOMPARE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+    QCOMPARE(form.ClipboardTimer->isActive(), !value.isEmpty());
+    CheckRows(f, captions, values);
+}
+
+void TestGuiEditor::clipboardClearedLater_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // what another program copied meanwhile, if anything
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("still ours") << QString() << QString();
+    QTest::newRow("changed meanwhile") << "copied elsewhere"
+                                       << "copied elsewhere";
+}
+
+void TestGuiEditor::clipboardClearedLater()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, after);
+
+    TFixture f;
+    TMainForm &form = f.Start(Base());
+    f.Edit(5);
+    QTest::mouseDClick(f.Val(2), Qt::LeftButton, {}, f.Val(2)->rect().center());
+    QCOMPARE(f.platform.Clipboard, QStringLiteral("pw1"));
+    QTimer *timer = form.findChild<QTimer *>(QStringLiteral("ClipboardTimer"));
+    QVERIFY(timer && timer->isActive() && timer->isSingleShot());
+    QCOMPARE(timer->interval(), TMainForm::ClipboardClearDelay);
+    QCOMPARE(TMainForm::ClipboardClearDelay, 20000);
+
+    if (!meanwhile.isEmpty())
+        f.platform.Clipboard = meanwhile;
+    timer->start(1);
+    QTRY_VERIFY(!timer->isActive());
+    QCOMPARE(f.platform.Clipboard, after);
+    QCOMPARE(f.platform.ClipboardClears, meanwhile.isEmpty() ? 1 : 0);
+}
+
+void TestGuiEditor::saveTemplate_data()
+{
+    QTest::addColumn<int>("account"); // 0: a new profile in the group
+    QTest::addColumn<int>("group");   // CurGroupId: the node of the list's tree, or the chosen group
+    QTest::addColumn<TReply>("reply");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<int>("changedGroup"); // 0: no group changes
+    QTest::addColumn<QString>("templateText");
+
+    QTest::newRow("edited profile") << 6 << 3 << TReply::Yes << "The account template has been saved." << 3
+                                    << "Caption one;PIN";
+    QTest::newRow("root selected in the list")
+        << 6 << 1 << TReply::Yes << "The account template has been saved." << 1 << "Caption one;PIN";
+    QTest::newRow("new profile in a group")
+        << 0 << 4 << TReply::Yes << "The account template has been saved." << 4 << "Caption one";
+    QTest::newRow("new profile in the root") << 0 << 1 << TReply::Yes << "No group selected." << 0 << "";
+    QTest::newRow("No") << 6 << 3 << TReply::No << "" << 0 << "";
+    QTest::newRow("group gone") << 6 << 12 << TReply::Yes
+                                << "The selected group no longer exists. The account template has not been saved." << 0
+                                << "";
+}
+
+void TestGuiEditor::saveTemplate()
+{
+    QFETCH(int, account);
+    QFETCH(int, group);
+    QFETCH(TReply, reply);
+    QFETCH(QString, notice);
+    QFETCH(int, changedGroup);
+    QFETCH(QString, templateText);
+
+    TFixture f;
+    TMainForm &form = f.Start(Base());
+    if (account > 0) {
+        form.State().CurGroupId = group;
+        f.Edit(account);
+    } else {
+        f.New(group);
+    }
+    // Blanks around a caption go, values are not looked at, an empty caption adds nothing.
+    f.Cap(1)->setText(QStringLiteral("  Caption one "));
+    QTest::mouseClick(f.Page().AddImage, Qt::LeftButton);
+    f.Val(f.LastRow() - 1)->setText(QStringLiteral("value only"));
+
+    f.platform.Replies.enqueue(reply);
+    QTest::mouseClick(f.Page().Image10, Qt::LeftButton);
+    QCOMPARE(f.platform.Questions, QStringList{"Do you want to save the field names to the group template?"});
+    QCOMPARE(f.platform.Notices, notice.isEmpty() ? QStringList{} : QStringList{notice});
+
+    TCont expected = Base();
+    if (changedGroup > 0) {
+        for (TGroup &g : expected.Group) {
+            if (g.Id == changedGroup)
+                g.Template = templateText;
+        }
+    }
+    QCOMPARE(form.State().Cont.Group, expected.Group);
+    QCOMPARE(form.State().Cont.Account, expected.Account);
+    QCOMPARE(form.State().Cont.AccountData, expected.AccountData);
+    QCOMPARE(QFile::exists(f.VaultPath()), changedGroup > 0);
+    if (changedGroup > 0)
+        QCOMPARE(f.Saved().Group, expected.Group);
+    // The profile itself is not saved, and the page stays.
+    QCOMPARE(f.PageName(), QStringLiteral("Edit"));
+}
+
+void TestGuiEditor::rowMenu_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<TReply>("reply");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<QStringList>("notices");
+
+    const QStringList asked{"Do you want to add a field value to the account name?"};
+    QTest::newRow("appended") << "Mail"
+                              << "john" << TReply::Yes << "Mail john" << asked << QStringList{};
+    QTest::newRow("empty name") << ""
+                                << "john" << TReply::Yes << "john" << asked << QStringList{};
+    QTest::newRow("blanks collapse") << " Mail  "
+                                     << "  john  doe " << TReply::Yes << "Mail john doe" << asked << QStringList{};
+    QTest::newRow("No") << "Mail"
+                        << "john" << TReply::No << "Mail" << asked << QStringList{};
+    QTest::newRow("empty value") << "Mail"
+                                 << "" << TReply::Yes << "Mail" << QStringList{} << QStringList{"Enter a field value."};
+}
+
+void TestGuiEditor::rowMenu()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(TReply, reply);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, questions);
+    QFETCH(QStringList, notices);
+
+    TFixture f;
+    TMainForm &form = f.Start(Base());
+    f.New(2);
+    f.Val(0)->setText(name);
+    f.Val(2)->setText(value);
+    f.platform.Replies.enqueue(reply);
+    QTest::mouseClick(f.Page().Row(2)->ImCap, Qt::LeftButton);
+
+    QCOMPARE(f.Val(0)->text(), expected);
+    QCOMPARE(f.platform.Questions, questions);
+    QCOMPARE(f.platform.Notices, notices);
+    QCOMPARE(form.State().Cont, Base());
+}
+
+QTEST_MAIN(TestGuiEditor)
+#include "tst_gui_editor.moc"
