@@ -419,6 +419,9 @@ void TestGuiGroups::addGroupsAndReorder()
     // The list behind the page follows every rebuild: the root with all profiles.
     QCOMPARE(Caption(f.Tree1()->currentItem()), QStringLiteral("All groups"));
     QCOMPARE(Rows(f.Grid()), RootRows);
+    // The title still names the page shown, not the group the rebuild selected.
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("TitlePanel"))->text(),
+             QStringLiteral("New account : Select group"));
     QVERIFY(f.platform.Notices.isEmpty());
     QVERIFY(f.platform.Errors.isEmpty());
 }

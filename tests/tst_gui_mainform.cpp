@@ -1,5 +1,6 @@
 #include "app/ActivityWatch.h"
 #include "app/MainForm.h"
+#include "storage/OpenFilePage.h"
 #include "app/ScriptedPlatform.h"
 #include "model/Records.h"
 #include "settings/Lang.h"
@@ -627,9 +628,14 @@ void TestMainForm::closeSavesOnlyAnOpenContainer()
     const QString path = f.dir.filePath(QStringLiteral("Vault.kvf"));
     TMainForm &form = f.StartShown(QStringLiteral("[Path]\nFileName=") + (withFile ? path : QString()) + u'\n');
     TAppState &state = form.State();
-    QCOMPARE(state.CurrentFile, withFile ? path : QString());
-    if (withPassword)
+    // The last path is only offered for opening; it is no open container.
+    QCOMPARE(form.OpenFile->PendingFile, withFile ? path : QString());
+    QVERIFY(state.CurrentFile.isEmpty());
+    if (withPassword) {
         state.CurrentPassword = QStringLiteral("secret7");
+        if (withFile)
+            state.CurrentFile = path; // as a successful open leaves it
+    }
     state.Cont.Group.append(TGroup{2, 1, QStringLiteral("Mail"), QString(), false});
 
     QVERIFY(form.close());

@@ -253,9 +253,11 @@ void TMainForm::FormCreate()
     SetLang(m_state.gLang);
     SaveLang();
 
-    m_state.CurrentFile = ReadLastPath();
-    if (!m_state.CurrentFile.isEmpty())
-        OpenFile->FileNameEdit->setText(QFileInfo(m_state.CurrentFile).fileName());
+    // The last file is the one the open screen offers; it becomes CurrentFile
+    // only once it has been opened with its password.
+    OpenFile->PendingFile = ReadLastPath();
+    if (!OpenFile->PendingFile.isEmpty())
+        OpenFile->FileNameEdit->setText(QFileInfo(OpenFile->PendingFile).fileName());
 
     if (Common->OpenAtStart()) {
         ShowOpenFile();

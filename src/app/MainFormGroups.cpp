@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
@@ -73,7 +74,10 @@ void TMainForm::TreeView1Change(QTreeWidgetItem *node)
     if (m_state.Mode == 1 && m_platform.Question(getMsg(m_state.gLang, 31)) == TPlatform::TAnswer::Yes)
         moved = MoveProfileList(m_state.Cont, m_state.MoveList, m_state.CurGroupId);
     CancelMoveMode();
-    SetTitle(node->text(0), false);
+    // A rebuild of the trees from the page Add selects a node here too; the
+    // title names the list's group only while the list is the page shown.
+    if (Main->currentIndex() == ListPage)
+        SetTitle(node->text(0), false);
     ShowAccountGrid(m_state.CurGroupId);
     // Every other change is saved at once, and the activity watch ends the
     // program without the closing save: a move left for a later save would be

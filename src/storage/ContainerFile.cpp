@@ -70,7 +70,12 @@ void SaveFile(TCont &cont, const QString &password, const QString &fileName, con
 bool LoadFile(TCont &cont, const QString &password, const QString &fileName)
 {
     const QByteArray bytes = ReadWholeFile(fileName);
-    std::optional<QString> text = DecryptContainerText(bytes, password);
+    std::optional<QString> text;
+    try {
+        text = DecryptContainerText(bytes, password);
+    } catch (const TKestrovaError &e) {
+        throw TKestrovaError(QStringLiteral("Cannot read the file %1: %2").arg(fileName, e.Text()));
+    }
     if (!text)
         return false;
     TCont fresh;
