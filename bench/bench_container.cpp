@@ -7,6 +7,7 @@
 // untimed call. Files go to a temporary folder; a save includes the write to
 // a temporary file, the flush and the rename.
 
+#include "BenchVault.h"
 #include "model/Records.h"
 #include "storage/ContCodec.h"
 #include "storage/ContainerFile.h"
@@ -29,22 +30,6 @@ const QString Password = QStringLiteral("Bench-Пароль-2025");
 const QString Stamp = QStringLiteral("01.06.2025 09:30:00");
 
 volatile qsizetype Sink = 0; // keeps the timed results alive
-
-double MedianMs(int runs, const std::function<void()> &call)
-{
-    call();
-    std::vector<double> times;
-    times.reserve(static_cast<size_t>(runs));
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        call();
-        const auto stop = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    const size_t mid = times.size() / 2;
-    return times.size() % 2 == 1 ? times[mid] : (times[mid - 1] + times[mid]) / 2;
-}
 
 // A container of groups with `profiles` profiles of four fields each.
 TCont TypicalCont(int profiles)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 class QAction;
 class QTreeWidget;
@@ -236,8 +237,10 @@ private:
     void CreatePages();
     void ConnectHandlers();
     void ConnectFileHandlers();
-    enum class TNewPassword { Refused, Declined, Accepted };
-    TNewPassword CheckNewPassword(const QString &password, const QString &confirmation);
+    // Messages 26, 27 (both clear the fields) and 28 for a new password; true
+    // when the password may be set.
+    bool AcceptNewPassword(const QString &password, const QString &confirmation,
+                           const std::function<void()> &clearFields);
     void ShowOpenedContainer(const QString &fileName);
     void ConnectGroupHandlers();
     bool FilterGroupEvent(QObject *watched, QEvent *event);

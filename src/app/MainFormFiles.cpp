@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <functional>
 #include <QPushButton>
 
 #include <utility>
@@ -112,20 +114,22 @@ void TMainForm::ShowNewFile()
     ShowPage(NewFilePage);
 }
 
-TMainForm::TNewPassword TMainForm::CheckNewPassword(const QString &password, const QString &confirmation)
+bool TMainForm::AcceptNewPassword(const QString &password, const QString &confirmation,
+                                  const std::function<void()> &clearFields)
 {
     if (password.isEmpty() && confirmation.isEmpty()) {
         m_platform.Notice(getMsg(m_state.gLang, 26));
-        return TNewPassword::Refused;
+        clearFields();
+        return false;
     }
     if (password != confirmation) {
         m_platform.Notice(getMsg(m_state.gLang, 27));
-        return TNewPassword::Refused;
+        clearFields();
+        return false;
     }
-    if (password.size() < ShortPasswordLength &&
-        m_platform.Question(getMsg(m_state.gLang, 28)) != TPlatform::TAnswer::Yes)
-        return TNewPassword::Declined;
-    return TNewPassword::Accepted;
+    // A short password is the user's choice; No keeps both fields as typed.
+    return password.size() >= ShortPasswordLength ||
+           m_platform.Question(getMsg(m_state.gLang, 28)) == TPlatform::TAnswer::Yes;
 }
 
 void TMainForm::SpeedButton15Click()
@@ -136,15 +140,8 @@ void TMainForm::SpeedButton15Click()
         password1->clear();
         password2->clear();
     };
-    switch (CheckNewPassword(password1->text(), password2->text())) {
-    case TNewPassword::Refused:
-        clearFields();
+    if (!AcceptNewPassword(password1->text(), password2->text(), clearFields))
         return;
-    case TNewPassword::Declined:
-        return;
-    case TNewPassword::Accepted:
-        break;
-    }
 
     const QString password = password1->text();
     const QString fileName =
@@ -186,15 +183,8 @@ void TMainForm::SpeedButton19Click()
         if (password21->isEnabled())
             password21->setFocus();
     };
-    switch (CheckNewPassword(password21->text(), password22->text())) {
-    case TNewPassword::Refused:
-        clearFields();
+    if (!AcceptNewPassword(password21->text(), password22->text(), clearFields))
         return;
-    case TNewPassword::Declined:
-        return;
-    case TNewPassword::Accepted:
-        break;
-    }
 
     // The new password holds only once the file is written under it: a failed
     // write leaves the file and every later save on the old one.
