@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 #include <QImageReader>
 
 #include <exception>
@@ -52,12 +53,16 @@ int main(int argc, char **argv)
     if (!instance.TryLock())
         return 0;
 
-    if (!QImageReader::supportedImageFormats().contains("svg"))
-        qWarning("The Qt SVG plugin is missing (Debian package libqt6svg6): icons are not shown.");
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kestrova.svg")));
     QApplication::setFont(DefaultFont());
 
     TMainForm window(platform, ConfigFilePath(QCoreApplication::applicationDirPath()));
     window.show();
+    // Asking for the image formats loads every image plugin: done once the
+    // window is up, not before.
+    QTimer::singleShot(0, [] {
+        if (!QImageReader::supportedImageFormats().contains("svg"))
+            qWarning("The Qt SVG plugin is missing (Debian package libqt6svg6): icons are not shown.");
+    });
     return app.exec();
 }
