@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "ReadOnlyFolder.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -23,21 +24,6 @@ TCont SampleCont()
     cont.Account.append(TAccount{1, 2, QStringLiteral("Bank"), QStringLiteral("note\r\n")});
     cont.AccountData.append(TAccountData{1, 1, QStringLiteral("Login"), QStringLiteral("anna")});
     return cont;
-}
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 } // namespace

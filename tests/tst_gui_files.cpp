@@ -31,6 +31,7 @@
 #include <memory>
 
 #include "ReadOnlyFolder.h"
+#include "TestFiles.h"
 
 using TReply = TScriptedPlatform::TReply;
 Q_DECLARE_METATYPE(TScriptedPlatform::TReply)
@@ -121,26 +122,6 @@ TCont OtherCont()
     cont.Group.append(TGroup{2, 1, QStringLiteral("Games"), QString(), false});
     cont.Account.append(TAccount{1, 2, QStringLiteral("Chess"), QString()});
     return cont;
-}
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QFileDevice::Permissions DiskBits(const QString &path)
-{
-    return QFile::permissions(path) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                       QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                                       QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
 }
 
 // The files in a folder, hidden ones included, sorted by their bytes.
