@@ -9,14 +9,56 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
+
+// A desktop that reports device movement (as X11 does), driven by the test.
+// An answer to Ask is the position at the time of asking.
+class TScriptedSense : public TPointerSense
+{
+public:
+    explicit TScriptedSense(const QPoint &pointer) : m_pointer(pointer) {}
+
+    void Arm() override { armed = true; }
+    void Disarm() override { armed = false; }
+    QPoint Position() override
+    {
+        ++roundTrips;
+        asked.reset();
+        return m_pointer;
+    }
+    void Ask() override
+    {
+        if (!asked)
+            asked = m_pointer;
+    }
+    std::optional<QPoint> Answer() override { return std::exchange(asked, std::nullopt); }
+
+    // A pointing device sent an event: reported once while armed.
+    void DeviceEvent()
+    {
+        if (armed) {
+            armed = false;
+            emit moved();
+        }
+    }
+
+    bool armed = false;
+    int roundTrips = 0;
+    std::optional<QPoint> asked;
+
+private:
+    const QPoint &m_pointer;
+};
 
 // The watch with a scripted pointer and the option read from plain values, as
-// the window reads them from the options page at every tick.
+// the window reads them from the options page at every tick. Every case runs
+// twice: with the sampler, and with a desktop that reports device movement.
 class TestActivityWatch : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data();
     void init();
     void cleanup();
 
@@ -28,44 +70,73 @@ private slots:
     void minutesChangedOnTheFly_data();
     void minutesChangedOnTheFly();
     void timers();
+    void senseReports_data();
+    void senseReports();
+    void senseIdleMakesNoRoundTrips();
 
 private:
-    // One second: the pointer is sampled four times, then Timer5 ticks.
+    // One second: the pointer is sampled four times (without a sense), then
+    // Timer5 ticks.
     void Seconds(int count);
+    // The user moves the mouse: the pointer moves and the device reports it.
+    void MovePointer(QPoint by);
 
     QPoint m_pointer{10, 20};
+    std::unique_ptr<TScriptedSense> m_sense;
     bool m_enabled = true;
     QString m_minutesText = QStringLiteral("1");
     std::unique_ptr<TActivityWatch> m_watch;
     std::unique_ptr<QSignalSpy> m_quit;
 };
 
+void TestActivityWatch::initTestCase_data()
+{
+    QTest::addColumn<bool>("withSense");
+    QTest::newRow("sampler") << false;
+    QTest::newRow("device events") << true;
+}
+
 void TestActivityWatch::init()
 {
+    QFETCH_GLOBAL(bool, withSense);
     m_pointer = QPoint(10, 20);
     m_enabled = true;
     m_minutesText = QStringLiteral("1");
-    m_watch = std::make_unique<TActivityWatch>(TActivityWatch::TSources{
-        [this] { return m_pointer; }, [this] { return m_enabled; }, [this] { return MinutesFromText(m_minutesText); }});
+    if (withSense)
+        m_sense = std::make_unique<TScriptedSense>(m_pointer);
+    m_watch = std::make_unique<TActivityWatch>(
+        TActivityWatch::TSources{[this] { return m_pointer; }, [this] { return m_enabled; },
+                                 [this] { return MinutesFromText(m_minutesText); }, m_sense.get()});
     m_quit = std::make_unique<QSignalSpy>(m_watch.get(), &TActivityWatch::quitRequested);
-    // The first look at the pointer finds it somewhere other than 0, 0.
-    m_watch->SamplePointer();
+    // The watch takes the pointer where it is when it starts: not a movement.
+    m_watch->Start();
     QCOMPARE(m_watch->LastPointer(), m_pointer);
+    QCOMPARE(m_watch->Downtime(), 0);
 }
 
 void TestActivityWatch::cleanup()
 {
     m_quit.reset();
     m_watch.reset();
+    m_sense.reset();
 }
 
 void TestActivityWatch::Seconds(int count)
 {
     for (int i = 0; i < count; ++i) {
-        for (int sample = 0; sample < 4; ++sample)
-            m_watch->SamplePointer();
+        if (!m_sense) {
+            for (int sample = 0; sample < 4; ++sample)
+                m_watch->SamplePointer();
+        }
         m_watch->Tick();
     }
+}
+
+void TestActivityWatch::MovePointer(QPoint by)
+{
+    m_pointer += by;
+    if (m_sense)
+        m_sense->DeviceEvent();
 }
 
 void TestActivityWatch::endsAtTheLimit_data()
@@ -112,7 +183,7 @@ void TestActivityWatch::movementRestartsTheCount()
     if (how == u"event")
         m_watch->NoteActivity();
     else
-        m_pointer += how == u"x" ? QPoint(1, 0) : QPoint(0, -1);
+        MovePointer(how == u"x" ? QPoint(1, 0) : QPoint(0, -1));
     Seconds(59);
     QCOMPARE(m_quit->count(), 0);
     Seconds(1);
@@ -174,32 +245,95 @@ void TestActivityWatch::timers()
     QVERIFY(sampler);
     QCOMPARE(timer5->interval(), 1000);
     QVERIFY(sampler->interval() >= 250);
-    QVERIFY(!timer5->isActive());
-
-    m_watch->Start();
+    // Where the desktop reports device movement nothing samples.
+    const auto sensing = [this, sampler] { return m_sense ? m_sense->armed : sampler->isActive(); };
     QVERIFY(timer5->isActive());
-    QVERIFY(sampler->isActive());
+    QVERIFY(sensing());
+    if (m_sense)
+        QVERIFY(!sampler->isActive());
 
-    // Real time once, to see both timers drive the watch.
+    // Real time once, to see the timers drive the watch.
     QTRY_VERIFY_WITH_TIMEOUT(m_watch->Downtime() >= 1, 2500);
-    m_pointer += QPoint(5, 5);
+    MovePointer(QPoint(5, 5));
     QTRY_COMPARE_WITH_TIMEOUT(m_watch->LastPointer(), m_pointer, 1000);
+    QCOMPARE(m_watch->Downtime(), 0);
 
     // While the option is off nothing needs the pointer.
     m_enabled = false;
     m_watch->Tick();
-    QVERIFY(!sampler->isActive());
+    QVERIFY(!sensing());
     QVERIFY(timer5->isActive());
-    m_pointer += QPoint(5, 5); // moved while off: not a movement seen later
+    MovePointer(QPoint(5, 5)); // moved while off: not a movement seen later
     m_enabled = true;
     m_watch->Tick();
-    QVERIFY(sampler->isActive());
+    QVERIFY(sensing());
     QCOMPARE(m_watch->LastPointer(), m_pointer);
 
     m_watch->Stop();
     QVERIFY(!timer5->isActive());
     QVERIFY(!sampler->isActive());
+    QVERIFY(!sensing());
     QCOMPARE(m_quit->count(), 0);
+}
+
+void TestActivityWatch::senseReports_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("secondsToQuit"); // after the event, 50 seconds into the count
+
+    QTest::newRow("device moves the pointer") << "move" << 60;
+    // The report comes at the start of a movement; where the pointer went on
+    // to before the tick is looked at then, without losing a second.
+    QTest::newRow("pointer moves on after the report") << "move twice" << 60;
+    // A program moved the pointer: seen at the next tick, one second late.
+    QTest::newRow("warp without a device event") << "warp" << 61;
+    // A wheel turned or the pointer pushed against the screen edge.
+    QTest::newRow("device event, pointer still") << "event" << 10;
+}
+
+void TestActivityWatch::senseReports()
+{
+    QFETCH_GLOBAL(bool, withSense);
+    QFETCH(QString, what);
+    QFETCH(int, secondsToQuit);
+    if (!withSense)
+        QSKIP("device events only");
+
+    Seconds(50);
+    if (what == u"move") {
+        MovePointer(QPoint(3, 4));
+        QCOMPARE(m_watch->Downtime(), 0);
+        QVERIFY(!m_sense->armed); // quiet until the next tick
+    } else if (what == u"move twice") {
+        MovePointer(QPoint(3, 4));
+        MovePointer(QPoint(30, 40)); // not reported: the sense waits for the tick
+    } else if (what == u"warp") {
+        m_pointer += QPoint(100, 0);
+    } else {
+        m_sense->DeviceEvent();
+    }
+    Seconds(secondsToQuit - 1);
+    QCOMPARE(m_quit->count(), 0);
+    QVERIFY(m_sense->armed);
+    Seconds(1);
+    QCOMPARE(m_quit->count(), 1);
+    QCOMPARE(m_watch->LastPointer(), m_pointer);
+}
+
+void TestActivityWatch::senseIdleMakesNoRoundTrips()
+{
+    QFETCH_GLOBAL(bool, withSense);
+    if (!withSense)
+        QSKIP("device events only");
+    const int before = m_sense->roundTrips;
+    m_minutesText = QStringLiteral("10");
+    Seconds(300);
+    QCOMPARE(m_sense->roundTrips, before);
+    QVERIFY(m_sense->armed);
+    // A movement costs one look when reported and one at the next tick.
+    MovePointer(QPoint(1, 1));
+    Seconds(1);
+    QCOMPARE(m_sense->roundTrips, before + 2);
 }
 
 QTEST_GUILESS_MAIN(TestActivityWatch)

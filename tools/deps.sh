@@ -7,8 +7,8 @@ set -euo pipefail
 PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6svg6
-    nettle-dev
-    fonts-dejavu-core fonts-liberation
+    nettle-dev libxcb1-dev libxcb-xinput-dev libxcb-xtest0-dev
+    fonts-dejavu-core fonts-liberation xvfb
 )
 
 missing=()

@@ -109,6 +109,15 @@ QPoint TDesktopPlatform::PointerPos() const
     return QCursor::pos();
 }
 
+TPointerSense *TDesktopPlatform::PointerSense()
+{
+    if (!m_senseLooked) {
+        m_senseLooked = true;
+        m_sense = TX11PointerSense::Create();
+    }
+    return m_sense.get();
+}
+
 QDateTime TDesktopPlatform::Now() const
 {
     return QDateTime::currentDateTime();

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "Platform.h"
+#include "X11PointerSense.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 // The platform of the running program: Qt message boxes without icon, Qt's own
 // file dialogs, the system clipboard, the desktop's browser, the real pointer.
@@ -26,9 +29,12 @@ public:
     bool OpenUrl(const QString &url) override;
 
     QPoint PointerPos() const override;
+    TPointerSense *PointerSense() override;
     QDateTime Now() const override;
     void Quit() override;
 
 private:
     QPointer<QWidget> m_owner;
+    std::unique_ptr<TX11PointerSense> m_sense;
+    bool m_senseLooked = false;
 };

@@ -222,10 +222,12 @@ void TMainForm::FormCreate()
     setWindowTitle(ProgramTitle());
     About->VersionLabel->setText(QStringLiteral("Версия 1.0"));
 
-    // The activity watch: a one-second count and a light pointer sample.
+    // The activity watch: a one-second count, and device movement from the
+    // desktop where it tells (X11), else a light pointer sample.
     m_watch = new TActivityWatch(TActivityWatch::TSources{[this] { return m_platform.PointerPos(); },
                                                           [this] { return Common->CloseWhenIdle(); },
-                                                          [this] { return Common->IdleMinutes(); }},
+                                                          [this] { return Common->IdleMinutes(); },
+                                                          m_platform.PointerSense()},
                                  this);
     connect(m_watch, &TActivityWatch::quitRequested, this, [this] { m_platform.Quit(); });
     // Wayland gives no global pointer position: movement over our own windows counts.

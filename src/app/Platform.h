@@ -5,6 +5,7 @@
 #include <QString>
 
 class QWidget;
+class TPointerSense;
 
 // Everything the window asks of the desktop: message boxes, file dialogs, the
 // clipboard, the browser, the pointer, the language, the clock and the quit
@@ -50,6 +51,9 @@ public:
 
     // The pointer position in screen pixels.
     virtual QPoint PointerPos() const = 0;
+    // Device movement and positions without waiting, where the desktop has
+    // them (X11); null elsewhere, and the activity watch samples PointerPos.
+    virtual TPointerSense *PointerSense() { return nullptr; }
     // "ru" or "en" from the user's locale.
     virtual QString SystemLanguage() const;
     virtual QDateTime Now() const = 0;

@@ -1,0 +1,221 @@
+#include "app/X11PointerSense.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+namespace {
+
+// A private X server for this test: Xvfb on a free display, gone when the
+// test ends. Without Xvfb the test runs offscreen and skips.
+class TXvfb
+{
+public:
+    TXvfb()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        int fds[2];
+        if (xvfb.isEmpty() || pipe(fds) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(fds[0]);
+            const std::string path = xvfb.toStdString();
+            const std::string displayFd = std::to_string(fds[1]);
+            execl(path.c_str(), "Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+                  "tcp", "-noreset", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes its display number once it accepts connections.
+        char number[16] = {};
+        ssize_t got = m_pid > 0 ? read(fds[0], number, sizeof number - 1) : -1;
+        close(fds[0]);
+        if (got > 0)
+            m_display = ":" + std::string(number, size_t(got)).substr(0, std::string(number).find('\n'));
+    }
+    ~TXvfb()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    // ":N", or empty when no server runs.
+    const std::string &Display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+xcb_connection_t *Connection()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+xcb_window_t Root()
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root;
+}
+
+// The pointer moved by a device (XTest stands in for the mouse).
+void DeviceMove(int x, int y)
+{
+    xcb_test_fake_input(Connection(), XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, Root(), int16_t(x), int16_t(y), 0);
+    xcb_flush(Connection());
+}
+
+// The pointer moved by a program: no device event.
+void Warp(int x, int y)
+{
+    xcb_warp_pointer(Connection(), XCB_NONE, Root(), 0, 0, 0, 0, int16_t(x), int16_t(y));
+    xcb_flush(Connection());
+}
+
+// Waits for the server to have handled everything sent so far, then gives
+// the events it sent time to arrive.
+void Settle()
+{
+    free(xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr));
+    QTest::qWait(100);
+}
+
+// The answer to a question asked, once it has come (at most two seconds).
+std::optional<QPoint> WaitForAnswer(TPointerSense &sense)
+{
+    for (int waited = 0; waited < 2000; waited += 10) {
+        if (std::optional<QPoint> answer = sense.Answer())
+            return answer;
+        QTest::qWait(10);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// The pointer sense against a real X server.
+class TestX11PointerSense : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void deviceMovementReportedOncePerArming();
+    void disarmedStaysQuiet();
+    void positionsWithoutWaiting();
+
+private:
+    std::unique_ptr<TX11PointerSense> m_sense;
+};
+
+void TestX11PointerSense::initTestCase()
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        QSKIP("no X server (Xvfb is not installed)");
+}
+
+void TestX11PointerSense::init()
+{
+    m_sense = TX11PointerSense::Create();
+    QVERIFY2(m_sense, "the X server has XInput 2");
+}
+
+void TestX11PointerSense::cleanup()
+{
+    m_sense.reset();
+}
+
+void TestX11PointerSense::deviceMovementReportedOncePerArming()
+{
+    QSignalSpy moved(m_sense.get(), &TPointerSense::moved);
+    DeviceMove(100, 100);
+    Settle();
+    QCOMPARE(moved.count(), 0); // not armed yet
+
+    m_sense->Arm();
+    DeviceMove(110, 100);
+    QTRY_COMPARE(moved.count(), 1);
+    QCOMPARE(m_sense->Position(), QPoint(110, 100));
+    // A moving mouse sends many events: one report until armed again.
+    DeviceMove(120, 105);
+    DeviceMove(130, 110);
+    Settle();
+    QCOMPARE(moved.count(), 1);
+
+    m_sense->Arm();
+    DeviceMove(140, 110);
+    QTRY_COMPARE(moved.count(), 2);
+    QCOMPARE(m_sense->Position(), QPoint(140, 110));
+}
+
+void TestX11PointerSense::disarmedStaysQuiet()
+{
+    QSignalSpy moved(m_sense.get(), &TPointerSense::moved);
+    m_sense->Arm();
+    m_sense->Disarm();
+    DeviceMove(200, 200);
+    Settle();
+    QCOMPARE(moved.count(), 0);
+    // A pointer moved by a program makes no device event either.
+    m_sense->Arm();
+    Warp(250, 210);
+    Settle();
+    QCOMPARE(moved.count(), 0);
+    QCOMPARE(m_sense->Position(), QPoint(250, 210));
+}
+
+void TestX11PointerSense::positionsWithoutWaiting()
+{
+    Warp(300, 200);
+    QVERIFY(!m_sense->Answer()); // nothing asked
+    m_sense->Ask();
+    QCOMPARE(WaitForAnswer(*m_sense), std::optional<QPoint>(QPoint(300, 200)));
+    QVERIFY(!m_sense->Answer()); // one answer per question
+
+    // The answer is the position when asked.
+    m_sense->Ask();
+    Settle();
+    Warp(320, 220);
+    QCOMPARE(m_sense->Answer(), std::optional<QPoint>(QPoint(300, 200)));
+
+    // A look now drops an older answer still to come.
+    m_sense->Ask();
+    QCOMPARE(m_sense->Position(), QPoint(320, 220));
+    Settle();
+    QVERIFY(!m_sense->Answer());
+}
+
+int main(int argc, char **argv)
+{
+    TXvfb xvfb;
+    if (xvfb.Display().empty()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        qputenv("DISPLAY", QByteArray::fromStdString(xvfb.Display()));
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    QApplication app(argc, argv);
+    TestX11PointerSense test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_gui_x11sense.moc"
