@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -886,7 +887,8 @@ void TestGuiFiles::exportText()
     shown.replace(QChar::ParagraphSeparator, u'\n');
     QCOMPARE(shown, text);
     QVERIFY(QFontInfo(memo->font()).fixedPitch());
-    QVERIFY(memo->font().families().contains(QStringLiteral("Consolas")));
+    // Consolas where installed, else an installed monospaced stand-in.
+    QVERIFY(QFontDatabase::families().contains(memo->font().families().constFirst()));
     // The export changes neither the container nor its file.
     QCOMPARE(form.State().Cont, before);
     QCOMPARE(ReadBytes(path), bytes);

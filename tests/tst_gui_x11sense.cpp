@@ -41,12 +41,15 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        // The server writes its display number once it accepts connections.
-        char number[16] = {};
-        ssize_t got = m_pid > 0 ? read(fds[0], number, sizeof number - 1) : -1;
+        // The server writes its display number and a line end once it accepts
+        // connections; the pipe stays open until the whole line is read.
+        std::string number;
+        char c = 0;
+        while (m_pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
         close(fds[0]);
-        if (got > 0)
-            m_display = ":" + std::string(number, size_t(got)).substr(0, std::string(number).find('\n'));
+        if (c == '\n' && !number.empty())
+            m_display = ":" + number;
     }
     ~TXvfb()
     {

@@ -1,5 +1,7 @@
 #include "AboutPage.h"
 
+#include "AppIcons.h"
+
 #include "Platform.h"
 #include "Ui.h"
 #include "settings/Lang.h"
@@ -31,7 +33,7 @@ TAboutPage::TAboutPage(QWidget *parent) : QWidget(parent)
     AboutImage = new QLabel(this);
     AboutImage->setObjectName(QStringLiteral("AboutImage"));
     AboutImage->setGeometry(34, 106, PictureSize, PictureSize);
-    AboutImage->setPixmap(QIcon(QStringLiteral(":/icons/kestrova.svg")).pixmap(QSize(PictureSize, PictureSize)));
+    AboutImage->setPixmap(AppIcon(TAppIcon::Program).pixmap(QSize(PictureSize, PictureSize)));
     AboutImage->setAccessibleName(ProgramTitle());
 }
 

@@ -1,9 +1,9 @@
 #include "HeaderPanel.h"
 
+#include "AppIcons.h"
 #include "Ui.h"
 #include "settings/Lang.h"
 
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -19,11 +19,11 @@ constexpr int ButtonWidth = 100;
 constexpr int ButtonHeight = 24;
 constexpr int TitleHeight = 32;
 
-QToolButton *MakeIcon(QWidget *parent, const char *name, const QString &file, int x)
+QToolButton *MakeIcon(QWidget *parent, const char *name, TAppIcon picture, int x)
 {
     auto *icon = new QToolButton(parent);
     icon->setObjectName(QLatin1StringView(name));
-    icon->setIcon(QIcon(file));
+    icon->setIcon(AppIcon(picture));
     icon->setIconSize(QSize(IconSize, IconSize));
     icon->setAutoRaise(true);
     icon->setCursor(Qt::PointingHandCursor);
@@ -59,13 +59,13 @@ THeaderPanel::THeaderPanel(QWidget *parent) : QWidget(parent)
     setFixedHeight(HeaderHeight);
     SetBackground(this, QColor(0xEE, 0xEE, 0xEE));
 
-    Image23 = MakeIcon(this, "Image23", QStringLiteral(":/icons/accounts.svg"), 16);
+    Image23 = MakeIcon(this, "Image23", TAppIcon::Accounts, 16);
     AccListMainButton = MakeButton(this, "AccListMainButton", 45, true);
-    Image24 = MakeIcon(this, "Image24", QStringLiteral(":/icons/account-new.svg"), 150);
+    Image24 = MakeIcon(this, "Image24", TAppIcon::AccountNew, 150);
     NewAccMainButton = MakeButton(this, "NewAccMainButton", 179, true);
-    Image25 = MakeIcon(this, "Image25", QStringLiteral(":/icons/options.svg"), 284);
+    Image25 = MakeIcon(this, "Image25", TAppIcon::Options, 284);
     SettingMainButton = MakeButton(this, "SettingMainButton", 314, true);
-    Image26 = MakeIcon(this, "Image26", QStringLiteral(":/icons/about.svg"), 642);
+    Image26 = MakeIcon(this, "Image26", TAppIcon::About, 642);
     AboutMainButton = MakeButton(this, "AboutMainButton", 671, false);
     resize(DesignWidth, HeaderHeight);
 }
@@ -109,7 +109,7 @@ TTitleBar::TTitleBar(QWidget *parent) : QWidget(parent)
 
     TitleImage = new QToolButton(this);
     TitleImage->setObjectName(QStringLiteral("TitleImage"));
-    TitleImage->setIcon(QIcon(QStringLiteral(":/icons/back.svg")));
+    TitleImage->setIcon(AppIcon(TAppIcon::Back));
     TitleImage->setIconSize(QSize(IconSize, IconSize));
     TitleImage->setGeometry(16, 4, IconSize, IconSize);
     TitleImage->setAutoRaise(true);

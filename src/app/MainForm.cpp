@@ -38,13 +38,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-// The icons live in a resource of this static library; a resource there is
-// registered by hand.
-static void InitResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
-
 namespace {
 
 constexpr int MinWidth = 800;
@@ -56,7 +49,6 @@ constexpr int BlinkInterval = 300; // ms, the hint of the move mode
 TMainForm::TMainForm(TPlatform &platform, const QString &configPath, QWidget *parent)
     : QMainWindow(parent), m_platform(platform), m_configPath(configPath)
 {
-    InitResources();
     setObjectName(QStringLiteral("MainForm"));
     setFont(DefaultFont());
     SetBackground(this, Qt::white);

@@ -2,16 +2,35 @@
 
 #include "storage/ContainerFile.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QStringList>
 #include <QWidget>
 
+namespace {
+
+// The installed families of the list, in its order; the whole list when none
+// is installed, for fontconfig to substitute. Asking for a family that is not
+// installed makes Qt look for its substitutes again for every font.
+QStringList InstalledFamilies(const QStringList &families)
+{
+    static const QStringList installed = QFontDatabase::families();
+    QStringList found;
+    for (const QString &family : families) {
+        if (installed.contains(family, Qt::CaseInsensitive))
+            found.append(family);
+    }
+    return found.isEmpty() ? families : found;
+}
+
+} // namespace
+
 QFont NamedFont(const QStringList &families, int pixelSize, bool bold)
 {
     QFont font;
-    font.setFamilies(families);
+    font.setFamilies(InstalledFamilies(families));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;

@@ -11,8 +11,10 @@ class QWidget;
 
 // Small shared pieces of the window's look.
 
-// The fonts of the window, named as the program always named them; fontconfig
-// puts its nearest installed face in their place.
+// The fonts of the window, named as the program always named them, each with
+// a stand-in for Linux (DejaVu Sans for Tahoma, Liberation Sans for Arial):
+// the first installed face of the list is used, and fontconfig substitutes
+// when none is.
 QFont DefaultFont();                               // Tahoma 11 px
 QFont ArialFont(int pixelSize, bool bold = false); // Arial
 QFont NamedFont(const QStringList &families, int pixelSize, bool bold = false);

@@ -1,3 +1,4 @@
+#include "AppIcons.h"
 #include "DesktopPlatform.h"
 #include "MainForm.h"
 #include "SingleInstance.h"
@@ -7,8 +8,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QTimer>
-#include <QImageReader>
 
 #include <exception>
 
@@ -53,16 +52,10 @@ int main(int argc, char **argv)
     if (!instance.TryLock())
         return 0;
 
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kestrova.svg")));
+    QApplication::setWindowIcon(AppIcon(TAppIcon::Program));
     QApplication::setFont(DefaultFont());
 
     TMainForm window(platform, ConfigFilePath(QCoreApplication::applicationDirPath()));
     window.show();
-    // Asking for the image formats loads every image plugin: done once the
-    // window is up, not before.
-    QTimer::singleShot(0, [] {
-        if (!QImageReader::supportedImageFormats().contains("svg"))
-            qWarning("The Qt SVG plugin is missing (Debian package libqt6svg6): icons are not shown.");
-    });
     return app.exec();
 }

@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QPolygonF>
 
+#include <utility>
+
 namespace {
 
 const QColor Ink(0x44, 0x44, 0x44);
@@ -232,12 +234,12 @@ void DrawIcon(QPainter &p, TToolIcon kind)
 
 // Draws the picture afresh for every size asked, so it stays sharp at 16 px,
 // 24 px and on screens with a higher pixel density; disabled icons are greyed.
-class TToolIconEngine : public QIconEngine
+class TDrawnIconEngine : public QIconEngine
 {
 public:
-    explicit TToolIconEngine(TToolIcon kind) : m_kind(kind) {}
+    TDrawnIconEngine(std::function<void(QPainter &)> draw, qreal grid) : m_draw(std::move(draw)), m_grid(grid) {}
 
-    QIconEngine *clone() const override { return new TToolIconEngine(m_kind); }
+    QIconEngine *clone() const override { return new TDrawnIconEngine(m_draw, m_grid); }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -254,8 +256,8 @@ public:
         {
             QPainter p(&image);
             p.setRenderHint(QPainter::Antialiasing);
-            p.scale(size.width() / 16.0, size.height() / 16.0);
-            DrawIcon(p, m_kind);
+            p.scale(size.width() / m_grid, size.height() / m_grid);
+            m_draw(p);
         }
         if (mode == QIcon::Disabled) {
             image = image.convertToFormat(QImage::Format_ARGB32);
@@ -273,14 +275,20 @@ public:
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
 
 private:
-    TToolIcon m_kind;
+    std::function<void(QPainter &)> m_draw;
+    qreal m_grid;
 };
 
 } // namespace
 
+QIcon DrawnIcon(std::function<void(QPainter &)> draw, qreal grid)
+{
+    return QIcon(new TDrawnIconEngine(std::move(draw), grid));
+}
+
 QIcon ToolIcon(TToolIcon kind)
 {
-    return QIcon(new TToolIconEngine(kind));
+    return DrawnIcon([kind](QPainter &p) { DrawIcon(p, kind); }, 16);
 }
 
 TToolImage::TToolImage(const QIcon &icon, QWidget *parent) : QAbstractButton(parent)

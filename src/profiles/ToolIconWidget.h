@@ -3,6 +3,10 @@
 #include <QAbstractButton>
 #include <QIcon>
 
+#include <functional>
+
+class QPainter;
+
 // The pictures of the clickable icons on the list, group and editor pages. They
 // are drawn, not loaded, on a 16 x 16 grid and scale to any size: one set of
 // shapes and colours (person for a profile, folder for a group, blue arrows,
@@ -26,6 +30,10 @@ enum class TToolIcon {
 };
 
 QIcon ToolIcon(TToolIcon kind);
+
+// An icon that draw paints on a grid x grid square (antialiased), drawn afresh
+// for every size asked; greyed when disabled.
+QIcon DrawnIcon(std::function<void(QPainter &)> draw, qreal grid);
 
 // A clickable picture: the icon fills the whole control, with no frame. It
 // never takes the keyboard focus, so clicking it leaves the focus where it was

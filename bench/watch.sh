@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Checks the activity watch against a real X server: with one minute set, a
+# pointer moved every 20 seconds keeps the program open, and left alone it
+# ends about 60 seconds after the last movement. Run once with device
+# movement (XTest, as a mouse makes) and once with a pointer warped by a
+# program (xdotool mousemove). Takes about six minutes.
+#
+#   bench/watch.sh [path/to/kestrova]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+APP=${1:-build/release/src/kestrova}
+[ -x "$APP" ] || { echo "no program at $APP: run tools/run.sh or give its path" >&2; exit 1; }
+
+need=()
+command -v Xvfb >/dev/null || need+=(xvfb)
+command -v xwininfo >/dev/null || need+=(x11-utils)
+command -v xdotool >/dev/null || need+=(xdotool)
+if [ ${#need[@]} -gt 0 ]; then
+    SUDO=(); [ "$(id -u)" -ne 0 ] && SUDO=(sudo)
+    "${SUDO[@]}" apt-get install -y --no-install-recommends "${need[@]}"
+fi
+
+work=$(mktemp -d)
+trap 'kill $XVFB_PID 2>/dev/null || true; rm -rf "$work"' EXIT
+Xvfb :96 -screen 0 1280x800x24 -noreset >/dev/null 2>&1 &
+XVFB_PID=$!
+export DISPLAY=:96 XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/kestrova" && chmod 700 "$XDG_RUNTIME_DIR"
+for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+
+now() { date +%s.%N; }
+
+# $1: "device" or "warp". Moves the pointer five times, 20 seconds apart, then
+# waits for the program to end by itself.
+run() {
+    printf '[Setting]\n4=1\n4_1=1\n' > "$XDG_CONFIG_HOME/kestrova/config.ini"
+    "$APP" >/dev/null 2>&1 &
+    local pid=$! x=100 last
+    until xwininfo -name "Kestrova Password Manager" 2>/dev/null | grep -q IsViewable; do sleep 0.05; done
+    for _ in 1 2 3 4 5; do
+        sleep 20
+        x=$((x + 7))
+        if [ "$1" = device ]; then xdotool mousemove_relative 7 0; else xdotool mousemove "$x" 300; fi
+        last=$(now)
+        kill -0 "$pid" 2>/dev/null || { echo "$1: the program ended although the pointer moved"; return 1; }
+    done
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
+    awk -v a="$last" -v b="$(now)" -v w="$1" 'BEGIN {
+        d = b - a; printf "%s movement: kept open for 100 s, ended %.1f s after the last movement\n", w, d
+        exit !(d >= 58.5 && d <= 62.5) }'
+}
+
+run device
+run warp
