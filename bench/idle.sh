@@ -6,14 +6,14 @@
 #
 #   bench/idle.sh [path/to/kestrova] [seconds idle, default 30]
 #
-# Needs xvfb and x11-utils (installed when missing) and a built kestrova
+# Needs xvfb and x11-utils (installed when missing), the build tools and a built kestrova
 # (default: build/release/src/kestrova, as tools/run.sh builds it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 APP=${1:-build/release/src/kestrova}
 IDLE=${2:-30}
-RUNS=5
+RUNS=11
 [ -x "$APP" ] || { echo "no program at $APP: run tools/run.sh or give its path" >&2; exit 1; }
 
 need=()
@@ -45,6 +45,57 @@ int main(int argc, char **argv)
 CPP
 g++ -O2 -std=c++20 -fPIC "$work/minimal.cpp" -o "$work/minimal" $(pkg-config --cflags --libs Qt6Widgets)
 
+# Starts a program and waits, without polling, for the X server to map its
+# window with the given title; prints the pid and the milliseconds from the
+# start to the map. Polling with a helper process would take CPU time from
+# the program being measured.
+cat > "$work/mapwait.cpp" <<'CPP'
+#include <xcb/xcb.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+int main(int argc, char **argv)
+{
+    const std::string title = argv[1];
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c))
+        return 1;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(xcb_get_file_descriptor(c));
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        execv(argv[2], argv + 2);
+        _exit(127);
+    }
+    while (xcb_generic_event_t *e = xcb_wait_for_event(c)) {
+        if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+            const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(e);
+            xcb_get_property_reply_t *name = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, map->window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+            const bool match = name && std::string(static_cast<const char *>(xcb_get_property_value(name)),
+                                                   xcb_get_property_value_length(name)) == title;
+            free(name);
+            if (match) {
+                const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0);
+                printf("%d %.1f\n", int(pid), ms.count());
+                return 0;
+            }
+        }
+        free(e);
+    }
+    return 1;
+}
+CPP
+g++ -O2 -std=c++20 "$work/mapwait.cpp" -o "$work/mapwait" $(pkg-config --cflags --libs xcb)
+
 DISPLAY_NUM=:97
 Xvfb $DISPLAY_NUM -screen 0 1280x800x24 -noreset >/dev/null 2>&1 &
 XVFB_PID=$!
@@ -56,20 +107,14 @@ export XDG_CONFIG_HOME="$work/config"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
-now_ms() { date +%s%3N; }
-
-# Starts a program and waits until a window with that title is viewable. The
+# Starts a program and waits until its window with that title is mapped. The
 # milliseconds it took are left in $ELAPSED, the pid in $PID.
 start_and_wait() {
     local title=$1; shift
-    local t0; t0=$(now_ms)
-    "$@" >/dev/null 2>&1 &
-    PID=$!
-    until xwininfo -name "$title" 2>/dev/null | grep -q 'Map State: IsViewable'; do
-        kill -0 "$PID" 2>/dev/null || { echo "the program ended before its window showed" >&2; exit 1; }
-        sleep 0.005
-    done
-    ELAPSED=$(( $(now_ms) - t0 ))
+    local out
+    out=$("$work/mapwait" "$title" "$@" 2>/dev/null) || { echo "the window of $1 did not show" >&2; exit 1; }
+    PID=${out% *}
+    ELAPSED=${out#* }
 }
 
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
@@ -87,19 +132,29 @@ switches() {
 
 median() { sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 
-measure_start() {
-    local title=$1; shift
-    local times=() rss=()
+# Ends a program started by start_and_wait (not a child of this shell).
+stop() {
+    kill "$1" 2>/dev/null || true
+    while [ -e "/proc/$1" ]; do sleep 0.05; done
+}
+
+# Starts the minimal window and kestrova in turn, RUNS times each, so a change
+# in the machine's load touches both alike. Leaves the medians in
+# FLOOR_MS, FLOOR_RSS, APP_MS and APP_RSS.
+measure_starts() {
+    local ft=() fr=() at=() ar=()
     for _ in $(seq $RUNS); do
         rm -rf "$XDG_CONFIG_HOME"
-        start_and_wait "$title" "$@"
-        times+=("$ELAPSED")
-        sleep 1
-        rss+=("$(rss_kb "$PID")")
-        kill "$PID"; wait "$PID" 2>/dev/null || true
+        start_and_wait "Minimal Qt window" "$work/minimal"
+        ft+=("$ELAPSED"); sleep 1; fr+=("$(rss_kb "$PID")"); stop "$PID"
+        rm -rf "$XDG_CONFIG_HOME"
+        start_and_wait "Kestrova Password Manager" "$APP"
+        at+=("$ELAPSED"); sleep 1; ar+=("$(rss_kb "$PID")"); stop "$PID"
     done
-    START_MS=$(printf '%s\n' "${times[@]}" | median)
-    RSS_MB=$(printf '%s\n' "${rss[@]}" | median | awk '{printf "%.1f", $1 / 1024}')
+    FLOOR_MS=$(printf '%s\n' "${ft[@]}" | median)
+    APP_MS=$(printf '%s\n' "${at[@]}" | median)
+    FLOOR_RSS=$(printf '%s\n' "${fr[@]}" | median | awk '{printf "%.1f", $1 / 1024}')
+    APP_RSS=$(printf '%s\n' "${ar[@]}" | median | awk '{printf "%.1f", $1 / 1024}')
 }
 
 measure_idle() {
@@ -111,26 +166,22 @@ measure_idle() {
     c0=$(cpu_ns "$PID"); s0=$(switches "$PID")
     sleep "$IDLE"
     c1=$(cpu_ns "$PID"); s1=$(switches "$PID")
-    kill "$PID"; wait "$PID" 2>/dev/null || true
+    stop "$PID"
     IDLE_CPU=$(awk -v t=$((c1 - c0)) 'BEGIN {printf "%.4f", t / 1e9}')
     IDLE_PCT=$(awk -v t=$((c1 - c0)) -v s="$IDLE" 'BEGIN {printf "%.3f", 100 * t / 1e9 / s}')
     IDLE_SW=$((s1 - s0))
     IDLE_RATE=$(awk -v n="$IDLE_SW" -v s="$IDLE" 'BEGIN {printf "%.1f", n / s}')
 }
 
-echo "Start-up and memory: median of $RUNS starts; idle: ${IDLE} s alone, CPU time from /proc/PID/task/*/schedstat"
+echo "Start-up and memory: median of $RUNS starts each, in turn; idle: ${IDLE} s alone, CPU time from /proc/PID/task/*/schedstat"
 echo
-measure_start "Minimal Qt window" "$work/minimal"
-floor_ms=$START_MS; floor_rss=$RSS_MB
+measure_starts
 measure_idle "Minimal Qt window" "$work/minimal"
 printf '%-22s start %5s ms   RSS %6s MB   idle CPU %7s s (%s %% of a core)   %5s context switches (%s/s)\n' \
-    "minimal Qt window" "$floor_ms" "$floor_rss" "$IDLE_CPU" "$IDLE_PCT" "$IDLE_SW" "$IDLE_RATE"
-
-measure_start "Kestrova Password Manager" "$APP"
-app_ms=$START_MS; app_rss=$RSS_MB
+    "minimal Qt window" "$FLOOR_MS" "$FLOOR_RSS" "$IDLE_CPU" "$IDLE_PCT" "$IDLE_SW" "$IDLE_RATE"
 measure_idle "Kestrova Password Manager" "$APP"
 printf '%-22s start %5s ms   RSS %6s MB   idle CPU %7s s (%s %% of a core)   %5s context switches (%s/s)\n' \
-    "kestrova" "$app_ms" "$app_rss" "$IDLE_CPU" "$IDLE_PCT" "$IDLE_SW" "$IDLE_RATE"
+    "kestrova" "$APP_MS" "$APP_RSS" "$IDLE_CPU" "$IDLE_PCT" "$IDLE_SW" "$IDLE_RATE"
 echo
-awk -v a="$app_ms" -v f="$floor_ms" -v ar="$app_rss" -v fr="$floor_rss" \
+awk -v a="$APP_MS" -v f="$FLOOR_MS" -v ar="$APP_RSS" -v fr="$FLOOR_RSS" \
     'BEGIN {printf "start-up %.2f x the minimal window (goal 1.3), memory %.2f x (goal 1.5)\n", a / f, ar / fr}'

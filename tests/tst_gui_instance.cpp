@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -33,6 +34,7 @@ class TestInstance : public QObject
 private slots:
     void secondInstanceInTheSameProcess();
     void lockOfAKilledProcessIsRecovered();
+    void unopenableLockFileDoesNotStopTheProgram();
 };
 
 void TestInstance::secondInstanceInTheSameProcess()
@@ -64,6 +66,21 @@ void TestInstance::lockOfAKilledProcessIsRecovered()
     QVERIFY(instance.TryLock());
     TSingleInstance third(dir.path());
     QVERIFY(!third.TryLock());
+}
+
+void TestInstance::unopenableLockFileDoesNotStopTheProgram()
+{
+    QTemporaryDir dir;
+    // A folder that is not there: no lock can be taken, and none is held.
+    TSingleInstance nowhere(dir.filePath(QStringLiteral("missing")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot open the lock file .*missing")));
+    QVERIFY(nowhere.TryLock());
+    // A link put where the lock file goes is not followed.
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")), dir.filePath(QStringLiteral("kestrova.lock"))));
+    TSingleInstance linked(dir.path());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot open the lock file ")));
+    QVERIFY(linked.TryLock());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("elsewhere"))));
 }
 
 int main(int argc, char **argv)

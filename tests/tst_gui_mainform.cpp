@@ -5,6 +5,10 @@
 #include "model/Records.h"
 #include "settings/Lang.h"
 #include "storage/ContainerFile.h"
+#include "storage/SystemPage.h"
+#include "app/AboutPage.h"
+#include "profiles/EditPage.h"
+#include "storage/NewFilePage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,6 +70,9 @@ struct TFixture
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()))
             qWarning("window not exposed");
+        // Once painted, the window builds the pages it left for later.
+        if (!QTest::qWaitFor([this] { return form->findChild<TSystemPage *>() != nullptr; }))
+            qWarning("pages not built after the first paint");
         return *form;
     }
 
@@ -112,6 +119,7 @@ private slots:
     void startWritesLanguage_data();
     void startWritesLanguage();
     void startStopsWhenConfigCannotBeWritten();
+    void pagesBuiltOnFirstUse();
     void commandsBeforeContainerIsOpen();
     void transitions_data();
     void transitions();
@@ -240,6 +248,32 @@ void TestMainForm::startStopsWhenConfigCannotBeWritten()
     QVERIFY(form.State().CurDateTime.isEmpty());
     // The language had been set before the write failed.
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("VersionLabel"))->text(), QStringLiteral("Version 1.0"));
+}
+
+void TestMainForm::pagesBuiltOnFirstUse()
+{
+    TFixture f;
+    TMainForm &form = f.Start(QStringLiteral("[Interface]\nLanguage=en\n"));
+    // The start screen shows without the pages a session may never visit.
+    QVERIFY(!form.findChild<TAboutPage *>());
+    QVERIFY(!form.findChild<TNewFilePage *>());
+    QVERIFY(!form.findChild<TEditPage *>());
+    QVERIFY(!form.findChild<TSystemPage *>());
+    QCOMPARE(form.Main->count(), 9);
+
+    // The first use builds the page in its place, in the language of the window.
+    Activate(f, QStringLiteral("Item42"));
+    QCOMPARE(form.Main->currentIndex(), int(TMainForm::AboutPage));
+    QCOMPARE(form.Main->currentWidget()->objectName(), QStringLiteral("About"));
+    QCOMPARE(f.Find<QLabel>(QStringLiteral("VersionLabel"))->text(), QStringLiteral("Version 1.0"));
+
+    f.platform.Replies.enqueue(TReply::Yes);
+    Activate(f, QStringLiteral("Item11"));
+    QCOMPARE(form.Main->currentIndex(), int(TMainForm::NewFilePage));
+    QCOMPARE(form.Main->currentWidget(), static_cast<QWidget *>(form.NewFile));
+    QCOMPARE(f.Find<QPushButton>(QStringLiteral("SpeedButton15"))->text(), getCap(QStringLiteral("en"), 59));
+    QCOMPARE(form.Main->count(), 9);
+    QVERIFY(!form.findChild<TEditPage *>());
 }
 
 void TestMainForm::commandsBeforeContainerIsOpen()
@@ -508,15 +542,21 @@ void TestMainForm::setLang()
     QFETCH(QByteArray, property);
     QFETCH(QString, expected);
 
-    // Started in the other language, then switched: every text is replaced.
-    TFixture f;
-    const QString other = lang == u"en" ? QStringLiteral("ru") : QStringLiteral("en");
-    TMainForm &form = f.Start(QStringLiteral("[Interface]\nLanguage=") + other + u'\n');
-    form.SetLang(lang);
-    QCOMPARE(form.State().gLang, lang);
-    QObject *object = form.findChild<QObject *>(control);
-    QVERIFY2(object, qPrintable(control));
-    QCOMPARE(object->property(property.constData()).toString(), expected);
+    // Started in the other language, then switched: every text is replaced,
+    // on the pages built before the switch and on those built after it.
+    for (const bool builtBefore : {true, false}) {
+        TFixture f;
+        const QString other = lang == u"en" ? QStringLiteral("ru") : QStringLiteral("en");
+        TMainForm &form = f.Start(QStringLiteral("[Interface]\nLanguage=") + other + u'\n');
+        if (builtBefore)
+            form.BuildAllPages();
+        form.SetLang(lang);
+        QCOMPARE(form.State().gLang, lang);
+        form.BuildAllPages();
+        QObject *object = form.findChild<QObject *>(control);
+        QVERIFY2(object, qPrintable(control));
+        QCOMPARE(object->property(property.constData()).toString(), expected);
+    }
 }
 
 void TestMainForm::inputFields_data()
@@ -543,7 +583,7 @@ void TestMainForm::inputFields()
     QFETCH(bool, readOnly);
 
     TFixture f;
-    f.Start();
+    f.Start().BuildAllPages();
     auto *edit = f.Find<QLineEdit>(name);
     QVERIFY(edit);
     QCOMPARE(edit->maxLength(), maxLength);

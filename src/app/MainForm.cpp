@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -68,6 +69,8 @@ TMainForm::TMainForm(TPlatform &platform, const QString &configPath, QWidget *pa
     connect(Timer3, &QTimer::timeout, this, [this] { Guarded([this] { Timer3Timer(); }); });
 
     Guarded([this] { FormCreate(); });
+    // Where the start-up stopped early, the design-time page is shown.
+    EnsurePage(TPage(Main->currentIndex()));
 }
 
 TMainForm::~TMainForm()
@@ -152,23 +155,49 @@ void TMainForm::CreatePages()
     OpenFile = new TOpenFilePage;
     List = new TListPage;
     Add = new TAddPage;
-    Edit = new TEditPage;
     Common = new TCommonPage;
     Password = new TPasswordPage;
     Setting = new TSettingPage(Common, Password);
-    About = new TAboutPage;
-    NewFile = new TNewFilePage;
     Select = new TSelectPage;
-    System = new TSystemPage;
-    // In the order of their indices (TPage).
-    const QList<QWidget *> pages = {OpenFile, List, Add, Edit, Setting, About, NewFile, Select, System};
+    // In the order of their indices (TPage); the pages built on first use
+    // stand as empty placeholders until then.
+    const QList<QWidget *> pages = {OpenFile, List, Add, nullptr, Setting, nullptr, nullptr, Select, nullptr};
     for (QWidget *page : pages)
-        Main->addWidget(page);
+        Main->addWidget(page ? page : new QWidget);
+
+    Edit.SetBuilder([] { return new TEditPage; }, [this] {
+        SetUpPage(EditPage, Edit, [this] { Edit->SetLang(m_state.gLang); });
+        ConnectEditorHandlers();
+    });
+    About.SetBuilder([] { return new TAboutPage; },
+                     [this] { SetUpPage(AboutPage, About, [this] { About->SetLang(m_state.gLang); }); });
+    NewFile.SetBuilder([] { return new TNewFilePage; }, [this] {
+        SetUpPage(NewFilePage, NewFile, [this] { NewFile->SetLang(m_state.gLang); });
+        ConnectNewFileHandlers();
+    });
+    System.SetBuilder([] { return new TSystemPage; }, [this] {
+        SetUpPage(SystemPage, System, [this] { System->SetLang(m_state.gLang); });
+        ConnectSystemHandlers();
+    });
 
     column->addWidget(HeaderPanel);
     column->addWidget(Panel2);
     column->addWidget(Main, 1);
     setCentralWidget(central);
+}
+
+void TMainForm::SetUpPage(TPage index, QWidget *page, const std::function<void()> &setLang)
+{
+    QWidget *placeholder = Main->widget(index);
+    const bool current = Main->currentIndex() == index;
+    Main->insertWidget(index, page);
+    Main->removeWidget(placeholder);
+    delete placeholder;
+    if (current)
+        Main->setCurrentIndex(index);
+    // Before the settings are read the page keeps its design-time texts.
+    if (!m_state.gLang.isEmpty())
+        setLang();
 }
 
 void TMainForm::ConnectHandlers()
@@ -206,13 +235,12 @@ void TMainForm::ConnectHandlers()
 
     ConnectFileHandlers();
     ConnectGroupHandlers();
-    ConnectEditorHandlers();
+    ConnectEditorCommon();
 }
 
 void TMainForm::FormCreate()
 {
     setWindowTitle(ProgramTitle());
-    About->VersionLabel->setText(QStringLiteral("Версия 1.0"));
 
     // The activity watch: a one-second count, and device movement from the
     // desktop where it tells (X11), else a light pointer sample.
@@ -273,8 +301,30 @@ void TMainForm::FormClose()
     SavePassFile();
 }
 
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownBefore)
+        return;
+    m_shownBefore = true;
+    // The first expose paints the window; the rest of the pages follow in the
+    // loop's next turn.
+    if (QWindow *window = windowHandle())
+        window->installEventFilter(this);
+}
+
+void TMainForm::BuildAllPages()
+{
+    for (TPage page : {EditPage, AboutPage, NewFilePage, SystemPage})
+        EnsurePage(page);
+}
+
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { Guarded([this] { BuildAllPages(); }); });
+    }
     if (event->type() == QEvent::MouseMove && m_watch)
         m_watch->NoteActivity();
     if (FilterGroupEvent(watched, event))
@@ -323,13 +373,17 @@ void TMainForm::SetLang(const QString &lang)
     Common->SetLang(lang);
     Password->SetLang(lang);
     OpenFile->SetLang(lang);
-    About->SetLang(lang);
-    NewFile->SetLang(lang);
+    if (About.Built())
+        About->SetLang(lang);
+    if (NewFile.Built())
+        NewFile->SetLang(lang);
     Select->SetLang(lang);
     Add->SetLang(lang);
     List->SetLang(lang);
-    Edit->SetLang(lang);
-    System->SetLang(lang);
+    if (Edit.Built())
+        Edit->SetLang(lang);
+    if (System.Built())
+        System->SetLang(lang);
 }
 
 QString TMainForm::GetWindowsLang() const

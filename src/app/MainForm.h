@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppState.h"
+#include "LazyPage.h"
 #include "Platform.h"
 
 #include <QMainWindow>
@@ -75,6 +76,10 @@ public:
 
     // Lifecycle.
     void FormClose();
+    // Builds every page still waiting for its first use. The program does it
+    // once the window has been painted the first time, so the start screen
+    // shows without waiting for them and no page waits later.
+    void BuildAllPages();
 
     // Containers: open, create, save, re-key; export (MainFormFiles.cpp).
     void SavePassFile();
@@ -157,6 +162,7 @@ public:
     void ClipboardTimerTimer();
     static constexpr int ClipboardClearDelay = 20000;
     QTimer *ClipboardTimer = nullptr;
+    bool m_shownBefore = false;
 
     // Screens and navigation.
     void SetTitle(const QString &str, bool flag);
@@ -218,25 +224,31 @@ public:
     TOpenFilePage *OpenFile = nullptr;
     TListPage *List = nullptr;
     TAddPage *Add = nullptr;
-    TEditPage *Edit = nullptr;
+    TLazyPage<TEditPage> Edit;
     TSettingPage *Setting = nullptr;
     TCommonPage *Common = nullptr;
     TPasswordPage *Password = nullptr;
-    TAboutPage *About = nullptr;
-    TNewFilePage *NewFile = nullptr;
+    TLazyPage<TAboutPage> About;
+    TLazyPage<TNewFilePage> NewFile;
     TSelectPage *Select = nullptr;
-    TSystemPage *System = nullptr;
+    TLazyPage<TSystemPage> System;
     QTimer *Timer3 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void CreateMenus();
     void CreatePages();
+    // Puts a page built on first use in place of its placeholder and gives it
+    // the texts of the language, once the language is known.
+    void SetUpPage(TPage index, QWidget *page, const std::function<void()> &setLang);
     void ConnectHandlers();
     void ConnectFileHandlers();
+    void ConnectNewFileHandlers();
+    void ConnectSystemHandlers();
     // Messages 26, 27 (both clear the fields) and 28 for a new password; true
     // when the password may be set.
     bool AcceptNewPassword(const QString &password, const QString &confirmation,
@@ -249,12 +261,17 @@ private:
     int32_t SelectedGroup3() const;
     void MoveGroupStep(int message, bool up);
     void ConnectEditorHandlers();
+    // What the editor needs outside its own page: the page Add's button to it
+    // and the timer that clears a copied value.
+    void ConnectEditorCommon();
     bool FilterEditorEvent(QObject *watched, QEvent *event);
     bool EditorTabKey(QWidget *box, bool forward);
     QString m_clipboardCopy; // the text this window put on the clipboard last
     void FormCreate();
     void SetStayOnTop(bool on);
     void ShowPage(TPage page);
+    // Builds the page if it is one built on first use.
+    void EnsurePage(TPage page);
     QString SelectedGroupCaption() const;
     void ShowError(std::exception_ptr error);
 

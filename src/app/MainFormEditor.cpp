@@ -259,7 +259,6 @@ void TMainForm::ConnectEditorHandlers()
     On(Edit->Image13, &TToolImage::clicked, [this] { Image13Click(); });
     On(Edit->Image14, &TToolImage::clicked, [this] { Image14Click(); });
     On(Edit->Image15, &TToolImage::clicked, [this] { Image15Click(); });
-    On(Add->SpeedButton18, &QPushButton::clicked, [this] { SpeedButton18Click(); });
     for (int row = 1; row <= TEditPage::FieldRows; ++row)
         On(Edit->Row(row)->ImCap, &TToolImage::clicked, [this, row] { ShowRowMenu(row); });
     // The focus highlight and the row tool bar follow the focus on the page itself.
@@ -282,7 +281,11 @@ void TMainForm::ConnectEditorHandlers()
     for (QWidget *widget : {static_cast<QWidget *>(Edit->EditText100), static_cast<QWidget *>(Edit->Panel13),
                             static_cast<QWidget *>(Panel2->TitlePanel)})
         widget->installEventFilter(hook);
+}
 
+void TMainForm::ConnectEditorCommon()
+{
+    On(Add->SpeedButton18, &QPushButton::clicked, [this] { SpeedButton18Click(); });
     ClipboardTimer = new QTimer(this);
     ClipboardTimer->setObjectName(QStringLiteral("ClipboardTimer"));
     ClipboardTimer->setSingleShot(true);

@@ -106,7 +106,8 @@ void TMainForm::ShowNewFile()
     ClearCont(m_state.Cont, getCap(m_state.gLang, 76));
     // A move begun in the container that is gone has nothing left to move.
     CancelMoveMode();
-    System->SetExportText(QString());
+    if (System.Built())
+        System->SetExportText(QString());
     // Only the text: the back icon and the margin stay as they are.
     Panel2->TitlePanel->setText(getCap(m_state.gLang, 58));
     NewFile->Password1->clear();
@@ -165,7 +166,8 @@ void TMainForm::ShowOpenedContainer(const QString &fileName)
     setWindowTitle(FileNameOnly(fileName) + QStringLiteral(" \u2013 ") + ProgramTitle());
     // Nothing of the previous container stays on the screens.
     CancelMoveMode();
-    System->SetExportText(QString());
+    if (System.Built())
+        System->SetExportText(QString());
     m_state.CurGroupId = 0;
     m_state.CurAccountId = 0;
     EnableMenu();
@@ -242,7 +244,15 @@ void TMainForm::ConnectFileHandlers()
 {
     On(OpenFile->SpeedButton8, &QPushButton::clicked, [this] { SpeedButton8Click(); });
     On(OpenFile->SpeedButton14, &QPushButton::clicked, [this] { SpeedButton14Click(); });
-    On(NewFile->SpeedButton15, &QPushButton::clicked, [this] { SpeedButton15Click(); });
     On(Password->SpeedButton19, &QPushButton::clicked, [this] { SpeedButton19Click(); });
+}
+
+void TMainForm::ConnectNewFileHandlers()
+{
+    On(NewFile->SpeedButton15, &QPushButton::clicked, [this] { SpeedButton15Click(); });
+}
+
+void TMainForm::ConnectSystemHandlers()
+{
     On(System->SpeedButton16, &QPushButton::clicked, [this] { SpeedButton16Click(); });
 }

@@ -30,7 +30,28 @@ constexpr int TitleMargin = 16;
 
 void TMainForm::ShowPage(TPage page)
 {
+    EnsurePage(page);
     Main->setCurrentIndex(page);
+}
+
+void TMainForm::EnsurePage(TPage page)
+{
+    switch (page) {
+    case EditPage:
+        Edit.Get();
+        break;
+    case AboutPage:
+        About.Get();
+        break;
+    case NewFilePage:
+        NewFile.Get();
+        break;
+    case SystemPage:
+        System.Get();
+        break;
+    default:
+        break;
+    }
 }
 
 void TMainForm::SetTitle(const QString &str, bool flag)

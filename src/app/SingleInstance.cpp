@@ -1,7 +1,15 @@
 #include "SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,13 +40,28 @@ TSingleInstance::TSingleInstance(const QString &lockDir)
 {
 }
 
+TSingleInstance::~TSingleInstance()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
 bool TSingleInstance::TryLock()
 {
-    if (m_lock && m_lock->isLocked())
+    if (m_fd >= 0)
         return true;
-    m_lock = std::make_unique<QLockFile>(m_path);
-    // A lock is never stale by age, only when its process is gone, which
-    // QLockFile finds out by itself.
-    m_lock->setStaleLockTime(0);
-    return m_lock->tryLock(0);
+    // Never through a link: in the shared temporary folder another user could
+    // have put one there.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        qWarning("Cannot open the lock file %s (%s); running without the check for another instance.",
+                 qPrintable(m_path), std::strerror(errno));
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
 }
