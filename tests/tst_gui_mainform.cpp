@@ -180,6 +180,8 @@ void TestMainForm::firstScreen()
     QCOMPARE(f.Title(), title);
     QVERIFY(!f.BackIconShown());
     QCOMPARE(f.TitleMargin(), 16);
+    // The open screen, whenever it is first shown, offers the last file.
+    form.BuildAllPages();
     QCOMPARE(f.Find<QLineEdit>(QStringLiteral("FileNameEdit"))->text(), fileName);
     QVERIFY(f.Find<QLineEdit>(QStringLiteral("Password"))->text().isEmpty());
     QCOMPARE(form.windowTitle(), QStringLiteral("Kestrova Password Manager"));
@@ -255,6 +257,8 @@ void TestMainForm::pagesBuiltOnFirstUse()
     TFixture f;
     TMainForm &form = f.Start(QStringLiteral("[Interface]\nLanguage=en\n"));
     // The start screen shows without the pages a session may never visit.
+    QCOMPARE(form.Main->currentIndex(), int(TMainForm::SelectPage));
+    QVERIFY(!form.findChild<TOpenFilePage *>());
     QVERIFY(!form.findChild<TAboutPage *>());
     QVERIFY(!form.findChild<TNewFilePage *>());
     QVERIFY(!form.findChild<TEditPage *>());

@@ -152,7 +152,6 @@ void TMainForm::CreatePages()
     Main->setObjectName(QStringLiteral("Main"));
     SetBackground(Main, Qt::white);
 
-    OpenFile = new TOpenFilePage;
     List = new TListPage;
     Add = new TAddPage;
     Common = new TCommonPage;
@@ -161,10 +160,18 @@ void TMainForm::CreatePages()
     Select = new TSelectPage;
     // In the order of their indices (TPage); the pages built on first use
     // stand as empty placeholders until then.
-    const QList<QWidget *> pages = {OpenFile, List, Add, nullptr, Setting, nullptr, nullptr, Select, nullptr};
+    const QList<QWidget *> pages = {nullptr, List, Add, nullptr, Setting, nullptr, nullptr, Select, nullptr};
     for (QWidget *page : pages)
         Main->addWidget(page ? page : new QWidget);
 
+    OpenFile.SetBuilder([] { return new TOpenFilePage; }, [this] {
+        SetUpPage(OpenFilePage, OpenFile, [this] { OpenFile->SetLang(m_state.gLang); });
+        ConnectOpenFileHandlers();
+        // The last file is the one the open screen offers; it becomes
+        // CurrentFile only once it has been opened with its password.
+        OpenFile->PendingFile = ReadLastPath();
+        OpenFile->FileNameEdit->setText(QFileInfo(OpenFile->PendingFile).fileName());
+    });
     Edit.SetBuilder([] { return new TEditPage; }, [this] {
         SetUpPage(EditPage, Edit, [this] { Edit->SetLang(m_state.gLang); });
         ConnectEditorHandlers();
@@ -275,12 +282,6 @@ void TMainForm::FormCreate()
     SetLang(m_state.gLang);
     SaveLang();
 
-    // The last file is the one the open screen offers; it becomes CurrentFile
-    // only once it has been opened with its password.
-    OpenFile->PendingFile = ReadLastPath();
-    if (!OpenFile->PendingFile.isEmpty())
-        OpenFile->FileNameEdit->setText(QFileInfo(OpenFile->PendingFile).fileName());
-
     if (Common->OpenAtStart()) {
         ShowOpenFile();
     } else {
@@ -315,7 +316,7 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::BuildAllPages()
 {
-    for (TPage page : {EditPage, AboutPage, NewFilePage, SystemPage})
+    for (TPage page : {OpenFilePage, EditPage, AboutPage, NewFilePage, SystemPage})
         EnsurePage(page);
 }
 
@@ -323,7 +324,10 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Expose && watched == windowHandle()) {
         watched->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { Guarded([this] { BuildAllPages(); }); });
+        QTimer::singleShot(0, this, [this] {
+            Guarded([this] { BuildAllPages(); });
+            emit painted();
+        });
     }
     if (event->type() == QEvent::MouseMove && m_watch)
         m_watch->NoteActivity();
@@ -372,7 +376,8 @@ void TMainForm::SetLang(const QString &lang)
     Setting->SetLang(lang);
     Common->SetLang(lang);
     Password->SetLang(lang);
-    OpenFile->SetLang(lang);
+    if (OpenFile.Built())
+        OpenFile->SetLang(lang);
     if (About.Built())
         About->SetLang(lang);
     if (NewFile.Built())

@@ -221,7 +221,7 @@ public:
     THeaderPanel *HeaderPanel = nullptr;
     TTitleBar *Panel2 = nullptr;
     QStackedWidget *Main = nullptr;
-    TOpenFilePage *OpenFile = nullptr;
+    TLazyPage<TOpenFilePage> OpenFile;
     TListPage *List = nullptr;
     TAddPage *Add = nullptr;
     TLazyPage<TEditPage> Edit;
@@ -233,6 +233,11 @@ public:
     TSelectPage *Select = nullptr;
     TLazyPage<TSystemPage> System;
     QTimer *Timer3 = nullptr;
+
+signals:
+    // Once, just after the window was painted for the first time: work that
+    // can wait goes here.
+    void painted();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -248,6 +253,7 @@ private:
     void ConnectHandlers();
     void ConnectFileHandlers();
     void ConnectNewFileHandlers();
+    void ConnectOpenFileHandlers();
     void ConnectSystemHandlers();
     // Messages 26, 27 (both clear the fields) and 28 for a new password; true
     // when the password may be set.

@@ -240,10 +240,14 @@ void TMainForm::SaveExportFile()
     WriteExportFile(fileName, System->ExportText());
 }
 
-void TMainForm::ConnectFileHandlers()
+void TMainForm::ConnectOpenFileHandlers()
 {
     On(OpenFile->SpeedButton8, &QPushButton::clicked, [this] { SpeedButton8Click(); });
     On(OpenFile->SpeedButton14, &QPushButton::clicked, [this] { SpeedButton14Click(); });
+}
+
+void TMainForm::ConnectFileHandlers()
+{
     On(Password->SpeedButton19, &QPushButton::clicked, [this] { SpeedButton19Click(); });
 }
 

@@ -37,6 +37,9 @@ void TMainForm::ShowPage(TPage page)
 void TMainForm::EnsurePage(TPage page)
 {
     switch (page) {
+    case OpenFilePage:
+        OpenFile.Get();
+        break;
     case EditPage:
         Edit.Get();
         break;

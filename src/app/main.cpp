@@ -52,10 +52,12 @@ int main(int argc, char **argv)
     if (!instance.TryLock())
         return 0;
 
-    QApplication::setWindowIcon(AppIcon(TAppIcon::Program));
     QApplication::setFont(DefaultFont());
 
     TMainForm window(platform, ConfigFilePath(QCoreApplication::applicationDirPath()));
+    // The icon is drawn in four sizes for the window manager: after the
+    // window's first paint, not before.
+    QObject::connect(&window, &TMainForm::painted, [] { QApplication::setWindowIcon(AppIcon(TAppIcon::Program)); });
     window.show();
     return app.exec();
 }
