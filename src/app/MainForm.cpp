@@ -165,7 +165,7 @@ void TMainForm::CreatePages()
         Main->addWidget(page ? page : new QWidget);
 
     OpenFile.SetBuilder([] { return new TOpenFilePage; }, [this] {
-        SetUpPage(OpenFilePage, OpenFile, [this] { OpenFile->SetLang(m_state.gLang); });
+        SetUpPage(OpenFilePage, OpenFile);
         ConnectOpenFileHandlers();
         // The last file is the one the open screen offers; it becomes
         // CurrentFile only once it has been opened with its password.
@@ -173,17 +173,16 @@ void TMainForm::CreatePages()
         OpenFile->FileNameEdit->setText(QFileInfo(OpenFile->PendingFile).fileName());
     });
     Edit.SetBuilder([] { return new TEditPage; }, [this] {
-        SetUpPage(EditPage, Edit, [this] { Edit->SetLang(m_state.gLang); });
+        SetUpPage(EditPage, Edit);
         ConnectEditorHandlers();
     });
-    About.SetBuilder([] { return new TAboutPage; },
-                     [this] { SetUpPage(AboutPage, About, [this] { About->SetLang(m_state.gLang); }); });
+    About.SetBuilder([] { return new TAboutPage; }, [this] { SetUpPage(AboutPage, About); });
     NewFile.SetBuilder([] { return new TNewFilePage; }, [this] {
-        SetUpPage(NewFilePage, NewFile, [this] { NewFile->SetLang(m_state.gLang); });
+        SetUpPage(NewFilePage, NewFile);
         ConnectNewFileHandlers();
     });
     System.SetBuilder([] { return new TSystemPage; }, [this] {
-        SetUpPage(SystemPage, System, [this] { System->SetLang(m_state.gLang); });
+        SetUpPage(SystemPage, System);
         ConnectSystemHandlers();
     });
 
@@ -193,18 +192,18 @@ void TMainForm::CreatePages()
     setCentralWidget(central);
 }
 
-void TMainForm::SetUpPage(TPage index, QWidget *page, const std::function<void()> &setLang)
+template <class TPageType> void TMainForm::SetUpPage(TPage index, const TLazyPage<TPageType> &page)
 {
     QWidget *placeholder = Main->widget(index);
     const bool current = Main->currentIndex() == index;
-    Main->insertWidget(index, page);
+    Main->insertWidget(index, page.Get());
     Main->removeWidget(placeholder);
     delete placeholder;
     if (current)
         Main->setCurrentIndex(index);
     // Before the settings are read the page keeps its design-time texts.
     if (!m_state.gLang.isEmpty())
-        setLang();
+        page->SetLang(m_state.gLang);
 }
 
 void TMainForm::ConnectHandlers()

@@ -249,7 +249,7 @@ private:
     void CreatePages();
     // Puts a page built on first use in place of its placeholder and gives it
     // the texts of the language, once the language is known.
-    void SetUpPage(TPage index, QWidget *page, const std::function<void()> &setLang);
+    template <class TPageType> void SetUpPage(TPage index, const TLazyPage<TPageType> &page);
     void ConnectHandlers();
     void ConnectFileHandlers();
     void ConnectNewFileHandlers();
