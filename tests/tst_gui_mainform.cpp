@@ -7,6 +7,9 @@
 #include "storage/ContainerFile.h"
 #include "storage/SystemPage.h"
 #include "app/AboutPage.h"
+#include "groups/AddPage.h"
+#include "groups/GroupTreeWidget.h"
+#include "groups/ListPage.h"
 #include "profiles/EditPage.h"
 #include "storage/NewFilePage.h"
 
@@ -259,6 +262,8 @@ void TestMainForm::pagesBuiltOnFirstUse()
     // The start screen shows without the pages a session may never visit.
     QCOMPARE(form.Main->currentIndex(), int(TMainForm::SelectPage));
     QVERIFY(!form.findChild<TOpenFilePage *>());
+    QVERIFY(!form.findChild<TListPage *>());
+    QVERIFY(!form.findChild<TAddPage *>());
     QVERIFY(!form.findChild<TAboutPage *>());
     QVERIFY(!form.findChild<TNewFilePage *>());
     QVERIFY(!form.findChild<TEditPage *>());
@@ -278,6 +283,19 @@ void TestMainForm::pagesBuiltOnFirstUse()
     QCOMPARE(f.Find<QPushButton>(QStringLiteral("SpeedButton15"))->text(), getCap(QStringLiteral("en"), 59));
     QCOMPARE(form.Main->count(), 9);
     QVERIFY(!form.findChild<TEditPage *>());
+
+    // The two group pages show one container: reaching one builds both, with
+    // the root group selected in both trees, as the state already had it.
+    QCOMPARE(form.State().CurGroupId, RootGroupId);
+    QCOMPARE(form.List->TreeView1->topLevelItemCount(), 1);
+    QVERIFY(form.findChild<TAddPage *>());
+    QCOMPARE(form.Add->TreeView3->topLevelItemCount(), 1);
+    QCOMPARE(form.Add->TreeView3->currentItem(), form.Add->TreeView3->topLevelItem(0));
+    QCOMPARE(form.List->TreeView1->currentItem(), form.List->TreeView1->topLevelItem(0));
+    QCOMPARE(form.State().CurGroupId, RootGroupId);
+    QCOMPARE(form.Main->indexOf(form.List), int(TMainForm::ListPage));
+    QCOMPARE(form.Main->indexOf(form.Add), int(TMainForm::AddPage));
+    QCOMPARE(form.Main->count(), 9);
 }
 
 void TestMainForm::commandsBeforeContainerIsOpen()
@@ -752,7 +770,9 @@ void TestMainForm::timers()
     auto *timer3 = form.findChild<QTimer *>(QStringLiteral("Timer3"));
     QVERIFY(timer3 && !timer3->isActive());
     QCOMPARE(timer3->interval(), 300);
+    form.BuildAllPages();
     auto *label = f.Find<QLabel>(QStringLiteral("GroupLabel"));
+    QVERIFY(label);
     const bool hidden = label->isHidden();
     form.Timer3Timer();
     QCOMPARE(label->isHidden(), !hidden);

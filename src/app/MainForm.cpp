@@ -152,15 +152,13 @@ void TMainForm::CreatePages()
     Main->setObjectName(QStringLiteral("Main"));
     SetBackground(Main, Qt::white);
 
-    List = new TListPage;
-    Add = new TAddPage;
     Common = new TCommonPage;
     Password = new TPasswordPage;
     Setting = new TSettingPage(Common, Password);
     Select = new TSelectPage;
     // In the order of their indices (TPage); the pages built on first use
     // stand as empty placeholders until then.
-    const QList<QWidget *> pages = {nullptr, List, Add, nullptr, Setting, nullptr, nullptr, Select, nullptr};
+    const QList<QWidget *> pages = {nullptr, nullptr, nullptr, nullptr, Setting, nullptr, nullptr, Select, nullptr};
     for (QWidget *page : pages)
         Main->addWidget(page ? page : new QWidget);
 
@@ -171,6 +169,17 @@ void TMainForm::CreatePages()
         // CurrentFile only once it has been opened with its password.
         OpenFile->PendingFile = ReadLastPath();
         OpenFile->FileNameEdit->setText(QFileInfo(OpenFile->PendingFile).fileName());
+    });
+    List.SetBuilder([] { return new TListPage; }, [this] {
+        SetUpPage(ListPage, List);
+        ConnectListHandlers();
+        List->TreeView1->SetSingleExpand(!Common->TreeAlwaysExpanded());
+        FillGroupPages();
+    });
+    Add.SetBuilder([] { return new TAddPage; }, [this] {
+        SetUpPage(AddPage, Add);
+        ConnectAddHandlers();
+        FillGroupPages();
     });
     Edit.SetBuilder([] { return new TEditPage; }, [this] {
         SetUpPage(EditPage, Edit);
@@ -240,8 +249,7 @@ void TMainForm::ConnectHandlers()
     On(Common, &TCommonPage::applyRequested, [this] { SaveSetting(true); });
 
     ConnectFileHandlers();
-    ConnectGroupHandlers();
-    ConnectEditorCommon();
+    ConnectClipboardTimer();
 }
 
 void TMainForm::FormCreate()
@@ -268,14 +276,13 @@ void TMainForm::FormCreate()
 
     DisableMenu();
     m_state.Mode = 0;
-    // The language is not known yet: the root group of this empty container has no name.
+    // The language is not known yet: the root group of this empty container has
+    // no name. The group pages fill their trees from the container when they
+    // are built; until then the root group is the current one, with no profile.
     ClearCont(m_state.Cont);
-    // Building the trees selects the nameless root, whose name would become the
-    // title; until the start-up picks a screen the design-time title stays.
-    const QString designTitle = Panel2->TitlePanel->text();
-    CreateGroupTree();
-    ShowAccountGrid(0);
-    Panel2->TitlePanel->setText(designTitle);
+    m_state.CurGroupId = RootGroupId;
+    m_state.CurAccountId = 0;
+    m_state.GridRow.fill(0, m_state.Cont.Account.size());
 
     LoadSetting();
     SetLang(m_state.gLang);
@@ -315,7 +322,7 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::BuildAllPages()
 {
-    for (TPage page : {OpenFilePage, EditPage, AboutPage, NewFilePage, SystemPage})
+    for (TPage page : {OpenFilePage, ListPage, AddPage, EditPage, AboutPage, NewFilePage, SystemPage})
         EnsurePage(page);
 }
 
@@ -382,8 +389,10 @@ void TMainForm::SetLang(const QString &lang)
     if (NewFile.Built())
         NewFile->SetLang(lang);
     Select->SetLang(lang);
-    Add->SetLang(lang);
-    List->SetLang(lang);
+    if (Add.Built())
+        Add->SetLang(lang);
+    if (List.Built())
+        List->SetLang(lang);
     if (Edit.Built())
         Edit->SetLang(lang);
     if (System.Built())
@@ -422,7 +431,8 @@ void TMainForm::SaveSetting(bool flag)
 void TMainForm::ApplySetting()
 {
     SetStayOnTop(Common->StayOnTop());
-    List->TreeView1->SetSingleExpand(!Common->TreeAlwaysExpanded());
+    if (List.Built())
+        List->TreeView1->SetSingleExpand(!Common->TreeAlwaysExpanded());
 }
 
 void TMainForm::SetStayOnTop(bool on)

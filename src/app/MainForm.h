@@ -222,8 +222,8 @@ public:
     TTitleBar *Panel2 = nullptr;
     QStackedWidget *Main = nullptr;
     TLazyPage<TOpenFilePage> OpenFile;
-    TListPage *List = nullptr;
-    TAddPage *Add = nullptr;
+    TLazyPage<TListPage> List;
+    TLazyPage<TAddPage> Add;
     TLazyPage<TEditPage> Edit;
     TSettingPage *Setting = nullptr;
     TCommonPage *Common = nullptr;
@@ -260,16 +260,19 @@ private:
     bool AcceptNewPassword(const QString &password, const QString &confirmation,
                            const std::function<void()> &clearFields);
     void ShowOpenedContainer(const QString &fileName);
-    void ConnectGroupHandlers();
+    void ConnectListHandlers();
+    void ConnectAddHandlers();
+    // The two trees show one container: they are filled together once both
+    // group pages stand, whichever of them was reached first.
+    void FillGroupPages();
     bool FilterGroupEvent(QObject *watched, QEvent *event);
     int32_t CurrentGridAccount() const;
     void FocusAccountGrid();
     int32_t SelectedGroup3() const;
     void MoveGroupStep(int message, bool up);
     void ConnectEditorHandlers();
-    // What the editor needs outside its own page: the page Add's button to it
-    // and the timer that clears a copied value.
-    void ConnectEditorCommon();
+    // The timer that clears a value the editor copied.
+    void ConnectClipboardTimer();
     bool FilterEditorEvent(QObject *watched, QEvent *event);
     bool EditorTabKey(QWidget *box, bool forward);
     QString m_clipboardCopy; // the text this window put on the clipboard last

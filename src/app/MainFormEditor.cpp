@@ -283,9 +283,8 @@ void TMainForm::ConnectEditorHandlers()
         widget->installEventFilter(hook);
 }
 
-void TMainForm::ConnectEditorCommon()
+void TMainForm::ConnectClipboardTimer()
 {
-    On(Add->SpeedButton18, &QPushButton::clicked, [this] { SpeedButton18Click(); });
     ClipboardTimer = new QTimer(this);
     ClipboardTimer->setObjectName(QStringLiteral("ClipboardTimer"));
     ClipboardTimer->setSingleShot(true);

@@ -224,15 +224,27 @@ bool TMainForm::FilterGroupEvent(QObject *watched, QEvent *event)
     // The application gives a pressed widget the focus before the press
     // reaches the widget's filters, so the focus moved here stays in the list;
     // the press itself still selects the node.
-    if (watched == List->TreeView1->viewport() && event->type() == QEvent::MouseButtonPress)
+    if (event->type() == QEvent::MouseButtonPress && List.Built() && watched == List->TreeView1->viewport())
         TreeView1MouseDown();
     return false;
 }
 
-void TMainForm::ConnectGroupHandlers()
+void TMainForm::FillGroupPages()
+{
+    if (!List.Built()) {
+        List.Get();
+        return;
+    }
+    if (!Add.Built()) {
+        Add.Get();
+        return;
+    }
+    CreateGroupTree();
+}
+
+void TMainForm::ConnectListHandlers()
 {
     On(List->TreeView1, &QTreeWidget::currentItemChanged, [this] { TreeView1Change(List->TreeView1->currentItem()); });
-    On(Add->TreeView3, &QTreeWidget::currentItemChanged, [this] { TreeView3Change(Add->TreeView3->currentItem()); });
     List->TreeView1->viewport()->installEventFilter(this);
 
     TAccountGrid *grid = List->AccountGrid;
@@ -245,7 +257,12 @@ void TMainForm::ConnectGroupHandlers()
     On(List->Image9, &TToolImage::clicked, [this] { Image9Click(); });
     On(List->N15, &QAction::triggered, [this] { N15Click(); });
     On(List->N14, &QAction::triggered, [this] { N14Click(); });
+}
 
+void TMainForm::ConnectAddHandlers()
+{
+    On(Add->TreeView3, &QTreeWidget::currentItemChanged, [this] { TreeView3Change(Add->TreeView3->currentItem()); });
+    On(Add->SpeedButton18, &QPushButton::clicked, [this] { SpeedButton18Click(); });
     On(Add->Image21, &TToolImage::clicked, [this] { Image21Click(); });
     On(Add->Image27, &TToolImage::clicked, [this] { Image27Click(); });
     On(Add->Image28, &TToolImage::clicked, [this] { Image28Click(); });

@@ -40,6 +40,12 @@ void TMainForm::EnsurePage(TPage page)
     case OpenFilePage:
         OpenFile.Get();
         break;
+    case ListPage:
+        List.Get();
+        break;
+    case AddPage:
+        Add.Get();
+        break;
     case EditPage:
         Edit.Get();
         break;
