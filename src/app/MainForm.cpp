@@ -322,8 +322,8 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::BuildAllPages()
 {
-    for (TPage page : {OpenFilePage, ListPage, AddPage, EditPage, AboutPage, NewFilePage, SystemPage})
-        EnsurePage(page);
+    for (int page = 0; page < Main->count(); ++page)
+        EnsurePage(TPage(page));
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
