@@ -24,7 +24,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,15 +164,12 @@ void TMainForm::CreatePages()
     OpenFile.SetBuilder([] { return new TOpenFilePage; }, [this] {
         SetUpPage(OpenFilePage, OpenFile);
         ConnectOpenFileHandlers();
-        // The last file is the one the open screen offers; it becomes
-        // CurrentFile only once it has been opened with its password.
-        OpenFile->PendingFile = ReadLastPath();
-        OpenFile->FileNameEdit->setText(QFileInfo(OpenFile->PendingFile).fileName());
+        OfferLastFile();
     });
     List.SetBuilder([] { return new TListPage; }, [this] {
         SetUpPage(ListPage, List);
         ConnectListHandlers();
-        List->TreeView1->SetSingleExpand(!Common->TreeAlwaysExpanded());
+        ApplyTreeMode();
         FillGroupPages();
     });
     Add.SetBuilder([] { return new TAddPage; }, [this] {
@@ -432,7 +428,12 @@ void TMainForm::ApplySetting()
 {
     SetStayOnTop(Common->StayOnTop());
     if (List.Built())
-        List->TreeView1->SetSingleExpand(!Common->TreeAlwaysExpanded());
+        ApplyTreeMode();
+}
+
+void TMainForm::ApplyTreeMode()
+{
+    List->TreeView1->SetSingleExpand(!Common->TreeAlwaysExpanded());
 }
 
 void TMainForm::SetStayOnTop(bool on)

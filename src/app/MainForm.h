@@ -86,6 +86,8 @@ public:
     void ShowOpenFile();
     void ShowNewFile();
     QString ReadLastPath() const;
+    // Puts the last file from config.ini into the open screen.
+    void OfferLastFile();
     void SaveIni(const QString &passFileName);
     void SpeedButton8Click();
     void SpeedButton14Click();
@@ -181,6 +183,8 @@ public:
     void LoadSetting();
     void SaveSetting(bool flag);
     void ApplySetting();
+    // The single-expand mode of TreeView1 from the options page.
+    void ApplyTreeMode();
 
     // Handlers with logic of their own; the other controls call the methods above.
     void Item22Click();

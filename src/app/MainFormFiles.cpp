@@ -48,8 +48,7 @@ QString FileNameOnly(const QString &path)
 void TMainForm::ShowOpenFile()
 {
     SetTitle(getCap(m_state.gLang, 5), false);
-    OpenFile->PendingFile = ReadLastPath();
-    OpenFile->FileNameEdit->setText(FileNameOnly(OpenFile->PendingFile));
+    OfferLastFile();
     OpenFile->Password->clear();
     ShowPage(OpenFilePage);
 }
@@ -204,6 +203,14 @@ void TMainForm::SavePassFile()
     if (m_state.CurrentPassword.isEmpty() || m_state.CurrentFile.isEmpty())
         return;
     SaveFile(m_state.Cont, m_state.CurrentPassword, m_state.CurrentFile, m_state.CurDateTime);
+}
+
+void TMainForm::OfferLastFile()
+{
+    // The last file is the one the open screen offers; it becomes CurrentFile
+    // only once it has been opened with its password.
+    OpenFile->PendingFile = ReadLastPath();
+    OpenFile->FileNameEdit->setText(FileNameOnly(OpenFile->PendingFile));
 }
 
 QString TMainForm::ReadLastPath() const
