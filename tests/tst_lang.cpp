@@ -1,4 +1,5 @@
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
 
 #include <QByteArray>
 #include <QList>
@@ -59,6 +60,7 @@ private slots:
     void languageFromLocale();
     void systemLanguage_data();
     void systemLanguage();
+    void ownTextsHaveBothLanguages();
 
 private:
     TSavedVariable saved[std::size(LocaleVariables)];
@@ -283,4 +285,18 @@ void TestLang::systemLanguage()
 }
 
 QTEST_GUILESS_MAIN(TestLang)
+// Every text of our own reads in both languages, and the Russian form is not
+// the English one left untranslated.
+void TestLang::ownTextsHaveBothLanguages()
+{
+    for (int i = 0; i < static_cast<int>(TText::Count); ++i) {
+        const auto id = static_cast<TText>(i);
+        const QString russian = getText(QStringLiteral("ru"), id);
+        const QString english = getText(QStringLiteral("en"), id);
+        QVERIFY2(!russian.isEmpty() && !english.isEmpty(), qPrintable(QString::number(i)));
+        QVERIFY2(russian != english, qPrintable(english));
+        QCOMPARE(getText(QStringLiteral("de"), id), english);
+    }
+}
+
 #include "tst_lang.moc"

@@ -3,6 +3,7 @@
 #include "model/TextHelpers.h"
 #include "settings/IniFile.h"
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -46,12 +47,12 @@ QIcon SpinnerIcon(bool up)
 
 QString IncreaseText(const QString &lang)
 {
-    return lang == u"ru" ? QStringLiteral("Увеличить") : QStringLiteral("Increase");
+    return getText(lang, TText::SpinIncrease);
 }
 
 QString DecreaseText(const QString &lang)
 {
-    return lang == u"ru" ? QStringLiteral("Уменьшить") : QStringLiteral("Decrease");
+    return getText(lang, TText::SpinDecrease);
 }
 
 void SetHint(QWidget *widget, const QString &hint, const QString &description)
