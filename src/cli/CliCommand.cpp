@@ -6,6 +6,7 @@
 #include "storage/LegacyCipher.h"
 
 #include <QByteArray>
+#include <QCommandLineParser>
 #include <QDateTime>
 
 #include <cstdio>
@@ -51,7 +52,9 @@ void WriteBytes(FILE *stream, const QByteArray &bytes)
 
 } // namespace
 
-void TCliCommand::OpenContainer(const TCliContext &context, const QString &fileName, TCont &cont)
+void TCliCommand::AddOptions(QCommandLineParser &, const QString &) const {}
+
+void OpenContainer(const TCliContext &context, const QString &fileName, TCont &cont, TSecret *password)
 {
     // The file is looked at before the password is asked, so a missing or
     // foreign file is reported without a useless prompt.
@@ -59,17 +62,19 @@ void TCliCommand::OpenContainer(const TCliContext &context, const QString &fileN
     if (!PayloadCanBeDecrypted(bytes))
         throw TKestrovaError(NotAContainerText(fileName));
 
-    const TSecret password = ReadPassword(getCap(context.Lang, 48) + QStringLiteral(": "));
-    if (password.IsEmpty())
+    TSecret given = ReadPassword(getCap(context.Lang, 48) + QStringLiteral(": "));
+    if (given.IsEmpty())
         throw TCliFailure(ExitError, getMsg(context.Lang, 22));
-    if (!LoadFile(cont, password.Text(), fileName)) {
+    if (!LoadFile(cont, given.Text(), fileName)) {
         if (!HasContainerHeader(bytes))
             throw TKestrovaError(NotAContainerText(fileName));
         throw TCliFailure(ExitWrongPassword, getMsg(context.Lang, 25));
     }
+    if (password)
+        *password = std::move(given);
 }
 
-TSecret TCliCommand::AskNewPassword(const TCliContext &context, int firstCaption, int secondCaption)
+TSecret AskNewPassword(const TCliContext &context, int firstCaption, int secondCaption)
 {
     TSecret first = ReadPassword(getCap(context.Lang, firstCaption) + QStringLiteral(": "));
     const TSecret second = ReadPassword(getCap(context.Lang, secondCaption) + QStringLiteral(": "));
@@ -78,13 +83,29 @@ TSecret TCliCommand::AskNewPassword(const TCliContext &context, int firstCaption
     if (first.Text() != second.Text())
         throw TCliFailure(ExitError, getMsg(context.Lang, 27));
     if (first.Text().size() > MaxMasterPasswordLength)
-        throw TCliFailure(ExitError, QStringLiteral("The password is longer than %1 characters.").arg(MaxMasterPasswordLength));
+        throw TCliFailure(ExitError,
+                          QStringLiteral("The password is longer than %1 characters.").arg(MaxMasterPasswordLength));
     return first;
 }
 
-QString TCliCommand::CurrentStamp()
+QString CurrentStamp()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+TCliVault::TCliVault(const TCliContext &context, QString fileName) : m_fileName(std::move(fileName))
+{
+    OpenContainer(context, m_fileName, m_cont, &m_password);
+}
+
+void TCliVault::Save()
+{
+    SaveFile(m_cont, m_password.Text(), m_fileName, CurrentStamp());
+}
+
+void TCliVault::Save(const TSecret &newPassword)
+{
+    SaveFile(m_cont, newPassword.Text(), m_fileName, CurrentStamp());
 }
 
 void PrintOut(const QString &text)
