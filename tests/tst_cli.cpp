@@ -166,6 +166,14 @@ int FileMode(const QString &fileName)
 
 const QByteArray AsciiExportEnglish = "Group\tMail\nAccount\tBank\nLogin\tanna\n\n";
 
+// The one line an export puts on standard error before the secrets, in the
+// language of the run.
+QByteArray ExportWarning(bool russian)
+{
+    return russian ? QStringLiteral("Внимание: в экспорте все пароли записаны открытым текстом.\n").toUtf8()
+                   : QByteArray("Warning: the export holds every password in the clear.\n");
+}
+
 } // namespace
 
 class TestCli : public QObject
@@ -289,7 +297,7 @@ void TestCli::exportText()
     QCOMPARE(run.Status, status);
     QCOMPARE(run.Out, out);
     if (status == 0) {
-        QCOMPARE(run.Err, QByteArray());
+        QCOMPARE(run.Err, ExportWarning(locale.startsWith(u"ru")));
     } else {
         // A file that opens but holds no readable container: one line naming it.
         QCOMPARE(run.Err.count('\n'), 1);
@@ -399,41 +407,64 @@ void TestCli::show_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("args"); // the name and any options
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err"); // the exact error output when it is not empty
 
-    // The first live profile in array order: the deleted Bob before it and the
-    // Bob of the other group are not shown; fields in array order, then the note.
-    QTest::newRow("fields and note") << m_fixture << FixturePassword << "Bob" << 0
-                                     << QByteArray("Login\tbob\nPassword\tp@ss word\n\nfirst\nsecond\n");
-    QTest::newRow("fields only") << m_fixture << FixturePassword << "alice" << 0 << QByteArray("Login\talice\n");
-    QTest::newRow("nothing to show") << m_fixture << FixturePassword << "Alice" << 0 << QByteArray();
-    QTest::newRow("name with bar") << m_fixture << FixturePassword << "Pipe|Name" << 0 << QByteArray();
+    // Fields in array order, then the note; the deleted Bob is never a candidate.
+    QTest::newRow("fields and note") << m_fixture << FixturePassword << QStringList{"Bob", "--group", "Work"} << 0
+                                     << QByteArray("Login\tbob\nPassword\tp@ss word\n\nfirst\nsecond\n")
+                                     << QByteArray();
+    QTest::newRow("group picks the other") << m_fixture << FixturePassword << QStringList{"--group=Work/Mail", "Bob"}
+                                           << 0 << QByteArray("PIN\t1234\n\nother\n") << QByteArray();
+    QTest::newRow("fields only") << m_fixture << FixturePassword << QStringList{"alice"} << 0
+                                 << QByteArray("Login\talice\n") << QByteArray();
+    QTest::newRow("nothing to show") << m_fixture << FixturePassword << QStringList{"Alice"} << 0 << QByteArray()
+                                     << QByteArray();
+    QTest::newRow("name with bar") << m_fixture << FixturePassword << QStringList{"Pipe|Name"} << 0 << QByteArray()
+                                   << QByteArray();
+    QTest::newRow("without group, by the root's path")
+        << m_fixture << FixturePassword << QStringList{"Loose", "--group", "/"} << 0 << QByteArray() << QByteArray();
     QTest::newRow("cyrillic, CR LF note")
-        << Vector(QStringLiteral("cyrillic_password.kvf")) << "пароль123"
-        << "Банк" << 0 << QStringLiteral("Логин\tанна\nПароль\tпароль123\n\nЗаметка\nвторая строка\n").toUtf8();
-    QTest::newRow("case differs") << m_fixture << FixturePassword << "bob" << 1 << QByteArray();
-    QTest::newRow("prefix only") << m_fixture << FixturePassword << "Bo" << 1 << QByteArray();
-    QTest::newRow("deleted") << m_fixture << FixturePassword << "Closed" << 1 << QByteArray();
-    QTest::newRow("unknown") << m_fixture << FixturePassword << "Nobody" << 1 << QByteArray();
+        << Vector(QStringLiteral("cyrillic_password.kvf")) << "пароль123" << QStringList{"Банк"} << 0
+        << QStringLiteral("Логин\tанна\nПароль\tпароль123\n\nЗаметка\nвторая строка\n").toUtf8() << QByteArray();
+    // A name two live profiles hold is refused, with both candidates.
+    QTest::newRow("ambiguous") << m_fixture << FixturePassword << QStringList{"Bob"} << 1 << QByteArray()
+                               << QByteArray("More than one profile is named \"Bob\"; choose one with --group:\n"
+                                             "  Bob\tWork\n"
+                                             "  Bob\tWork / Mail\n");
+    QTest::newRow("group without it") << m_fixture << FixturePassword << QStringList{"Bob", "--group", "Home"} << 1
+                                      << QByteArray() << QByteArray();
+    QTest::newRow("case differs") << m_fixture << FixturePassword << QStringList{"bob"} << 1 << QByteArray()
+                                  << QByteArray();
+    QTest::newRow("prefix only") << m_fixture << FixturePassword << QStringList{"Bo"} << 1 << QByteArray()
+                                 << QByteArray();
+    QTest::newRow("deleted") << m_fixture << FixturePassword << QStringList{"Closed"} << 1 << QByteArray()
+                             << QByteArray();
+    QTest::newRow("unknown") << m_fixture << FixturePassword << QStringList{"Nobody"} << 1 << QByteArray()
+                             << QByteArray();
 }
 
 void TestCli::show()
 {
     QFETCH(QString, file);
     QFETCH(QString, password);
-    QFETCH(QString, name);
+    QFETCH(QStringList, args);
     QFETCH(int, status);
     QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
 
-    const TRun run = RunCli({QStringLiteral("show"), file, name}, (password + u'\n').toUtf8(), Env());
+    const TRun run = RunCli(QStringList{QStringLiteral("show"), file} + args, (password + u'\n').toUtf8(), Env());
     QCOMPARE(run.Status, status);
     QCOMPARE(run.Out, out);
     if (status == 0) {
         QCOMPARE(run.Err, QByteArray());
+    } else if (!err.isEmpty()) {
+        QCOMPARE(run.Err, err);
     } else {
         QCOMPARE(run.Err.count('\n'), 1);
+        const QString name = args.front();
         QVERIFY2(run.Err.contains(("\"" + name + "\"").toUtf8()), run.Err.constData());
     }
 }
@@ -487,7 +518,7 @@ void TestCli::fileErrors()
     QCOMPARE(run.Status, status);
     if (status == 0) {
         QCOMPARE(run.Out, AsciiExportEnglish);
-        QCOMPARE(run.Err, QByteArray());
+        QCOMPARE(run.Err, ExportWarning(false));
         return;
     }
     QCOMPARE(run.Out, QByteArray());
@@ -593,7 +624,8 @@ void TestCli::newContainer()
 
     // And the program itself opens it: nothing to list, nothing to export.
     for (const char *command : {"ls", "export"}) {
-        const TRun run = RunCli({QString::fromLatin1(command), file}, password + '\n', Env(locale));
+        const TRun run =
+            RunCli({QString::fromLatin1(command), QStringLiteral("-q"), file}, password + '\n', Env(locale));
         QCOMPARE(run.Status, 0);
         QCOMPARE(run.Out, QByteArray());
         QCOMPARE(run.Err, QByteArray());
@@ -769,7 +801,7 @@ void TestCli::language()
 
     const TRun run =
         RunCli({QStringLiteral("export"), Vector(QStringLiteral("ascii_example.kvf"))}, "Secret2024!\n", env);
-    QCOMPARE(run.Err, QByteArray());
+    QCOMPARE(run.Err, ExportWarning(groupWord != u"Group"));
     QCOMPARE(run.Status, 0);
     QVERIFY2(run.Out.startsWith((groupWord + QStringLiteral("\tMail\n")).toUtf8()), run.Out.constData());
 

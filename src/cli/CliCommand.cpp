@@ -1,15 +1,19 @@
 #include "CliCommand.h"
 
+#include "CliOutput.h"
+#include "groups/GroupLookup.h"
+#include "groups/GroupPath.h"
 #include "model/Errors.h"
+#include "profiles/ProfileFind.h"
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
 #include "storage/ContainerFile.h"
 #include "storage/LegacyCipher.h"
 
 #include <QByteArray>
+#include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDateTime>
-
-#include <cstdio>
 
 namespace {
 
@@ -39,15 +43,27 @@ bool PayloadCanBeDecrypted(const QByteArray &bytes)
     return payload > 0 && payload % CipherBlockSize == 0;
 }
 
-QString NotAContainerText(const QString &fileName)
+void RefuseLongPassword(const TCliContext &context, const TSecret &password)
 {
-    return QStringLiteral("The file %1 is not a Kestrova container.").arg(fileName);
+    if (password.Text().size() > MaxMasterPasswordLength) {
+        throw TCliFailure(ExitError, getText(context.Lang, TText::CliPasswordTooLong).arg(MaxMasterPasswordLength));
+    }
 }
 
-void WriteBytes(FILE *stream, const QByteArray &bytes)
+// "name<TAB>group path" of each profile, escaped, for the list of candidates.
+QStringList ProfileLines(const TCont &cont, const QList<int32_t> &ids)
 {
-    if (!bytes.isEmpty())
-        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    QStringList lines;
+    for (const int32_t id : ids) {
+        for (const TAccount &a : cont.Account) {
+            if (a.Id == id) {
+                lines << QStringLiteral("  %1\t%2")
+                             .arg(EscapeText(a.Caption), EscapeText(GetGroupFullName(cont, a.GroupId)));
+                break;
+            }
+        }
+    }
+    return lines;
 }
 
 } // namespace
@@ -60,14 +76,17 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
     // foreign file is reported without a useless prompt.
     const QByteArray bytes = ReadWholeFile(fileName);
     if (!PayloadCanBeDecrypted(bytes))
-        throw TKestrovaError(NotAContainerText(fileName));
+        throw TKestrovaError(getText(context.Lang, TText::CliNotAContainer).arg(fileName));
 
-    TSecret given = ReadPassword(getCap(context.Lang, 48) + QStringLiteral(": "));
+    TSecret given = context.Passwords.Read(getCap(context.Lang, 48) + QStringLiteral(": "));
     if (given.IsEmpty())
         throw TCliFailure(ExitError, getMsg(context.Lang, 22));
+    // A longer password cannot have been set by the window; it is refused
+    // rather than tried.
+    RefuseLongPassword(context, given);
     if (!LoadFile(cont, given.Text(), fileName)) {
         if (!HasContainerHeader(bytes))
-            throw TKestrovaError(NotAContainerText(fileName));
+            throw TKestrovaError(getText(context.Lang, TText::CliNotAContainer).arg(fileName));
         throw TCliFailure(ExitWrongPassword, getMsg(context.Lang, 25));
     }
     if (password)
@@ -76,15 +95,13 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
 
 TSecret AskNewPassword(const TCliContext &context, int firstCaption, int secondCaption)
 {
-    TSecret first = ReadPassword(getCap(context.Lang, firstCaption) + QStringLiteral(": "));
-    const TSecret second = ReadPassword(getCap(context.Lang, secondCaption) + QStringLiteral(": "));
+    TSecret first = context.Passwords.Read(getCap(context.Lang, firstCaption) + QStringLiteral(": "));
+    const TSecret second = context.Passwords.Read(getCap(context.Lang, secondCaption) + QStringLiteral(": "));
     if (first.IsEmpty() && second.IsEmpty())
         throw TCliFailure(ExitError, getMsg(context.Lang, 26));
     if (first.Text() != second.Text())
         throw TCliFailure(ExitError, getMsg(context.Lang, 27));
-    if (first.Text().size() > MaxMasterPasswordLength)
-        throw TCliFailure(ExitError,
-                          QStringLiteral("The password is longer than %1 characters.").arg(MaxMasterPasswordLength));
+    RefuseLongPassword(context, first);
     return first;
 }
 
@@ -108,28 +125,73 @@ void TCliVault::Save(const TSecret &newPassword)
     SaveFile(m_cont, newPassword.Text(), m_fileName, CurrentStamp());
 }
 
-void PrintOut(const QString &text)
+int32_t PickProfile(const TCliContext &context, const TCont &cont, const QString &name, const QString &fileName)
 {
-    QString normalised = text;
-    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QByteArray bytes = normalised.toUtf8();
-    WriteBytes(stdout, bytes);
-    // What is printed may well be secrets.
-    WipeString(normalised);
-    WipeBytes(bytes);
+    QList<int32_t> ids = FindProfilesByName(cont, name);
+    const bool narrowed = context.Options.optionNames().contains(GroupOption) && context.Options.isSet(GroupOption);
+    if (narrowed) {
+        // A profile without group is listed under the root, and so picked by
+        // the root's path.
+        const QList<int32_t> groups = FindGroupsByPath(cont, context.Options.value(GroupOption));
+        QList<int32_t> inGroup;
+        for (const int32_t id : ids) {
+            const int32_t groupId = GetGroupIdFromAccount(cont, id);
+            if (groups.contains(groupId == 0 ? RootGroupId : groupId))
+                inGroup << id;
+        }
+        ids = inGroup;
+    }
+    if (ids.isEmpty())
+        throw TCliFailure(ExitError, getText(context.Lang, TText::CliNoProfile).arg(name, fileName));
+    if (ids.size() > 1)
+        throw TCliFailure(ExitError, getText(context.Lang, TText::CliAmbiguousProfile).arg(name),
+                          ProfileLines(cont, ids));
+    return ids.front();
 }
 
-void PrintErrorLine(const QString &text)
+int32_t PickGroup(const TCliContext &context, const TCont &cont, const QString &path)
 {
-    QString line = text;
-    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    line.replace(u'\n', u' ');
-    line.replace(u'\r', u' ');
-    WriteBytes(stderr, line.toUtf8() + '\n');
-    std::fflush(stderr);
+    const QList<int32_t> ids = FindGroupsByPath(cont, path);
+    if (ids.isEmpty())
+        throw TCliFailure(ExitError, getText(context.Lang, TText::CliNoGroup).arg(path));
+    if (ids.size() > 1) {
+        QStringList lines;
+        for (const int32_t id : ids)
+            lines << QStringLiteral("  %1 (id %2)").arg(EscapeText(GetGroupFullName(cont, id))).arg(id);
+        throw TCliFailure(ExitError, getText(context.Lang, TText::CliAmbiguousGroup).arg(path), lines);
+    }
+    return ids.front();
 }
 
-bool FlushOut()
+int NumberOption(const TCliContext &context, const QString &name, int min, int max, const QString &message)
 {
-    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+    bool ok = false;
+    const int value = context.Options.value(name).toInt(&ok);
+    if (!ok || value < min || value > max)
+        throw TCliFailure(ExitUsage, message.arg(min).arg(max));
+    return value;
+}
+
+QString FormatOption(const TCliContext &context, const QStringList &allowed)
+{
+    if (!context.Options.isSet(QStringLiteral("format")))
+        return allowed.front();
+    const QString format = context.Options.value(QStringLiteral("format"));
+    if (!allowed.contains(format)) {
+        throw TCliFailure(ExitUsage,
+                          getText(context.Lang, TText::CliBadFormat).arg(format, allowed.join(QStringLiteral(", "))));
+    }
+    return format;
+}
+
+void AddFormatOption(QCommandLineParser &parser, const QString &lang, const QStringList &formats)
+{
+    parser.addOption(QCommandLineOption(QStringLiteral("format"),
+                                        getText(lang, TText::CliHelpFormat).arg(formats.join(QStringLiteral(", "))),
+                                        QStringLiteral("FORMAT")));
+}
+
+void AddPickGroupOption(QCommandLineParser &parser, const QString &lang)
+{
+    parser.addOption(QCommandLineOption(GroupOption, getText(lang, TText::CliHelpPickGroup), QStringLiteral("PATH")));
 }

@@ -2,6 +2,7 @@
 
 #include "PasswordInput.h"
 #include "model/Records.h"
+#include "settings/Settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,26 +17,41 @@ enum TCliExit : int {
     ExitWrongPassword = 3 // the password does not open the container
 };
 
-// Ends a command with an exit status and one line for the user.
+// Ends a command with an exit status and one line for the user, followed by
+// detail lines (the candidates of an ambiguous name).
 class TCliFailure
 {
 public:
-    TCliFailure(int code, QString text) : m_code(code), m_text(std::move(text)) {}
+    TCliFailure(int code, QString text, QStringList details = {})
+        : m_code(code), m_text(std::move(text)), m_details(std::move(details))
+    {
+    }
     int Code() const { return m_code; }
     const QString &Text() const { return m_text; }
+    const QStringList &Details() const { return m_details; }
 
 private:
     int m_code;
     QString m_text;
+    QStringList m_details;
 };
 
-// What every command is given: the interface language of its texts and the
-// parsed command line of this run (its options; the runner has already
-// checked them and the number of arguments).
+// Names of the options the runner gives every command that reads a password.
+inline const QString PasswordFileOption = QStringLiteral("password-file");
+inline const QString PasswordFdOption = QStringLiteral("password-fd");
+inline const QString QuietOption = QStringLiteral("q");
+
+// What every command is given: the interface language of its texts, the
+// options of the window's config.ini (read only), the parsed command line of
+// this run (the runner has already checked it and the number of arguments)
+// and where passwords come from.
 struct TCliContext
 {
     QString Lang;
+    TSettings Settings;
     const QCommandLineParser &Options;
+    const TPasswordReader &Passwords;
+    bool Quiet = false;
 };
 
 // One command of kestrova-cli, with a command line of its own: the runner
@@ -55,8 +71,11 @@ public:
     // What the command does, in lang; the first line is the summary of the
     // command list.
     virtual QString Description(const QString &lang) const = 0;
-    // The options of this command besides --help.
+    // The options of this command besides --help and the password options.
     virtual void AddOptions(QCommandLineParser &parser, const QString &lang) const;
+    // Whether the command reads passwords, and so takes --password-file,
+    // --password-fd and -q.
+    virtual bool ReadsPasswords() const { return true; }
     // Returns the exit status; errors are thrown as TKestrovaError (status 1)
     // or TCliFailure.
     virtual int Execute(const TCliContext &context, const QStringList &args) const = 0;
@@ -64,12 +83,12 @@ public:
 
 // Reads fileName, asks for its password and loads it into cont. Throws
 // TKestrovaError for a file that cannot be read or is no container, and
-// TCliFailure for an empty or a wrong password. The password read is
-// handed back through password when it is given.
+// TCliFailure for an empty, an over-long or a wrong password. The password
+// read is handed back through password when it is given.
 void OpenContainer(const TCliContext &context, const QString &fileName, TCont &cont, TSecret *password = nullptr);
 
 // Asks for a new password twice. Throws TCliFailure when both answers are
-// empty or they differ.
+// empty, they differ, or the password is longer than the window takes.
 TSecret AskNewPassword(const TCliContext &context, int firstCaption, int secondCaption);
 
 // The current local time in the form of a container's stamp.
@@ -99,9 +118,35 @@ private:
     TSecret m_password;
 };
 
-// Text for standard output, UTF-8, CR LF turned into LF.
-void PrintOut(const QString &text);
-// One line on standard error, UTF-8; line breaks inside the text become blanks.
-void PrintErrorLine(const QString &text);
-// Writes anything still buffered for standard output; false when it failed.
-bool FlushOut();
+// The name of the option with which a command narrows a profile name to one
+// group ("--group PATH").
+inline const QString GroupOption = QStringLiteral("group");
+
+// The one live profile named name. When the command line holds --group, only
+// profiles whose group path is that path count. Throws TCliFailure (status 1)
+// when no profile has the name, and when several have it, listing them with
+// their group paths: a command never acts on the first of several.
+int32_t PickProfile(const TCliContext &context, const TCont &cont, const QString &name, const QString &fileName);
+
+// The one live group of the tree with the typed path. Throws TCliFailure
+// (status 1) when no group has it or several have it (listed).
+int32_t PickGroup(const TCliContext &context, const TCont &cont, const QString &path);
+
+// A whole number from min to max given to the option name, or TCliFailure
+// (status 2) with message.
+int NumberOption(const TCliContext &context, const QString &name, int min, int max, const QString &message);
+
+// The --format of the command when it is one of allowed (the first is the
+// default); TCliFailure (status 2) otherwise.
+QString FormatOption(const TCliContext &context, const QStringList &allowed);
+
+// --format FORMAT, one of formats (the first is the default).
+void AddFormatOption(QCommandLineParser &parser, const QString &lang, const QStringList &formats);
+// --group PATH, narrowing a profile name to the profiles of one group.
+void AddPickGroupOption(QCommandLineParser &parser, const QString &lang);
+
+// --length N and --special of the password generator.
+void AddGeneratorOptions(QCommandLineParser &parser, const QString &lang);
+// A password from the window's generator: the length and the special
+// characters of the command line, else those of the options page.
+QString GeneratePassword(const TCliContext &context);

@@ -1,27 +1,49 @@
 #include "CliRunner.h"
 
 #include "CliCommand.h"
+#include "CliOutput.h"
 #include "Commands.h"
 #include "model/Errors.h"
 #include "settings/IniFile.h"
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QFile>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <exception>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const TListCommand ListCommand;
 const TShowCommand ShowCommand;
+const TSearchCommand SearchCommand;
+const TClipCommand ClipCommand;
+const TAddCommand AddCommand;
+const TEditCommand EditCommand;
+const TRemoveCommand RemoveCommand;
+const TMoveCommand MoveCommand;
+const TMakeGroupCommand MakeGroupCommand;
+const TRemoveGroupCommand RemoveGroupCommand;
+const TGenerateCommand GenerateCommand;
 const TExportCommand ExportCommand;
+const TImportCommand ImportCommand;
 const TNewCommand NewCommand;
 const TPasswdCommand PasswdCommand;
 
-const std::array<const TCliCommand *, 5> Commands = {&ListCommand, &ShowCommand, &ExportCommand, &NewCommand,
-                                                     &PasswdCommand};
+// In the order of the command list of the help.
+const std::array<const TCliCommand *, 15> Commands = {
+    &NewCommand,         &ListCommand,     &ShowCommand,   &SearchCommand, &ClipCommand,
+    &AddCommand,         &EditCommand,     &RemoveCommand, &MoveCommand,   &MakeGroupCommand,
+    &RemoveGroupCommand, &GenerateCommand, &ExportCommand, &ImportCommand, &PasswdCommand};
 
 const QString Program = QStringLiteral("kestrova-cli");
 
@@ -33,39 +55,83 @@ QString Synopsis(const TCliCommand &command)
 
 QString UsageText(const QString &lang)
 {
-    Q_UNUSED(lang);
-    QString text = QStringLiteral("Usage: %1 COMMAND [OPTIONS] ARGUMENTS...\n\nCommands:\n").arg(Program);
+    QString commands;
     for (const TCliCommand *command : Commands) {
-        text += QStringLiteral("  %1\n").arg(Synopsis(*command));
-        text += QStringLiteral("      %1\n").arg(command->Description(lang).section(u'\n', 0, 0));
+        commands += QStringLiteral("  %1\n").arg(Synopsis(*command));
+        commands += QStringLiteral("      %1\n").arg(command->Description(lang).section(u'\n', 0, 0));
     }
-    text += QStringLiteral("\n"
-                           "  -h, --help, help   Show this text.\n"
-                           "  help COMMAND       Show the arguments and options of COMMAND.\n"
-                           "  --version          Show the version.\n"
-                           "\n"
-                           "Passwords are read from the terminal without echo or, when standard input is not a\n"
-                           "terminal, one per line from standard input (the current password first, then a new\n"
-                           "one twice). They are never taken from the command line or the environment.\n"
-                           "\n"
-                           "Exit status: 0 done, 1 error, 2 wrong usage, 3 incorrect password.\n");
-    return text;
+    return getText(lang, TText::CliUsage).arg(Program, commands);
 }
 
-const QCommandLineOption &HelpOption()
-{
-    static const QCommandLineOption option({QStringLiteral("h"), QStringLiteral("help")},
-                                           QStringLiteral("Show this text."));
-    return option;
-}
+const QStringList HelpNames = {QStringLiteral("h"), QStringLiteral("help")};
 
-// The parser of one command: its options and --help.
+// The parser of one command: its options, the password options when it
+// reads a password, and --help.
 void SetUpParser(QCommandLineParser &parser, const TCliCommand &command, const QString &lang)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-    parser.addOption(HelpOption());
     command.AddOptions(parser, lang);
+    if (command.ReadsPasswords()) {
+        parser.addOption(
+            QCommandLineOption(PasswordFileOption, getText(lang, TText::CliHelpPasswordFile), QStringLiteral("PATH")));
+        parser.addOption(
+            QCommandLineOption(PasswordFdOption, getText(lang, TText::CliHelpPasswordFd), QStringLiteral("N")));
+        parser.addOption(QCommandLineOption(QuietOption, getText(lang, TText::CliHelpQuiet)));
+    }
+    parser.addOption(QCommandLineOption(HelpNames, getText(lang, TText::CliHelpHelp)));
 }
+
+// A descriptor that is closed when the run ends, unless it is one the caller
+// handed over.
+class TPasswordSource
+{
+public:
+    TPasswordSource() = default;
+    ~TPasswordSource()
+    {
+        if (m_owned)
+            ::close(m_fd);
+    }
+    TPasswordSource(const TPasswordSource &) = delete;
+    TPasswordSource &operator=(const TPasswordSource &) = delete;
+
+    int Fd() const { return m_fd; }
+
+    // --password-file, --password-fd or standard input. A password file that
+    // other users may read or write is refused: the password is as safe as
+    // the file.
+    void Open(const QCommandLineParser &parser, const QString &lang)
+    {
+        const bool file = parser.isSet(PasswordFileOption);
+        const bool fd = parser.isSet(PasswordFdOption);
+        if (file && fd)
+            throw TCliFailure(ExitUsage, getText(lang, TText::CliPasswordOptionsTwice));
+        if (file) {
+            const QString path = parser.value(PasswordFileOption);
+            const int opened = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+            if (opened < 0) {
+                throw TCliFailure(ExitError, getText(lang, TText::CliPasswordFileUnreadable)
+                                                 .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+            }
+            m_fd = opened;
+            m_owned = true;
+            struct stat st = {};
+            if (::fstat(m_fd, &st) != 0 || (st.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH)) != 0)
+                throw TCliFailure(ExitError, getText(lang, TText::CliPasswordFileMode).arg(path));
+        } else if (fd) {
+            bool ok = false;
+            const int number = parser.value(PasswordFdOption).toInt(&ok);
+            if (!ok || number < 0 || ::fcntl(number, F_GETFD) == -1)
+                throw TCliFailure(ExitUsage,
+                                  getText(lang, TText::CliBadPasswordFd).arg(parser.value(PasswordFdOption)));
+            m_fd = number;
+        }
+    }
+
+private:
+    int m_fd = STDIN_FILENO;
+    bool m_owned = false;
+};
 
 // The help of one command: its synopsis, its description and its options.
 QString CommandHelpText(const TCliCommand &command, const QString &lang)
@@ -124,12 +190,21 @@ bool ArgumentCountFits(const TCliCommand &command, qsizetype count)
     return count >= required && count <= placeholders.size();
 }
 
-int Execute(const TCliCommand &command, const TCliContext &context, const QStringList &operands)
+int Execute(const TCliCommand &command, const QCommandLineParser &parser, const TSettings &settings,
+            const QStringList &operands)
 {
     try {
+        TPasswordSource source;
+        if (command.ReadsPasswords())
+            source.Open(parser, settings.Language);
+        const bool quiet = command.ReadsPasswords() && parser.isSet(QuietOption);
+        const TPasswordReader passwords(source.Fd(), quiet, getText(settings.Language, TText::CliCannotReadPassword));
+        const TCliContext context{settings.Language, settings, parser, passwords, quiet};
         return command.Execute(context, operands);
     } catch (const TCliFailure &failure) {
         PrintErrorLine(failure.Text());
+        for (const QString &line : failure.Details())
+            PrintErrorLine(line);
         return failure.Code();
     } catch (const TKestrovaError &error) {
         PrintErrorLine(error.Text());
@@ -141,32 +216,31 @@ int Execute(const TCliCommand &command, const TCliContext &context, const QStrin
 
 } // namespace
 
-QString CliLanguage(const QString &appDir)
+TSettings CliSettings(const QString &appDir)
 {
     const TIniFile ini(ConfigFilePath(appDir));
-    if (const std::optional<QString> value = ini.Value(QStringLiteral("Interface"), QStringLiteral("Language")))
-        return *value == u"ru" ? QStringLiteral("ru") : QStringLiteral("en");
-    return SystemLanguage();
+    return LoadSettings(ini, SystemLanguage());
 }
 
-int RunCli(const QStringList &args, const QString &lang)
+int RunCli(const QStringList &args, const TSettings &settings)
 {
+    const QString &lang = settings.Language;
     if (args.isEmpty())
-        return UsageError(QStringLiteral("no command given."), UsageText(lang));
+        return UsageError(getText(lang, TText::CliNoCommand), UsageText(lang));
     const QString &first = args.front();
     if (first == u"-h" || first == u"--help" || first == u"help") {
         if (args.size() == 1)
             return PrintHelp(UsageText(lang));
         const TCliCommand *command = args.size() == 2 ? FindCommand(args[1]) : nullptr;
         if (!command)
-            return UsageError(QStringLiteral("unknown command \"%1\".").arg(args.mid(1).join(u' ')), UsageText(lang));
+            return UsageError(getText(lang, TText::CliUnknownCommand).arg(args.mid(1).join(u' ')), UsageText(lang));
         return PrintHelp(CommandHelpText(*command, lang));
     }
     if (first == u"--version")
         return PrintHelp(Program + QStringLiteral(" 1.0\n"));
     const TCliCommand *command = FindCommand(first);
     if (!command)
-        return UsageError(QStringLiteral("unknown command \"%1\".").arg(first), UsageText(lang));
+        return UsageError(getText(lang, TText::CliUnknownCommand).arg(first), UsageText(lang));
 
     // Options end at "--"; after it every argument is a plain one, so a file
     // whose name starts with "-" can still be named.
@@ -174,16 +248,16 @@ int RunCli(const QStringList &args, const QString &lang)
     SetUpParser(parser, *command, lang);
     if (!parser.parse(QStringList{Program} + args.mid(1)))
         return UsageError(parser.errorText(), CommandHelpText(*command, lang));
-    if (parser.isSet(HelpOption()))
+    if (parser.isSet(HelpNames.front()))
         return PrintHelp(CommandHelpText(*command, lang));
     const QStringList operands = parser.positionalArguments();
     if (!ArgumentCountFits(*command, operands.size()))
-        return UsageError(QStringLiteral("\"%1\" takes %2.").arg(command->Name(), command->Arguments().join(u' ')),
+        return UsageError(getText(lang, TText::CliWrongArguments).arg(command->Name(), command->Arguments().join(u' ')),
                           CommandHelpText(*command, lang));
 
-    const int status = Execute(*command, TCliContext{lang, parser}, operands);
+    const int status = Execute(*command, parser, settings, operands);
     if (!FlushOut()) {
-        PrintErrorLine(QStringLiteral("Cannot write to standard output."));
+        PrintErrorLine(getText(lang, TText::CliCannotWriteOutput));
         return ExitError;
     }
     return status;

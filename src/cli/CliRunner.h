@@ -1,13 +1,16 @@
 #pragma once
 
+#include "settings/Settings.h"
+
 #include <QString>
 #include <QStringList>
 
-// The interface language: Interface/Language of the window's config.ini when
-// it holds one ("ru" stays "ru", anything else is "en"), else the system
-// language. config.ini is only read.
-QString CliLanguage(const QString &appDir);
+// The options and the interface language of the window's config.ini (see
+// ConfigFilePath), with the defaults of a first start and the system
+// language where it holds none. config.ini is only read.
+TSettings CliSettings(const QString &appDir);
 
 // Runs kestrova-cli with its arguments (without the program name) and returns
-// the exit status. Prints results on standard output, messages on standard error.
-int RunCli(const QStringList &args, const QString &lang);
+// the exit status. Prints results on standard output, messages on standard
+// error, in the language of settings.
+int RunCli(const QStringList &args, const TSettings &settings);

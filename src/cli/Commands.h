@@ -2,54 +2,64 @@
 
 #include "CliCommand.h"
 
+// The commands of kestrova-cli. Each one declares its arguments and options;
+// the runner parses them and calls Execute. The texts of the help live in
+// OwnTexts, so "help" speaks the interface language.
+
+#define KESTROVA_CLI_COMMAND(Class, name, ...)                                                                         \
+    class Class : public TCliCommand                                                                                   \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        QString Name() const override { return QStringLiteral(name); }                                                 \
+        QStringList Arguments() const override { return {__VA_ARGS__}; }                                               \
+        QString Description(const QString &lang) const override;                                                       \
+        void AddOptions(QCommandLineParser &parser, const QString &lang) const override;                               \
+        int Execute(const TCliContext &context, const QStringList &args) const override;                               \
+    }
+
 // ls FILE: one line per live profile, "name<TAB>group path", in the order of
-// the profile list.
-class TListCommand : public TCliCommand
-{
-public:
-    QString Name() const override { return QStringLiteral("ls"); }
-    QStringList Arguments() const override { return {QStringLiteral("FILE")}; }
-    QString Description(const QString &lang) const override;
-    int Execute(const TCliContext &context, const QStringList &args) const override;
-};
-
-// show FILE NAME: the fields of the first live profile of that name, one
-// "caption<TAB>value" line each, then an empty line and its note.
-class TShowCommand : public TCliCommand
-{
-public:
-    QString Name() const override { return QStringLiteral("show"); }
-    QStringList Arguments() const override { return {QStringLiteral("FILE"), QStringLiteral("NAME")}; }
-    QString Description(const QString &lang) const override;
-    int Execute(const TCliContext &context, const QStringList &args) const override;
-};
-
-// export FILE: the text export of the whole container.
-class TExportCommand : public TCliCommand
-{
-public:
-    QString Name() const override { return QStringLiteral("export"); }
-    QStringList Arguments() const override { return {QStringLiteral("FILE")}; }
-    QString Description(const QString &lang) const override;
-    int Execute(const TCliContext &context, const QStringList &args) const override;
-};
-
+// the profile list; --format json.
+KESTROVA_CLI_COMMAND(TListCommand, "ls", QStringLiteral("FILE"));
+// show FILE NAME: the fields of the profile, one "caption<TAB>value" line
+// each, then an empty line and its note; --format json.
+KESTROVA_CLI_COMMAND(TShowCommand, "show", QStringLiteral("FILE"), QStringLiteral("NAME"));
+// search FILE QUERY: the profiles the window's find shows; --values, --group,
+// --format json.
+KESTROVA_CLI_COMMAND(TSearchCommand, "search", QStringLiteral("FILE"), QStringLiteral("QUERY"));
+// export FILE: the whole container as text, CSV or JSON, to standard output
+// or --output PATH.
+KESTROVA_CLI_COMMAND(TExportCommand, "export", QStringLiteral("FILE"));
+// import FILE SOURCE: profiles and groups from another manager's export.
+KESTROVA_CLI_COMMAND(TImportCommand, "import", QStringLiteral("FILE"), QStringLiteral("SOURCE"));
 // new FILE: a new container holding only the root group.
-class TNewCommand : public TCliCommand
+KESTROVA_CLI_COMMAND(TNewCommand, "new", QStringLiteral("FILE"));
+// passwd FILE: re-encrypts the container under a new password.
+KESTROVA_CLI_COMMAND(TPasswdCommand, "passwd", QStringLiteral("FILE"));
+// add FILE NAME: a new profile.
+KESTROVA_CLI_COMMAND(TAddCommand, "add", QStringLiteral("FILE"), QStringLiteral("NAME"));
+// edit FILE NAME: changes the name, fields or group of a profile.
+KESTROVA_CLI_COMMAND(TEditCommand, "edit", QStringLiteral("FILE"), QStringLiteral("NAME"));
+// rm FILE NAME: deletes a profile.
+KESTROVA_CLI_COMMAND(TRemoveCommand, "rm", QStringLiteral("FILE"), QStringLiteral("NAME"));
+// mv FILE NAME GROUP-PATH: moves a profile to another group.
+KESTROVA_CLI_COMMAND(TMoveCommand, "mv", QStringLiteral("FILE"), QStringLiteral("NAME"), QStringLiteral("GROUP-PATH"));
+// mkdir FILE PATH: a new group below an existing one.
+KESTROVA_CLI_COMMAND(TMakeGroupCommand, "mkdir", QStringLiteral("FILE"), QStringLiteral("PATH"));
+// rmdir FILE PATH: deletes a group and the groups below it.
+KESTROVA_CLI_COMMAND(TRemoveGroupCommand, "rmdir", QStringLiteral("FILE"), QStringLiteral("PATH"));
+// clip FILE NAME [CAPTION]: a value on the clipboard for a while.
+KESTROVA_CLI_COMMAND(TClipCommand, "clip", QStringLiteral("FILE"), QStringLiteral("NAME"), QStringLiteral("[CAPTION]"));
+
+// generate: a password from the window's generator, without a file.
+class TGenerateCommand : public TCliCommand
 {
 public:
-    QString Name() const override { return QStringLiteral("new"); }
-    QStringList Arguments() const override { return {QStringLiteral("FILE")}; }
+    QString Name() const override { return QStringLiteral("generate"); }
+    QStringList Arguments() const override { return {}; }
     QString Description(const QString &lang) const override;
+    void AddOptions(QCommandLineParser &parser, const QString &lang) const override;
+    bool ReadsPasswords() const override { return false; }
     int Execute(const TCliContext &context, const QStringList &args) const override;
 };
 
-// passwd FILE: re-encrypts the container under a new password.
-class TPasswdCommand : public TCliCommand
-{
-public:
-    QString Name() const override { return QStringLiteral("passwd"); }
-    QStringList Arguments() const override { return {QStringLiteral("FILE")}; }
-    QString Description(const QString &lang) const override;
-    int Execute(const TCliContext &context, const QStringList &args) const override;
-};
+#undef KESTROVA_CLI_COMMAND

@@ -1,20 +1,35 @@
+// ls and search: lists of profiles.
+
+#include "CliOutput.h"
 #include "Commands.h"
 
 #include "groups/GroupLookup.h"
 #include "profiles/AccountList.h"
+#include "profiles/ProfileFind.h"
+#include "settings/OwnTexts.h"
+#include "storage/ExportData.h"
 
-QString TListCommand::Description(const QString &) const
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+const QStringList ListFormats = {QStringLiteral("text"), QStringLiteral("json")};
+
+// "name<TAB>group path" of each row's profile, escaped, or the JSON list.
+void PrintRows(const TCliContext &context, const TCont &cont, const QList<TAccountRow> &rows)
 {
-    return QStringLiteral("List the profiles: name, a tab and the group path, sorted as in the window.");
-}
-
-int TListCommand::Execute(const TCliContext &context, const QStringList &args) const
-{
-    TCont cont;
-    OpenContainer(context, args[0], cont);
-
+    if (FormatOption(context, ListFormats) == u"json") {
+        QJsonArray list;
+        for (const TAccountRow &row : rows)
+            list.append(ProfileListJson(cont, row.Id));
+        PrintJson(QJsonDocument(list));
+        return;
+    }
     QString out;
-    for (const TAccountRow &row : BuildAccountRows(cont, RootGroupId)) {
+    for (const TAccountRow &row : rows) {
         // The row text joins name and path with "|", which a name may hold
         // too: take both from the profile whose row it is.
         for (const TAccount &a : cont.Account) {
@@ -22,11 +37,56 @@ int TListCommand::Execute(const TCliContext &context, const QStringList &args) c
                 continue;
             const QString path = GetGroupFullName(cont, a.GroupId);
             if (a.Caption + u'|' + path == row.Text) {
-                out += a.Caption + u'\t' + path + u'\n';
+                out += EscapeText(a.Caption) + u'\t' + EscapeText(path) + u'\n';
                 break;
             }
         }
     }
     PrintOut(out);
+}
+
+} // namespace
+
+QString TListCommand::Description(const QString &lang) const
+{
+    return getText(lang, TText::CliHelpList);
+}
+
+void TListCommand::AddOptions(QCommandLineParser &parser, const QString &lang) const
+{
+    AddFormatOption(parser, lang, ListFormats);
+}
+
+int TListCommand::Execute(const TCliContext &context, const QStringList &args) const
+{
+    FormatOption(context, ListFormats);
+    TCont cont;
+    OpenContainer(context, args[0], cont);
+    PrintRows(context, cont, BuildAccountRows(cont, RootGroupId));
+    return ExitOk;
+}
+
+QString TSearchCommand::Description(const QString &lang) const
+{
+    return getText(lang, TText::CliHelpSearch);
+}
+
+void TSearchCommand::AddOptions(QCommandLineParser &parser, const QString &lang) const
+{
+    parser.addOption(QCommandLineOption(QStringLiteral("values"), getText(lang, TText::CliHelpSearchValues)));
+    parser.addOption(QCommandLineOption(GroupOption, getText(lang, TText::CliHelpSearchGroup), QStringLiteral("PATH")));
+    AddFormatOption(parser, lang, ListFormats);
+}
+
+int TSearchCommand::Execute(const TCliContext &context, const QStringList &args) const
+{
+    FormatOption(context, ListFormats);
+    TCont cont;
+    OpenContainer(context, args[0], cont);
+    const int32_t groupId =
+        context.Options.isSet(GroupOption) ? PickGroup(context, cont, context.Options.value(GroupOption)) : RootGroupId;
+    const TFindScope scope =
+        context.Options.isSet(QStringLiteral("values")) ? TFindScope::NamesAndValues : TFindScope::Names;
+    PrintRows(context, cont, FindAccountRows(cont, groupId, args[1], scope));
     return ExitOk;
 }

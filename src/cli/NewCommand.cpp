@@ -2,17 +2,13 @@
 
 #include "model/Errors.h"
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
 #include "storage/ContainerFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-
-QString FileExistsText(const QString &fileName)
-{
-    return QStringLiteral("The file %1 already exists.").arg(fileName);
-}
 
 bool Exists(const QString &fileName)
 {
@@ -22,16 +18,18 @@ bool Exists(const QString &fileName)
 
 } // namespace
 
-QString TNewCommand::Description(const QString &) const
+QString TNewCommand::Description(const QString &lang) const
 {
-    return QStringLiteral("Create a container holding only the root group; an existing file is never replaced.");
+    return getText(lang, TText::CliHelpNew);
 }
+
+void TNewCommand::AddOptions(QCommandLineParser &, const QString &) const {}
 
 int TNewCommand::Execute(const TCliContext &context, const QStringList &args) const
 {
     const QString &fileName = args[0];
     if (Exists(fileName))
-        throw TKestrovaError(FileExistsText(fileName));
+        throw TKestrovaError(getText(context.Lang, TText::CliFileExists).arg(fileName));
     const TSecret password = AskNewPassword(context, 48, 60);
 
     // The name is claimed with an exclusive create, so a file that appeared
@@ -41,8 +39,8 @@ int TNewCommand::Execute(const TCliContext &context, const QStringList &args) co
     if (!placeholder.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         if (Exists(fileName))
-            throw TKestrovaError(FileExistsText(fileName));
-        throw TKestrovaError(QStringLiteral("Cannot write the file %1: %2").arg(fileName, placeholder.errorString()));
+            throw TKestrovaError(getText(context.Lang, TText::CliFileExists).arg(fileName));
+        throw TKestrovaError(getText(context.Lang, TText::CliCannotWriteFile).arg(fileName, placeholder.errorString()));
     }
     placeholder.close();
 

@@ -1,11 +1,15 @@
+#include "CliOutput.h"
 #include "Commands.h"
 
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
 
-QString TPasswdCommand::Description(const QString &) const
+QString TPasswdCommand::Description(const QString &lang) const
 {
-    return QStringLiteral("Change the master password: the current one, then the new one twice.");
+    return getText(lang, TText::CliHelpPasswd);
 }
+
+void TPasswdCommand::AddOptions(QCommandLineParser &, const QString &) const {}
 
 int TPasswdCommand::Execute(const TCliContext &context, const QStringList &args) const
 {

@@ -15,30 +15,35 @@
 
 namespace {
 
+// The text before the system's reason when a password cannot be read.
+QString g_readErrorText;
+
 // The terminal state to put back if a signal ends the program while echo is
 // off. Only async-signal-safe calls touch these from the handler.
 termios g_savedTerminal{};
 volatile sig_atomic_t g_echoIsOff = 0;
+volatile sig_atomic_t g_terminalFd = STDIN_FILENO;
 
 constexpr std::array<int, 4> RestoringSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 extern "C" void RestoreTerminalAndDie(int sig)
 {
     if (g_echoIsOff)
-        tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
+        tcsetattr(g_terminalFd, TCSANOW, &g_savedTerminal);
     signal(sig, SIG_DFL);
     raise(sig);
 }
 
-// Turns echo off on standard input for its lifetime. Interrupts still work:
+// Turns echo off on the terminal fd for its lifetime. Interrupts still work:
 // the handler restores the terminal before the default action ends the program.
 class TEchoOff
 {
 public:
-    TEchoOff()
+    explicit TEchoOff(int fd) : m_fd(fd)
     {
-        if (tcgetattr(STDIN_FILENO, &g_savedTerminal) != 0)
+        if (tcgetattr(fd, &g_savedTerminal) != 0)
             return;
+        g_terminalFd = fd;
         struct sigaction action = {};
         action.sa_handler = RestoreTerminalAndDie;
         sigemptyset(&action.sa_mask);
@@ -47,7 +52,7 @@ public:
         termios quiet = g_savedTerminal;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         g_echoIsOff = 1;
-        if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0)
+        if (tcsetattr(fd, TCSAFLUSH, &quiet) != 0)
             g_echoIsOff = 0;
         m_active = true;
     }
@@ -57,7 +62,7 @@ public:
         if (!m_active)
             return;
         if (g_echoIsOff)
-            tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
+            tcsetattr(m_fd, TCSANOW, &g_savedTerminal);
         g_echoIsOff = 0;
         for (std::size_t i = 0; i < RestoringSignals.size(); ++i)
             sigaction(RestoringSignals[i], &m_previous[i], nullptr);
@@ -67,6 +72,7 @@ public:
     TEchoOff &operator=(const TEchoOff &) = delete;
 
 private:
+    int m_fd;
     bool m_active = false;
     std::array<struct sigaction, RestoringSignals.size()> m_previous{};
 };
@@ -87,20 +93,20 @@ void WriteToStderr(const QByteArray &bytes)
 // One byte at a time straight from the descriptor: no stdio buffer keeps a
 // copy of the password, and nothing beyond the line is consumed. The buffer
 // grows by hand so that no reallocation leaves an unwiped copy behind.
-QByteArray ReadLine()
+QByteArray ReadLine(int fd)
 {
     QByteArray line;
     line.reserve(128);
     for (;;) {
         char c = 0;
-        const ssize_t n = read(STDIN_FILENO, &c, 1);
+        const ssize_t n = read(fd, &c, 1);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             const int error = errno;
             WipeBytes(line);
-            throw TKestrovaError(QStringLiteral("Cannot read the password from standard input: %1")
-                                     .arg(QString::fromLocal8Bit(strerror(error))));
+            throw TKestrovaError(
+                QStringLiteral("%1: %2").arg(g_readErrorText, QString::fromLocal8Bit(strerror(error))));
         }
         if (n == 0 || c == '\n')
             break;
@@ -135,24 +141,52 @@ TSecret::~TSecret()
     WipeString(m_text);
 }
 
-TSecret ReadPassword(const QString &prompt)
+TPasswordReader::TPasswordReader(int fd, bool quiet, QString readErrorText)
+    : m_fd(fd), m_quiet(quiet), m_readErrorText(std::move(readErrorText))
 {
+}
+
+TSecret TPasswordReader::Read(const QString &prompt) const
+{
+    g_readErrorText = m_readErrorText;
     QByteArray line;
-    if (isatty(STDIN_FILENO)) {
-        TEchoOff echoOff;
-        WriteToStderr(prompt.toUtf8());
+    if (isatty(m_fd)) {
+        TEchoOff echoOff(m_fd);
+        if (!m_quiet)
+            WriteToStderr(prompt.toUtf8());
         try {
-            line = ReadLine();
+            line = ReadLine(m_fd);
         } catch (...) {
-            WriteToStderr("\n");
+            if (!m_quiet)
+                WriteToStderr("\n");
             throw;
         }
         // The Enter key was not echoed either.
-        WriteToStderr("\n");
+        if (!m_quiet)
+            WriteToStderr("\n");
     } else {
-        line = ReadLine();
+        line = ReadLine(m_fd);
     }
     TSecret secret(QString::fromUtf8(line));
     WipeBytes(line);
     return secret;
+}
+
+QString ReadRest(int fd)
+{
+    QByteArray bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            throw TKestrovaError(QString::fromLocal8Bit(strerror(error)));
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    return QString::fromUtf8(bytes);
 }

@@ -1,38 +1,59 @@
+#include "CliOutput.h"
 #include "Commands.h"
 
-QString TShowCommand::Description(const QString &) const
+#include "profiles/AccountSave.h"
+#include "settings/OwnTexts.h"
+#include "storage/ExportData.h"
+
+#include <QCommandLineParser>
+#include <QJsonDocument>
+
+namespace {
+
+const QStringList ShowFormats = {QStringLiteral("text"), QStringLiteral("json")};
+
+} // namespace
+
+QString TShowCommand::Description(const QString &lang) const
 {
-    return QStringLiteral("Show the fields of the profile NAME, one \"caption<TAB>value\" line each,\n"
-                          "then an empty line and its note (when it has one).");
+    return getText(lang, TText::CliHelpShow);
+}
+
+void TShowCommand::AddOptions(QCommandLineParser &parser, const QString &lang) const
+{
+    AddPickGroupOption(parser, lang);
+    AddFormatOption(parser, lang, ShowFormats);
 }
 
 int TShowCommand::Execute(const TCliContext &context, const QStringList &args) const
 {
-    const QString &fileName = args[0];
-    const QString &name = args[1];
+    const QString format = FormatOption(context, ShowFormats);
     TCont cont;
-    OpenContainer(context, fileName, cont);
-
-    const TAccount *account = nullptr;
-    for (const TAccount &a : cont.Account) {
-        if (a.Id > 0 && a.Caption == name) {
-            account = &a;
-            break;
-        }
+    OpenContainer(context, args[0], cont);
+    const int32_t id = PickProfile(context, cont, args[1], args[0]);
+    if (format == u"json") {
+        PrintJson(QJsonDocument(ProfileJson(cont, id)));
+        return ExitOk;
     }
-    if (!account)
-        throw TCliFailure(ExitError, QStringLiteral("No profile named \"%1\" in %2.").arg(name, fileName));
 
     QString out;
     for (const TAccountData &d : cont.AccountData) {
-        if (d.AccountId == account->Id)
-            out += d.Caption + u'\t' + d.Text + u'\n';
+        if (d.Id > 0 && d.AccountId == id)
+            out += EscapeText(d.Caption) + u'\t' + EscapeText(d.Text) + u'\n';
     }
-    // Field lines always hold a tab, so the empty line cannot be mistaken for one.
-    if (!account->Note.isEmpty()) {
-        out += u'\n' + account->Note;
-        if (!out.endsWith(u'\n'))
-            out += u'\n';
+    // Field lines always hold a tab, so the empty line cannot be mistaken
+    // for one; the note keeps its lines, each escaped on its own.
+    const TAccount account = [&] {
+        for (const TAccount &a : cont.Account) {
+            if (a.Id == id)
+                return a;
+        }
+        return TAccount{};
+    }();
+    if (!account.Note.isEmpty()) {
+        out += u'\n';
+        for (const QString &line : NoteLinesFromText(account.Note))
+            out += EscapeText(line) + u'\n';
     }
     PrintOut(out);
     return ExitOk;

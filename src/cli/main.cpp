@@ -5,5 +5,5 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    return RunCli(QCoreApplication::arguments().mid(1), CliLanguage(QCoreApplication::applicationDirPath()));
+    return RunCli(QCoreApplication::arguments().mid(1), CliSettings(QCoreApplication::applicationDirPath()));
 }

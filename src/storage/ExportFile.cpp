@@ -27,6 +27,11 @@ QByteArray ExportFileBytes(const QString &text)
 
 void WriteExportFile(const QString &fileName, const QString &text)
 {
+    WriteExportBytes(fileName, ExportFileBytes(text));
+}
+
+void WriteExportBytes(const QString &fileName, const QByteArray &bytes)
+{
     // The safe write keeps the permissions of a file it replaces, so a file that
     // others could read is closed to them before the secrets go in.
     constexpr QFileDevice::Permissions othersBits = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
@@ -40,5 +45,5 @@ void WriteExportFile(const QString &fileName, const QString &text)
                                                 "removed: %2")
                                      .arg(fileName, file.errorString()));
     }
-    WriteFileSafely(fileName, ExportFileBytes(text));
+    WriteFileSafely(fileName, bytes);
 }

@@ -14,3 +14,7 @@ QByteArray ExportFileBytes(const QString &text);
 // the text (the owner's own bits stay). Throws TKestrovaError naming the path
 // and the reason when the file cannot be written; the old file is then intact.
 void WriteExportFile(const QString &fileName, const QString &text);
+
+// Writes bytes to fileName as they are, with the same care as WriteExportFile:
+// owner-only, a replaced file closed to others first, a safe write.
+void WriteExportBytes(const QString &fileName, const QByteArray &bytes);

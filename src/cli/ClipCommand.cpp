@@ -1,0 +1,78 @@
+#include "CliOutput.h"
+#include "Clipboard.h"
+#include "Commands.h"
+
+#include "settings/OwnTexts.h"
+#include "settings/Settings.h"
+#include "storage/LegacyCipher.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+namespace {
+
+const QString TimeoutOption = QStringLiteral("timeout");
+constexpr int DefaultClipSeconds = 20;
+constexpr int MaxClipSeconds = 3600;
+
+// The caption copied when none is given: the second default caption
+// (the password's) of either language, in any case.
+bool IsPasswordCaption(const QString &caption)
+{
+    for (const QString &lang : {QStringLiteral("en"), QStringLiteral("ru")}) {
+        if (caption.compare(DefaultCaptions(DefaultCaptionsFor(lang)).value(1), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString TClipCommand::Description(const QString &lang) const
+{
+    return getText(lang, TText::CliHelpClip);
+}
+
+void TClipCommand::AddOptions(QCommandLineParser &parser, const QString &lang) const
+{
+    AddPickGroupOption(parser, lang);
+    parser.addOption(QCommandLineOption(TimeoutOption, getText(lang, TText::CliHelpTimeout).arg(DefaultClipSeconds),
+                                        QStringLiteral("S")));
+}
+
+int TClipCommand::Execute(const TCliContext &context, const QStringList &args) const
+{
+    const int seconds = context.Options.isSet(TimeoutOption) ? NumberOption(context, TimeoutOption, 1, MaxClipSeconds,
+                                                                            getText(context.Lang, TText::CliBadTimeout))
+                                                             : DefaultClipSeconds;
+    // Without a tool there is nothing to do: say so before the password.
+    const std::optional<TClipboardTool> tool = FindClipboardTool();
+    if (!tool)
+        throw TCliFailure(ExitError, getText(context.Lang, TText::CliNoClipboardTool));
+
+    TCont cont;
+    OpenContainer(context, args[0], cont);
+    const int32_t id = PickProfile(context, cont, args[1], args[0]);
+    const bool named = args.size() > 2;
+    const TAccountData *field = nullptr;
+    for (const TAccountData &d : cont.AccountData) {
+        if (d.Id > 0 && d.AccountId == id && (named ? d.Caption == args[2] : IsPasswordCaption(d.Caption))) {
+            field = &d;
+            break;
+        }
+    }
+    if (!field) {
+        const QString caption = named ? args[2] : DefaultCaptions(DefaultCaptionsFor(context.Lang)).value(1);
+        throw TCliFailure(ExitError, getText(context.Lang, TText::CliNoField).arg(EscapeText(caption)));
+    }
+    if (field->Text.isEmpty())
+        throw TCliFailure(ExitError, getText(context.Lang, TText::CliFieldEmpty).arg(EscapeText(field->Caption)));
+
+    QByteArray value = field->Text.toUtf8();
+    const bool copied = CopyForAWhile(*tool, value, seconds);
+    WipeBytes(value);
+    if (!copied)
+        throw TCliFailure(
+            ExitError, getText(context.Lang, TText::CliClipboardFailed).arg(QString::fromLatin1(tool->Copy.front())));
+    return ExitOk;
+}

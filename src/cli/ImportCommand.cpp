@@ -1,0 +1,64 @@
+#include "CliOutput.h"
+#include "Commands.h"
+
+#include "settings/OwnTexts.h"
+#include "storage/ContainerFile.h"
+#include "storage/Import.h"
+#include "storage/LegacyCipher.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+namespace {
+
+const QString DryRunOption = QStringLiteral("dry-run");
+
+} // namespace
+
+QString TImportCommand::Description(const QString &lang) const
+{
+    return getText(lang, TText::CliHelpImport);
+}
+
+void TImportCommand::AddOptions(QCommandLineParser &parser, const QString &lang) const
+{
+    parser.addOption(QCommandLineOption(QStringLiteral("format"), getText(lang, TText::CliHelpImportFormat),
+                                        QStringLiteral("FORMAT")));
+    parser.addOption(QCommandLineOption(DryRunOption, getText(lang, TText::CliHelpDryRun)));
+}
+
+int TImportCommand::Execute(const TCliContext &context, const QStringList &args) const
+{
+    TImportFormat format = TImportFormat::Auto;
+    const QString formatName = context.Options.value(QStringLiteral("format"));
+    if (context.Options.isSet(QStringLiteral("format")) && !ImportFormatFromName(formatName, format)) {
+        throw TCliFailure(ExitUsage, getText(context.Lang, TText::CliBadFormat)
+                                         .arg(formatName, QStringLiteral("auto, csv, bitwarden, keepass, json")));
+    }
+    // The source is read before the password is asked, so a file that cannot
+    // be imported costs no prompt.
+    QByteArray source = ReadWholeFile(args[1]);
+    const TImportData data = ReadImport(source, format, context.Lang);
+    WipeBytes(source);
+
+    TCliVault vault(context, args[0]);
+    const TImportSummary summary = ApplyImport(vault.Cont(), data, MaxContainerTextUnits, context.Lang);
+    if (!data.UnknownColumns.isEmpty())
+        PrintErrorLine(getText(context.Lang, TText::CliImportUnknownColumns).arg(data.UnknownColumns.join(u", ")));
+    if (!data.IgnoredColumns.isEmpty())
+        PrintErrorLine(getText(context.Lang, TText::CliImportIgnoredColumns).arg(data.IgnoredColumns.join(u", ")));
+    if (data.Attachments > 0)
+        PrintErrorLine(getText(context.Lang, TText::CliImportAttachments).arg(data.Attachments));
+    PrintOut(getText(context.Lang, TText::CliImportSummary)
+                 .arg(args[1])
+                 .arg(summary.Profiles)
+                 .arg(summary.Groups)
+                 .arg(summary.ValuesToNotes) +
+             u'\n');
+    if (context.Options.isSet(DryRunOption)) {
+        PrintOut(getText(context.Lang, TText::CliImportDryRun) + u'\n');
+        return ExitOk;
+    }
+    vault.Save();
+    return ExitOk;
+}

@@ -1,0 +1,146 @@
+// add and edit: the commands that write a profile through the editor's save.
+
+#include "CliOutput.h"
+#include "Commands.h"
+
+#include "groups/GroupLookup.h"
+#include "profiles/AccountSave.h"
+#include "profiles/ProfileEdit.h"
+#include "settings/Lang.h"
+#include "settings/OwnTexts.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#include <unistd.h>
+
+namespace {
+
+const QString FieldOption = QStringLiteral("field");
+const QString RemoveFieldOption = QStringLiteral("remove-field");
+const QString NoteStdinOption = QStringLiteral("note-stdin");
+const QString GenerateOption = QStringLiteral("generate");
+const QString RenameOption = QStringLiteral("rename");
+
+void AddFieldOptions(QCommandLineParser &parser, const QString &lang)
+{
+    parser.addOption(
+        QCommandLineOption(FieldOption, getText(lang, TText::CliHelpField), QStringLiteral("CAPTION=VALUE")));
+    parser.addOption(QCommandLineOption(NoteStdinOption, getText(lang, TText::CliHelpNoteStdin)));
+}
+
+// Applies every --field to the rows, in the order given.
+void ApplyFieldOptions(const TCliContext &context, QList<TFieldRow> &rows)
+{
+    for (const QString &given : context.Options.values(FieldOption)) {
+        const qsizetype equals = given.indexOf(u'=');
+        if (equals <= 0)
+            throw TCliFailure(ExitUsage, getText(context.Lang, TText::CliBadField).arg(EscapeText(given)));
+        const QString caption = given.left(equals);
+        if (!SetFieldRow(rows, caption, given.mid(equals + 1)))
+            throw TCliFailure(ExitError, getText(context.Lang, TText::CliNoFreeRow).arg(EscapeText(caption)));
+    }
+}
+
+// The note from what is left on standard input after the passwords.
+QStringList NoteFromStdin()
+{
+    return NoteLinesFromText(ReadRest(STDIN_FILENO));
+}
+
+} // namespace
+
+QString TAddCommand::Description(const QString &lang) const
+{
+    return getText(lang, TText::CliHelpAdd);
+}
+
+void TAddCommand::AddOptions(QCommandLineParser &parser, const QString &lang) const
+{
+    parser.addOption(QCommandLineOption(GroupOption, getText(lang, TText::CliHelpAddGroup), QStringLiteral("PATH")));
+    AddFieldOptions(parser, lang);
+    parser.addOption(
+        QCommandLineOption(GenerateOption, getText(lang, TText::CliHelpGenerateField), QStringLiteral("CAPTION")));
+    AddGeneratorOptions(parser, lang);
+}
+
+int TAddCommand::Execute(const TCliContext &context, const QStringList &args) const
+{
+    const QString &name = args[1];
+    const bool generate = context.Options.isSet(GenerateOption);
+    const QString generated = generate ? GeneratePassword(context) : QString();
+
+    TCliVault vault(context, args[0]);
+    TCont &cont = vault.Cont();
+    const int32_t groupId =
+        context.Options.isSet(GroupOption) ? PickGroup(context, cont, context.Options.value(GroupOption)) : RootGroupId;
+    if (ProfileNameTaken(cont, name, groupId))
+        throw TCliFailure(ExitError, getText(context.Lang, TText::CliProfileExists)
+                                         .arg(EscapeText(name), EscapeText(GetGroupFullName(cont, groupId))));
+
+    // The rows start as the editor's do for a new profile in that group.
+    TAccountForm form;
+    form.GroupId = groupId;
+    form.Name = name;
+    for (const QString &caption :
+         GetNewAccountCaptions(cont, groupId, context.Settings.Set3, context.Settings.Set3Edit1))
+        form.Rows.append(TFieldRow{caption, QString()});
+    ApplyFieldOptions(context, form.Rows);
+    if (generate && !SetFieldRow(form.Rows, context.Options.value(GenerateOption), generated)) {
+        throw TCliFailure(
+            ExitError,
+            getText(context.Lang, TText::CliNoFreeRow).arg(EscapeText(context.Options.value(GenerateOption))));
+    }
+    if (context.Options.isSet(NoteStdinOption))
+        form.NoteLines = NoteFromStdin();
+
+    if (SaveAccountForm(cont, form).Status == TAccountSaveStatus::EmptyName)
+        throw TCliFailure(ExitError, getMsg(context.Lang, 4));
+    vault.Save();
+    return ExitOk;
+}
+
+QString TEditCommand::Description(const QString &lang) const
+{
+    return getText(lang, TText::CliHelpEdit);
+}
+
+void TEditCommand::AddOptions(QCommandLineParser &parser, const QString &lang) const
+{
+    AddPickGroupOption(parser, lang);
+    parser.addOption(QCommandLineOption(RenameOption, getText(lang, TText::CliHelpRename), QStringLiteral("NEW")));
+    AddFieldOptions(parser, lang);
+    parser.addOption(
+        QCommandLineOption(RemoveFieldOption, getText(lang, TText::CliHelpRemoveField), QStringLiteral("CAPTION")));
+}
+
+int TEditCommand::Execute(const TCliContext &context, const QStringList &args) const
+{
+    TCliVault vault(context, args[0]);
+    TCont &cont = vault.Cont();
+    const int32_t id = PickProfile(context, cont, args[1], args[0]);
+
+    // The page as the editor shows it: the first fifteen fields. Fields beyond
+    // them stay untouched by the save.
+    TAccountForm form = LoadAccountForm(cont, id);
+    if (context.Options.isSet(RenameOption)) {
+        form.Name = context.Options.value(RenameOption);
+        if (ProfileNameTaken(cont, form.Name, GetGroupIdFromAccount(cont, id), id)) {
+            throw TCliFailure(ExitError, getText(context.Lang, TText::CliProfileExists)
+                                             .arg(EscapeText(form.Name),
+                                                  EscapeText(GetGroupFullName(cont, GetGroupIdFromAccount(cont, id)))));
+        }
+    }
+    for (const QString &caption : context.Options.values(RemoveFieldOption)) {
+        if (!RemoveFieldRow(form.Rows, caption))
+            throw TCliFailure(ExitError, getText(context.Lang, TText::CliNoField).arg(EscapeText(caption)));
+    }
+    ApplyFieldOptions(context, form.Rows);
+    if (context.Options.isSet(NoteStdinOption))
+        form.NoteLines = NoteFromStdin();
+
+    if (SaveAccountForm(cont, form).Status == TAccountSaveStatus::EmptyName)
+        throw TCliFailure(ExitError, getMsg(context.Lang, 4));
+    vault.Save();
+    return ExitOk;
+}

@@ -1,0 +1,102 @@
+// rm, mv, mkdir and rmdir: deleting and moving profiles, making and deleting
+// groups, with the window's refusals.
+
+#include "CliOutput.h"
+#include "Commands.h"
+
+#include "groups/GroupLookup.h"
+#include "groups/GroupOps.h"
+#include "groups/GroupPath.h"
+#include "profiles/ProfileEdit.h"
+#include "profiles/ProfileOps.h"
+#include "settings/Lang.h"
+#include "settings/OwnTexts.h"
+
+#include <QCommandLineParser>
+
+QString TRemoveCommand::Description(const QString &lang) const
+{
+    return getText(lang, TText::CliHelpRemove);
+}
+
+void TRemoveCommand::AddOptions(QCommandLineParser &parser, const QString &lang) const
+{
+    AddPickGroupOption(parser, lang);
+}
+
+int TRemoveCommand::Execute(const TCliContext &context, const QStringList &args) const
+{
+    TCliVault vault(context, args[0]);
+    DeleteAccount(vault.Cont(), PickProfile(context, vault.Cont(), args[1], args[0]));
+    vault.Save();
+    return ExitOk;
+}
+
+QString TMoveCommand::Description(const QString &lang) const
+{
+    return getText(lang, TText::CliHelpMove);
+}
+
+void TMoveCommand::AddOptions(QCommandLineParser &parser, const QString &lang) const
+{
+    AddPickGroupOption(parser, lang);
+}
+
+int TMoveCommand::Execute(const TCliContext &context, const QStringList &args) const
+{
+    TCliVault vault(context, args[0]);
+    TCont &cont = vault.Cont();
+    const int32_t id = PickProfile(context, cont, args[1], args[0]);
+    const int32_t target = PickGroup(context, cont, args[2]);
+    if (ProfileNameTaken(cont, args[1], target, id)) {
+        throw TCliFailure(ExitError, getText(context.Lang, TText::CliProfileExists)
+                                         .arg(EscapeText(args[1]), EscapeText(GetGroupFullName(cont, target))));
+    }
+    MoveProfileList(cont, {id}, target);
+    vault.Save();
+    return ExitOk;
+}
+
+QString TMakeGroupCommand::Description(const QString &lang) const
+{
+    return getText(lang, TText::CliHelpMakeGroup);
+}
+
+void TMakeGroupCommand::AddOptions(QCommandLineParser &, const QString &) const {}
+
+int TMakeGroupCommand::Execute(const TCliContext &context, const QStringList &args) const
+{
+    QStringList names = SplitGroupPath(args[1]);
+    if (names.isEmpty())
+        throw TCliFailure(ExitError, getMsg(context.Lang, 10));
+    const QString name = names.takeLast();
+
+    TCliVault vault(context, args[0]);
+    TCont &cont = vault.Cont();
+    // The parent must exist: a group is never made without one.
+    const int32_t parentId = PickGroup(context, cont, names.join(u'/'));
+    if (FindChildGroup(cont, parentId, name) > 0)
+        throw TCliFailure(ExitError, getText(context.Lang, TText::CliGroupExists).arg(EscapeText(args[1])));
+    if (CheckAddGroup(parentId, name) != TGroupCheck::Ok || InsertGroup(cont, parentId, name) <= 0)
+        throw TCliFailure(ExitError, getMsg(context.Lang, 10));
+    vault.Save();
+    return ExitOk;
+}
+
+QString TRemoveGroupCommand::Description(const QString &lang) const
+{
+    return getText(lang, TText::CliHelpRemoveGroup);
+}
+
+void TRemoveGroupCommand::AddOptions(QCommandLineParser &, const QString &) const {}
+
+int TRemoveGroupCommand::Execute(const TCliContext &context, const QStringList &args) const
+{
+    TCliVault vault(context, args[0]);
+    TCont &cont = vault.Cont();
+    const int32_t groupId = PickGroup(context, cont, args[1]);
+    if (CheckDeleteGroup(groupId) != TGroupCheck::Ok || !DeleteGroup(cont, groupId))
+        throw TCliFailure(ExitError, getMsg(context.Lang, 11));
+    vault.Save();
+    return ExitOk;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/Records.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Machine-readable forms of a container, with stable English keys whatever
+// the interface language. Notes are given with "\n" line ends.
+
+// The names of a group's path from the top-level group down: the root and 0
+// give none. Parent links that loop stop at the first group already named.
+QStringList GroupPathNames(const TCont &cont, int32_t groupId);
+
+// {"name", "group"} of a profile: its name and its group's display path as
+// the list shows it (GetGroupFullName).
+QJsonObject ProfileListJson(const TCont &cont, int32_t accountId);
+
+// {"name", "group", "groupPath", "fields": [{"caption", "value"}], "note"}:
+// the whole profile, fields in the order of the container.
+QJsonObject ProfileJson(const TCont &cont, int32_t accountId);
+
+// The whole container, readable back by ReadKestrovaImport:
+// {"format": "kestrova-export", "version": 1,
+//  "groups": [{"path": [names], "template"}] (every live group of the tree
+//  below the root, parents first), "profiles": [ProfileJson...] (every live
+//  profile in the order of the container)}.
+QJsonObject ContJson(const TCont &cont);
+
+// The whole container as CSV (RFC 4180): a header "group", "name", "note",
+// then one column per field caption in the order the captions first appear;
+// one record per live profile. A caption a profile holds more than once gets
+// further columns "caption (2)", "caption (3)", ... so no value is lost.
+QString ContCsv(const TCont &cont);

@@ -1,0 +1,120 @@
+#include "Import.h"
+
+#include "ContCodec.h"
+#include "groups/GroupLookup.h"
+#include "groups/GroupOps.h"
+#include "groups/GroupPath.h"
+#include "model/Errors.h"
+#include "model/TextHelpers.h"
+#include "profiles/AccountSave.h"
+#include "settings/OwnTexts.h"
+#include "settings/Settings.h"
+
+namespace {
+
+// The first character that is not a blank or a byte-order mark.
+char FirstSignificant(const QByteArray &bytes)
+{
+    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
+        ++i;
+    return i < bytes.size() ? bytes[i] : '\0';
+}
+
+} // namespace
+
+bool ImportFormatFromName(const QString &name, TImportFormat &format)
+{
+    const QString lower = name.toLower();
+    if (lower == u"auto")
+        format = TImportFormat::Auto;
+    else if (lower == u"csv")
+        format = TImportFormat::Csv;
+    else if (lower == u"bitwarden")
+        format = TImportFormat::Bitwarden;
+    else if (lower == u"keepass")
+        format = TImportFormat::KeePass;
+    else if (lower == u"json")
+        format = TImportFormat::Kestrova;
+    else
+        return false;
+    return true;
+}
+
+TImportCaptions ImportCaptionsFor(const QString &lang)
+{
+    const QStringList captions = DefaultCaptions(DefaultCaptionsFor(lang));
+    return TImportCaptions{captions.value(0), captions.value(1), getText(lang, TText::ImportCaptionUrl),
+                           getText(lang, TText::ImportCaptionOtp), getText(lang, TText::ImportUntitled)};
+}
+
+TImportData ReadImport(const QByteArray &bytes, TImportFormat format, const QString &lang)
+{
+    if (format == TImportFormat::Auto) {
+        const char first = FirstSignificant(bytes);
+        if (first == '<')
+            format = TImportFormat::KeePass;
+        else if (first == '{')
+            format = bytes.contains("\"kestrova-export\"") ? TImportFormat::Kestrova : TImportFormat::Bitwarden;
+        else
+            format = TImportFormat::Csv;
+    }
+    switch (format) {
+    case TImportFormat::Bitwarden:
+        return ReadBitwardenImport(bytes, lang);
+    case TImportFormat::KeePass:
+        return ReadKeePassImport(bytes, lang);
+    case TImportFormat::Kestrova:
+        return ReadKestrovaImport(bytes, lang);
+    case TImportFormat::Auto:
+    case TImportFormat::Csv:
+        break;
+    }
+    return ReadCsvImport(QString::fromUtf8(bytes), lang);
+}
+
+TImportSummary ApplyImport(TCont &cont, const TImportData &data, qsizetype maxTextUnits, const QString &lang)
+{
+    // Built on a copy: a refusal or an error leaves the container as it was.
+    TCont result = cont;
+    TImportSummary summary;
+    for (const TImportGroup &group : data.Groups) {
+        const int32_t id = EnsureGroupPath(result, group.Path, summary.Groups);
+        const qsizetype index = FindGroupIndex(result, id);
+        if (!group.Template.isEmpty() && index >= 0 && result.Group[index].Template.isEmpty())
+            UpdateGroup(result, id, result.Group[index].Name, group.Template);
+    }
+
+    const QString untitled = getText(lang, TText::ImportUntitled);
+    for (const TImportEntry &entry : data.Entries) {
+        TAccountForm form;
+        form.GroupId = EnsureGroupPath(result, entry.GroupPath, summary.Groups);
+        form.Name = StripSeparatorChars(entry.Title).isEmpty() ? untitled : entry.Title;
+
+        QStringList noteLines = NoteLinesFromText(entry.Note);
+        QStringList moved;
+        for (const TImportField &field : entry.Fields) {
+            if (field.Caption.isEmpty() && field.Value.isEmpty())
+                continue;
+            if (form.Rows.size() < MaxFieldRows) {
+                form.Rows.append(TFieldRow{field.Caption, field.Value});
+            } else {
+                moved << NoteLinesFromText(field.Caption + QStringLiteral(": ") + field.Value);
+                ++summary.ValuesToNotes;
+            }
+        }
+        if (!moved.isEmpty()) {
+            if (!noteLines.isEmpty())
+                noteLines << QString();
+            noteLines << moved;
+        }
+        form.NoteLines = noteLines;
+        if (SaveAccountForm(result, form).Status != TAccountSaveStatus::EmptyName)
+            ++summary.Profiles;
+    }
+
+    if (maxTextUnits > 0 && ContToString(result).size() > maxTextUnits)
+        throw TKestrovaError(getText(lang, TText::ImportTooLarge).arg(maxTextUnits));
+    cont = std::move(result);
+    return summary;
+}
