@@ -2,6 +2,7 @@
 // QProcess, a private XDG_CONFIG_HOME and an explicit locale, and feeds the
 // passwords on standard input.
 
+#include "CliRun.h"
 #include "model/Errors.h"
 #include "model/Records.h"
 #include "storage/ContCodec.h"
@@ -38,72 +39,6 @@ namespace {
 
 const QString VectorsDir = QStringLiteral(KESTROVA_VECTORS_DIR);
 const QString FixturePassword = QStringLiteral("fixture-pw");
-
-struct TRun
-{
-    int Status = -1;
-    QByteArray Out;
-    QByteArray Err;
-};
-
-// Where and how the program runs: the locale variables and the folder that
-// stands for $XDG_CONFIG_HOME.
-struct TEnv
-{
-    QString Locale = QStringLiteral("C.UTF-8");
-    QString ConfigHome;
-    QString WorkDir;
-};
-
-QProcessEnvironment ProcessEnvironment(const TEnv &env)
-{
-    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : pe.keys()) {
-        if (name.startsWith(u"LC_") || name == u"LANG" || name == u"LANGUAGE")
-            pe.remove(name);
-    }
-    pe.insert(QStringLiteral("LC_ALL"), env.Locale);
-    pe.insert(QStringLiteral("XDG_CONFIG_HOME"), env.ConfigHome);
-    return pe;
-}
-
-TRun RunCli(const QStringList &args, const QByteArray &input, const TEnv &env)
-{
-    QProcess process;
-    process.setProgram(QStringLiteral(KESTROVA_CLI_PATH));
-    process.setArguments(args);
-    process.setProcessEnvironment(ProcessEnvironment(env));
-    process.setWorkingDirectory(env.WorkDir);
-    process.start();
-    TRun run;
-    if (!process.waitForStarted(10000))
-        return run;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.Status = process.exitCode();
-    run.Out = process.readAllStandardOutput();
-    run.Err = process.readAllStandardError();
-    return run;
-}
-
-QByteArray FileBytes(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
-}
-
-bool WriteBytes(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 QJsonArray ManifestCases()
 {
@@ -225,7 +160,7 @@ private:
 
 TEnv TestCli::Env(const QString &locale) const
 {
-    return TEnv{locale, m_config.path(), m_work.path()};
+    return TEnv{locale, m_config.path(), m_work.path(), {}, {}};
 }
 
 QString TestCli::CopyVector(const QString &name)

@@ -1,0 +1,644 @@
+// End-to-end tests of the commands of kestrova-cli that change a container,
+// its machine-readable output, the password sources and the clipboard: every
+// case runs the built program on a fresh copy of a small vault.
+
+#include "CliRun.h"
+#include "groups/GroupLookup.h"
+#include "groups/GroupOps.h"
+#include "model/Records.h"
+#include "storage/ContainerFile.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QByteArray Password = "vault-pw";
+
+// Root; Work [template Site;Login] > Mail; Home. Profiles: GitHub in Work and
+// in Work / Mail (one name twice), Bank in Home with a note, Sixteen with 17
+// fields (two beyond the editor's fifteen), a deleted profile.
+TCont Vault()
+{
+    TCont cont;
+    ClearCont(cont, QStringLiteral("All groups"));
+    cont.Group << TGroup{2, 1, "Work", "Site;Login", false} << TGroup{3, 2, "Mail", "", false}
+               << TGroup{4, 1, "Home", "", false};
+    cont.Account = {TAccount{1, 2, "GitHub", ""}, TAccount{2, 3, "GitHub", ""}, TAccount{3, 4, "Bank", "branch 7\r\n"},
+                    TAccount{4, 4, "Sixteen", ""}, TAccount{-5, 4, "Gone", ""}};
+    cont.AccountData = {TAccountData{1, 1, "Login", "octo"}, TAccountData{2, 2, "Login", "mail-octo"},
+                        TAccountData{3, 3, "Login", "ivan"}, TAccountData{4, 3, "Password", "b@nk"}};
+    for (int i = 1; i <= 17; ++i)
+        cont.AccountData << TAccountData{4 + i, 4, QStringLiteral("F%1").arg(i), QString::number(i)};
+    return cont;
+}
+
+// Every live profile in array order: group path, name, caption=value of each
+// field, the note with "|" for its line ends.
+QStringList Profiles(const TCont &cont)
+{
+    QStringList lines;
+    for (const TAccount &a : cont.Account) {
+        if (a.Id <= 0)
+            continue;
+        QStringList parts{GetGroupFullName(cont, a.GroupId), a.Caption};
+        for (const TAccountData &d : cont.AccountData) {
+            if (d.Id > 0 && d.AccountId == a.Id)
+                parts << d.Caption + u'=' + d.Text;
+        }
+        parts << QStringLiteral("note:") + QString(a.Note).replace(QStringLiteral("\r\n"), QStringLiteral("|"));
+        lines << parts.join(u'\t');
+    }
+    return lines;
+}
+
+QStringList GroupPaths(const TCont &cont)
+{
+    QStringList paths;
+    for (const TGroupNode &node : BuildGroupTree(cont))
+        paths << GetGroupFullName(cont, node.Id);
+    return paths;
+}
+
+QString Sixteen(int upTo)
+{
+    QStringList parts{"Home", "Sixteen"};
+    for (int i = 1; i <= upTo; ++i)
+        parts << QStringLiteral("F%1=%1").arg(i);
+    return parts.join(u'\t') + QStringLiteral("\tnote:");
+}
+
+int FileMode(const QString &fileName)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(fileName).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+} // namespace
+
+class TestCliVault : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void writes_data();
+    void writes();
+    void refusals_data();
+    void refusals();
+    void generated();
+    void textEscaped();
+    void jsonOutput_data();
+    void jsonOutput();
+    void search_data();
+    void search();
+    void exportFormats_data();
+    void exportFormats();
+    void importFile();
+    void passwordSources_data();
+    void passwordSources();
+    void clip_data();
+    void clip();
+
+private:
+    // A fresh copy of the vault, named after the current test row.
+    QString FreshVault(const TCont &cont = Vault());
+    TRun Run(const QStringList &args, const QByteArray &input = Password + '\n') const;
+
+    QTemporaryDir m_work;
+    QTemporaryDir m_config;
+};
+
+void TestCliVault::initTestCase()
+{
+    QVERIFY(m_work.isValid());
+    QVERIFY(m_config.isValid());
+    QVERIFY(QFileInfo(QStringLiteral(KESTROVA_CLI_PATH)).isExecutable());
+}
+
+QString TestCliVault::FreshVault(const TCont &cont)
+{
+    QString tag = QString::fromUtf8(QTest::currentDataTag());
+    tag.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+    const QString file =
+        m_work.filePath(QStringLiteral("%1-%2.kvf").arg(QString::fromUtf8(QTest::currentTestFunction()), tag));
+    QFile::remove(file);
+    TCont copy = cont;
+    SaveFile(copy, QString::fromUtf8(Password), file, QStringLiteral("01.01.2025 00:00:00"));
+    return file;
+}
+
+TRun TestCliVault::Run(const QStringList &args, const QByteArray &input) const
+{
+    return RunCli(args, input, TEnv{QStringLiteral("C.UTF-8"), m_config.path(), m_work.path(), {}, {}});
+}
+
+void TestCliVault::writes_data()
+{
+    QTest::addColumn<QStringList>("args");    // "F" stands for the vault
+    QTest::addColumn<QByteArray>("input");    // after the password line
+    QTest::addColumn<QStringList>("changed"); // profile lines that differ from the vault's: "-line" gone, "+line" new
+    QTest::addColumn<QStringList>("groups");  // the group paths afterwards; empty: unchanged
+
+    const QString gitHubWork = "Work\tGitHub\tLogin=octo\tnote:";
+    const QString gitHubMail = "Work / Mail\tGitHub\tLogin=mail-octo\tnote:";
+    const QString bank = "Home\tBank\tLogin=ivan\tPassword=b@nk\tnote:branch 7|";
+
+    // A new profile starts with its group's template captions, else with the
+    // default captions of the options, as in the window.
+    QTest::newRow("add with the group's template")
+        << QStringList{"add", "F", "Jira", "--group", "Work", "--field", "Login=me"} << QByteArray()
+        << QStringList{"+Work\tJira\tSite=\tLogin=me\tnote:"} << QStringList{};
+    QTest::newRow("add to the root: default captions, no group")
+        << QStringList{"add", "F", "Wi-Fi", "--field=Password=a=b"} << QByteArray()
+        << QStringList{"+\tWi-Fi\tLogin=\tPassword=a=b\tnote:"} << QStringList{};
+    QTest::newRow("add with extra fields and a note from standard input")
+        << QStringList{"add",     "F",          "Почта",   "--group", "Home",
+                       "--field", "Логин=иван", "--field", "PIN=1",   "--note-stdin"}
+        << QByteArray("first line\nвторая\n")
+        << QStringList{"+Home\tПочта\tLogin=\tPassword=\tЛогин=иван\tPIN=1\tnote:first line|вторая|"} << QStringList{};
+    QTest::newRow("add the same name in another group")
+        << QStringList{"add", "F", "Bank", "--group", "Work/Mail"} << QByteArray()
+        << QStringList{"+Work / Mail\tBank\tLogin=\tPassword=\tnote:"} << QStringList{};
+    QTest::newRow("edit: rename, change, add and remove fields")
+        << QStringList{"edit",       "F",       "Bank",         "--rename",       "Sber",    "--field",
+                       "Login=petr", "--field", "Phone=+7 900", "--remove-field", "Password"}
+        << QByteArray() << QStringList{"-" + bank, "+Home\tSber\tLogin=petr\tPhone=+7 900\tnote:branch 7|"}
+        << QStringList{};
+    QTest::newRow("edit picks by group and replaces the note")
+        << QStringList{"edit", "F", "GitHub", "--group", "Work / Mail", "--note-stdin"} << QByteArray("new note")
+        << QStringList{"-" + gitHubMail, "+Work / Mail\tGitHub\tLogin=mail-octo\tnote:new note|"} << QStringList{};
+    // The page shows fifteen fields: the two beyond them stay as they are,
+    // behind the rows the save writes.
+    QTest::newRow("edit keeps the fields beyond the fifteenth")
+        << QStringList{"edit", "F", "Sixteen", "--field", "F2=two"} << QByteArray()
+        << QStringList{"-" + Sixteen(17), "+" + Sixteen(17).replace("F2=2", "F2=two")} << QStringList{};
+    QTest::newRow("rm") << QStringList{"rm", "F", "Bank"} << QByteArray() << QStringList{"-" + bank} << QStringList{};
+    QTest::newRow("rm picks by group") << QStringList{"rm", "--group", "Work", "F", "GitHub"} << QByteArray()
+                                       << QStringList{"-" + gitHubWork} << QStringList{};
+    QTest::newRow("mv") << QStringList{"mv", "F", "Bank", "Work/Mail"} << QByteArray()
+                        << QStringList{"-" + bank, "+Work / Mail\tBank\tLogin=ivan\tPassword=b@nk\tnote:branch 7|"}
+                        << QStringList{};
+    QTest::newRow("mv into the root") << QStringList{"mv", "F", "Bank", "/"} << QByteArray()
+                                      << QStringList{"-" + bank,
+                                                     "+All groups\tBank\tLogin=ivan\tPassword=b@nk\tnote:branch 7|"}
+                                      << QStringList{};
+    QTest::newRow("mkdir below an existing group")
+        << QStringList{"mkdir", "F", "Work / Mail / Архив"} << QByteArray() << QStringList{}
+        << QStringList{"All groups", "Work", "Work / Mail", "Work / Mail / Архив", "Home"};
+    QTest::newRow("mkdir at the top") << QStringList{"mkdir", "F", "Games"} << QByteArray() << QStringList{}
+                                      << QStringList{"All groups", "Work", "Work / Mail", "Home", "Games"};
+    // A group goes with its subgroups; their profiles stay, without group.
+    QTest::newRow("rmdir with a subgroup")
+        << QStringList{"rmdir", "F", "Work"} << QByteArray()
+        << QStringList{"-" + gitHubWork, "-" + gitHubMail,
+                       "+\tGitHub\tLogin=octo\tnote:", "+\tGitHub\tLogin=mail-octo\tnote:"}
+        << QStringList{"All groups", "Home"};
+}
+
+void TestCliVault::writes()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, changed);
+    QFETCH(QStringList, groups);
+
+    const QString file = FreshVault();
+    args.replace(args.indexOf(QStringLiteral("F")), file);
+    const TRun run = Run(args, Password + '\n' + input);
+    QCOMPARE(run.Err, QByteArray());
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(run.Out, QByteArray());
+
+    TCont after;
+    QVERIFY(LoadFile(after, QString::fromUtf8(Password), file));
+    QStringList expected = Profiles(Vault());
+    for (const QString &change : changed) {
+        if (change.startsWith(u'-'))
+            QVERIFY2(expected.removeOne(change.mid(1)), qPrintable(change));
+    }
+    QStringList actual = Profiles(after);
+    for (const QString &change : changed) {
+        if (change.startsWith(u'+'))
+            QVERIFY2(actual.removeOne(change.mid(1)), qPrintable(actual.join(u'\n')));
+    }
+    QCOMPARE(actual, expected);
+    QCOMPARE(GroupPaths(after), groups.isEmpty() ? GroupPaths(Vault()) : groups);
+    QCOMPARE(FileMode(file), 0600);
+}
+
+void TestCliVault::refusals_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err"); // the first line of standard error holds this
+
+    const QByteArray pw = Password + '\n';
+    QTest::newRow("wrong password") << QStringList{"add", "F", "X"} << QByteArray("wrong\n") << 3
+                                    << "Incorrect password.";
+    QTest::newRow("wrong password, rm") << QStringList{"rm", "F", "Bank"} << QByteArray("wrong\n") << 3
+                                        << "Incorrect password.";
+    QTest::newRow("over-long password not tried") << QStringList{"rm", "F", "Bank"} << QByteArray(65, 'x') + '\n'
+                                                  << 1 << "longer than 64";
+    QTest::newRow("missing profile") << QStringList{"rm", "F", "Nobody"} << pw << 1 << "No profile named \"Nobody\"";
+    QTest::newRow("ambiguous rm") << QStringList{"rm", "F", "GitHub"} << pw << 1 << "More than one profile";
+    QTest::newRow("ambiguous edit") << QStringList{"edit", "F", "GitHub", "--rename", "X"} << pw << 1
+                                    << "More than one profile";
+    QTest::newRow("ambiguous mv") << QStringList{"mv", "F", "GitHub", "Home"} << pw << 1 << "More than one profile";
+    QTest::newRow("group picks none") << QStringList{"rm", "F", "GitHub", "--group", "Home"} << pw << 1
+                                      << "No profile named";
+    QTest::newRow("add: name taken in the group")
+        << QStringList{"add", "F", "Bank", "--group", "Home"} << pw << 1 << "already holds a profile named \"Bank\"";
+    QTest::newRow("add: bad group path") << QStringList{"add", "F", "X", "--group", "Nowhere"} << pw << 1
+                                         << "No group has the path \"Nowhere\"";
+    QTest::newRow("add: field without =")
+        << QStringList{"add", "F", "X", "--field", "Login"} << pw << 2 << "CAPTION=VALUE";
+    QTest::newRow("add: empty name") << QStringList{"add", "F", ""} << pw << 1 << "Account name is empty.";
+    QTest::newRow("edit: a sixteenth field")
+        << QStringList{"edit", "F", "Sixteen", "--field", "New=1"} << pw << 1 << "No free row";
+    QTest::newRow("edit: remove a missing field")
+        << QStringList{"edit", "F", "Bank", "--remove-field", "PIN"} << pw << 1 << "no field \"PIN\"";
+    QTest::newRow("edit: rename onto a neighbour")
+        << QStringList{"edit", "F", "Bank", "--rename", "Sixteen"} << pw << 1 << "already holds";
+    QTest::newRow("mv: bad group path") << QStringList{"mv", "F", "Bank", "Work/Nowhere"} << pw << 1
+                                        << "No group has the path";
+    QTest::newRow("mv: name taken there")
+        << QStringList{"mv", "F", "GitHub", "Work", "--group", "Work/Mail"} << pw << 1 << "already holds";
+    QTest::newRow("mkdir: the root") << QStringList{"mkdir", "F", "/"} << pw << 1 << "Enter a group name.";
+    QTest::newRow("mkdir: parent missing")
+        << QStringList{"mkdir", "F", "Nope/Child"} << pw << 1 << "No group has the path \"Nope\"";
+    QTest::newRow("mkdir: exists") << QStringList{"mkdir", "F", "Work/Mail"} << pw << 1 << "already exists";
+    QTest::newRow("rmdir: the root") << QStringList{"rmdir", "F", ""} << pw << 1
+                                     << "Deleting this group is not available.";
+    QTest::newRow("rmdir: the root by name")
+        << QStringList{"rmdir", "F", "All groups"} << pw << 1 << "Deleting this group is not available.";
+    QTest::newRow("rmdir: missing") << QStringList{"rmdir", "F", "Work/Nope"} << pw << 1 << "No group has the path";
+    QTest::newRow("import: missing source") << QStringList{"import", "F", "missing.csv"} << pw << 1 << "missing.csv";
+    QTest::newRow("length out of range") << QStringList{"add", "F", "X", "--generate", "Password", "--length", "5"}
+                                         << pw << 2 << "from 6 to 32";
+    QTest::newRow("unknown format") << QStringList{"ls", "F", "--format", "xml"} << pw << 2 << "Unknown format";
+}
+
+void TestCliVault::refusals()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+
+    const QString file = FreshVault();
+    const QByteArray before = FileBytes(file);
+    args.replace(args.indexOf(QStringLiteral("F")), file);
+    const TRun run = Run(args, input);
+    QCOMPARE(run.Status, status);
+    QCOMPARE(run.Out, QByteArray());
+    QVERIFY2(run.Err.split('\n').front().contains(err.toUtf8()), run.Err.constData());
+    QCOMPARE(FileBytes(file), before);
+}
+
+void TestCliVault::generated()
+{
+    // The generator's password goes into the field and is never printed;
+    // `generate` alone prints one of the length asked for.
+    const QString file = FreshVault();
+    const TRun run = Run({"add", file, "New", "--generate", "Password", "--length", "20", "--special"});
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(run.Out, QByteArray());
+    TCont after;
+    QVERIFY(LoadFile(after, QString::fromUtf8(Password), file));
+    QString value;
+    for (const TAccountData &d : after.AccountData) {
+        if (d.Id > 0 && d.Caption == u"Password" && d.AccountId == after.Account.last().Id)
+            value = d.Text;
+    }
+    QCOMPARE(value.size(), 20);
+    QVERIFY(!run.Err.contains(value.toUtf8()));
+
+    const TRun printed = Run({"generate", "--length", "12"}, QByteArray());
+    QCOMPARE(printed.Status, 0);
+    QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{12}\n$")).match(QString::fromUtf8(printed.Out)).hasMatch(),
+             printed.Out.constData());
+}
+
+void TestCliVault::textEscaped()
+{
+    // Tabs, line breaks, terminal controls and backslashes inside names and
+    // values never reach the output raw: each line keeps one tab.
+    TCont cont = Vault();
+    cont.Group << TGroup{5, 1, "Tab\there", "", false};
+    cont.Account << TAccount{6, 5, "Two\nlines\x07[31m", "note\twith tab\r\nline 2\r\n"};
+    cont.AccountData << TAccountData{30, 6, "Cap\\tion", "val\r\x7fue"};
+    const QString file = FreshVault(cont);
+
+    const TRun list = Run({"ls", file});
+    QCOMPARE(list.Status, 0);
+    QVERIFY2(list.Out.contains("Two\\nlines\\u0007[31m\tTab\\there\n"), list.Out.constData());
+    for (const QByteArray &line : list.Out.split('\n'))
+        QVERIFY(line.isEmpty() || line.count('\t') == 1);
+
+    const TRun show = Run({"show", file, "Two\nlines\x07[31m"});
+    QCOMPARE(show.Status, 0);
+    QCOMPARE(show.Out, QByteArray("Cap\\\\tion\tval\\r\\u007fue\n\nnote\\twith tab\nline 2\n"));
+
+    const TRun search = Run({"search", file, "here"});
+    QCOMPARE(search.Out, QByteArray("Two\\nlines\\u0007[31m\tTab\\there\n"));
+}
+
+void TestCliVault::jsonOutput_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("json");
+
+    QTest::newRow("ls") << QStringList{"ls", "F", "--format", "json"}
+                        << QByteArray(R"([{"group":"Home","name":"Bank"},{"group":"Work","name":"GitHub"},)"
+                                      R"({"group":"Work / Mail","name":"GitHub"},{"group":"Home","name":"Sixteen"}])");
+    QTest::newRow("show") << QStringList{"show", "F", "Bank", "--format=json"}
+                          << QByteArray(R"({"fields":[{"caption":"Login","value":"ivan"},)"
+                                        R"({"caption":"Password","value":"b@nk"}],"group":"Home",)"
+                                        R"("groupPath":["Home"],"name":"Bank","note":"branch 7\n"})");
+    QTest::newRow("search") << QStringList{"search", "F", "mail", "--format", "json"}
+                            << QByteArray(R"([{"group":"Work / Mail","name":"GitHub"}])");
+}
+
+void TestCliVault::jsonOutput()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, json);
+
+    const QString file = FreshVault();
+    args.replace(args.indexOf(QStringLiteral("F")), file);
+    // The keys stay English under the Russian interface.
+    const TRun run =
+        RunCli(args, Password + '\n', TEnv{QStringLiteral("ru_RU.UTF-8"), m_config.path(), m_work.path(), {}, {}});
+    QCOMPARE(run.Err, QByteArray());
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(QJsonDocument::fromJson(run.Out), QJsonDocument::fromJson(json));
+}
+
+void TestCliVault::search_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("out");
+
+    QTest::newRow("name, any case") << QStringList{"BANK"} << QByteArray("Bank\tHome\n");
+    QTest::newRow("group path") << QStringList{"work"} << QByteArray("GitHub\tWork\nGitHub\tWork / Mail\n");
+    QTest::newRow("caption") << QStringList{"f17"} << QByteArray("Sixteen\tHome\n");
+    QTest::newRow("value needs --values") << QStringList{"ivan"} << QByteArray();
+    QTest::newRow("value") << QStringList{"ivan", "--values"} << QByteArray("Bank\tHome\n");
+    QTest::newRow("note") << QStringList{"--values", "BRANCH"} << QByteArray("Bank\tHome\n");
+    QTest::newRow("scoped to a group") << QStringList{"github", "--group", "Work/Mail"}
+                                       << QByteArray("GitHub\tWork / Mail\n");
+    QTest::newRow("empty query: all") << QStringList{"", "--group", "Home"}
+                                      << QByteArray("Bank\tHome\nSixteen\tHome\n");
+}
+
+void TestCliVault::search()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, out);
+
+    const TRun run = Run(QStringList{"search", FreshVault()} + args);
+    QCOMPARE(run.Err, QByteArray());
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(run.Out, out);
+}
+
+void TestCliVault::exportFormats_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("start"); // the output begins so
+
+    QTest::newRow("csv") << "csv" << QByteArray("group,name,note,Login,Password,F1,");
+    QTest::newRow("json") << "json" << QByteArray("{\n    \"format\": \"kestrova-export\"");
+    QTest::newRow("text") << "text" << QByteArray("Group\tWork\r\nAccount\tGitHub\r\n");
+}
+
+void TestCliVault::exportFormats()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, start);
+
+    // To a file: owner-only, replacing a file others could read, with the
+    // one-line warning; -q drops the warning.
+    const QString file = FreshVault();
+    const QString target = m_work.filePath(QStringLiteral("export.") + format);
+    QVERIFY(WriteBytes(target, "old"));
+    QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    const TRun run = Run({"export", file, "--format", format, "--output", target});
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(run.Out, QByteArray());
+    QCOMPARE(run.Err, QByteArray("Warning: the export holds every password in the clear.\n"));
+    QCOMPARE(FileMode(target), 0600);
+    const QByteArray written = FileBytes(target);
+    QVERIFY2(written.startsWith(start), written.constData());
+    // The notes go with CSV and JSON; the window's text has none.
+    QCOMPARE(written.contains("branch 7"), format != u"text");
+
+    const TRun quiet = Run({"export", file, "-q", "--format", format});
+    QCOMPARE(quiet.Status, 0);
+    QCOMPARE(quiet.Err, QByteArray());
+    // Standard output gets the same document; only the text form ends its
+    // lines in LF there.
+    QCOMPARE(quiet.Out, format == u"text" ? QByteArray(written).replace("\r\n", "\n") : written);
+}
+
+void TestCliVault::importFile()
+{
+    // A CSV with a new group, a column nobody knows, and a row with 17
+    // values: the summary counts them, --dry-run saves nothing, the real run
+    // brings everything in.
+    const QString file = FreshVault();
+    const QString source = m_work.filePath(QStringLiteral("import.csv"));
+    QByteArray csv = "Folder,Name,Login,Password,Notes,Colour";
+    for (int i = 1; i <= 13; ++i)
+        csv += ",X" + QByteArray::number(i);
+    csv += "\r\n\"Home/Cards\",Visa,ivan,\"1,2\",\"Note\",red";
+    for (int i = 1; i <= 13; ++i)
+        csv += ',' + QByteArray::number(i);
+    csv += "\r\n";
+    QVERIFY(WriteBytes(source, csv));
+
+    const QByteArray before = FileBytes(file);
+    const TRun dry = Run({"import", file, source, "--dry-run"});
+    QCOMPARE(dry.Status, 0);
+    QCOMPARE(FileBytes(file), before);
+    const QByteArray summary = source.toUtf8() + ": 1 profiles, 1 new groups, 1 values moved to notes.\n";
+    QCOMPARE(dry.Out, summary + "Nothing saved (--dry-run).\n");
+    QVERIFY2(dry.Err.contains("Columns not recognised, imported as fields: Colour, X1,"), dry.Err.constData());
+
+    const TRun run = Run({"import", file, source});
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(run.Out, summary);
+    TCont after;
+    QVERIFY(LoadFile(after, QString::fromUtf8(Password), file));
+    QString expected = "Home / Cards\tVisa\tLogin=ivan\tPassword=1,2\tColour=red";
+    for (int i = 1; i <= 12; ++i)
+        expected += QStringLiteral("\tX%1=%1").arg(i);
+    expected += "\tnote:Note||X13: 13|";
+    QCOMPARE(Profiles(after).last(), expected);
+}
+
+void TestCliVault::passwordSources_data()
+{
+    QTest::addColumn<QString>("how"); // "file MODE", "fd", "file missing", "both"
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("file 0600") << "file 600" << 0 << "";
+    QTest::newRow("file 0400") << "file 400" << 0 << "";
+    QTest::newRow("file readable by the group") << "file 640" << 1 << "open to its group or to other users";
+    QTest::newRow("file readable by others") << "file 604" << 1 << "open to its group or to other users";
+    QTest::newRow("file writable by the group") << "file 620" << 1 << "open to its group or to other users";
+    QTest::newRow("file missing") << "file missing" << 1 << "Cannot open the password file";
+    QTest::newRow("descriptor") << "fd" << 0 << "";
+    QTest::newRow("descriptor not open") << "fd closed" << 2 << "descriptor 7 is not open";
+    QTest::newRow("both") << "both" << 2 << "either by --password-file or by --password-fd";
+}
+
+void TestCliVault::passwordSources()
+{
+    QFETCH(QString, how);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+
+    const QString file = FreshVault();
+    const QString pwFile = m_work.filePath(QStringLiteral("pw-%1").arg(QTest::currentDataTag()).replace(u' ', u'_'));
+    QFile::remove(pwFile);
+    QStringList args{"ls", file};
+    QByteArray input = "not the password\n"; // standard input is never read when a source is given
+    if (how.startsWith(u"file") || how == u"both") {
+        if (how != u"file missing") {
+            QVERIFY(WriteBytes(pwFile, Password + '\n'));
+            const int mode = how == u"both" ? 0600 : how.mid(5).toInt(nullptr, 8);
+            QCOMPARE(::chmod(QFile::encodeName(pwFile).constData(), mode_t(mode)), 0);
+        }
+        args << "--password-file" << pwFile;
+    }
+    TRun run;
+    if (how.startsWith(u"fd") || how == u"both") {
+        // The shell opens descriptor 7 on the password file, or leaves it closed.
+        QVERIFY(WriteBytes(pwFile + ".fd", Password + '\n'));
+        QStringList quoted;
+        for (const QString &arg : args + QStringList{"--password-fd", "7"})
+            quoted << u'\'' + arg + u'\'';
+        const QString redirect = how == u"fd closed" ? QString() : QStringLiteral(" 7<'%1.fd'").arg(pwFile);
+        QProcess shell;
+        shell.setProcessEnvironment(ProcessEnvironment(TEnv{QStringLiteral("C.UTF-8"), m_config.path(), {}, {}, {}}));
+        shell.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("'%1' %2%3").arg(QStringLiteral(KESTROVA_CLI_PATH), quoted.join(u' '), redirect)});
+        QVERIFY(shell.waitForStarted());
+        shell.write(input);
+        shell.closeWriteChannel();
+        QVERIFY(shell.waitForFinished());
+        run = TRun{shell.exitCode(), shell.readAllStandardOutput(), shell.readAllStandardError()};
+    } else {
+        run = Run(args, input);
+    }
+    QCOMPARE(run.Status, status);
+    if (status == 0) {
+        QCOMPARE(run.Err, QByteArray());
+        QVERIFY(run.Out.startsWith("Bank\tHome\n"));
+    } else {
+        QCOMPARE(run.Out, QByteArray());
+        QVERIFY2(run.Err.contains(err.toUtf8()), run.Err.constData());
+    }
+}
+
+void TestCliVault::clip_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("value");  // what the clipboard gets
+    QTest::addColumn<bool>("overwrite"); // someone copies something else meanwhile
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("password by default") << QStringList{"Bank"} << "b@nk" << false << 0 << "";
+    QTest::newRow("named caption") << QStringList{"Bank", "Login"} << "ivan" << false << 0 << "";
+    QTest::newRow("someone else's copy stays") << QStringList{"Bank"} << "b@nk" << true << 0 << "";
+    QTest::newRow("ambiguous") << QStringList{"GitHub"} << "" << false << 1 << "More than one profile";
+    QTest::newRow("no such field") << QStringList{"Bank", "PIN"} << "" << false << 1 << "no field \"PIN\"";
+    QTest::newRow("no password field") << QStringList{"GitHub", "--group", "Work"} << "" << false << 1
+                                       << "no field \"Password\"";
+    QTest::newRow("no tool") << QStringList{"Bank"} << "" << false << 1 << "No clipboard tool found";
+}
+
+void TestCliVault::clip()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, value);
+    QFETCH(bool, overwrite);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+
+    // A fake xclip on the PATH records its arguments and what it is given,
+    // and keeps "the clipboard" in a file.
+    const QString bin = m_work.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(bin));
+    const QString log = m_work.filePath(QStringLiteral("clip-%1.log").arg(QTest::currentDataTag()).replace(u' ', u'_'));
+    const QString data = log + QStringLiteral(".data");
+    QFile::remove(log);
+    QFile::remove(data);
+    QVERIFY(WriteBytes(bin + "/xclip", "#!/bin/sh\n"
+                                       "echo \"args: $*\" >> \"$FAKE_CLIP_LOG\"\n"
+                                       "case \"$*\" in\n"
+                                       "  *-out*) cat \"$FAKE_CLIP_DATA\" ;;\n"
+                                       "  *) cat > \"$FAKE_CLIP_DATA\"; { printf 'in: '; cat \"$FAKE_CLIP_DATA\";"
+                                       " echo; } >> \"$FAKE_CLIP_LOG\" ;;\n"
+                                       "esac\n"));
+    QVERIFY(QFile::setPermissions(bin + "/xclip", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    TEnv env{QStringLiteral("C.UTF-8"), m_config.path(), m_work.path(), {}, {QStringLiteral("WAYLAND_DISPLAY")}};
+    if (err.contains(u"No clipboard tool")) {
+        env.Unset << QStringLiteral("DISPLAY");
+    } else {
+        env.Set = {{QStringLiteral("PATH"), bin + u':' + qEnvironmentVariable("PATH")},
+                   {QStringLiteral("DISPLAY"), QStringLiteral(":99")},
+                   {QStringLiteral("FAKE_CLIP_LOG"), log},
+                   {QStringLiteral("FAKE_CLIP_DATA"), data}};
+    }
+    const TRun run = RunCli(QStringList{"clip", FreshVault(), "--timeout", "1"} + args, Password + '\n', env);
+    QCOMPARE(run.Status, status);
+    QCOMPARE(run.Out, QByteArray());
+    if (status != 0) {
+        QVERIFY2(run.Err.contains(err.toUtf8()), run.Err.constData());
+        QVERIFY(!QFileInfo::exists(data));
+        return;
+    }
+    QCOMPARE(run.Err, QByteArray());
+    // The value went in on standard input, never as an argument.
+    QCOMPARE(FileBytes(data), value.toUtf8());
+    const QByteArray calls = FileBytes(log);
+    QVERIFY2(calls.startsWith("args: -selection clipboard -in\nin: " + value.toUtf8() + '\n'), calls.constData());
+    for (const QByteArray &line : calls.split('\n')) {
+        if (line.startsWith("args:"))
+            QVERIFY2(!line.contains(value.toUtf8()), line.constData());
+    }
+    if (overwrite)
+        QVERIFY(WriteBytes(data, "mine"));
+
+    // After the timeout the clipboard is read back and emptied if it is
+    // still ours.
+    const QDeadlineTimer deadline(15000);
+    while (!FileBytes(log).contains("-out") && !deadline.hasExpired())
+        QThread::msleep(100);
+    QThread::msleep(300);
+    QVERIFY2(FileBytes(log).contains("args: -selection clipboard -out\n"), FileBytes(log).constData());
+    QCOMPARE(FileBytes(data), overwrite ? QByteArray("mine") : QByteArray());
+}
+
+QTEST_GUILESS_MAIN(TestCliVault)
+#include "tst_cli_vault.moc"
