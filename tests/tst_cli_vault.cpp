@@ -3,7 +3,7 @@
 // case runs the built program on a fresh copy of a small vault.
 
 #include "CliRun.h"
-#include "groups/GroupLookup.h"
+#include "VaultLines.h"
 #include "groups/GroupOps.h"
 #include "model/Records.h"
 #include "storage/ContainerFile.h"
@@ -42,33 +42,6 @@ TCont Vault()
     for (int i = 1; i <= 17; ++i)
         cont.AccountData << TAccountData{4 + i, 4, QStringLiteral("F%1").arg(i), QString::number(i)};
     return cont;
-}
-
-// Every live profile in array order: group path, name, caption=value of each
-// field, the note with "|" for its line ends.
-QStringList Profiles(const TCont &cont)
-{
-    QStringList lines;
-    for (const TAccount &a : cont.Account) {
-        if (a.Id <= 0)
-            continue;
-        QStringList parts{GetGroupFullName(cont, a.GroupId), a.Caption};
-        for (const TAccountData &d : cont.AccountData) {
-            if (d.Id > 0 && d.AccountId == a.Id)
-                parts << d.Caption + u'=' + d.Text;
-        }
-        parts << QStringLiteral("note:") + QString(a.Note).replace(QStringLiteral("\r\n"), QStringLiteral("|"));
-        lines << parts.join(u'\t');
-    }
-    return lines;
-}
-
-QStringList GroupPaths(const TCont &cont)
-{
-    QStringList paths;
-    for (const TGroupNode &node : BuildGroupTree(cont))
-        paths << GetGroupFullName(cont, node.Id);
-    return paths;
 }
 
 QString Sixteen(int upTo)
@@ -197,9 +170,9 @@ void TestCliVault::writes_data()
                                       << QStringList{};
     QTest::newRow("mkdir below an existing group")
         << QStringList{"mkdir", "F", "Work / Mail / Архив"} << QByteArray() << QStringList{}
-        << QStringList{"All groups", "Work", "Work / Mail", "Work / Mail / Архив", "Home"};
+        << QStringList{"All groups", "Work [Site;Login]", "Work / Mail", "Work / Mail / Архив", "Home"};
     QTest::newRow("mkdir at the top") << QStringList{"mkdir", "F", "Games"} << QByteArray() << QStringList{}
-                                      << QStringList{"All groups", "Work", "Work / Mail", "Home", "Games"};
+                                      << QStringList{"All groups", "Work [Site;Login]", "Work / Mail", "Home", "Games"};
     // A group goes with its subgroups; their profiles stay, without group.
     QTest::newRow("rmdir with a subgroup")
         << QStringList{"rmdir", "F", "Work"} << QByteArray()
@@ -224,18 +197,18 @@ void TestCliVault::writes()
 
     TCont after;
     QVERIFY(LoadFile(after, QString::fromUtf8(Password), file));
-    QStringList expected = Profiles(Vault());
+    QStringList expected = ProfileLines(Vault());
     for (const QString &change : changed) {
         if (change.startsWith(u'-'))
             QVERIFY2(expected.removeOne(change.mid(1)), qPrintable(change));
     }
-    QStringList actual = Profiles(after);
+    QStringList actual = ProfileLines(after);
     for (const QString &change : changed) {
         if (change.startsWith(u'+'))
             QVERIFY2(actual.removeOne(change.mid(1)), qPrintable(actual.join(u'\n')));
     }
     QCOMPARE(actual, expected);
-    QCOMPARE(GroupPaths(after), groups.isEmpty() ? GroupPaths(Vault()) : groups);
+    QCOMPARE(GroupLines(after), groups.isEmpty() ? GroupLines(Vault()) : groups);
     QCOMPARE(FileMode(file), 0600);
 }
 
@@ -488,7 +461,7 @@ void TestCliVault::importFile()
     for (int i = 1; i <= 12; ++i)
         expected += QStringLiteral("\tX%1=%1").arg(i);
     expected += "\tnote:Note||X13: 13|";
-    QCOMPARE(Profiles(after).last(), expected);
+    QCOMPARE(ProfileLines(after).last(), expected);
 }
 
 void TestCliVault::passwordSources_data()

@@ -2,7 +2,7 @@
 // hand-written fixture of tests/import is read and put into an empty
 // container, which must then hold exactly the expected profiles and groups.
 
-#include "groups/GroupLookup.h"
+#include "VaultLines.h"
 #include "groups/GroupOps.h"
 #include "model/Errors.h"
 #include "storage/Csv.h"
@@ -19,39 +19,6 @@ QByteArray Fixture(const QString &name)
 {
     QFile file(QFINDTESTDATA(QStringLiteral("import/") + name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every live profile in array order as one line: group path, name, the
-// fields as caption=value, the note with its line ends shown as "|".
-QStringList Profiles(const TCont &cont)
-{
-    QStringList lines;
-    for (const TAccount &a : cont.Account) {
-        if (a.Id <= 0)
-            continue;
-        QStringList parts{GetGroupFullName(cont, a.GroupId), a.Caption};
-        for (const TAccountData &d : cont.AccountData) {
-            if (d.Id > 0 && d.AccountId == a.Id)
-                parts << d.Caption + u'=' + d.Text;
-        }
-        QString note = a.Note;
-        note.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
-        parts << QStringLiteral("note:") + note;
-        lines << parts.join(u'\t');
-    }
-    return lines;
-}
-
-// The paths of the groups in tree order (the root shows its name), with the
-// template of each that has one.
-QStringList Groups(const TCont &cont)
-{
-    QStringList paths;
-    for (const TGroupNode &node : BuildGroupTree(cont)) {
-        const QString templ = GetRecGroup(node.Id, cont).Template;
-        paths << GetGroupFullName(cont, node.Id) + (templ.isEmpty() ? QString() : QStringLiteral(" [") + templ + u']');
-    }
-    return paths;
 }
 
 TCont Empty()
@@ -141,8 +108,8 @@ private slots:
         QCOMPARE(data.UnknownColumns, unknown);
         TCont cont = Empty();
         const TImportSummary summary = ApplyImport(cont, data, 65535, lang);
-        QCOMPARE(Profiles(cont), profiles);
-        QCOMPARE(Groups(cont), groups);
+        QCOMPARE(ProfileLines(cont), profiles);
+        QCOMPARE(GroupLines(cont), groups);
         QCOMPARE(summary, (TImportSummary{int(profiles.size()), int(groups.size()) - 1, moved}));
     }
 
@@ -246,11 +213,11 @@ private slots:
             format == u"json" ? QJsonDocument(ContJson(original)).toJson() : ContCsv(original).toUtf8();
         TCont copy = Empty();
         ApplyImport(copy, ReadImport(bytes, TImportFormat::Auto, "ru"), 0, "ru");
-        QStringList expected = Profiles(original);
+        QStringList expected = ProfileLines(original);
         if (format == u"csv") // a caption twice comes back numbered
             expected.last().replace("Phone=2", "Phone (2)=2");
-        QCOMPARE(Profiles(copy), expected);
-        QCOMPARE(Groups(copy), Groups(original));
+        QCOMPARE(ProfileLines(copy), expected);
+        QCOMPARE(GroupLines(copy), GroupLines(original));
     }
 
     void csvRead_data()

@@ -4,6 +4,7 @@
 #include "groups/GroupLookup.h"
 #include "groups/GroupPath.h"
 #include "model/Errors.h"
+#include "profiles/ProfileEdit.h"
 #include "profiles/ProfileFind.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
@@ -147,6 +148,15 @@ int32_t PickProfile(const TCliContext &context, const TCont &cont, const QString
         throw TCliFailure(ExitError, getText(context.Lang, TText::CliAmbiguousProfile).arg(name),
                           ProfileLines(cont, ids));
     return ids.front();
+}
+
+void RefuseTakenName(const TCliContext &context, const TCont &cont, const QString &name, int32_t groupId,
+                     int32_t exceptId)
+{
+    if (ProfileNameTaken(cont, name, groupId, exceptId)) {
+        throw TCliFailure(ExitError, getText(context.Lang, TText::CliProfileExists)
+                                         .arg(EscapeText(name), EscapeText(GetGroupFullName(cont, groupId))));
+    }
 }
 
 int32_t PickGroup(const TCliContext &context, const TCont &cont, const QString &path)

@@ -128,6 +128,12 @@ inline const QString GroupOption = QStringLiteral("group");
 // their group paths: a command never acts on the first of several.
 int32_t PickProfile(const TCliContext &context, const TCont &cont, const QString &name, const QString &fileName);
 
+// Refuses (TCliFailure, status 1) a name that a live profile other than
+// exceptId already has in the group groupId: names stay unique where a
+// command puts them, so a later command can find the profile.
+void RefuseTakenName(const TCliContext &context, const TCont &cont, const QString &name, int32_t groupId,
+                     int32_t exceptId = 0);
+
 // The one live group of the tree with the typed path. Throws TCliFailure
 // (status 1) when no group has it or several have it (listed).
 int32_t PickGroup(const TCliContext &context, const TCont &cont, const QString &path);

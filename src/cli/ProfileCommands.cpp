@@ -42,10 +42,16 @@ void ApplyFieldOptions(const TCliContext &context, QList<TFieldRow> &rows)
     }
 }
 
-// The note from what is left on standard input after the passwords.
-QStringList NoteFromStdin()
+// Writes the page into the container as the editor's save does, with the
+// note from what is left on standard input after the passwords when asked,
+// and saves the file.
+void SaveForm(const TCliContext &context, TCliVault &vault, TAccountForm &form)
 {
-    return NoteLinesFromText(ReadRest(STDIN_FILENO));
+    if (context.Options.isSet(NoteStdinOption))
+        form.NoteLines = NoteLinesFromText(ReadRest(STDIN_FILENO));
+    if (SaveAccountForm(vault.Cont(), form).Status == TAccountSaveStatus::EmptyName)
+        throw TCliFailure(ExitError, getMsg(context.Lang, 4));
+    vault.Save();
 }
 
 } // namespace
@@ -74,9 +80,7 @@ int TAddCommand::Execute(const TCliContext &context, const QStringList &args) co
     TCont &cont = vault.Cont();
     const int32_t groupId =
         context.Options.isSet(GroupOption) ? PickGroup(context, cont, context.Options.value(GroupOption)) : RootGroupId;
-    if (ProfileNameTaken(cont, name, groupId))
-        throw TCliFailure(ExitError, getText(context.Lang, TText::CliProfileExists)
-                                         .arg(EscapeText(name), EscapeText(GetGroupFullName(cont, groupId))));
+    RefuseTakenName(context, cont, name, groupId);
 
     // The rows start as the editor's do for a new profile in that group.
     TAccountForm form;
@@ -91,12 +95,7 @@ int TAddCommand::Execute(const TCliContext &context, const QStringList &args) co
             ExitError,
             getText(context.Lang, TText::CliNoFreeRow).arg(EscapeText(context.Options.value(GenerateOption))));
     }
-    if (context.Options.isSet(NoteStdinOption))
-        form.NoteLines = NoteFromStdin();
-
-    if (SaveAccountForm(cont, form).Status == TAccountSaveStatus::EmptyName)
-        throw TCliFailure(ExitError, getMsg(context.Lang, 4));
-    vault.Save();
+    SaveForm(context, vault, form);
     return ExitOk;
 }
 
@@ -125,22 +124,13 @@ int TEditCommand::Execute(const TCliContext &context, const QStringList &args) c
     TAccountForm form = LoadAccountForm(cont, id);
     if (context.Options.isSet(RenameOption)) {
         form.Name = context.Options.value(RenameOption);
-        if (ProfileNameTaken(cont, form.Name, GetGroupIdFromAccount(cont, id), id)) {
-            throw TCliFailure(ExitError, getText(context.Lang, TText::CliProfileExists)
-                                             .arg(EscapeText(form.Name),
-                                                  EscapeText(GetGroupFullName(cont, GetGroupIdFromAccount(cont, id)))));
-        }
+        RefuseTakenName(context, cont, form.Name, GetGroupIdFromAccount(cont, id), id);
     }
     for (const QString &caption : context.Options.values(RemoveFieldOption)) {
         if (!RemoveFieldRow(form.Rows, caption))
             throw TCliFailure(ExitError, getText(context.Lang, TText::CliNoField).arg(EscapeText(caption)));
     }
     ApplyFieldOptions(context, form.Rows);
-    if (context.Options.isSet(NoteStdinOption))
-        form.NoteLines = NoteFromStdin();
-
-    if (SaveAccountForm(cont, form).Status == TAccountSaveStatus::EmptyName)
-        throw TCliFailure(ExitError, getMsg(context.Lang, 4));
-    vault.Save();
+    SaveForm(context, vault, form);
     return ExitOk;
 }

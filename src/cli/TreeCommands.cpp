@@ -7,7 +7,6 @@
 #include "groups/GroupLookup.h"
 #include "groups/GroupOps.h"
 #include "groups/GroupPath.h"
-#include "profiles/ProfileEdit.h"
 #include "profiles/ProfileOps.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
@@ -48,10 +47,7 @@ int TMoveCommand::Execute(const TCliContext &context, const QStringList &args) c
     TCont &cont = vault.Cont();
     const int32_t id = PickProfile(context, cont, args[1], args[0]);
     const int32_t target = PickGroup(context, cont, args[2]);
-    if (ProfileNameTaken(cont, args[1], target, id)) {
-        throw TCliFailure(ExitError, getText(context.Lang, TText::CliProfileExists)
-                                         .arg(EscapeText(args[1]), EscapeText(GetGroupFullName(cont, target))));
-    }
+    RefuseTakenName(context, cont, args[1], target, id);
     MoveProfileList(cont, {id}, target);
     vault.Save();
     return ExitOk;
