@@ -498,7 +498,10 @@ void TestCli::usage()
     QCOMPARE(status == 0 ? run.Err : run.Out, QByteArray());
     if (status != 0)
         QVERIFY(usage.startsWith("kestrova-cli: "));
-    const QList<QByteArray> synopses = {"ls FILE", "show FILE NAME", "export FILE", "new FILE", "passwd FILE"};
+    const QList<QByteArray> synopses = {
+        "new FILE",        "ls FILE",        "show FILE NAME", "search FILE QUERY",       "clip FILE NAME [CAPTION]",
+        "add FILE NAME",   "edit FILE NAME", "rm FILE NAME",   "mv FILE NAME GROUP-PATH", "mkdir FILE PATH",
+        "rmdir FILE PATH", "generate",       "export FILE",    "import FILE SOURCE",      "passwd FILE"};
     if (help == u"all") {
         QVERIFY2(usage.contains("Usage: kestrova-cli COMMAND"), usage.constData());
         for (const QByteArray &synopsis : synopses)
@@ -510,7 +513,7 @@ void TestCli::usage()
     QVERIFY2(usage.contains("Usage: kestrova-cli " + help.toUtf8() + " [OPTIONS]"), usage.constData());
     QVERIFY2(usage.contains("--help"), usage.constData());
     for (const QByteArray &synopsis : synopses) {
-        if (!synopsis.startsWith(help.toUtf8() + ' '))
+        if (synopsis.contains(' ') && !synopsis.startsWith(help.toUtf8() + ' '))
             QVERIFY2(!usage.contains(synopsis), synopsis.constData());
     }
 }

@@ -84,6 +84,8 @@ private slots:
     void passwordSources();
     void clip_data();
     void clip();
+    void russian_data();
+    void russian();
 
 private:
     // A fresh copy of the vault, named after the current test row.
@@ -611,6 +613,45 @@ void TestCliVault::clip()
     QThread::msleep(300);
     QVERIFY2(FileBytes(log).contains("args: -selection clipboard -out\n"), FileBytes(log).constData());
     QCOMPARE(FileBytes(data), overwrite ? QByteArray("mine") : QByteArray());
+}
+
+void TestCliVault::russian_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("text"); // on standard error, or on standard output for status 0
+
+    // The program's own texts follow the interface language of config.ini.
+    QTest::newRow("no profile") << QStringList{"rm", "F", "Nobody"} << Password + '\n' << 1 << "нет профиля «Nobody»";
+    QTest::newRow("ambiguous") << QStringList{"show", "F", "GitHub"} << Password + '\n'
+                               << 1 << "Имя «GitHub» носят несколько профилей";
+    QTest::newRow("over-long password") << QStringList{"ls", "F"} << QByteArray(65, 'x') + '\n'
+                                        << 1 << "Пароль длиннее 64 символов.";
+    QTest::newRow("bad group") << QStringList{"mkdir", "F", "Нет/Такой"} << Password + '\n' << 1 << "Нет группы «Нет»";
+    QTest::newRow("command help") << QStringList{"help", "clip"} << QByteArray() << 0
+                                  << "Использование: kestrova-cli clip [OPTIONS] FILE NAME [CAPTION]";
+    QTest::newRow("export warning") << QStringList{"export", "F"} << Password + '\n' << 0 << "Внимание:";
+}
+
+void TestCliVault::russian()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QString, text);
+
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("kestrova"))));
+    QVERIFY(WriteBytes(home.filePath(QStringLiteral("kestrova/config.ini")), "[Interface]\nLanguage=ru\n"));
+    const qsizetype f = args.indexOf(QStringLiteral("F"));
+    if (f >= 0)
+        args[f] = FreshVault();
+    const TRun run = RunCli(args, input, TEnv{QStringLiteral("C.UTF-8"), home.path(), m_work.path(), {}, {}});
+    QCOMPARE(run.Status, status);
+    const QByteArray &shown = status == 0 && !text.startsWith(u"Внимание") ? run.Out : run.Err;
+    QVERIFY2(shown.contains(text.toUtf8()), shown.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCliVault)

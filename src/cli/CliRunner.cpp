@@ -139,12 +139,12 @@ QString CommandHelpText(const TCliCommand &command, const QString &lang)
     QCommandLineParser parser;
     SetUpParser(parser, command, lang);
     // The parser's own text starts with a usage line naming the executable's
-    // path; the command's synopsis takes its place.
-    const QString options = parser.helpText().section(u'\n', 1);
-    return QStringLiteral("Usage: %1 %2 [OPTIONS]%3\n%4\n")
-               .arg(Program, command.Name(),
-                    command.Arguments().isEmpty() ? QString() : u' ' + command.Arguments().join(u' '),
-                    command.Description(lang)) +
+    // path and an untranslated "Options:"; the command's synopsis and our
+    // own heading take their place.
+    const QString options = parser.helpText().section(u'\n', 3);
+    const QString arguments = command.Arguments().isEmpty() ? QString() : u' ' + command.Arguments().join(u' ');
+    return getText(lang, TText::CliCommandUsage).arg(Program, command.Name(), arguments) + u'\n' +
+           command.Description(lang) + QStringLiteral("\n\n") + getText(lang, TText::CliOptionsHeading) + u'\n' +
            options;
 }
 

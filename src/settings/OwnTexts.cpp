@@ -40,7 +40,7 @@ constexpr TTextRow Rows[] = {
     {TText::CliGroupExists, u"Группа «%1» уже существует.", u"The group \"%1\" already exists."},
     {TText::CliProfileExists, u"Профиль «%1» в группе «%2» уже есть.",
      u"The group \"%2\" already holds a profile named \"%1\"."},
-    {TText::CliBadField, u"Поле задаётся как ПОДПИСЬ=ЗНАЧЕНИЕ, а не «%1».",
+    {TText::CliBadField, u"Поле задаётся как CAPTION=VALUE, а не «%1».",
      u"A field is given as CAPTION=VALUE, not \"%1\"."},
     {TText::CliNoFreeRow, u"Для поля «%1» нет свободной строки: в профиле не больше 15 полей.",
      u"No free row for the field \"%1\": a profile has at most 15 fields."},
@@ -70,10 +70,10 @@ constexpr TTextRow Rows[] = {
     {TText::CliWrongArguments, u"команде «%1» нужны аргументы: %2.", u"\"%1\" takes %2."},
     {TText::CliOptionsHeading, u"Параметры:", u"Options:"},
     {TText::CliUsage,
-     u"Использование: %1 КОМАНДА [ПАРАМЕТРЫ] АРГУМЕНТЫ...\n\nКоманды:\n%2\n  -h, --help, help   Показать этот текст.\n "
-     u" help КОМАНДА       Показать аргументы и параметры команды.\n  --version          Показать версию.\n\nПароли "
+     u"Использование: %1 COMMAND [OPTIONS] ARGUMENTS...\n\nКоманды:\n%2\n  -h, --help, help   Показать этот текст.\n "
+     u" help COMMAND       Показать аргументы и параметры команды.\n  --version          Показать версию.\n\nПароли "
      u"читаются с терминала без отображения или, если стандартный ввод не терминал,\nпо одному в строке со "
-     u"стандартного ввода (сначала текущий пароль, затем новый дважды);\n--password-file ПУТЬ и --password-fd N читают "
+     u"стандартного ввода (сначала текущий пароль, затем новый дважды);\n--password-file PATH и --password-fd N читают "
      u"те же строки из файла, доступного только\nвладельцу, или из открытого дескриптора. Пароли никогда не берутся из "
      u"командной строки\nили окружения.\n\nКоды завершения: 0 готово, 1 ошибка, 2 неверный вызов, 3 неверный пароль.\n",
      u"Usage: %1 COMMAND [OPTIONS] ARGUMENTS...\n\nCommands:\n%2\n  -h, --help, help   Show this text.\n  help COMMAND "
@@ -82,38 +82,38 @@ constexpr TTextRow Rows[] = {
      u"(the current password first, then a new\none twice); --password-file PATH and --password-fd N read the same "
      u"lines from a file\nonly its owner can read or from an open descriptor. They are never taken from the\ncommand "
      u"line or the environment.\n\nExit status: 0 done, 1 error, 2 wrong usage, 3 incorrect password.\n"},
-    {TText::CliCommandUsage, u"Использование: %1 %2 [ПАРАМЕТРЫ]%3", u"Usage: %1 %2 [OPTIONS]%3"},
+    {TText::CliCommandUsage, u"Использование: %1 %2 [OPTIONS]%3", u"Usage: %1 %2 [OPTIONS]%3"},
     {TText::CliHelpHelp, u"Показать этот текст.", u"Show this text."},
-    {TText::CliHelpPasswordFile, u"Читать пароли из файла ПУТЬ (доступного только владельцу), по одному в строке.",
+    {TText::CliHelpPasswordFile, u"Читать пароли из файла PATH (доступного только владельцу), по одному в строке.",
      u"Read the passwords from the file PATH (readable by its owner only), one per line."},
     {TText::CliHelpPasswordFd, u"Читать пароли из открытого дескриптора N, по одному в строке.",
      u"Read the passwords from the open descriptor N, one per line."},
     {TText::CliHelpQuiet, u"Не выводить приглашения и предупреждения.", u"Show no prompts and no warnings."},
     {TText::CliHelpFormat, u"Формат вывода: %1.", u"Output format: %1."},
-    {TText::CliHelpPickGroup, u"Профиль из группы ПУТЬ, если имя носят несколько профилей.",
+    {TText::CliHelpPickGroup, u"Профиль из группы PATH, если имя носят несколько профилей.",
      u"The profile of the group PATH, when several profiles have the name."},
     {TText::CliHelpList, u"Показать профили: имя, табуляция и путь группы, в порядке списка окна.",
      u"List the profiles: name, a tab and the group path, in the order of the window's list."},
     {TText::CliHelpShow,
-     u"Показать поля и заметку профиля ИМЯ.\nПо строке «подпись<TAB>значение» на поле, затем пустая строка и заметка "
+     u"Показать поля и заметку профиля NAME.\nПо строке «подпись<TAB>значение» на поле, затем пустая строка и заметка "
      u"(если она есть).",
      u"Show the fields and the note of the profile NAME.\nOne \"caption<TAB>value\" line per field, then an empty line "
      u"and the note (when there is one)."},
     {TText::CliHelpSearch,
-     u"Найти профили, как поиск окна.\nЗАПРОС ищется в имени, пути группы и подписях полей без учёта регистра; пустой "
+     u"Найти профили, как поиск окна.\nQUERY ищется в имени, пути группы и подписях полей без учёта регистра; пустой "
      u"запрос находит все.",
      u"Find profiles as the window's find does.\nQUERY is looked for in the name, the group path and the field "
      u"captions, in any case; an empty query finds all."},
     {TText::CliHelpSearchValues, u"Искать также в значениях полей и заметке.",
      u"Also look in the field values and the note."},
-    {TText::CliHelpSearchGroup, u"Искать только в группе ПУТЬ и её подгруппах.",
+    {TText::CliHelpSearchGroup, u"Искать только в группе PATH и её подгруппах.",
      u"Look only in the group PATH and its subgroups."},
     {TText::CliHelpExport, u"Выгрузить весь контейнер: текст окна, CSV или JSON с заметками.",
      u"Write out the whole container: the window's text, or CSV or JSON with the notes."},
-    {TText::CliHelpOutput, u"Записать в файл ПУТЬ (только для владельца) вместо стандартного вывода.",
+    {TText::CliHelpOutput, u"Записать в файл PATH (только для владельца) вместо стандартного вывода.",
      u"Write to the file PATH (owner only) instead of standard output."},
     {TText::CliHelpImport,
-     u"Добавить в контейнер профили из экспорта другого менеджера паролей.\nИСТОЧНИК: CSV распространённых менеджеров, "
+     u"Добавить в контейнер профили из экспорта другого менеджера паролей.\nSOURCE: CSV распространённых менеджеров, "
      u"незашифрованный JSON Bitwarden, XML KeePass 2\nили JSON-экспорт Kestrova. Группы создаются по путям; поля после "
      u"пятнадцатого\nпереносятся в заметку.",
      u"Add the profiles of another password manager's export to the container.\nSOURCE: CSV of the common managers, "
@@ -126,28 +126,28 @@ constexpr TTextRow Rows[] = {
      u"Create a container holding only the root group; an existing file is never replaced."},
     {TText::CliHelpPasswd, u"Сменить мастер-пароль: текущий, затем новый дважды.",
      u"Change the master password: the current one, then the new one twice."},
-    {TText::CliHelpAdd, u"Создать профиль ИМЯ с подписями шаблона его группы, как в окне.",
+    {TText::CliHelpAdd, u"Создать профиль NAME с подписями шаблона его группы, как в окне.",
      u"Add the profile NAME, starting with its group's template captions as in the window."},
     {TText::CliHelpAddGroup, u"Группа нового профиля (по умолчанию корневая).",
      u"The group of the new profile (default: the root)."},
     {TText::CliHelpField, u"Задать значение поля (можно повторять).", u"Set the value of a field (may be repeated)."},
     {TText::CliHelpNoteStdin, u"Взять заметку из стандартного ввода (после паролей).",
      u"Take the note from standard input (after the passwords)."},
-    {TText::CliHelpGenerateField, u"Заполнить поле ПОДПИСЬ сгенерированным паролем.",
+    {TText::CliHelpGenerateField, u"Заполнить поле CAPTION сгенерированным паролем.",
      u"Fill the field CAPTION with a generated password."},
     {TText::CliHelpLength, u"Длина пароля, от %1 до %2 (по умолчанию из настроек).",
      u"Length of the password, %1 to %2 (default from the options)."},
     {TText::CliHelpSpecial, u"Включить специальные символы.", u"Include special characters."},
-    {TText::CliHelpEdit, u"Изменить профиль ИМЯ: имя, поля, заметку. Поля после пятнадцатого не меняются.",
+    {TText::CliHelpEdit, u"Изменить профиль NAME: имя, поля, заметку. Поля после пятнадцатого не меняются.",
      u"Change the profile NAME: its name, fields or note. Fields beyond the fifteenth stay untouched."},
     {TText::CliHelpRename, u"Новое имя профиля.", u"The new name of the profile."},
     {TText::CliHelpRemoveField, u"Удалить поле (можно повторять).", u"Remove a field (may be repeated)."},
-    {TText::CliHelpRemove, u"Удалить профиль ИМЯ.", u"Delete the profile NAME."},
-    {TText::CliHelpMove, u"Переместить профиль ИМЯ в группу ПУТЬ-ГРУППЫ.",
+    {TText::CliHelpRemove, u"Удалить профиль NAME.", u"Delete the profile NAME."},
+    {TText::CliHelpMove, u"Переместить профиль NAME в группу GROUP-PATH.",
      u"Move the profile NAME into the group GROUP-PATH."},
-    {TText::CliHelpMakeGroup, u"Создать группу ПУТЬ; её родительская группа должна существовать.",
+    {TText::CliHelpMakeGroup, u"Создать группу PATH; её родительская группа должна существовать.",
      u"Create the group PATH; its parent group must exist."},
-    {TText::CliHelpRemoveGroup, u"Удалить группу ПУТЬ с подгруппами; их профили остаются без группы.",
+    {TText::CliHelpRemoveGroup, u"Удалить группу PATH с подгруппами; их профили остаются без группы.",
      u"Delete the group PATH with its subgroups; their profiles stay, without group."},
     {TText::CliHelpGenerate, u"Сгенерировать пароль генератором окна.",
      u"Generate a password with the window's generator."},
