@@ -343,7 +343,7 @@ void TestCliVault::jsonOutput_data()
     QTest::newRow("show") << QStringList{"show", "F", "Bank", "--format=json"}
                           << QByteArray(R"({"fields":[{"caption":"Login","value":"ivan"},)"
                                         R"({"caption":"Password","value":"b@nk"}],"group":"Home",)"
-                                        R"("groupPath":["Home"],"name":"Bank","note":"branch 7\n"})");
+                                        R"("groupPath":["Home"],"name":"Bank","note":"branch 7"})");
     QTest::newRow("search") << QStringList{"search", "F", "mail", "--format", "json"}
                             << QByteArray(R"([{"group":"Work / Mail","name":"GitHub"}])");
 }

@@ -3,18 +3,18 @@
 #include "Csv.h"
 #include "groups/GroupLookup.h"
 #include "groups/GroupOps.h"
+#include "profiles/AccountSave.h"
 
 #include <QHash>
 #include <QSet>
 
 namespace {
 
+// The note's lines joined by "\n", without the line end the stored form puts
+// after the last one.
 QString NoteWithLineFeeds(const QString &note)
 {
-    QString text = note;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
+    return NoteLinesFromText(note).join(u'\n');
 }
 
 const TAccount *FindAccount(const TCont &cont, int32_t accountId)

@@ -9,7 +9,7 @@
 #include <QStringList>
 
 // Machine-readable forms of a container, with stable English keys whatever
-// the interface language. Notes are given with "\n" line ends.
+// the interface language. A note is given as its lines joined by "\n".
 
 // The names of a group's path from the top-level group down: the root and 0
 // give none. Parent links that loop stop at the first group already named.
