@@ -755,9 +755,11 @@ void TestCli::terminalInput_data()
     QTest::addColumn<QByteArray>("password");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<bool>("quiet"); // -q: no prompt at all
 
-    QTest::newRow("right") << QByteArray("Secret2024!") << 0 << QByteArray("Bank\tMail\n");
-    QTest::newRow("wrong") << QByteArray("Recret2024!") << 3 << QByteArray();
+    QTest::newRow("right") << QByteArray("Secret2024!") << 0 << QByteArray("Bank\tMail\n") << false;
+    QTest::newRow("wrong") << QByteArray("Recret2024!") << 3 << QByteArray() << false;
+    QTest::newRow("quiet") << QByteArray("Secret2024!") << 0 << QByteArray("Bank\tMail\n") << true;
 }
 
 void TestCli::terminalInput()
@@ -765,6 +767,7 @@ void TestCli::terminalInput()
     QFETCH(QByteArray, password);
     QFETCH(int, status);
     QFETCH(QByteArray, out);
+    QFETCH(bool, quiet);
 
     // Standard input is a pseudo-terminal; whatever it echoes arrives on the
     // master side.
@@ -784,6 +787,8 @@ void TestCli::terminalInput()
     QProcess process;
     process.setProgram(QStringLiteral(KESTROVA_CLI_PATH));
     process.setArguments({QStringLiteral("ls"), Vector(QStringLiteral("ascii_example.kvf"))});
+    if (quiet)
+        process.setArguments(process.arguments() << QStringLiteral("-q"));
     process.setProcessEnvironment(ProcessEnvironment(Env()));
     process.setStandardInputFile(slaveName);
     process.setReadChannel(QProcess::StandardError);
@@ -791,13 +796,14 @@ void TestCli::terminalInput()
     QVERIFY(process.waitForStarted(10000));
 
     // The prompt comes once echo is off; only then is the password typed.
+    // Without a prompt, the program is given a second to get there.
     QByteArray err;
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(quiet ? 1000 : 20000);
     while (!err.contains("Password: ") && process.state() == QProcess::Running && !deadline.hasExpired()) {
         process.waitForReadyRead(100);
         err += process.readAllStandardError();
     }
-    QVERIFY2(err.contains("Password: "), err.constData());
+    QVERIFY2(err.contains("Password: ") != quiet, err.constData());
     const QByteArray typed = password + '\n';
     QCOMPARE(::write(master, typed.constData(), static_cast<size_t>(typed.size())), typed.size());
     QVERIFY(process.waitForFinished(20000));
@@ -805,7 +811,7 @@ void TestCli::terminalInput()
 
     QCOMPARE(process.exitCode(), status);
     QCOMPARE(process.readAllStandardOutput(), out);
-    QCOMPARE(err.count('\n'), status == 0 ? 1 : 2);
+    QCOMPARE(err.count('\n'), quiet ? 0 : status == 0 ? 1 : 2);
 
     QByteArray echoed;
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);

@@ -129,8 +129,9 @@ void TCliVault::Save(const TSecret &newPassword)
 int32_t PickProfile(const TCliContext &context, const TCont &cont, const QString &name, const QString &fileName)
 {
     QList<int32_t> ids = FindProfilesByName(cont, name);
-    const bool narrowed = context.Options.optionNames().contains(GroupOption) && context.Options.isSet(GroupOption);
-    if (narrowed) {
+    // optionNames() holds the options given, so a command without --group
+    // is never asked about one.
+    if (context.Options.optionNames().contains(GroupOption)) {
         // A profile without group is listed under the root, and so picked by
         // the root's path.
         const QList<int32_t> groups = FindGroupsByPath(cont, context.Options.value(GroupOption));
