@@ -159,7 +159,7 @@ constexpr TTextRow Rows[] = {
     {TText::CliHelpTimeout, u"Очистить буфер обмена через S секунд (по умолчанию %1).",
      u"Clear the clipboard after S seconds (default %1)."},
     {TText::ImportCaptionUrl, u"Адрес", u"URL"},
-    {TText::ImportCaptionOtp, u"TOTP", u"TOTP"},
+    {TText::ImportCaptionOtp, u"Код TOTP", u"TOTP"},
     {TText::ImportUntitled, u"Без названия", u"Untitled"},
     {TText::ImportNoHeader, u"В CSV-файле нет строки заголовков со столбцом названия.",
      u"The CSV file has no header line with a title column."},
