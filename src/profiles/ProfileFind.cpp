@@ -8,9 +8,9 @@ TProfileQuery::TProfileQuery(const QString &text) : m_folded(text.toCaseFolded()
 
 bool TProfileQuery::FoundIn(const QString &text) const
 {
-    if (m_folded.isEmpty())
-        return true;
-    return text.toCaseFolded().contains(m_folded);
+    // Qt folds both sides character by character with the same simple case
+    // folding, without a folded copy of every text.
+    return m_folded.isEmpty() || text.contains(m_folded, Qt::CaseInsensitive);
 }
 
 QList<TAccountRow> FindAccountRows(const TCont &cont, int32_t selId, const QString &query, TFindScope scope)
