@@ -146,6 +146,10 @@ private slots:
             << int(TImportFormat::Auto) << "enciphered";
         QTest::newRow("broken XML") << QByteArray("<KeePassFile><Root><Group>") << int(TImportFormat::KeePass)
                                     << "KeePass XML";
+        QByteArray deep = "<KeePassFile><Root><Group><Name>R</Name>";
+        for (int i = 0; i < 300; ++i)
+            deep += "<Group><Name>g</Name>";
+        QTest::newRow("groups nested too deep") << deep << int(TImportFormat::Auto) << "nested deeper";
         QTest::newRow("other XML") << QByteArray("<html></html>") << int(TImportFormat::Auto) << "KeePassFile";
         QTest::newRow("CSV without title column")
             << QByteArray("a,b\n1,2\n") << int(TImportFormat::Auto) << "title column";

@@ -7,6 +7,10 @@
 
 namespace {
 
+// Deeper group trees are refused rather than read with a call stack that
+// grows with the file.
+constexpr int MaxGroupDepth = 200;
+
 class TKeePassReader
 {
 public:
@@ -49,6 +53,8 @@ private:
 
     void ReadGroup(const QStringList &parentPath, bool top)
     {
+        if (parentPath.size() >= MaxGroupDepth)
+            Fail(QStringLiteral("groups nested deeper than %1 levels").arg(MaxGroupDepth));
         QStringList path = parentPath;
         bool named = top;
         while (m_xml.readNextStartElement()) {
