@@ -144,6 +144,12 @@ void TestCliVault::writes_data()
                        "--field", "Логин=иван", "--field", "PIN=1",   "--note-stdin"}
         << QByteArray("first line\nвторая\n")
         << QStringList{"+Home\tПочта\tLogin=\tPassword=\tЛогин=иван\tPIN=1\tnote:first line|вторая|"} << QStringList{};
+    // Values kept out of the process list come one line each, after the
+    // password and before the note.
+    QTest::newRow("add with values from standard input")
+        << QStringList{"add", "F", "Mail", "--field-stdin", "Password", "--field-stdin", "PIN", "--note-stdin"}
+        << QByteArray("s3cret, with blanks \n1234\nthe note\n")
+        << QStringList{"+\tMail\tLogin=\tPassword=s3cret, with blanks \tPIN=1234\tnote:the note|"} << QStringList{};
     QTest::newRow("add the same name in another group")
         << QStringList{"add", "F", "Bank", "--group", "Work/Mail"} << QByteArray()
         << QStringList{"+Work / Mail\tBank\tLogin=\tPassword=\tnote:"} << QStringList{};
@@ -152,6 +158,9 @@ void TestCliVault::writes_data()
                        "Login=petr", "--field", "Phone=+7 900", "--remove-field", "Password"}
         << QByteArray() << QStringList{"-" + bank, "+Home\tSber\tLogin=petr\tPhone=+7 900\tnote:branch 7|"}
         << QStringList{};
+    QTest::newRow("edit a value from standard input")
+        << QStringList{"edit", "F", "Bank", "--field-stdin", "Password"} << QByteArray("n3w\n")
+        << QStringList{"-" + bank, "+Home\tBank\tLogin=ivan\tPassword=n3w\tnote:branch 7|"} << QStringList{};
     QTest::newRow("edit picks by group and replaces the note")
         << QStringList{"edit", "F", "GitHub", "--group", "Work / Mail", "--note-stdin"} << QByteArray("new note")
         << QStringList{"-" + gitHubMail, "+Work / Mail\tGitHub\tLogin=mail-octo\tnote:new note|"} << QStringList{};

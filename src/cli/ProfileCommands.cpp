@@ -18,6 +18,7 @@ namespace {
 
 const QString FieldOption = QStringLiteral("field");
 const QString RemoveFieldOption = QStringLiteral("remove-field");
+const QString FieldStdinOption = QStringLiteral("field-stdin");
 const QString NoteStdinOption = QStringLiteral("note-stdin");
 const QString GenerateOption = QStringLiteral("generate");
 const QString RenameOption = QStringLiteral("rename");
@@ -26,20 +27,32 @@ void AddFieldOptions(QCommandLineParser &parser, const QString &lang)
 {
     parser.addOption(
         QCommandLineOption(FieldOption, getText(lang, TText::CliHelpField), QStringLiteral("CAPTION=VALUE")));
+    parser.addOption(
+        QCommandLineOption(FieldStdinOption, getText(lang, TText::CliHelpFieldStdin), QStringLiteral("CAPTION")));
     parser.addOption(QCommandLineOption(NoteStdinOption, getText(lang, TText::CliHelpNoteStdin)));
 }
 
-// Applies every --field to the rows, in the order given.
+void SetField(const TCliContext &context, QList<TFieldRow> &rows, const QString &caption, const QString &value)
+{
+    if (!SetFieldRow(rows, caption, value))
+        throw TCliFailure(ExitError, getText(context.Lang, TText::CliNoFreeRow).arg(EscapeText(caption)));
+}
+
+// Applies every --field to the rows, in the order given, then every
+// --field-stdin with one line of standard input each (after the passwords):
+// a value that other users must not see in the process list comes that way,
+// typed without echo on a terminal.
 void ApplyFieldOptions(const TCliContext &context, QList<TFieldRow> &rows)
 {
     for (const QString &given : context.Options.values(FieldOption)) {
         const qsizetype equals = given.indexOf(u'=');
         if (equals <= 0)
             throw TCliFailure(ExitUsage, getText(context.Lang, TText::CliBadField).arg(EscapeText(given)));
-        const QString caption = given.left(equals);
-        if (!SetFieldRow(rows, caption, given.mid(equals + 1)))
-            throw TCliFailure(ExitError, getText(context.Lang, TText::CliNoFreeRow).arg(EscapeText(caption)));
+        SetField(context, rows, given.left(equals), given.mid(equals + 1));
     }
+    const TPasswordReader lines(STDIN_FILENO, context.Quiet, getText(context.Lang, TText::CliCannotReadPassword));
+    for (const QString &caption : context.Options.values(FieldStdinOption))
+        SetField(context, rows, caption, lines.Read(caption + QStringLiteral(": ")).Text());
 }
 
 // Writes the page into the container as the editor's save does, with the
@@ -90,11 +103,8 @@ int TAddCommand::Execute(const TCliContext &context, const QStringList &args) co
          GetNewAccountCaptions(cont, groupId, context.Settings.Set3, context.Settings.Set3Edit1))
         form.Rows.append(TFieldRow{caption, QString()});
     ApplyFieldOptions(context, form.Rows);
-    if (generate && !SetFieldRow(form.Rows, context.Options.value(GenerateOption), generated)) {
-        throw TCliFailure(
-            ExitError,
-            getText(context.Lang, TText::CliNoFreeRow).arg(EscapeText(context.Options.value(GenerateOption))));
-    }
+    if (generate)
+        SetField(context, form.Rows, context.Options.value(GenerateOption), generated);
     SaveForm(context, vault, form);
     return ExitOk;
 }

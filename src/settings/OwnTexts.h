@@ -69,6 +69,7 @@ enum class TText {
     CliHelpAdd,
     CliHelpAddGroup,
     CliHelpField,
+    CliHelpFieldStdin,
     CliHelpNoteStdin,
     CliHelpGenerateField,
     CliHelpLength,
