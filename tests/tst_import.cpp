@@ -65,6 +65,16 @@ private slots:
                            "Кодовое слово=синица\tnote:",
                            "\tБез группы\tnote:многострочная|заметка|"}
             << 0 << QStringList{"Кодовое слово"};
+        // Bitwarden's CSV: its custom fields as "name: value" lines, its
+        // bookkeeping columns left out, a note-only row.
+        QTest::newRow("Bitwarden CSV")
+            << "bitwarden.csv"
+            << "en" << QStringList{"All groups", "Social", "Social / Chat"}
+            << QStringList{"Social / Chat\tMatrix\tPIN=1234\tColour=blue\tURL=https://matrix.org\t"
+                           "Login=@me:matrix.org\tPassword=pa,ss\tTOTP=otpauth://totp/x\tnote:Backup key in the "
+                           "drawer|",
+                           "\tWi-Fi code\tnote:SSID \"home\"|"}
+            << 0 << QStringList{};
         // Bitwarden: nested folders, 20 fields (the last five go into the
         // note), a login with an empty password, a secure note, a card.
         QStringList twenty{"Work / Серверы", "Twenty fields", "Login=root", "Password=s3cr,et",
