@@ -652,9 +652,11 @@ void TestMainForm::aboutLicence_data()
 {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("licence");
-    QTest::newRow("en") << "en" << "GNU General Public License as published by the Free Software Foundation, either "
-                                   "version 3";
-    QTest::newRow("ru") << "ru" << "Стандартной общественной лицензии GNU (GNU GPL) версии 3";
+    QTest::newRow("en") << "en"
+                        << "GNU General Public License as published by the Free Software Foundation, either "
+                           "version 3";
+    QTest::newRow("ru") << "ru"
+                        << "Стандартной общественной лицензии GNU (GNU GPL) версии 3";
 }
 
 void TestMainForm::aboutLicence()
@@ -674,8 +676,9 @@ void TestMainForm::aboutLicence()
     // Below the picture, and the whole text fits on the page at the smallest window.
     QVERIFY(label->y() > f.Find<QLabel>(QStringLiteral("AboutImage"))->geometry().bottom());
     QVERIFY(label->height() >= label->heightForWidth(label->width()));
-    QVERIFY2(label->geometry().bottom() < label->parentWidget()->height(),
-             qPrintable(QStringLiteral("%1 of %2").arg(label->geometry().bottom()).arg(label->parentWidget()->height())));
+    QVERIFY2(
+        label->geometry().bottom() < label->parentWidget()->height(),
+        qPrintable(QStringLiteral("%1 of %2").arg(label->geometry().bottom()).arg(label->parentWidget()->height())));
 }
 
 void TestMainForm::selectPanelsHover()
