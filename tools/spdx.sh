@@ -30,6 +30,7 @@ comment_for() {
     case "$name" in
         LICENSE | *.md | *.json | *.kvf | *.png | .gitignore | .clang-format | changelog | copyright) return ;;
         *.cpp | *.h | *.hpp | *.c) echo "// $ID" ;;
+        *.css) echo "/* $ID */" ;;
         *.sh | *.py | *.cmake | CMakeLists.txt | *.desktop | run) echo "# $ID" ;;
         *.xml | *.svg | *.html | *.htm) echo "<!-- $ID -->" ;;
         *.[1-8]) echo ".\\\" $ID" ;;
