@@ -95,6 +95,7 @@ int main(int argc, char **argv)
         window.ShowOpenFile();
         window.OpenFile->PendingFile = file.absoluteFilePath();
         window.OpenFile->FileNameEdit->setText(file.fileName());
+        window.OpenFile->Password->setFocus();
     }
     window.show();
     return app.exec();
