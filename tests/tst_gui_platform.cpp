@@ -75,6 +75,7 @@ private slots:
     void isWebAddress();
     void helpPageFile_data();
     void helpPageFile();
+    void helpFoldersFindInstalledPages();
     void helpPageUrl_data();
     void helpPageUrl();
     void clipboardSecret();
@@ -180,6 +181,21 @@ void TestPlatform::helpPageFile()
                              ? QString()
                              : QDir(folders.Folder(expected.section(u':', 0, 0))).filePath(expected.section(u':', 1));
     QCOMPARE(HelpPageFile(lang, order), want);
+}
+
+void TestPlatform::helpFoldersFindInstalledPages()
+{
+    // The layout of an installation under any prefix: PREFIX/bin/kestrova
+    // finds PREFIX/share/kestrova/help before the source tree's pages.
+    QTemporaryDir prefix;
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/kestrova/help")));
+    const QString page = prefix.filePath(QStringLiteral("share/kestrova/help/help_ru.html"));
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QCOMPARE(HelpPageFile(QStringLiteral("ru"), HelpFolders(prefix.filePath(QStringLiteral("bin")))), page);
 }
 
 void TestPlatform::helpPageUrl_data()
