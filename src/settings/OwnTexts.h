@@ -93,6 +93,9 @@ enum class TText {
     ImportEncrypted,
     ImportProtected,
     ImportTooLarge,
+    // About page and help
+    AboutLicence,     // the licence, below the version on the About page
+    HelpNotInstalled, // the help command finds no page
 
     Count // not a text: the number of texts
 };
