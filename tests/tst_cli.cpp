@@ -482,6 +482,7 @@ void TestCli::usage_data()
     QTest::newRow("help after command") << QStringList{"ls", "--help"} << 0 << "ls";
     QTest::newRow("help before file") << QStringList{"show", "-h", "a.kvf"} << 0 << "show";
     QTest::newRow("help COMMAND") << QStringList{"help", "passwd"} << 0 << "passwd";
+    QTest::newRow("version") << QStringList{"version"} << 0 << "version";
 }
 
 void TestCli::usage()
@@ -492,6 +493,10 @@ void TestCli::usage()
 
     const TRun run = RunCli(args, QByteArray(), Env());
     QCOMPARE(run.Status, status);
+    if (help == u"version") {
+        QCOMPARE(run.Out, QByteArray("kestrova-cli 1.0\n"));
+        return;
+    }
     // Help goes to standard output; wrong usage puts a reason and the same
     // text on standard error.
     const QByteArray &usage = status == 0 ? run.Out : run.Err;

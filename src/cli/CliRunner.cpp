@@ -236,7 +236,7 @@ int RunCli(const QStringList &args, const TSettings &settings)
             return UsageError(getText(lang, TText::CliUnknownCommand).arg(args.mid(1).join(u' ')), UsageText(lang));
         return PrintHelp(CommandHelpText(*command, lang));
     }
-    if (first == u"--version")
+    if (first == u"--version" || first == u"version")
         return PrintHelp(Program + QStringLiteral(" 1.0\n"));
     const TCliCommand *command = FindCommand(first);
     if (!command)
