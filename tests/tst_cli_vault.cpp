@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End-to-end tests of the commands of kestrova-cli that change a container,
 // its machine-readable output, the password sources and the clipboard: every
 // case runs the built program on a fresh copy of a small vault.

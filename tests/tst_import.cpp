@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import of other managers' exports and the machine-readable exports: each
 // hand-written fixture of tests/import is read and put into an empty
 // container, which must then hold exactly the expected profiles and groups.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile filter and the lookups by name and by group path.
 
 #include "groups/GroupPath.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // add and edit: the commands that write a profile through the editor's save.
 
 #include "CliOutput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // rm, mv, mkdir and rmdir: deleting and moving profiles, making and deleting
 // groups, with the window's refusals.
 
