@@ -546,55 +546,76 @@ void TestCliVault::passwordSources()
 void TestCliVault::clip_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("value");  // what the clipboard gets
-    QTest::addColumn<bool>("overwrite"); // someone copies something else meanwhile
+    QTest::addColumn<QString>("display"); // "x11", "wayland" or "none"
+    QTest::addColumn<QString>("value");   // what the clipboard gets
+    QTest::addColumn<bool>("overwrite");  // someone copies something else meanwhile
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("err");
 
-    QTest::newRow("password by default") << QStringList{"Bank"} << "b@nk" << false << 0 << "";
-    QTest::newRow("named caption") << QStringList{"Bank", "Login"} << "ivan" << false << 0 << "";
-    QTest::newRow("someone else's copy stays") << QStringList{"Bank"} << "b@nk" << true << 0 << "";
-    QTest::newRow("ambiguous") << QStringList{"GitHub"} << "" << false << 1 << "More than one profile";
-    QTest::newRow("no such field") << QStringList{"Bank", "PIN"} << "" << false << 1 << "no field \"PIN\"";
-    QTest::newRow("no password field") << QStringList{"GitHub", "--group", "Work"} << "" << false << 1
-                                       << "no field \"Password\"";
-    QTest::newRow("no tool") << QStringList{"Bank"} << "" << false << 1 << "No clipboard tool found";
+    QTest::newRow("password by default") << QStringList{"Bank"} << "x11"
+                                         << "b@nk" << false << 0 << "";
+    QTest::newRow("named caption") << QStringList{"Bank", "Login"} << "x11"
+                                   << "ivan" << false << 0 << "";
+    QTest::newRow("someone else's copy stays") << QStringList{"Bank"} << "x11"
+                                               << "b@nk" << true << 0 << "";
+    QTest::newRow("wayland") << QStringList{"Bank"} << "wayland"
+                             << "b@nk" << false << 0 << "";
+    QTest::newRow("wayland, someone else's copy stays") << QStringList{"Bank"} << "wayland"
+                                                        << "b@nk" << true << 0 << "";
+    QTest::newRow("ambiguous") << QStringList{"GitHub"} << "x11"
+                               << "" << false << 1 << "More than one profile";
+    QTest::newRow("no such field") << QStringList{"Bank", "PIN"} << "x11"
+                                   << "" << false << 1 << "no field \"PIN\"";
+    QTest::newRow("no password field") << QStringList{"GitHub", "--group", "Work"} << "x11"
+                                       << "" << false << 1 << "no field \"Password\"";
+    QTest::newRow("no tool") << QStringList{"Bank"} << "none"
+                             << "" << false << 1 << "No clipboard tool found";
 }
 
 void TestCliVault::clip()
 {
     QFETCH(QStringList, args);
+    QFETCH(QString, display);
     QFETCH(QString, value);
     QFETCH(bool, overwrite);
     QFETCH(int, status);
     QFETCH(QString, err);
 
-    // A fake xclip on the PATH records its arguments and what it is given,
-    // and keeps "the clipboard" in a file.
+    // A fake xclip, wl-copy and wl-paste on the PATH record how they are
+    // called and what they are given, and keep "the clipboard" in a file.
     const QString bin = m_work.filePath(QStringLiteral("bin"));
     QVERIFY(QDir().mkpath(bin));
     const QString log = m_work.filePath(QStringLiteral("clip-%1.log").arg(QTest::currentDataTag()).replace(u' ', u'_'));
     const QString data = log + QStringLiteral(".data");
     QFile::remove(log);
     QFile::remove(data);
-    QVERIFY(WriteBytes(bin + "/xclip", "#!/bin/sh\n"
-                                       "echo \"args: $*\" >> \"$FAKE_CLIP_LOG\"\n"
-                                       "case \"$*\" in\n"
-                                       "  *-out*) cat \"$FAKE_CLIP_DATA\" ;;\n"
-                                       "  *) cat > \"$FAKE_CLIP_DATA\"; { printf 'in: '; cat \"$FAKE_CLIP_DATA\";"
-                                       " echo; } >> \"$FAKE_CLIP_LOG\" ;;\n"
-                                       "esac\n"));
-    QVERIFY(QFile::setPermissions(bin + "/xclip", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-
-    TEnv env{QStringLiteral("C.UTF-8"), m_config.path(), m_work.path(), {}, {QStringLiteral("WAYLAND_DISPLAY")}};
-    if (err.contains(u"No clipboard tool")) {
-        env.Unset << QStringLiteral("DISPLAY");
-    } else {
-        env.Set = {{QStringLiteral("PATH"), bin + u':' + qEnvironmentVariable("PATH")},
-                   {QStringLiteral("DISPLAY"), QStringLiteral(":99")},
-                   {QStringLiteral("FAKE_CLIP_LOG"), log},
-                   {QStringLiteral("FAKE_CLIP_DATA"), data}};
+    for (const char *tool : {"xclip", "wl-copy", "wl-paste"}) {
+        const QString path = bin + u'/' + QString::fromLatin1(tool);
+        QVERIFY(WriteBytes(path, "#!/bin/sh\n"
+                                 "tool=${0##*/}\n"
+                                 "echo \"$tool $*\" >> \"$FAKE_CLIP_LOG\"\n"
+                                 "case \"$tool $*\" in\n"
+                                 "  wl-paste*|*-out*) cat \"$FAKE_CLIP_DATA\" ;;\n"
+                                 "  *--clear*) : > \"$FAKE_CLIP_DATA\" ;;\n"
+                                 "  *) cat > \"$FAKE_CLIP_DATA\"; { printf 'in: '; cat \"$FAKE_CLIP_DATA\";"
+                                 " echo; } >> \"$FAKE_CLIP_LOG\" ;;\n"
+                                 "esac\n"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     }
+
+    TEnv env{QStringLiteral("C.UTF-8"),
+             m_config.path(),
+             m_work.path(),
+             {},
+             {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("DISPLAY")}};
+    env.Set = {{QStringLiteral("PATH"), bin + u':' + qEnvironmentVariable("PATH")},
+               {QStringLiteral("FAKE_CLIP_LOG"), log},
+               {QStringLiteral("FAKE_CLIP_DATA"), data}};
+    if (display == u"x11")
+        env.Set.append({QStringLiteral("DISPLAY"), QStringLiteral(":99")});
+    else if (display == u"wayland")
+        env.Set.append({QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-99")});
+    const bool wayland = display == u"wayland";
     const TRun run = RunCli(QStringList{"clip", FreshVault(), "--timeout", "1"} + args, Password + '\n', env);
     QCOMPARE(run.Status, status);
     QCOMPARE(run.Out, QByteArray());
@@ -606,10 +627,11 @@ void TestCliVault::clip()
     QCOMPARE(run.Err, QByteArray());
     // The value went in on standard input, never as an argument.
     QCOMPARE(FileBytes(data), value.toUtf8());
+    const QByteArray copy = wayland ? "wl-copy \n" : "xclip -selection clipboard -in\n";
     const QByteArray calls = FileBytes(log);
-    QVERIFY2(calls.startsWith("args: -selection clipboard -in\nin: " + value.toUtf8() + '\n'), calls.constData());
+    QVERIFY2(calls.startsWith(copy + "in: " + value.toUtf8() + '\n'), calls.constData());
     for (const QByteArray &line : calls.split('\n')) {
-        if (line.startsWith("args:"))
+        if (!line.startsWith("in: "))
             QVERIFY2(!line.contains(value.toUtf8()), line.constData());
     }
     if (overwrite)
@@ -617,11 +639,12 @@ void TestCliVault::clip()
 
     // After the timeout the clipboard is read back and emptied if it is
     // still ours.
+    const QByteArray paste = wayland ? "wl-paste --no-newline\n" : "xclip -selection clipboard -out\n";
     const QDeadlineTimer deadline(15000);
-    while (!FileBytes(log).contains("-out") && !deadline.hasExpired())
+    while (!FileBytes(log).contains(paste) && !deadline.hasExpired())
         QThread::msleep(100);
     QThread::msleep(300);
-    QVERIFY2(FileBytes(log).contains("args: -selection clipboard -out\n"), FileBytes(log).constData());
+    QVERIFY2(FileBytes(log).contains(paste), FileBytes(log).constData());
     QCOMPARE(FileBytes(data), overwrite ? QByteArray("mine") : QByteArray());
 }
 
