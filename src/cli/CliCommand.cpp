@@ -168,7 +168,7 @@ int32_t PickGroup(const TCliContext &context, const TCont &cont, const QString &
     if (ids.size() > 1) {
         QStringList lines;
         for (const int32_t id : ids)
-            lines << QStringLiteral("  %1 (id %2)").arg(EscapeText(GetGroupFullName(cont, id))).arg(id);
+            lines << QStringLiteral("  %1 (id %2)").arg(EscapeText(GetGroupFullName(cont, id)), QString::number(id));
         throw TCliFailure(ExitError, getText(context.Lang, TText::CliAmbiguousGroup).arg(path), lines);
     }
     return ids.front();

@@ -51,10 +51,8 @@ int TImportCommand::Execute(const TCliContext &context, const QStringList &args)
     if (data.Attachments > 0)
         PrintErrorLine(getText(context.Lang, TText::CliImportAttachments).arg(data.Attachments));
     PrintOut(getText(context.Lang, TText::CliImportSummary)
-                 .arg(args[1])
-                 .arg(summary.Profiles)
-                 .arg(summary.Groups)
-                 .arg(summary.ValuesToNotes) +
+                 .arg(args[1], QString::number(summary.Profiles), QString::number(summary.Groups),
+                      QString::number(summary.ValuesToNotes)) +
              u'\n');
     if (context.Options.isSet(DryRunOption)) {
         PrintOut(getText(context.Lang, TText::CliImportDryRun) + u'\n');
