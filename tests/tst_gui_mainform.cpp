@@ -584,33 +584,39 @@ void TestMainForm::setLang()
 void TestMainForm::inputFields_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("maxLength");
     QTest::addColumn<bool>("hidden");
     QTest::addColumn<bool>("readOnly");
 
-    // Every master password that can be set can be typed again at open.
-    QTest::newRow("Password") << "Password" << 64 << true << false;
-    QTest::newRow("Password1") << "Password1" << 64 << true << false;
-    QTest::newRow("Password2") << "Password2" << 64 << true << false;
-    QTest::newRow("Password21") << "Password21" << 64 << true << false;
-    QTest::newRow("Password22") << "Password22" << 64 << true << false;
-    QTest::newRow("FileNameEdit") << "FileNameEdit" << 64 << false << true;
+    QTest::newRow("Password") << "Password" << true << false;
+    QTest::newRow("Password1") << "Password1" << true << false;
+    QTest::newRow("Password2") << "Password2" << true << false;
+    QTest::newRow("Password21") << "Password21" << true << false;
+    QTest::newRow("Password22") << "Password22" << true << false;
+    QTest::newRow("FileNameEdit") << "FileNameEdit" << false << true;
 }
 
 void TestMainForm::inputFields()
 {
     QFETCH(QString, name);
-    QFETCH(int, maxLength);
     QFETCH(bool, hidden);
     QFETCH(bool, readOnly);
 
+    // Longer than the 64 characters of a master password or of the file name
+    // box: a pasted password or a chosen file is never cut silently.
+    const QString longName = QString(96, u'f') + QStringLiteral(".kvf");
     TFixture f;
-    f.Start().BuildAllPages();
+    f.Start(QStringLiteral("[Path]\nFileName=/tmp/") + longName + u'\n').BuildAllPages();
     auto *edit = f.Find<QLineEdit>(name);
     QVERIFY(edit);
-    QCOMPARE(edit->maxLength(), maxLength);
     QCOMPARE(edit->echoMode() == QLineEdit::Password, hidden);
     QCOMPARE(edit->isReadOnly(), readOnly);
+    if (readOnly) {
+        QCOMPARE(edit->text(), longName);
+    } else {
+        const QString pasted(100, u'p');
+        edit->insert(pasted);
+        QCOMPARE(edit->text(), pasted);
+    }
 }
 
 void TestMainForm::helpCommand_data()

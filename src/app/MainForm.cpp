@@ -14,6 +14,7 @@
 #include "settings/CommonPage.h"
 #include "settings/IniFile.h"
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
 #include "settings/Settings.h"
 #include "storage/ContainerFile.h"
 #include "storage/NewFilePage.h"
@@ -161,35 +162,41 @@ void TMainForm::CreatePages()
     for (QWidget *page : pages)
         Main->addWidget(page ? page : new QWidget);
 
-    OpenFile.SetBuilder([] { return new TOpenFilePage; }, [this] {
-        SetUpPage(OpenFilePage, OpenFile);
-        ConnectOpenFileHandlers();
-        OfferLastFile();
-    });
-    List.SetBuilder([] { return new TListPage; }, [this] {
-        SetUpPage(ListPage, List);
-        ConnectListHandlers();
-        ApplyTreeMode();
-        FillGroupPages();
-    });
-    Add.SetBuilder([] { return new TAddPage; }, [this] {
-        SetUpPage(AddPage, Add);
-        ConnectAddHandlers();
-        FillGroupPages();
-    });
-    Edit.SetBuilder([] { return new TEditPage; }, [this] {
-        SetUpPage(EditPage, Edit);
-        ConnectEditorHandlers();
-    });
+    OpenFile.SetBuilder([] { return new TOpenFilePage; },
+                        [this] {
+                            SetUpPage(OpenFilePage, OpenFile);
+                            ConnectOpenFileHandlers();
+                            OfferLastFile();
+                        });
+    List.SetBuilder([] { return new TListPage; },
+                    [this] {
+                        SetUpPage(ListPage, List);
+                        ConnectListHandlers();
+                        ApplyTreeMode();
+                        FillGroupPages();
+                    });
+    Add.SetBuilder([] { return new TAddPage; },
+                   [this] {
+                       SetUpPage(AddPage, Add);
+                       ConnectAddHandlers();
+                       FillGroupPages();
+                   });
+    Edit.SetBuilder([] { return new TEditPage; },
+                    [this] {
+                        SetUpPage(EditPage, Edit);
+                        ConnectEditorHandlers();
+                    });
     About.SetBuilder([] { return new TAboutPage; }, [this] { SetUpPage(AboutPage, About); });
-    NewFile.SetBuilder([] { return new TNewFilePage; }, [this] {
-        SetUpPage(NewFilePage, NewFile);
-        ConnectNewFileHandlers();
-    });
-    System.SetBuilder([] { return new TSystemPage; }, [this] {
-        SetUpPage(SystemPage, System);
-        ConnectSystemHandlers();
-    });
+    NewFile.SetBuilder([] { return new TNewFilePage; },
+                       [this] {
+                           SetUpPage(NewFilePage, NewFile);
+                           ConnectNewFileHandlers();
+                       });
+    System.SetBuilder([] { return new TSystemPage; },
+                      [this] {
+                          SetUpPage(SystemPage, System);
+                          ConnectSystemHandlers();
+                      });
 
     column->addWidget(HeaderPanel);
     column->addWidget(Panel2);
@@ -254,11 +261,10 @@ void TMainForm::FormCreate()
 
     // The activity watch: a one-second count, and device movement from the
     // desktop where it tells (X11), else a light pointer sample.
-    m_watch = new TActivityWatch(TActivityWatch::TSources{[this] { return m_platform.PointerPos(); },
-                                                          [this] { return Common->CloseWhenIdle(); },
-                                                          [this] { return Common->IdleMinutes(); },
-                                                          m_platform.PointerSense()},
-                                 this);
+    m_watch = new TActivityWatch(
+        TActivityWatch::TSources{[this] { return m_platform.PointerPos(); }, [this] { return Common->CloseWhenIdle(); },
+                                 [this] { return Common->IdleMinutes(); }, m_platform.PointerSense()},
+        this);
     connect(m_watch, &TActivityWatch::quitRequested, this, [this] { m_platform.Quit(); });
     // Wayland gives no global pointer position: movement over our own windows counts.
     if (QGuiApplication::platformName() == u"wayland")
@@ -295,7 +301,17 @@ void TMainForm::FormCreate()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    Guarded([this] { FormClose(); });
+    // A closing save that fails keeps the window and the container in memory,
+    // so the user can save elsewhere or mend the folder.
+    bool saved = false;
+    Guarded([this, &saved] {
+        FormClose();
+        saved = true;
+    });
+    if (!saved) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }
 
@@ -347,7 +363,7 @@ void TMainForm::ShowError(std::exception_ptr error)
     } catch (const std::exception &e) {
         m_platform.ErrorBox(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        m_platform.ErrorBox(QStringLiteral("Unknown error."));
+        m_platform.ErrorBox(getText(m_state.gLang, TText::UnknownError));
     }
 }
 

@@ -259,7 +259,9 @@ private:
     void ConnectNewFileHandlers();
     void ConnectOpenFileHandlers();
     void ConnectSystemHandlers();
-    // Messages 26, 27 (both clear the fields) and 28 for a new password; true
+    // False, with a notice, for a master password longer than any file takes.
+    bool PasswordWithinLimit(const QString &password);
+    // Messages 26, 27 (both clear the fields), the notice of a password too long and 28 for a new password; true
     // when the password may be set.
     bool AcceptNewPassword(const QString &password, const QString &confirmation,
                            const std::function<void()> &clearFields);
@@ -279,7 +281,8 @@ private:
     void ConnectClipboardTimer();
     bool FilterEditorEvent(QObject *watched, QEvent *event);
     bool EditorTabKey(QWidget *box, bool forward);
-    QString m_clipboardCopy; // the text this window put on the clipboard last
+    QString m_clipboardCopy;        // the text this window put on the clipboard last
+    bool m_reselectingList = false; // ShowAccountList selects the current group in TreeView1
     void FormCreate();
     void SetStayOnTop(bool on);
     void ShowPage(TPage page);

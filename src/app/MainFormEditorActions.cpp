@@ -2,6 +2,7 @@
 // a value to the name, generating a password into a field.
 
 #include "MainForm.h"
+#include "Ui.h"
 
 #include "model/TextHelpers.h"
 #include "profiles/EditPage.h"
@@ -53,7 +54,7 @@ void TMainForm::ShowRowMenu(int row)
     }
     if (m_platform.Question(getMsg(m_state.gLang, 18)) != TPlatform::TAnswer::Yes)
         return;
-    TEditPage::SetBoxText(Edit->EditText0, ClearStr(Edit->EditText0->text() + u' ' + value));
+    SetBoxText(Edit->EditText0, ClearStr(Edit->EditText0->text() + u' ' + value));
 }
 
 void TMainForm::Image6Click()
@@ -65,5 +66,5 @@ void TMainForm::Image6Click()
         return;
     // The options as they stand at this moment, applied or not.
     const TSettings options = Common->Current();
-    TEditPage::SetBoxText(Edit->Row(row)->EditText, GetPassword(options.Set7Edit1, options.Set7Check1));
+    SetBoxText(Edit->Row(row)->EditText, GetPassword(options.Set7Edit1, options.Set7Check1));
 }

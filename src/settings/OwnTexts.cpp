@@ -15,6 +15,16 @@ struct TTextRow
 constexpr TTextRow Rows[] = {
     {TText::SpinIncrease, u"Увеличить", u"Increase"},
     {TText::SpinDecrease, u"Уменьшить", u"Decrease"},
+    {TText::NoFileToRekey,
+     u"У нового контейнера ещё нет файла, поэтому менять пароль нечему. Пароль задаётся, когда контейнер "
+     u"сохраняется в первый раз.",
+     u"The new container has no file yet, so there is no password to change. Its password is set when the "
+     u"container is saved for the first time."},
+    {TText::PasswordTooLong, u"Пароль длиннее %1 символов. Введите пароль не длиннее %1 символов.",
+     u"The password is longer than %1 characters. Please enter a password of at most %1 characters."},
+    {TText::TemplateGroupGone, u"Выбранной группы больше нет. Шаблон профиля не сохранён.",
+     u"The selected group no longer exists. The account template has not been saved."},
+    {TText::UnknownError, u"Неизвестная ошибка.", u"Unknown error."},
 };
 
 constexpr bool RowsInEnumOrder()

@@ -10,9 +10,14 @@ enum class TText {
     SpinIncrease, // hint of a spinner's up arrow
     SpinDecrease, // hint of a spinner's down arrow
 
+    // Main window: notices and errors of the window's own
+    NoFileToRekey,     // a password change with no container file yet
+    PasswordTooLong,   // a master password over the limit; %1 is the limit
+    TemplateGroupGone, // a template saved for a group that no longer exists
+    UnknownError,      // an error that carries no text
+
     Count // not a text: the number of texts
 };
 
 // The text of id in lang ("ru" or "en"); any other language reads English.
 QString getText(const QString &lang, TText id);
-
