@@ -1007,7 +1007,7 @@ void TestGuiFiles::exportSave()
     const QByteArray expected = QStringLiteral("Gruppe\tWork / Mail\r\nAccount\tBank\r\nLogin\tanna\r\n"
                                                "PIN\t1\u00A02\r\n\r\n"
                                                "Group\t\r\nAccount\tLoose\r\nАдрес\tулица\r\n\r\n"
-                                               "Group\tAll groups\r\nAccount\tEmpty\r\n\r\nExtra\tline\r\nЕщё")
+                                               "Group\tAll groups\r\nAccount\tEmpty\r\n\r\nExtra\tline\r\nЕщё\r\n")
                                     .toUtf8();
     QCOMPARE(ReadBytes(exportPath), expected);
     QVERIFY(!expected.startsWith("\xEF\xBB\xBF"));

@@ -22,6 +22,9 @@ QByteArray ExportFileBytes(const QString &text)
             lines += c;
         }
     }
+    // Every line ends in a break, the last one too.
+    if (!lines.isEmpty() && !lines.endsWith(u'\n'))
+        lines += QStringLiteral("\r\n");
     return lines.toUtf8();
 }
 
