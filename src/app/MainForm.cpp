@@ -260,7 +260,10 @@ void TMainForm::FormCreate()
                                                           [this] { return Common->IdleMinutes(); },
                                                           m_platform.PointerSense()},
                                  this);
-    connect(m_watch, &TActivityWatch::quitRequested, this, [this] { m_platform.Quit(); });
+    connect(m_watch, &TActivityWatch::quitRequested, this, [this] {
+        ClearOwnClipboard();
+        m_platform.Quit();
+    });
     // Wayland gives no global pointer position: movement over our own windows counts.
     if (QGuiApplication::platformName() == u"wayland")
         qApp->installEventFilter(this);
@@ -307,6 +310,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    ClearOwnClipboard();
     QMainWindow::closeEvent(event);
 }
 

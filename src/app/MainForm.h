@@ -162,6 +162,9 @@ public:
     void ShowRowMenu(int row);
     void Image6Click();
     void ClipboardTimerTimer();
+    // Takes the value the editor copied off the clipboard if it is still
+    // there: when the timer runs out and when the program ends.
+    void ClearOwnClipboard();
     static constexpr int ClipboardClearDelay = 20000;
     QTimer *ClipboardTimer = nullptr;
     bool m_shownBefore = false;

@@ -27,15 +27,20 @@ void TMainForm::EditTextAction(int id)
     else
         ClipboardTimer->start();
 
-    if (value.contains(QStringLiteral("http"), Qt::CaseSensitive)) {
+    // The platform lets only a valid http or https address reach the desktop;
+    // the window stays on top only when one did.
+    if (value.contains(QStringLiteral("http"), Qt::CaseSensitive) && OpenUrl(value))
         SetStayOnTop(true);
-        // The platform lets only a valid http or https address reach the desktop.
-        OpenUrl(value);
-    }
 }
 
 void TMainForm::ClipboardTimerTimer()
 {
+    ClearOwnClipboard();
+}
+
+void TMainForm::ClearOwnClipboard()
+{
+    ClipboardTimer->stop();
     // A clipboard that holds something else by now is the user's: it stays.
     if (!m_clipboardCopy.isEmpty() && m_platform.ClipboardText() == m_clipboardCopy)
         m_platform.ClearClipboard();

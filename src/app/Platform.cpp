@@ -24,6 +24,15 @@ bool IsWebAddress(const QString &url)
     return scheme == u"http" || scheme == u"https";
 }
 
+QUrl AddressToOpen(const QString &url)
+{
+    if (!IsWebAddress(url))
+        return QUrl();
+    QUrl address(url, QUrl::TolerantMode);
+    address.setUserInfo(QString());
+    return address;
+}
+
 QString ProgramTitle()
 {
     return QStringLiteral("Kestrova Password Manager");

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QPoint>
 #include <QString>
+#include <QUrl>
 
 class QWidget;
 class TPointerSense;
@@ -45,8 +46,9 @@ public:
     virtual void ClearClipboard() = 0;
 
     // Opens a web address in the browser. Only http and https addresses of at
-    // most MaxUrlLength characters go out (see IsWebAddress); the result says
-    // whether the desktop took it.
+    // most MaxUrlLength characters go out (see IsWebAddress), without user name
+    // and password (see AddressToOpen); the result says whether the desktop
+    // took it.
     virtual bool OpenUrl(const QString &url) = 0;
 
     // The pointer position in screen pixels.
@@ -67,6 +69,11 @@ inline constexpr int MaxUrlLength = 255;
 // MaxUrlLength characters long. Longer texts are refused rather than cut, so a
 // shortened (and different) address never reaches the browser.
 bool IsWebAddress(const QString &url);
+
+// The address the browser is given for url: an IsWebAddress one without the
+// user name and password it may carry (they would reach the browser's history
+// and the server's logs); an empty QUrl for any other text.
+QUrl AddressToOpen(const QString &url);
 
 // The caption of every message box of the program.
 QString ProgramTitle();

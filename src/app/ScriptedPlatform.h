@@ -56,7 +56,7 @@ public:
     QStringList Notices;
     QStringList Errors;
     QList<TFileDialog> FileDialogs;
-    QStringList OpenedUrls; // only the addresses that went out
+    QStringList OpenedUrls; // only the addresses that went out, as they went
     QString Clipboard;
     bool ClipboardSecret = false;
     int ClipboardClears = 0;

@@ -59,5 +59,7 @@ int main(int argc, char **argv)
     // window's first paint, not before.
     QObject::connect(&window, &TMainForm::painted, [] { QApplication::setWindowIcon(AppIcon(TAppIcon::Program)); });
     window.show();
+    // However the program ends, nothing it copied outlives it.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&platform] { platform.ReleaseClipboard(); });
     return app.exec();
 }
