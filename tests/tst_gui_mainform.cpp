@@ -18,9 +18,11 @@
 #include <QCheckBox>
 #include <QEnterEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -131,6 +133,7 @@ private slots:
     void newFileQuestion();
     void setLang_data();
     void setLang();
+    void qtTextsFollowLanguage();
     void inputFields_data();
     void inputFields();
     void helpCommand_data();
@@ -579,6 +582,34 @@ void TestMainForm::setLang()
         QVERIFY2(object, qPrintable(control));
         QCOMPARE(object->property(property.constData()).toString(), expected);
     }
+}
+
+// The standard Yes button and the file dialog's Open button as Qt words them now.
+QStringList QtTexts()
+{
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    return {box.button(QMessageBox::Yes)->text(), dialog.labelText(QFileDialog::Accept)};
+}
+
+void TestMainForm::qtTextsFollowLanguage()
+{
+    const QStringList english{QStringLiteral("&Yes"), QStringLiteral("&Open")};
+    const QStringList russian{QStringLiteral("&Да"), QStringLiteral("&Открыть")};
+    QCOMPARE(QtTexts(), english);
+    {
+        TFixture f;
+        TMainForm &form = f.Start(QStringLiteral("[Interface]\nLanguage=ru\n"));
+        QCOMPARE(QtTexts(), russian);
+        form.SetLang(QStringLiteral("en"));
+        QCOMPARE(QtTexts(), english);
+        form.SetLang(QStringLiteral("ru"));
+        QCOMPARE(QtTexts(), russian);
+    }
+    // The window takes Qt's Russian with it when it goes.
+    QCOMPARE(QtTexts(), english);
 }
 
 void TestMainForm::inputFields_data()

@@ -369,6 +369,7 @@ void TMainForm::ShowError(std::exception_ptr error)
 void TMainForm::SetLang(const QString &lang)
 {
     m_state.gLang = lang;
+    m_qtTranslation.SetLang(lang);
     const std::pair<QAction *, int> menuTexts[] = {{Menu1->menuAction(), 0},
                                                    {Item11, 1},
                                                    {Item12, 2},

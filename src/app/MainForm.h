@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "LazyPage.h"
 #include "Platform.h"
+#include "QtTranslation.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -305,4 +306,5 @@ private:
     const QString m_configPath;
     TAppState m_state;
     TActivityWatch *m_watch = nullptr;
+    TQtTranslation m_qtTranslation;
 };
