@@ -215,6 +215,8 @@ private slots:
     void expansion();
     void treeMouseDownFocusesGrid();
     void showAccountListSelectsListedGroup();
+    void nodeBySelIndex_data();
+    void nodeBySelIndex();
     void addGroupsAndReorder();
     void renameNormalisesTemplate_data();
     void renameNormalisesTemplate();
@@ -354,6 +356,32 @@ void TestGuiGroups::showAccountListSelectsListedGroup()
     QCOMPARE(Rows(f.Grid()), (QStringList{"Alice|Work / Mail", "Deep|Work / Mail / Old"}));
     QCOMPARE(form.State().CurAccountId, 3);
     QTRY_VERIFY(f.Grid()->hasFocus());
+}
+
+void TestGuiGroups::nodeBySelIndex_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("caption"); // empty: no node
+
+    QTest::newRow("root") << 1 << "All groups";
+    QTest::newRow("nested") << 4 << "Old";
+    // A file written elsewhere may give two groups one id: the last node wins.
+    QTest::newRow("id twice: the last node") << 2 << "Work again";
+    QTest::newRow("no such group") << 99 << "";
+    QTest::newRow("no group") << 0 << "";
+}
+
+void TestGuiGroups::nodeBySelIndex()
+{
+    QFETCH(int, id);
+    QFETCH(QString, caption);
+
+    TCont cont = Vault();
+    cont.Group.append(G(2, 1, "Work again"));
+    TFixture f;
+    TMainForm &form = f.Start(cont);
+    for (QTreeWidget *tree : {static_cast<QTreeWidget *>(f.Tree1()), static_cast<QTreeWidget *>(f.Tree3())})
+        QCOMPARE(Caption(form.GetNodeBySelIndex(tree, id)), caption);
 }
 
 void TestGuiGroups::addGroupsAndReorder()

@@ -94,14 +94,6 @@ QString GetSubGroup(const TCont &cont, int32_t groupId)
     return result;
 }
 
-bool IntInStr(int32_t id, const QString &str)
-{
-    TStrArr items = ExplodeStr(str, u'|');
-    if (items.size() == 1)
-        items.first() = str;
-    return items.contains(QString::number(id));
-}
-
 int32_t GetGroupIdFromAccount(const TCont &cont, int32_t accountId)
 {
     for (const TAccount &a : cont.Account) {
