@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QEnterEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -134,6 +135,8 @@ private slots:
     void setLang_data();
     void setLang();
     void qtTextsFollowLanguage();
+    void applyOptions_data();
+    void applyOptions();
     void inputFields_data();
     void inputFields();
     void helpCommand_data();
@@ -610,6 +613,55 @@ void TestMainForm::qtTextsFollowLanguage()
     }
     // The window takes Qt's Russian with it when it goes.
     QCOMPARE(QtTexts(), english);
+}
+
+void TestMainForm::applyOptions_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("written") << true;
+    QTest::newRow("config.ini cannot be written") << false;
+}
+
+void TestMainForm::applyOptions()
+{
+    QFETCH(bool, writable);
+
+    TFixture f;
+    TMainForm &form = f.StartShown(QStringLiteral("[Setting]\n2=0\n5=0\n"));
+    form.SetSettingMode();
+    QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(form.List->TreeView1->SingleExpand());
+    const QString configBefore = f.ReadConfig();
+    if (!writable) {
+        // A folder where the file goes: no write replaces it, also not by root.
+        QVERIFY(QFile::remove(f.ConfigPath()));
+        QVERIFY(QDir().mkdir(f.ConfigPath()));
+    }
+
+    // Stay on top and the always expanded tree ticked, then Apply.
+    for (const char *name : {"Set2", "Set5"}) {
+        auto *box = f.Find<QCheckBox>(QLatin1StringView(name));
+        QVERIFY(box && box->isVisible());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        QVERIFY(box->isChecked());
+    }
+    // Nothing is applied before Apply.
+    QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QTest::mouseClick(f.Find<QPushButton>(QStringLiteral("SpeedButton9")), Qt::LeftButton);
+
+    QCOMPARE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), writable);
+    QCOMPARE(form.List->TreeView1->SingleExpand(), !writable);
+    if (writable) {
+        QCOMPARE(f.platform.Notices, QStringList{QStringLiteral("The program settings have been saved.")});
+        QVERIFY(f.platform.Errors.isEmpty());
+        QVERIFY(form.isVisible());
+        QVERIFY2(f.ReadConfig() != configBefore, qPrintable(f.ReadConfig()));
+    } else {
+        QVERIFY(f.platform.Notices.isEmpty());
+        QCOMPARE(f.platform.Errors.size(), 1);
+        QVERIFY2(f.platform.Errors.constFirst().startsWith(QStringLiteral("Unable to write to ")),
+                 qPrintable(f.platform.Errors.constFirst()));
+    }
 }
 
 void TestMainForm::inputFields_data()

@@ -1,7 +1,5 @@
 #include "GroupLookup.h"
 
-#include "model/TextHelpers.h"
-
 #include <QSet>
 #include <QStringList>
 
