@@ -358,7 +358,7 @@ void TMainForm::ShowError(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const TKestrovaError &e) {
-        m_platform.ErrorBox(e.Text());
+        m_platform.ErrorBox(e.Text(m_state.gLang));
     } catch (const std::exception &e) {
         m_platform.ErrorBox(QString::fromLocal8Bit(e.what()));
     } catch (...) {

@@ -16,6 +16,13 @@ enum class TText {
     TemplateGroupGone, // a template saved for a group that no longer exists
     UnknownError,      // an error that carries no text
 
+    // Errors of the core the window shows; %1, %2 as each row says
+    TooLargeToSave,      // %1 the container's text length, %2 the most a file holds
+    NoFreeFieldId,       // no field id left for a profile's fields
+    NoFreeGroupId,       // no group id left for a new group
+    RandomSourceFailed,  // %1 the system's reason
+    ExportAccessNotKept, // %1 the export file, %2 the system's reason
+
     Count // not a text: the number of texts
 };
 
