@@ -124,8 +124,8 @@ void TestInstance::fallbackFolderIsPrivate()
     if (before == u"link") {
         const QString target = tmp.filePath(QStringLiteral("elsewhere"));
         QVERIFY(QDir().mkdir(target));
-        QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                  QFileDevice::ExeOwner));
+        QVERIFY(
+            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         QVERIFY(QFile::link(target, folder));
     } else if (before == u"file") {
         QFile file(folder);

@@ -321,7 +321,8 @@ void TestLang::errorTexts_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("en") << "en" << "Cannot write the file /tmp/a%2b: other users' access to it cannot be removed: %1 denied";
+    QTest::newRow("en") << "en"
+                        << "Cannot write the file /tmp/a%2b: other users' access to it cannot be removed: %1 denied";
     QTest::newRow("ru") << "ru"
                         << "Не удаётся записать файл /tmp/a%2b: не получается закрыть к нему доступ другим "
                            "пользователям: %1 denied";

@@ -245,8 +245,7 @@ QByteArray EncryptContainerText(const QString &text, const QString &password)
 {
     const qsizetype units = text.size();
     if (units > MaxContainerTextUnits) {
-        throw TKestrovaError(TText::TooLargeToSave,
-                             {QString::number(units), QString::number(MaxContainerTextUnits)});
+        throw TKestrovaError(TText::TooLargeToSave, {QString::number(units), QString::number(MaxContainerTextUnits)});
     }
 
     const size_t size = TextOffset + 2 * static_cast<size_t>(units);
