@@ -9,8 +9,10 @@
 #include "MainForm.h"
 
 #include "HeaderPanel.h"
+#include "Ui.h"
 #include "settings/IniFile.h"
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
 #include "storage/ContainerFile.h"
 #include "storage/ExportFile.h"
 #include "storage/ExportText.h"
@@ -59,7 +61,7 @@ void TMainForm::SpeedButton8Click()
     if (fileName.isEmpty())
         return;
     OpenFile->PendingFile = fileName;
-    OpenFile->FileNameEdit->setText(FileNameOnly(fileName));
+    SetBoxText(OpenFile->FileNameEdit, FileNameOnly(fileName));
 }
 
 void TMainForm::SpeedButton14Click()
@@ -72,6 +74,10 @@ void TMainForm::SpeedButton14Click()
     const QString password = OpenFile->Password->text();
     if (password.isEmpty()) {
         m_platform.Notice(getMsg(m_state.gLang, 22));
+        return;
+    }
+    if (!PasswordWithinLimit(password)) {
+        OpenFile->Password->clear();
         return;
     }
     // Only a regular file (or a link to one): a folder or a pipe is no container.
@@ -105,6 +111,11 @@ void TMainForm::ShowNewFile()
     ClearCont(m_state.Cont, getCap(m_state.gLang, 76));
     // A move begun in the container that is gone has nothing left to move.
     CancelMoveMode();
+    // Nothing of the old container stays in the list or the trees.
+    m_state.CurGroupId = 0;
+    m_state.CurAccountId = 0;
+    if (List.Built() && Add.Built())
+        CreateGroupTree();
     if (System.Built())
         System->SetExportText(QString());
     // Only the text: the back icon and the margin stay as they are.
@@ -112,6 +123,14 @@ void TMainForm::ShowNewFile()
     NewFile->Password1->clear();
     NewFile->Password2->clear();
     ShowPage(NewFilePage);
+}
+
+bool TMainForm::PasswordWithinLimit(const QString &password)
+{
+    if (password.size() <= MaxMasterPasswordLength)
+        return true;
+    m_platform.Notice(getText(m_state.gLang, TText::PasswordTooLong).arg(MaxMasterPasswordLength));
+    return false;
 }
 
 bool TMainForm::AcceptNewPassword(const QString &password, const QString &confirmation,
@@ -124,6 +143,10 @@ bool TMainForm::AcceptNewPassword(const QString &password, const QString &confir
     }
     if (password != confirmation) {
         m_platform.Notice(getMsg(m_state.gLang, 27));
+        clearFields();
+        return false;
+    }
+    if (!PasswordWithinLimit(password)) {
         clearFields();
         return false;
     }
@@ -184,16 +207,21 @@ void TMainForm::SpeedButton19Click()
         if (password21->isEnabled())
             password21->setFocus();
     };
+    // A container begun anew has no file yet: its password is chosen when
+    // it is first saved.
+    if (m_state.CurrentFile.isEmpty() || m_state.CurrentPassword.isEmpty()) {
+        m_platform.Notice(getText(m_state.gLang, TText::NoFileToRekey));
+        clearFields();
+        return;
+    }
     if (!AcceptNewPassword(password21->text(), password22->text(), clearFields))
         return;
 
     // The new password holds only once the file is written under it: a failed
     // write leaves the file and every later save on the old one.
     const QString password = password21->text();
-    if (!m_state.CurrentFile.isEmpty() && !m_state.CurrentPassword.isEmpty()) {
-        SaveFile(m_state.Cont, password, m_state.CurrentFile, m_state.CurDateTime);
-        m_state.CurrentPassword = password;
-    }
+    SaveFile(m_state.Cont, password, m_state.CurrentFile, m_state.CurDateTime);
+    m_state.CurrentPassword = password;
     m_platform.Notice(getMsg(m_state.gLang, 30));
     clearFields();
 }
@@ -210,7 +238,7 @@ void TMainForm::OfferLastFile()
     // The last file is the one the open screen offers; it becomes CurrentFile
     // only once it has been opened with its password.
     OpenFile->PendingFile = ReadLastPath();
-    OpenFile->FileNameEdit->setText(FileNameOnly(OpenFile->PendingFile));
+    SetBoxText(OpenFile->FileNameEdit, FileNameOnly(OpenFile->PendingFile));
 }
 
 QString TMainForm::ReadLastPath() const

@@ -193,6 +193,29 @@ constexpr TTextRow Rows[] = {
      u"the implied warranty of MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE. See the licence text that "
      u"comes with the program (the file LICENSE, /usr/share/common-licenses/GPL-3) for details."},
     {TText::HelpNotInstalled, u"Страницы справки не установлены.", u"The help pages are not installed."},
+    {TText::NoFileToRekey,
+     u"У нового контейнера ещё нет файла, поэтому менять пароль нечему. Пароль задаётся, когда контейнер "
+     u"сохраняется в первый раз.",
+     u"The new container has no file yet, so there is no password to change. Its password is set when the "
+     u"container is saved for the first time."},
+    {TText::PasswordTooLong, u"Пароль длиннее %1 символов. Введите пароль не длиннее %1 символов.",
+     u"The password is longer than %1 characters. Please enter a password of at most %1 characters."},
+    {TText::TemplateGroupGone, u"Выбранной группы больше нет. Шаблон профиля не сохранён.",
+     u"The selected group no longer exists. The account template has not been saved."},
+    {TText::UnknownError, u"Неизвестная ошибка.", u"Unknown error."},
+    {TText::TooLargeToSave,
+     u"Контейнер слишком велик для сохранения: его текст длиной %1 символов, а файл контейнера вмещает не более %2.",
+     u"The container is too large to be saved: its text is %1 characters long, and a container file holds at most "
+     u"%2."},
+    {TText::NoFreeFieldId, u"В контейнере не осталось свободных номеров полей.",
+     u"No free field id is left in the container."},
+    {TText::NoFreeGroupId, u"В контейнере не осталось свободных номеров групп.",
+     u"No free group id is left in the container."},
+    {TText::RandomSourceFailed, u"Системный источник случайных чисел не сработал: %1",
+     u"The system's random source failed: %1"},
+    {TText::ExportAccessNotKept,
+     u"Не удаётся записать файл %1: не получается закрыть к нему доступ другим пользователям: %2",
+     u"Cannot write the file %1: other users' access to it cannot be removed: %2"},
 };
 
 constexpr bool RowsInEnumOrder()
