@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <limits>
+
 #include <sys/stat.h>
 
 namespace {
@@ -653,18 +655,23 @@ void TestCliVault::russian_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("text"); // on standard error, or on standard output for status 0
+    QTest::addColumn<QString>("text");   // on standard error, or on standard output for status 0
+    QTest::addColumn<bool>("idsUsedUp"); // the vault's field ids end at the largest one
 
     // The program's own texts follow the interface language of config.ini.
-    QTest::newRow("no profile") << QStringList{"rm", "F", "Nobody"} << Password + '\n' << 1 << "нет профиля «Nobody»";
-    QTest::newRow("ambiguous") << QStringList{"show", "F", "GitHub"} << Password + '\n'
-                               << 1 << "Имя «GitHub» носят несколько профилей";
+    const QByteArray pw = Password + '\n';
+    QTest::newRow("no profile") << QStringList{"rm", "F", "Nobody"} << pw << 1 << "нет профиля «Nobody»" << false;
+    QTest::newRow("ambiguous") << QStringList{"show", "F", "GitHub"} << pw << 1
+                               << "Имя «GitHub» носят несколько профилей" << false;
     QTest::newRow("over-long password") << QStringList{"ls", "F"} << QByteArray(65, 'x') + '\n'
-                                        << 1 << "Пароль длиннее 64 символов.";
-    QTest::newRow("bad group") << QStringList{"mkdir", "F", "Нет/Такой"} << Password + '\n' << 1 << "Нет группы «Нет»";
+                                        << 1 << "Пароль длиннее 64 символов." << false;
+    QTest::newRow("bad group") << QStringList{"mkdir", "F", "Нет/Такой"} << pw << 1 << "Нет группы «Нет»" << false;
     QTest::newRow("command help") << QStringList{"help", "clip"} << QByteArray() << 0
-                                  << "Использование: kestrova-cli clip [OPTIONS] FILE NAME [CAPTION]";
-    QTest::newRow("export warning") << QStringList{"export", "F"} << Password + '\n' << 0 << "Внимание:";
+                                  << "Использование: kestrova-cli clip [OPTIONS] FILE NAME [CAPTION]" << false;
+    QTest::newRow("export warning") << QStringList{"export", "F"} << pw << 0 << "Внимание:" << false;
+    // An error of the core functions, also in the interface language.
+    QTest::newRow("core error") << QStringList{"edit", "F", "Bank", "--field", "Login=new"} << pw << 1
+                                << "В контейнере не осталось свободных номеров полей." << true;
 }
 
 void TestCliVault::russian()
@@ -673,14 +680,18 @@ void TestCliVault::russian()
     QFETCH(QByteArray, input);
     QFETCH(int, status);
     QFETCH(QString, text);
+    QFETCH(bool, idsUsedUp);
 
     QTemporaryDir home;
     QVERIFY(home.isValid());
     QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("kestrova"))));
     QVERIFY(WriteBytes(home.filePath(QStringLiteral("kestrova/config.ini")), "[Interface]\nLanguage=ru\n"));
+    TCont cont = Vault();
+    if (idsUsedUp)
+        cont.AccountData << TAccountData{std::numeric_limits<int32_t>::max() - 1, 3, "Last", "id"};
     const qsizetype f = args.indexOf(QStringLiteral("F"));
     if (f >= 0)
-        args[f] = FreshVault();
+        args[f] = FreshVault(cont);
     const TRun run = RunCli(args, input, TEnv{QStringLiteral("C.UTF-8"), home.path(), m_work.path(), {}, {}});
     QCOMPARE(run.Status, status);
     const QByteArray &shown = status == 0 && !text.startsWith(u"Внимание") ? run.Out : run.Err;

@@ -207,7 +207,7 @@ int Execute(const TCliCommand &command, const QCommandLineParser &parser, const 
             PrintErrorLine(line);
         return failure.Code();
     } catch (const TKestrovaError &error) {
-        PrintErrorLine(error.Text());
+        PrintErrorLine(error.Text(settings.Language));
     } catch (const std::exception &error) {
         PrintErrorLine(QString::fromUtf8(error.what()));
     }

@@ -10,7 +10,7 @@
 
 // An error of a file or a conversion, with a text for the user: the platform's
 // message, the path or the offending piece. The window's general error handler
-// shows Text(lang) in the error box; the command-line companion prints Text().
+// shows Text(lang) in the error box, and the command-line companion prints it.
 class TKestrovaError : public std::runtime_error
 {
 public:
