@@ -102,14 +102,14 @@ TFileFigures Measure(const TCont &source, const QString &fileName, int runs)
     figures.Units = text.size();
 
     TCont cont = source;
-    SaveFile(cont, Password, fileName, Stamp);
+    SaveFile(cont, TSecret(Password), fileName, Stamp, TFileFormat::Compatible());
     const QByteArray file = ReadWholeFile(fileName);
     figures.FileSize = file.size();
     const QByteArray payload = file.mid(ContainerHeaderSize);
     const TRc2Key key = DeriveRc2Key(Password, TKeyVariant::Default);
 
     TCont loaded;
-    if (!LoadFile(loaded, Password, fileName) || loaded != source) {
+    if (!LoadFile(loaded, TSecret(Password), fileName) || loaded != source) {
         std::fprintf(stderr, "%s does not load back as written\n", qPrintable(fileName));
         std::exit(1);
     }
@@ -125,8 +125,9 @@ TFileFigures Measure(const TCont &source, const QString &fileName, int runs)
     figures.SaveInMemory = MedianMs(runs, [&] { Sink = Sink + EncryptContainerText(ContToString(cont), Password).size(); });
     figures.Decrypt = MedianMs(runs, [&] { Sink = Sink + DecryptContainerText(file, Password)->size(); });
     figures.Encrypt = MedianMs(runs, [&] { Sink = Sink + EncryptContainerText(text, Password).size(); });
-    figures.Load = MedianMs(runs, [&] { Sink = Sink + (LoadFile(loaded, Password, fileName) ? 1 : 0); });
-    figures.Save = MedianMs(runs, [&] { SaveFile(cont, Password, fileName, Stamp); });
+    figures.Load = MedianMs(runs, [&] { Sink = Sink + (LoadFile(loaded, TSecret(Password), fileName) ? 1 : 0); });
+    figures.Save =
+        MedianMs(runs, [&] { SaveFile(cont, TSecret(Password), fileName, Stamp, TFileFormat::Compatible()); });
     return figures;
 }
 

@@ -238,7 +238,7 @@ void TestCli::initTestCase()
     QVERIFY(!ManifestCases().isEmpty());
     m_fixture = m_work.filePath(QStringLiteral("fixture.kvf"));
     TCont cont = ListFixture();
-    SaveFile(cont, FixturePassword, m_fixture, QString());
+    SaveFile(cont, TSecret(FixturePassword), m_fixture, QString(), TFileFormat::Compatible());
 }
 
 void TestCli::exportText_data()
@@ -563,7 +563,7 @@ void TestCli::newContainer()
     // The core reader sees the root group alone, named in the run's language,
     // stamped with the time of the run.
     TCont cont;
-    QVERIFY(LoadFile(cont, QString::fromUtf8(password), file));
+    QVERIFY(LoadFile(cont, TSecret(QString::fromUtf8(password)), file));
     QCOMPARE(cont.Group, (QList<TGroup>{TGroup{1, 0, rootName, QString(), false}}));
     QVERIFY(cont.Account.isEmpty());
     QVERIFY(cont.AccountData.isEmpty());
@@ -660,7 +660,7 @@ void TestCli::passwd()
     const QString copy = CopyVector(file);
     QVERIFY(!copy.isEmpty());
     TCont original;
-    QVERIFY(LoadFile(original, password, copy));
+    QVERIFY(LoadFile(original, TSecret(password), copy));
     const QByteArray exported = RunCli({QStringLiteral("export"), copy}, (password + u'\n').toUtf8(), Env()).Out;
 
     const QByteArray newPassword = QStringLiteral("Новый-pass 2").toUtf8();
@@ -673,8 +673,8 @@ void TestCli::passwd()
     // Only the new password opens the file, and it holds the same container,
     // stamp included.
     TCont reread;
-    QVERIFY(!LoadFile(reread, password, copy));
-    QVERIFY(LoadFile(reread, QString::fromUtf8(newPassword), copy));
+    QVERIFY(!LoadFile(reread, TSecret(password), copy));
+    QVERIFY(LoadFile(reread, TSecret(QString::fromUtf8(newPassword)), copy));
     QCOMPARE(reread, original);
     QCOMPARE(RunCli({QStringLiteral("export"), copy}, (password + u'\n').toUtf8(), Env()).Status, 3);
     const TRun again = RunCli({QStringLiteral("export"), copy}, newPassword + '\n', Env());

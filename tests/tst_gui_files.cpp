@@ -86,6 +86,9 @@ QStringList Msgs(const QList<int> &ids)
     return out;
 }
 
+// What a strong file that does not open is reported as.
+const QString WrongOrDamaged = QStringLiteral("Incorrect password, or the file is damaged.");
+
 QString Caption(const QString &path)
 {
     return QFileInfo(path).fileName() + QStringLiteral(" \u2013 ") + Product;
@@ -139,7 +142,7 @@ constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDev
 TCont ReadCont(const QString &path, const QString &password)
 {
     TCont cont;
-    if (!LoadFile(cont, password, path))
+    if (!LoadFile(cont, TSecret(password), path))
         qWarning("%s does not open with the password", qPrintable(path));
     return cont;
 }
@@ -147,7 +150,7 @@ TCont ReadCont(const QString &path, const QString &password)
 bool Opens(const QString &path, const QString &password)
 {
     TCont cont;
-    return LoadFile(cont, password, path);
+    return LoadFile(cont, TSecret(password), path);
 }
 
 // Types text the way a keyboard does, one key event per character, also for
@@ -182,6 +185,8 @@ struct TFixture
             WriteBytes(ConfigPath(), configText.toUtf8());
         platform = TScriptedPlatform();
         form = std::make_unique<TMainForm>(platform, ConfigPath());
+        // New files get the cheapest key derivation; only its cost differs.
+        form->State().NewFileKdf = MinKdfParams;
         form->show();
         if (!QTest::qWaitForWindowActive(form.get()))
             qWarning("window not active");
@@ -244,7 +249,7 @@ struct TFixture
     // A container file written by the core and opened through the window.
     void OpenSample(const QString &path, const QString &password, TCont cont = SampleCont())
     {
-        SaveFile(cont, password, path, StartStamp);
+        SaveFile(cont, TSecret(password), path, StartStamp, TFileFormat::Compatible());
         OpenThroughWindow(path, password);
         QCOMPARE(State().CurrentFile, path);
     }
@@ -374,7 +379,7 @@ void TestGuiFiles::create()
     if (created) {
         // The core reader finds the begun container: the root group and the start stamp.
         TCont read;
-        QVERIFY(LoadFile(read, password1, path));
+        QVERIFY(LoadFile(read, TSecret(password1), path));
         QCOMPARE(read.Group.size(), 1);
         QCOMPARE(read.Group.constFirst().Name, QStringLiteral("All groups"));
         QVERIFY(read.Account.isEmpty());
@@ -382,7 +387,7 @@ void TestGuiFiles::create()
         QCOMPARE(read, state.Cont);
         QCOMPARE(DiskBits(path), OwnerOnly);
         QCOMPARE(state.CurrentFile, path);
-        QCOMPARE(state.CurrentPassword, password1);
+        QCOMPARE(state.CurrentPassword.ToString(), password1);
         QVERIFY2(f.ReadConfig().contains(QStringLiteral("FileName=") + path), qPrintable(f.ReadConfig()));
         QCOMPARE(form.windowTitle(), QStringLiteral("Vault.kvf \u2013 Kestrova Password Manager"));
         QCOMPARE(f.Page(), QStringLiteral("List"));
@@ -397,7 +402,7 @@ void TestGuiFiles::create()
         QCOMPARE(FilesIn(f.dir.path()), QStringList{QStringLiteral("config.ini")});
         QCOMPARE(f.ReadConfig(), configBefore);
         QVERIFY(state.CurrentFile.isEmpty());
-        QVERIFY(state.CurrentPassword.isEmpty());
+        QVERIFY(state.CurrentPassword.IsEmpty());
         QCOMPARE(form.windowTitle(), Product);
         QCOMPARE(f.Page(), QStringLiteral("NewFile"));
         QVERIFY(!f.ContainerMenus());
@@ -410,6 +415,7 @@ void TestGuiFiles::create()
 void TestGuiFiles::lifeOfAVault()
 {
     // Create, reopen in a later run, re-key, and reopen with the new password only.
+    // The file is strong throughout, and a wrong password says it may be damaged.
     TFixture f;
     const QString path = f.Path(QStringLiteral("Life.kvf"));
     f.Start();
@@ -420,6 +426,8 @@ void TestGuiFiles::lifeOfAVault()
     f.platform.SaveFileNames.enqueue(path);
     f.Activate(QStringLiteral("SpeedButton15"));
     QCOMPARE(f.State().CurrentFile, path);
+    // A new vault is strong unless the compatible format was chosen.
+    QVERIFY(IsStrongFile(ReadBytes(path)));
 
     f.Start();
     f.Activate(QStringLiteral("OpenFileButton"));
@@ -427,16 +435,16 @@ void TestGuiFiles::lifeOfAVault()
     QVERIFY(f.Edit(QStringLiteral("Password"))->hasFocus());
     f.TypeInto(QStringLiteral("Password"), PasswordB);
     f.Activate(QStringLiteral("SpeedButton14"));
-    QCOMPARE(f.platform.Notices, Msgs({25}));
+    QCOMPARE(f.platform.Notices, QStringList{WrongOrDamaged});
     QVERIFY(f.Edit(QStringLiteral("Password"))->text().isEmpty());
     QCOMPARE(f.Page(), QStringLiteral("OpenFile"));
     QCOMPARE(f.form->windowTitle(), Product);
-    QVERIFY(f.State().CurrentPassword.isEmpty());
+    QVERIFY(f.State().CurrentPassword.IsEmpty());
     QVERIFY(!f.ContainerMenus());
 
     f.TypeInto(QStringLiteral("Password"), PasswordA);
     QTest::keyClick(f.Edit(QStringLiteral("Password")), Qt::Key_Return);
-    QCOMPARE(f.platform.Notices, Msgs({25}));
+    QCOMPARE(f.platform.Notices, QStringList{WrongOrDamaged});
     QCOMPARE(f.Page(), QStringLiteral("List"));
     QCOMPARE(f.form->windowTitle(), Caption(path));
     QVERIFY(f.ContainerMenus());
@@ -446,18 +454,18 @@ void TestGuiFiles::lifeOfAVault()
     f.TypeInto(QStringLiteral("Password21"), PasswordNew);
     f.TypeInto(QStringLiteral("Password22"), PasswordNew);
     f.Activate(QStringLiteral("SpeedButton19"));
-    QCOMPARE(f.platform.Notices, Msgs({25, 30}));
+    QCOMPARE(f.platform.Notices, (QStringList{WrongOrDamaged, Msg(30)}));
     QVERIFY(Opens(path, PasswordNew));
     QVERIFY(!Opens(path, PasswordA));
 
     f.Start();
     f.OpenThroughWindow(QString(), PasswordA);
-    QCOMPARE(f.platform.Notices, Msgs({25}));
-    QVERIFY(f.State().CurrentPassword.isEmpty());
+    QCOMPARE(f.platform.Notices, QStringList{WrongOrDamaged});
+    QVERIFY(f.State().CurrentPassword.IsEmpty());
     f.TypeInto(QStringLiteral("Password"), PasswordNew);
     f.Activate(QStringLiteral("SpeedButton14"));
-    QCOMPARE(f.platform.Notices, Msgs({25}));
-    QCOMPARE(f.State().CurrentPassword, PasswordNew);
+    QCOMPARE(f.platform.Notices, QStringList{WrongOrDamaged});
+    QCOMPARE(f.State().CurrentPassword.ToString(), PasswordNew);
     QCOMPARE(f.Page(), QStringLiteral("List"));
 }
 
@@ -569,7 +577,7 @@ void TestGuiFiles::openAnotherFile()
 
     if (other == u"container" || other == u"deleted" || other == u"not opened") {
         TCont b = OtherCont();
-        SaveFile(b, PasswordB, pathB, StartStamp);
+        SaveFile(b, TSecret(PasswordB), pathB, StartStamp, TFileFormat::Compatible());
     } else if (other == u"malformed") {
         WriteBytes(pathB, EncryptContainerText(QStringLiteral("no sections here"), PasswordB));
     } else if (other == u"empty sample") {
@@ -611,7 +619,7 @@ void TestGuiFiles::openAnotherFile()
     if (opens) {
         QCOMPARE(state.Cont, ReadCont(pathB, PasswordB));
         QCOMPARE(state.CurrentFile, pathB);
-        QCOMPARE(state.CurrentPassword, PasswordB);
+        QCOMPARE(state.CurrentPassword.ToString(), PasswordB);
         QCOMPARE(form.windowTitle(), Caption(pathB));
         QVERIFY2(f.ReadConfig().contains(QStringLiteral("FileName=") + pathB), qPrintable(f.ReadConfig()));
         QCOMPARE(f.Page(), QStringLiteral("List"));
@@ -621,7 +629,7 @@ void TestGuiFiles::openAnotherFile()
         // caption, the last path and the screen.
         QCOMPARE(state.Cont, contA);
         QCOMPARE(state.CurrentFile, pathA);
-        QCOMPARE(state.CurrentPassword, PasswordA);
+        QCOMPARE(state.CurrentPassword.ToString(), PasswordA);
         QCOMPARE(form.windowTitle(), Caption(pathA));
         QCOMPARE(f.ReadConfig(), configA);
         if (other == u"not opened") {
@@ -655,7 +663,7 @@ void TestGuiFiles::openEndsMoveMode()
     f.OpenSample(pathA, PasswordA);
     TCont b = OtherCont();
     b.Account.append(TAccount{2, 1, QStringLiteral("Bank"), QString()});
-    SaveFile(b, PasswordB, pathB, StartStamp);
+    SaveFile(b, TSecret(PasswordB), pathB, StartStamp, TFileFormat::Compatible());
     form.StartMoveMode();
     QCOMPARE(form.State().Mode, 1);
     f.platform.Replies.enqueue(TReply::Yes);
@@ -727,7 +735,7 @@ void TestGuiFiles::rekey()
         // The same container, stamp and content, under the new password only.
         QCOMPARE(ReadCont(path, password21), form.State().Cont);
         QVERIFY(!Opens(path, PasswordA));
-        QCOMPARE(form.State().CurrentPassword, password21);
+        QCOMPARE(form.State().CurrentPassword.ToString(), password21);
         // The new password opens the file in the window.
         f.Start();
         f.OpenThroughWindow(QString(), password21);
@@ -735,7 +743,7 @@ void TestGuiFiles::rekey()
         QCOMPARE(f.State().CurrentFile, path);
     } else {
         QCOMPARE(ReadBytes(path), before);
-        QCOMPARE(form.State().CurrentPassword, PasswordA);
+        QCOMPARE(form.State().CurrentPassword.ToString(), PasswordA);
     }
 }
 
@@ -771,7 +779,7 @@ void TestGuiFiles::newFileQuestion()
     if (reply != TReply::Yes) {
         QCOMPARE(state.Cont, changed);
         QCOMPARE(state.CurrentFile, path);
-        QCOMPARE(state.CurrentPassword, PasswordA);
+        QCOMPARE(state.CurrentPassword.ToString(), PasswordA);
         QCOMPARE(f.Page(), QStringLiteral("List"));
         f.Close();
         QCOMPARE(ReadCont(path, PasswordA), changed);
@@ -779,14 +787,14 @@ void TestGuiFiles::newFileQuestion()
     }
     QCOMPARE(f.Page(), QStringLiteral("NewFile"));
     QVERIFY(state.CurrentFile.isEmpty());
-    QVERIFY(state.CurrentPassword.isEmpty());
+    QVERIFY(state.CurrentPassword.IsEmpty());
     // A create whose dialog is cancelled leaves no password behind either.
     f.TypeInto(QStringLiteral("Password1"), PasswordB);
     f.TypeInto(QStringLiteral("Password2"), PasswordB);
     f.platform.SaveFileNames.enqueue(QString());
     f.Activate(QStringLiteral("SpeedButton15"));
     QVERIFY(state.CurrentFile.isEmpty());
-    QVERIFY(state.CurrentPassword.isEmpty());
+    QVERIFY(state.CurrentPassword.IsEmpty());
     f.Activate(QStringLiteral("Item13"));
     // The forgotten container is not written, neither by Save File nor at close.
     f.Close();
@@ -1062,14 +1070,14 @@ void TestGuiFiles::readOnlyFolder()
     if (action == u"create") {
         // Nothing of the new container became current.
         QVERIFY(state.CurrentFile.isEmpty());
-        QVERIFY(state.CurrentPassword.isEmpty());
+        QVERIFY(state.CurrentPassword.IsEmpty());
         return;
     }
     // The change stays in memory, under the old file and password; the next
     // save that can write it does.
     QCOMPARE(state.Cont, changed);
     QCOMPARE(state.CurrentFile, path);
-    QCOMPARE(state.CurrentPassword, PasswordA);
+    QCOMPARE(state.CurrentPassword.ToString(), PasswordA);
     if (action == u"export")
         QVERIFY(f.Find<QPlainTextEdit>(QStringLiteral("Memo1"))->document()->toRawText().contains(u"Bank"));
     f.Close();

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QMenu;
@@ -224,6 +225,8 @@ public:
 
     THeaderPanel *HeaderPanel = nullptr;
     TTitleBar *Panel2 = nullptr;
+    // A line under the title while a file in the compatible format is open.
+    QLabel *FormatNotice = nullptr;
     QStackedWidget *Main = nullptr;
     TLazyPage<TOpenFilePage> OpenFile;
     TLazyPage<TListPage> List;
@@ -264,6 +267,8 @@ private:
     bool AcceptNewPassword(const QString &password, const QString &confirmation,
                            const std::function<void()> &clearFields);
     void ShowOpenedContainer(const QString &fileName);
+    // The notice line and the change-password page's offer for a compatible file.
+    void ShowFileFormat();
     void ConnectListHandlers();
     void ConnectAddHandlers();
     // The two trees show one container: they are filled together once both

@@ -2,6 +2,7 @@
 
 #include "model/Errors.h"
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
 #include "storage/ContainerFile.h"
 #include "storage/LegacyCipher.h"
 
@@ -51,22 +52,26 @@ void WriteBytes(FILE *stream, const QByteArray &bytes)
 
 } // namespace
 
-void TCliCommand::OpenContainer(const TCliContext &context, const QString &fileName, TCont &cont)
+TFileFormat TCliCommand::OpenContainer(const TCliContext &context, const QString &fileName, TCont &cont)
 {
     // The file is looked at before the password is asked, so a missing or
     // foreign file is reported without a useless prompt.
     const QByteArray bytes = ReadWholeFile(fileName);
-    if (!PayloadCanBeDecrypted(bytes))
+    if (!IsStrongFile(bytes) && !PayloadCanBeDecrypted(bytes))
         throw TKestrovaError(NotAContainerText(fileName));
 
     const TSecret password = ReadPassword(getCap(context.Lang, 48) + QStringLiteral(": "));
     if (password.IsEmpty())
         throw TCliFailure(ExitError, getMsg(context.Lang, 22));
-    if (!LoadFile(cont, password.Text(), fileName)) {
+    TFileFormat format;
+    if (!LoadFile(cont, password, fileName, &format)) {
+        if (format.IsStrong())
+            throw TCliFailure(ExitWrongPassword, getText(context.Lang, TText::WrongPasswordOrDamaged));
         if (!HasContainerHeader(bytes))
             throw TKestrovaError(NotAContainerText(fileName));
         throw TCliFailure(ExitWrongPassword, getMsg(context.Lang, 25));
     }
+    return format;
 }
 
 TSecret TCliCommand::AskNewPassword(const TCliContext &context, int firstCaption, int secondCaption)
@@ -75,9 +80,9 @@ TSecret TCliCommand::AskNewPassword(const TCliContext &context, int firstCaption
     const TSecret second = ReadPassword(getCap(context.Lang, secondCaption) + QStringLiteral(": "));
     if (first.IsEmpty() && second.IsEmpty())
         throw TCliFailure(ExitError, getMsg(context.Lang, 26));
-    if (first.Text() != second.Text())
+    if (!(first == second))
         throw TCliFailure(ExitError, getMsg(context.Lang, 27));
-    if (first.Text().size() > MaxMasterPasswordLength)
+    if (first.Length() > MaxMasterPasswordLength)
         throw TCliFailure(ExitError, QStringLiteral("The password is longer than %1 characters.").arg(MaxMasterPasswordLength));
     return first;
 }

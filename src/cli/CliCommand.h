@@ -2,6 +2,7 @@
 
 #include "PasswordInput.h"
 #include "model/Records.h"
+#include "storage/ContainerFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,10 +50,10 @@ public:
     virtual int Execute(const TCliContext &context, const QStringList &args) const = 0;
 
 protected:
-    // Reads fileName, asks for its password and loads it into cont. Throws
-    // TKestrovaError for a file that cannot be read or is no container, and
-    // TCliFailure for an empty or a wrong password.
-    static void OpenContainer(const TCliContext &context, const QString &fileName, TCont &cont);
+    // Reads fileName, asks for its password and loads it into cont; returns the
+    // file's format. Throws TKestrovaError for a file that cannot be read or is
+    // no container, and TCliFailure for an empty or a wrong password.
+    static TFileFormat OpenContainer(const TCliContext &context, const QString &fileName, TCont &cont);
 
     // Asks for a new password twice. Throws TCliFailure when both answers are
     // empty or they differ.

@@ -49,7 +49,7 @@ int TNewCommand::Execute(const TCliContext &context, const QStringList &args) co
     TCont cont;
     ClearCont(cont, getCap(context.Lang, 76));
     try {
-        SaveFile(cont, password.Text(), fileName, CurrentStamp());
+        SaveFile(cont, password, fileName, CurrentStamp(), TFileFormat::Strong());
     } catch (...) {
         placeholder.remove();
         throw;

@@ -12,10 +12,10 @@ int TPasswdCommand::Execute(const TCliContext &context, const QStringList &args)
 {
     const QString &fileName = args[0];
     TCont cont;
-    OpenContainer(context, fileName, cont);
+    const TFileFormat format = OpenContainer(context, fileName, cont);
     const TSecret password = AskNewPassword(context, 53, 54);
     // The container keeps its stamp; only one without any gets the current time.
-    SaveFile(cont, password.Text(), fileName, CurrentStamp());
+    SaveFile(cont, password, fileName, CurrentStamp(), format);
     PrintOut(getMsg(context.Lang, 30) + u'\n');
     return ExitOk;
 }

@@ -121,20 +121,6 @@ QByteArray ReadLine()
 
 } // namespace
 
-TSecret &TSecret::operator=(TSecret &&other) noexcept
-{
-    if (this != &other) {
-        WipeString(m_text);
-        m_text = std::move(other.m_text);
-    }
-    return *this;
-}
-
-TSecret::~TSecret()
-{
-    WipeString(m_text);
-}
-
 TSecret ReadPassword(const QString &prompt)
 {
     QByteArray line;
@@ -152,7 +138,11 @@ TSecret ReadPassword(const QString &prompt)
     } else {
         line = ReadLine();
     }
-    TSecret secret(QString::fromUtf8(line));
+    // Through a QString, so that a byte that is no UTF-8 reads as U+FFFD just
+    // as the window would never have passed it on.
+    QString text = QString::fromUtf8(line);
     WipeBytes(line);
+    TSecret secret(text);
+    WipeString(text);
     return secret;
 }

@@ -15,6 +15,16 @@ struct TTextRow
 constexpr TTextRow Rows[] = {
     {TText::SpinIncrease, u"Увеличить", u"Increase"},
     {TText::SpinDecrease, u"Уменьшить", u"Decrease"},
+    {TText::NewFileCompatible, u"Совместимость со старыми версиями (слабая защита)",
+     u"Compatible with older versions (weaker protection)"},
+    {TText::PasswordUseStrong, u"Использовать сильную защиту", u"Use strong protection"},
+    {TText::CompatibleNotice,
+     u"Этот файл защищён по-старому, слабее. Чтобы перевести его на сильную защиту, задайте новый пароль "
+     u"в «%1 → %2» с отметкой «%3».",
+     u"This file uses the older, weaker protection. To convert it, set a new password in \u201c%1 \u2192 %2\u201d "
+     u"with \u201c%3\u201d checked."},
+    {TText::WrongPasswordOrDamaged, u"Неверный пароль, или файл повреждён.",
+     u"Incorrect password, or the file is damaged."},
 };
 
 constexpr bool RowsInEnumOrder()

@@ -10,6 +10,12 @@ enum class TText {
     SpinIncrease, // hint of a spinner's up arrow
     SpinDecrease, // hint of a spinner's down arrow
 
+    // Container formats: the choice of format, the notice and the open error.
+    NewFileCompatible,      // check box of the new-file page
+    PasswordUseStrong,      // check box of the change-password page
+    CompatibleNotice,       // notice line: %1 menu Setting, %2 its entry, %3 the check box
+    WrongPasswordOrDamaged, // a strong file that does not open
+
     Count // not a text: the number of texts
 };
 
