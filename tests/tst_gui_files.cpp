@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +31,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 
 #include "ReadOnlyFolder.h"
 #include "TestFiles.h"
@@ -134,6 +136,11 @@ QStringList FilesIn(const QString &folder)
     QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     files.sort(Qt::CaseSensitive);
     return files;
+}
+
+std::optional<TFileFormat> FormatOnDisk(const QString &path)
+{
+    return DetectFileFormat(ReadBytes(path));
 }
 
 constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -247,9 +254,10 @@ struct TFixture
     }
 
     // A container file written by the core and opened through the window.
-    void OpenSample(const QString &path, const QString &password, TCont cont = SampleCont())
+    void OpenSample(const QString &path, const QString &password, TCont cont = SampleCont(),
+                    const TFileFormat &format = TFileFormat::Compatible())
     {
-        SaveFile(cont, TSecret(password), path, StartStamp, TFileFormat::Compatible());
+        SaveFile(cont, TSecret(password), path, StartStamp, format);
         OpenThroughWindow(path, password);
         QCOMPARE(State().CurrentFile, path);
     }
@@ -282,6 +290,11 @@ private slots:
     void exportSave();
     void readOnlyFolder_data();
     void readOnlyFolder();
+    void newFileFormat_data();
+    void newFileFormat();
+    void noticeFollowsTheOpenFile();
+    void convertOnPasswordPage_data();
+    void convertOnPasswordPage();
 };
 
 void TestGuiFiles::create_data()
@@ -1086,3 +1099,140 @@ void TestGuiFiles::readOnlyFolder()
 
 QTEST_MAIN(TestGuiFiles)
 #include "tst_gui_files.moc"
+
+// A new vault is strong unless the compatible format is chosen on the page;
+// the choice holds for every later save and is offered afresh each time.
+void TestGuiFiles::newFileFormat_data()
+{
+    QTest::addColumn<bool>("compatible");
+    QTest::newRow("strong by default") << false;
+    QTest::newRow("compatible chosen") << true;
+}
+
+void TestGuiFiles::newFileFormat()
+{
+    QFETCH(bool, compatible);
+    TFixture f;
+    f.Start();
+    const TFileFormat expected = compatible ? TFileFormat::Compatible() : TFileFormat::Strong(MinKdfParams);
+    const QString path = f.Path(QStringLiteral("New.kvf"));
+    auto *choice = f.Find<QCheckBox>(QStringLiteral("CompatibleCheck"));
+    auto *notice = f.Find<QLabel>(QStringLiteral("FormatNotice"));
+
+    f.platform.Replies.enqueue(TReply::Yes);
+    f.Activate(QStringLiteral("Item11"));
+    choice = f.Find<QCheckBox>(QStringLiteral("CompatibleCheck"));
+    QVERIFY(choice && choice->isVisible());
+    QVERIFY(!choice->isChecked());
+    if (compatible)
+        f.Activate(QStringLiteral("CompatibleCheck"));
+    f.TypeInto(QStringLiteral("Password1"), PasswordA);
+    f.TypeInto(QStringLiteral("Password2"), PasswordA);
+    f.platform.SaveFileNames.enqueue(path);
+    f.Activate(QStringLiteral("SpeedButton15"));
+    QCOMPARE(f.State().CurrentFile, path);
+    QCOMPARE(FormatOnDisk(path), std::optional(expected));
+    QCOMPARE(f.State().CurrentFormat, expected);
+    QCOMPARE(notice->isVisible(), compatible);
+
+    // A change is saved in the same format, never converted silently.
+    f.State().Cont.Group.append(TGroup{2, 1, QStringLiteral("Mail"), QString(), false});
+    f.Activate(QStringLiteral("Item13"));
+    QCOMPARE(FormatOnDisk(path), std::optional(expected));
+    QCOMPARE(ReadCont(path, PasswordA).Group.size(), 2);
+
+    f.platform.Replies.enqueue(TReply::Yes);
+    f.Activate(QStringLiteral("Item11"));
+    QVERIFY(!choice->isChecked());
+    QVERIFY(!notice->isVisible());
+    QVERIFY(f.platform.Errors.isEmpty());
+}
+
+// The notice line and the offer to convert stand exactly while a compatible
+// file is open.
+void TestGuiFiles::noticeFollowsTheOpenFile()
+{
+    TFixture f;
+    f.Start();
+    auto *notice = f.Find<QLabel>(QStringLiteral("FormatNotice"));
+    auto *offer = f.Find<QCheckBox>(QStringLiteral("StrongCheck"));
+    const auto offered = [&] {
+        f.Activate(QStringLiteral("Item32"));
+        return offer->isVisible();
+    };
+    QVERIFY(!notice->isVisible());
+
+    const QString old = f.Path(QStringLiteral("Old.kvf"));
+    const QString strong = f.Path(QStringLiteral("Strong.kvf"));
+    f.OpenSample(old, PasswordA);
+    QVERIFY(notice->isVisible());
+    QVERIFY(offered());
+
+    f.OpenSample(strong, PasswordB, SampleCont(), TFileFormat::Strong(MinKdfParams));
+    QVERIFY(!notice->isVisible());
+    QVERIFY(!offered());
+    QCOMPARE(f.State().CurrentFormat, TFileFormat::Strong(MinKdfParams));
+
+    // A wrong password keeps the open file's notice as it is.
+    f.OpenThroughWindow(old, PasswordB);
+    QCOMPARE(f.platform.Notices, Msgs({25}));
+    QVERIFY(!notice->isVisible());
+
+    f.OpenThroughWindow(old, PasswordA);
+    QVERIFY(notice->isVisible());
+    f.platform.Replies.enqueue(TReply::Yes);
+    f.Activate(QStringLiteral("Item11"));
+    QVERIFY(!notice->isVisible());
+    QVERIFY(f.platform.Errors.isEmpty());
+}
+
+// Re-keying keeps the format unless a compatible file is converted on the
+// page. Converted files get the cost of new ones; a strong file keeps its own.
+void TestGuiFiles::convertOnPasswordPage_data()
+{
+    QTest::addColumn<TFileFormat>("before");
+    QTest::addColumn<bool>("convert");
+    QTest::addColumn<TFileFormat>("after");
+
+    const TKdfParams newFiles{2, 16 * KiB};
+    QTest::newRow("compatible, converted") << TFileFormat::Compatible() << true << TFileFormat::Strong(newFiles);
+    QTest::newRow("compatible, kept") << TFileFormat::Compatible() << false << TFileFormat::Compatible();
+    QTest::newRow("strong keeps its cost")
+        << TFileFormat::Strong(MinKdfParams) << false << TFileFormat::Strong(MinKdfParams);
+}
+
+void TestGuiFiles::convertOnPasswordPage()
+{
+    QFETCH(TFileFormat, before);
+    QFETCH(bool, convert);
+    QFETCH(TFileFormat, after);
+
+    TFixture f;
+    f.Start();
+    f.State().NewFileKdf = TKdfParams{2, 16 * KiB};
+    const QString path = f.Path(QStringLiteral("Vault.kvf"));
+    f.OpenSample(path, PasswordA, SampleCont(), before);
+    const QByteArray bytesBefore = ReadBytes(path);
+
+    f.Activate(QStringLiteral("Item32"));
+    if (convert)
+        f.Activate(QStringLiteral("StrongCheck"));
+    f.TypeInto(QStringLiteral("Password21"), PasswordNew);
+    f.TypeInto(QStringLiteral("Password22"), PasswordNew);
+    f.Activate(QStringLiteral("SpeedButton19"));
+    QCOMPARE(f.platform.Notices, Msgs({30}));
+
+    QCOMPARE(FormatOnDisk(path), std::optional(after));
+    QCOMPARE(f.State().CurrentFormat, after);
+    QVERIFY(!Opens(path, PasswordA));
+    QCOMPARE(ReadCont(path, PasswordNew), f.State().Cont);
+    if (after.IsStrong() && before.IsStrong()) // a fresh salt on re-key
+        QVERIFY(ReadStrongHeader(ReadBytes(path)).Salt != ReadStrongHeader(bytesBefore).Salt);
+    QCOMPARE(f.Find<QLabel>(QStringLiteral("FormatNotice"))->isVisible(), !after.IsStrong());
+    QCOMPARE(f.Find<QCheckBox>(QStringLiteral("StrongCheck"))->isVisible(), !after.IsStrong());
+
+    // The next save keeps what the re-key left.
+    f.Activate(QStringLiteral("Item13"));
+    QCOMPARE(FormatOnDisk(path), std::optional(after));
+    QVERIFY(f.platform.Errors.isEmpty());
+}

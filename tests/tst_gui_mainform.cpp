@@ -550,6 +550,14 @@ void TestMainForm::setLang_data()
         {"Image15", "toolTip", "Delete row", "Удалить строку"},
         {"N14", "text", "Move accounts to other group", "Переместить"},
         {"SpeedButton16", "text", "Save As Text", "Сохранить как текст"},
+        {"CompatibleCheck", "text", "Compatible with older versions (weaker protection)",
+         "Совместимость со старыми версиями (слабая защита)"},
+        {"StrongCheck", "text", "Use strong protection", "Использовать сильную защиту"},
+        {"FormatNotice", "text",
+         "This file uses the older, weaker protection. To convert it, set a new password in "
+         "\u201cSetting \u2192 Change Password\u201d with \u201cUse strong protection\u201d checked.",
+         "Этот файл защищён по-старому, слабее. Чтобы перевести его на сильную защиту, задайте новый пароль в "
+         "«Настройки → Смена пароля» с отметкой «Использовать сильную защиту»."},
     };
     for (const char *lang : {"en", "ru"}) {
         for (const TRow &row : rows) {

@@ -47,8 +47,8 @@ class TSecret
 {
 public:
     TSecret() = default;
-    // The text in UTF-8, written straight into locked memory; a lone surrogate
-    // becomes U+FFFD, as QString::toUtf8 writes it.
+    // The text in UTF-8, written straight into locked memory; a lone surrogate,
+    // which has no UTF-8 form, becomes U+FFFD.
     explicit TSecret(QStringView text);
     TSecret(TSecret &&) noexcept = default;
     TSecret &operator=(TSecret &&) noexcept = default;

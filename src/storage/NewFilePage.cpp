@@ -48,7 +48,7 @@ TNewFilePage::TNewFilePage(QWidget *parent) : QWidget(parent)
     grid->addWidget(Label8, 3, 0);
     grid->addWidget(Password2, 4, 0);
     grid->setRowMinimumHeight(5, 10);
-    grid->addWidget(CompatibleCheck, 6, 0, 1, 2);
+    grid->addWidget(CompatibleCheck, 6, 0, 1, 2, Qt::AlignLeft);
     grid->setRowMinimumHeight(7, 14);
     grid->addWidget(SpeedButton15, 8, 0, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);

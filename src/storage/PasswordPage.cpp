@@ -48,7 +48,7 @@ TPasswordPage::TPasswordPage(QWidget *parent) : QWidget(parent)
     grid->addWidget(Label10, 3, 0);
     grid->addWidget(Password22, 4, 0);
     grid->setRowMinimumHeight(5, 10);
-    grid->addWidget(StrongCheck, 6, 0, 1, 2);
+    grid->addWidget(StrongCheck, 6, 0, 1, 2, Qt::AlignLeft);
     grid->setRowMinimumHeight(7, 14);
     grid->addWidget(SpeedButton19, 8, 0, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
