@@ -63,14 +63,27 @@ void EnsureSodium()
 
 TLockedBytes::TLockedBytes(std::size_t size)
 {
+    Allocate(size);
+    // sodium_malloc fills the region with a marker byte, not zeros.
+    if (m_data)
+        std::memset(m_data, 0, size);
+}
+
+TLockedBytes TLockedBytes::Unfilled(std::size_t size)
+{
+    TLockedBytes bytes;
+    bytes.Allocate(size);
+    return bytes;
+}
+
+void TLockedBytes::Allocate(std::size_t size)
+{
     if (size == 0)
         return;
     EnsureSodium();
     m_data = static_cast<unsigned char *>(sodium_malloc(size));
     if (!m_data)
         throw std::bad_alloc();
-    // sodium_malloc fills the region with a marker byte, not zeros.
-    std::memset(m_data, 0, size);
     m_size = size;
 }
 

@@ -20,6 +20,9 @@ public:
     TLockedBytes() = default;
     // size zero-filled bytes. Throws std::bad_alloc when no memory is left.
     explicit TLockedBytes(std::size_t size);
+    // size bytes of no secret filler, for a buffer that is overwritten whole
+    // at once (a decryption): spares a pass over large buffers.
+    static TLockedBytes Unfilled(std::size_t size);
     TLockedBytes(TLockedBytes &&other) noexcept;
     TLockedBytes &operator=(TLockedBytes &&other) noexcept;
     TLockedBytes(const TLockedBytes &) = delete;
@@ -32,6 +35,7 @@ public:
     bool IsEmpty() const { return m_size == 0; }
 
 private:
+    void Allocate(std::size_t size);
     void Free() noexcept;
 
     unsigned char *m_data = nullptr;

@@ -211,7 +211,8 @@ std::optional<TLockedBytes> DecryptStrongText(const QByteArray &file, const TLoc
         return std::nullopt;
 
     const auto cipherSize = static_cast<size_t>(file.size() - StrongHeaderSize);
-    TLockedBytes plain(cipherSize - StrongTagSize);
+    // Decryption overwrites every byte, and a failed one zeroes them.
+    TLockedBytes plain = TLockedBytes::Unfilled(cipherSize - StrongTagSize);
     unsigned long long plainSize = 0;
     // libsodium checks the tag before it decrypts anything, and leaves no
     // plaintext behind when the check fails.

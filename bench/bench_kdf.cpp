@@ -1,0 +1,59 @@
+// Timing of the strong format's key derivation (Argon2id) over a grid of
+// costs, to tune DefaultKdfParams to about half a second on this machine.
+//
+//   bench_kdf [runs]
+//
+// Every figure is the fastest and the median of `runs` derivations (default 7):
+// on a shared machine the fastest is the cost itself, the rest is waiting.
+
+#include "model/Secret.h"
+#include "storage/StrongFormat.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct TTimes
+{
+    double Fastest = 0;
+    double Median = 0;
+};
+
+TTimes Time(const TKdfParams &params, int runs)
+{
+    const TSecret password(QStringLiteral("Bench-Пароль-2025"));
+    const TStrongHeader header = NewStrongHeader(params);
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const TLockedBytes key = DeriveStrongKey(password, header);
+        const auto stop = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return {times.front(), times[times.size() / 2]};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    std::printf("Argon2id, fastest and median of %d runs\n\n", runs);
+    std::printf("  passes  memory MiB   fastest ms   median ms\n");
+    for (const uint64_t mib : {64, 128, 256, 512}) {
+        for (const uint32_t ops : {1u, 2u, 3u, 4u}) {
+            const TKdfParams params{ops, mib * MiB};
+            const TTimes t = Time(params, runs);
+            std::printf("  %6u  %10llu   %10.1f   %9.1f%s\n", ops, static_cast<unsigned long long>(mib), t.Fastest,
+                        t.Median, params == DefaultKdfParams ? "   <- default" : "");
+        }
+    }
+    return 0;
+}
