@@ -499,25 +499,30 @@ void TestCli::usage_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("help"); // "all": the list of commands, else the help of that command
 
-    QTest::newRow("nothing") << QStringList{} << 2;
-    QTest::newRow("unknown command") << QStringList{"list", "x.kvf"} << 2;
-    QTest::newRow("ls without file") << QStringList{"ls"} << 2;
-    QTest::newRow("ls two files") << QStringList{"ls", "a.kvf", "b.kvf"} << 2;
-    QTest::newRow("show without name") << QStringList{"show", "a.kvf"} << 2;
-    QTest::newRow("new without file") << QStringList{"new"} << 2;
-    QTest::newRow("unknown option") << QStringList{"export", "-x", "a.kvf"} << 2;
-    QTest::newRow("password option") << QStringList{"passwd", "--password=abc", "a.kvf"} << 2;
-    QTest::newRow("-h") << QStringList{"-h"} << 0;
-    QTest::newRow("--help") << QStringList{"--help"} << 0;
-    QTest::newRow("help") << QStringList{"help"} << 0;
-    QTest::newRow("help after command") << QStringList{"ls", "--help"} << 0;
+    QTest::newRow("nothing") << QStringList{} << 2 << "all";
+    QTest::newRow("unknown command") << QStringList{"list", "x.kvf"} << 2 << "all";
+    QTest::newRow("help of unknown command") << QStringList{"help", "list"} << 2 << "all";
+    QTest::newRow("ls without file") << QStringList{"ls"} << 2 << "ls";
+    QTest::newRow("ls two files") << QStringList{"ls", "a.kvf", "b.kvf"} << 2 << "ls";
+    QTest::newRow("show without name") << QStringList{"show", "a.kvf"} << 2 << "show";
+    QTest::newRow("new without file") << QStringList{"new"} << 2 << "new";
+    QTest::newRow("unknown option") << QStringList{"export", "-x", "a.kvf"} << 2 << "export";
+    QTest::newRow("password option") << QStringList{"passwd", "--password=abc", "a.kvf"} << 2 << "passwd";
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << "all";
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "all";
+    QTest::newRow("help") << QStringList{"help"} << 0 << "all";
+    QTest::newRow("help after command") << QStringList{"ls", "--help"} << 0 << "ls";
+    QTest::newRow("help before file") << QStringList{"show", "-h", "a.kvf"} << 0 << "show";
+    QTest::newRow("help COMMAND") << QStringList{"help", "passwd"} << 0 << "passwd";
 }
 
 void TestCli::usage()
 {
     QFETCH(QStringList, args);
     QFETCH(int, status);
+    QFETCH(QString, help);
 
     const TRun run = RunCli(args, QByteArray(), Env());
     QCOMPARE(run.Status, status);
@@ -525,11 +530,23 @@ void TestCli::usage()
     // text on standard error.
     const QByteArray &usage = status == 0 ? run.Out : run.Err;
     QCOMPARE(status == 0 ? run.Err : run.Out, QByteArray());
-    QVERIFY2(usage.contains("Usage: kestrova-cli"), usage.constData());
-    for (const char *command : {"ls FILE", "show FILE NAME", "export FILE", "new FILE", "passwd FILE"})
-        QVERIFY2(usage.contains(command), command);
     if (status != 0)
         QVERIFY(usage.startsWith("kestrova-cli: "));
+    const QList<QByteArray> synopses = {"ls FILE", "show FILE NAME", "export FILE", "new FILE", "passwd FILE"};
+    if (help == u"all") {
+        QVERIFY2(usage.contains("Usage: kestrova-cli COMMAND"), usage.constData());
+        for (const QByteArray &synopsis : synopses)
+            QVERIFY2(usage.contains(synopsis), synopsis.constData());
+        return;
+    }
+    // The help of one command names it with its arguments and its options,
+    // and no other command.
+    QVERIFY2(usage.contains("Usage: kestrova-cli " + help.toUtf8() + " [OPTIONS]"), usage.constData());
+    QVERIFY2(usage.contains("--help"), usage.constData());
+    for (const QByteArray &synopsis : synopses) {
+        if (!synopsis.startsWith(help.toUtf8() + ' '))
+            QVERIFY2(!usage.contains(synopsis), synopsis.constData());
+    }
 }
 
 void TestCli::newContainer_data()
@@ -695,8 +712,8 @@ void TestCli::passwdRefused_data()
     QTest::newRow("both empty") << QByteArray("Secret2024!\n\n\n") << 1 << QByteArray("Please enter both passwords.\n");
     QTest::newRow("input ends") << QByteArray("Secret2024!\n") << 1 << QByteArray("Please enter both passwords.\n");
     const QByteArray tooLong(65, 'x');
-    QTest::newRow("too long") << "Secret2024!\n" + tooLong + '\n' + tooLong + '\n' << 1
-                              << QByteArray("The password is longer than 64 characters.\n");
+    QTest::newRow("too long") << "Secret2024!\n" + tooLong + '\n' + tooLong + '\n'
+                              << 1 << QByteArray("The password is longer than 64 characters.\n");
 }
 
 void TestCli::passwdRefused()

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QEnterEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -137,6 +138,8 @@ private slots:
     void inputFields();
     void helpCommand_data();
     void helpCommand();
+    void aboutLicence_data();
+    void aboutLicence();
     void selectPanelsHover();
     void closeSavesOnlyAnOpenContainer_data();
     void closeSavesOnlyAnOpenContainer();
@@ -642,14 +645,51 @@ void TestMainForm::helpCommand()
 
     Trigger(f.Find<QAction>(QStringLiteral("Item41")));
 
+    // The page of the interface language, from the source tree in a build tree.
+    QCOMPARE(f.platform.Notices, QStringList{});
     QCOMPARE(f.platform.OpenedUrls.size(), 1);
     const QUrl url(f.platform.OpenedUrls.constFirst());
-    QCOMPARE(url.scheme(), QStringLiteral("https"));
-    QVERIFY(!url.host().isEmpty());
-    QCOMPARE(url.path(), QStringLiteral("/files/kestrova-password-manager/help_") + lang + QStringLiteral(".htm"));
+    QCOMPARE(url.scheme(), QStringLiteral("file"));
+    QFile page(url.toLocalFile());
+    QCOMPARE(QFileInfo(page).fileName(), QStringLiteral("help_") + lang + QStringLiteral(".html"));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QVERIFY(page.readAll().contains("<html lang=\"" + lang.toLatin1() + '"'));
     // The browser may come in front: the window no longer stays on top.
     QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(f.Page(), QStringLiteral("About"));
+}
+
+void TestMainForm::aboutLicence_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("licence");
+    QTest::newRow("en") << "en"
+                        << "GNU General Public License as published by the Free Software Foundation, either "
+                           "version 3";
+    QTest::newRow("ru") << "ru"
+                        << "Стандартной общественной лицензии GNU (GNU GPL) версии 3";
+}
+
+void TestMainForm::aboutLicence()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, licence);
+
+    TFixture f;
+    TMainForm &form = f.StartShown(QStringLiteral("[Interface]\nLanguage=") + lang + u'\n');
+    form.resize(form.minimumSize());
+    form.SetAboutMode();
+    QTest::qWait(0);
+
+    const auto *label = f.Find<QLabel>(QStringLiteral("LicenceLabel"));
+    QVERIFY(label && label->isVisible());
+    QVERIFY2(label->text().contains(licence), qPrintable(label->text()));
+    // Below the picture, and the whole text fits on the page at the smallest window.
+    QVERIFY(label->y() > f.Find<QLabel>(QStringLiteral("AboutImage"))->geometry().bottom());
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    QVERIFY2(
+        label->geometry().bottom() < label->parentWidget()->height(),
+        qPrintable(QStringLiteral("%1 of %2").arg(label->geometry().bottom()).arg(label->parentWidget()->height())));
 }
 
 void TestMainForm::selectPanelsHover()

@@ -1,14 +1,19 @@
 #include "app/DesktopPlatform.h"
+#include "app/HelpPages.h"
 #include "app/Platform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -68,6 +73,11 @@ class TestPlatform : public QObject
 private slots:
     void isWebAddress_data();
     void isWebAddress();
+    void helpPageFile_data();
+    void helpPageFile();
+    void helpFoldersFindInstalledPages();
+    void helpPageUrl_data();
+    void helpPageUrl();
     void clipboardSecret();
     void notice();
     // Last: a quitting event loop leaves the test without further modal loops.
@@ -104,6 +114,123 @@ void TestPlatform::isWebAddress()
     QFETCH(QString, url);
     QFETCH(bool, web);
     QCOMPARE(IsWebAddress(url), web);
+}
+
+namespace {
+
+// Two help folders, "installed" and "source"; spec lists what stands where:
+// "installed:en" is a page, "installed:en/" a folder of the page's name.
+struct THelpFolders
+{
+    QTemporaryDir root;
+
+    QString Folder(const QString &name) const { return root.filePath(name); }
+
+    void Make(const QStringList &spec) const
+    {
+        for (const QString &item : spec) {
+            const QString folder = Folder(item.section(u':', 0, 0));
+            QString lang = item.section(u':', 1);
+            const bool asFolder = lang.endsWith(u'/');
+            lang.remove(u'/');
+            QVERIFY(QDir().mkpath(folder));
+            const QString page = QDir(folder).filePath(QStringLiteral("help_%1.html").arg(lang));
+            if (asFolder) {
+                QVERIFY(QDir().mkpath(page));
+            } else {
+                QFile file(page);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            }
+        }
+    }
+};
+
+} // namespace
+
+void TestPlatform::helpPageFile_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("expected"); // folder:page, or empty for none
+
+    QTest::newRow("installed first") << QStringList{"installed:ru", "source:ru"} << "ru"
+                                     << "installed:help_ru.html";
+    QTest::newRow("source when not installed") << QStringList{"source:en"} << "en"
+                                               << "source:help_en.html";
+    QTest::newRow("only the other language") << QStringList{"installed:en"} << "ru"
+                                             << "";
+    QTest::newRow("other language reads English") << QStringList{"installed:en"} << "de"
+                                                  << "installed:help_en.html";
+    QTest::newRow("a folder is no page") << QStringList{"installed:en/", "source:en"} << "en"
+                                         << "source:help_en.html";
+    QTest::newRow("nothing anywhere") << QStringList{} << "en"
+                                      << "";
+}
+
+void TestPlatform::helpPageFile()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QString, lang);
+    QFETCH(QString, expected);
+
+    THelpFolders folders;
+    folders.Make(present);
+    const QStringList order{QString(), folders.Folder(QStringLiteral("installed")),
+                            folders.Folder(QStringLiteral("source"))};
+    const QString want = expected.isEmpty()
+                             ? QString()
+                             : QDir(folders.Folder(expected.section(u':', 0, 0))).filePath(expected.section(u':', 1));
+    QCOMPARE(HelpPageFile(lang, order), want);
+}
+
+void TestPlatform::helpFoldersFindInstalledPages()
+{
+    // The layout of an installation under any prefix: PREFIX/bin/kestrova
+    // finds PREFIX/share/kestrova/help before the source tree's pages.
+    QTemporaryDir prefix;
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/kestrova/help")));
+    const QString page = prefix.filePath(QStringLiteral("share/kestrova/help/help_ru.html"));
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QCOMPARE(HelpPageFile(QStringLiteral("ru"), HelpFolders(prefix.filePath(QStringLiteral("bin")))), page);
+}
+
+void TestPlatform::helpPageUrl_data()
+{
+    QTest::addColumn<QString>("path"); // relative to a folder holding page.html and folder/
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("page") << "page.html" << true;
+    QTest::newRow("missing") << "other.html" << false;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("relative") << "" << false;
+}
+
+void TestPlatform::helpPageUrl()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, opens);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    QFile page(dir.filePath(QStringLiteral("page.html")));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.close();
+    // A relative name that exists from the working folder still does not go out.
+    const QString file = path.isEmpty() ? QStringLiteral("page.html") : dir.filePath(path);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const QUrl url = HelpPageUrl(file);
+    QDir::setCurrent(previous);
+
+    QCOMPARE(!url.isEmpty(), opens);
+    if (opens) {
+        QCOMPARE(url.scheme(), QStringLiteral("file"));
+        QCOMPARE(url.toLocalFile(), dir.filePath(path));
+    }
 }
 
 void TestPlatform::clipboardSecret()

@@ -5,13 +5,16 @@
 #include "Platform.h"
 #include "Ui.h"
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
 
 #include <QIcon>
 #include <QLabel>
 
 namespace {
 constexpr int PictureSize = 146;
-}
+constexpr int LicenceTop = 106 + PictureSize + 20;
+constexpr int LicenceWidth = 640;
+} // namespace
 
 TAboutPage::TAboutPage(QWidget *parent) : QWidget(parent)
 {
@@ -35,9 +38,17 @@ TAboutPage::TAboutPage(QWidget *parent) : QWidget(parent)
     AboutImage->setGeometry(34, 106, PictureSize, PictureSize);
     AboutImage->setPixmap(AppIcon(TAppIcon::Program).pixmap(QSize(PictureSize, PictureSize)));
     AboutImage->setAccessibleName(ProgramTitle());
+
+    LicenceLabel = new QLabel(this);
+    LicenceLabel->setObjectName(QStringLiteral("LicenceLabel"));
+    LicenceLabel->setWordWrap(true);
+    LicenceLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LicenceLabel->setGeometry(34, LicenceTop, LicenceWidth, 0);
 }
 
 void TAboutPage::SetLang(const QString &lang)
 {
     VersionLabel->setText(getCap(lang, 52) + u' ' + QLatin1StringView(ProgramVersion));
+    LicenceLabel->setText(getText(lang, TText::AboutLicence));
+    LicenceLabel->resize(LicenceWidth, LicenceLabel->heightForWidth(LicenceWidth));
 }

@@ -4,7 +4,7 @@
 
 class QLabel;
 
-// Page About: product name, version and the program's picture.
+// Page About: product name, version, the program's picture and the licence.
 class TAboutPage : public QWidget
 {
     Q_OBJECT
@@ -17,6 +17,7 @@ public:
     QLabel *ProductLabel;
     QLabel *VersionLabel;
     QLabel *AboutImage;
+    QLabel *LicenceLabel;
 };
 
 // The version the About page shows after the word of caption 52.

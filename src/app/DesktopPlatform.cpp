@@ -104,6 +104,12 @@ bool TDesktopPlatform::OpenUrl(const QString &url)
     return QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));
 }
 
+bool TDesktopPlatform::OpenHelpPage(const QString &file)
+{
+    const QUrl url = HelpPageUrl(file);
+    return !url.isEmpty() && QDesktopServices::openUrl(url);
+}
+
 QPoint TDesktopPlatform::PointerPos() const
 {
     return QCursor::pos();

@@ -27,6 +27,7 @@ public:
     void ClearClipboard() override;
 
     bool OpenUrl(const QString &url) override;
+    bool OpenHelpPage(const QString &file) override;
 
     QPoint PointerPos() const override;
     TPointerSense *PointerSense() override;

@@ -197,9 +197,6 @@ public:
     void RussianMenuItemClick();
     void Timer3Timer();
 
-    // The address of the help page in a language.
-    static QString HelpUrl(const QString &lang);
-
     // Controls the rest of the program reaches.
     QMenuBar *MainMenu1 = nullptr;
     QMenu *Menu1 = nullptr;

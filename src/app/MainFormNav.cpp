@@ -2,17 +2,20 @@
 
 #include "AboutPage.h"
 #include "HeaderPanel.h"
+#include "HelpPages.h"
 #include "MainForm.h"
 #include "SettingPage.h"
 #include "groups/GroupTreeWidget.h"
 #include "groups/ListPage.h"
 #include "profiles/AccountGridWidget.h"
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
 #include "storage/NewFilePage.h"
 #include "storage/OpenFilePage.h"
 #include "storage/PasswordPage.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,12 +136,6 @@ bool TMainForm::OpenUrl(const QString &url)
     return m_platform.OpenUrl(url);
 }
 
-QString TMainForm::HelpUrl(const QString &lang)
-{
-    return QStringLiteral("https://kestrova.example/files/kestrova-password-manager/help_") + lang +
-           QStringLiteral(".htm");
-}
-
 void TMainForm::Item22Click()
 {
     if (m_state.CurAccountId > 0)
@@ -151,7 +148,13 @@ void TMainForm::Item41Click()
 {
     // Let the browser come in front of the window.
     SetStayOnTop(false);
-    OpenUrl(HelpUrl(m_state.gLang));
+    // Our own page, installed with the program; a failure of the desktop to
+    // show it is not reported.
+    const QString page = HelpPageFile(m_state.gLang, HelpFolders(QCoreApplication::applicationDirPath()));
+    if (page.isEmpty())
+        m_platform.Notice(getText(m_state.gLang, TText::HelpNotInstalled));
+    else
+        m_platform.OpenHelpPage(page);
 }
 
 void TMainForm::OpenFileButtonClick()

@@ -2,6 +2,7 @@
 
 #include "settings/Lang.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 QString TPlatform::SystemLanguage() const
@@ -22,6 +23,14 @@ bool IsWebAddress(const QString &url)
         return false;
     const QString scheme = parsed.scheme().toLower();
     return scheme == u"http" || scheme == u"https";
+}
+
+QUrl HelpPageUrl(const QString &file)
+{
+    const QFileInfo info(file);
+    if (file.isEmpty() || info.isRelative() || !info.isFile())
+        return QUrl();
+    return QUrl::fromLocalFile(info.absoluteFilePath());
 }
 
 QString ProgramTitle()

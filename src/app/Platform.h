@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QPoint>
 #include <QString>
+#include <QUrl>
 
 class QWidget;
 class TPointerSense;
@@ -48,6 +49,10 @@ public:
     // most MaxUrlLength characters go out (see IsWebAddress); the result says
     // whether the desktop took it.
     virtual bool OpenUrl(const QString &url) = 0;
+    // Opens a help page of ours, a local HTML file, in the browser: the one
+    // address that is neither http nor https. Only an absolute path of an
+    // existing regular file goes out, as a file: URL (see HelpPageUrl).
+    virtual bool OpenHelpPage(const QString &file) = 0;
 
     // The pointer position in screen pixels.
     virtual QPoint PointerPos() const = 0;
@@ -67,6 +72,10 @@ inline constexpr int MaxUrlLength = 255;
 // MaxUrlLength characters long. Longer texts are refused rather than cut, so a
 // shortened (and different) address never reaches the browser.
 bool IsWebAddress(const QString &url);
+
+// The file: URL of a help page at the absolute path file, or an empty URL when
+// file is relative or not an existing regular file.
+QUrl HelpPageUrl(const QString &file);
 
 // The caption of every message box of the program.
 QString ProgramTitle();

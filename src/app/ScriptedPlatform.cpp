@@ -56,6 +56,15 @@ bool TScriptedPlatform::OpenUrl(const QString &url)
     return true;
 }
 
+bool TScriptedPlatform::OpenHelpPage(const QString &file)
+{
+    const QUrl url = HelpPageUrl(file);
+    if (url.isEmpty())
+        return false;
+    OpenedUrls.append(url.toString());
+    return true;
+}
+
 QPoint TScriptedPlatform::PointerPos() const
 {
     return Pointer;

@@ -37,6 +37,7 @@ public:
     void ClearClipboard() override;
 
     bool OpenUrl(const QString &url) override;
+    bool OpenHelpPage(const QString &file) override;
 
     QPoint PointerPos() const override;
     QString SystemLanguage() const override;
@@ -56,7 +57,7 @@ public:
     QStringList Notices;
     QStringList Errors;
     QList<TFileDialog> FileDialogs;
-    QStringList OpenedUrls; // only the addresses that went out
+    QStringList OpenedUrls; // only the addresses that went out, help pages as file: URLs
     QString Clipboard;
     bool ClipboardSecret = false;
     int ClipboardClears = 0;

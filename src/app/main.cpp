@@ -2,13 +2,18 @@
 #include "DesktopPlatform.h"
 #include "MainForm.h"
 #include "SingleInstance.h"
+#include "StartArgs.h"
 #include "Ui.h"
 #include "model/Errors.h"
 #include "settings/IniFile.h"
+#include "storage/OpenFilePage.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QIcon>
 
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -38,10 +43,35 @@ private:
     TPlatform &m_platform;
 };
 
+void Print(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Answered before the application object: no display, lock or config.ini is needed.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    const TStartArgs start = ParseStartArgs(args);
+    switch (start.Action) {
+    case TStartArgs::TAction::Help:
+        Print(stdout, StartHelpText());
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case TStartArgs::TAction::Version:
+        Print(stdout, StartVersionText());
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case TStartArgs::TAction::Usage:
+        Print(stderr, QStringLiteral("kestrova: ") + start.Error + QStringLiteral("\n\n") + StartHelpText());
+        return 2;
+    case TStartArgs::TAction::Run:
+        break;
+    }
+
     TDesktopPlatform platform;
     TKestrovaApplication app(argc, argv, platform);
     QApplication::setApplicationName(QStringLiteral("kestrova"));
@@ -58,6 +88,15 @@ int main(int argc, char **argv)
     // The icon is drawn in four sizes for the window manager: after the
     // window's first paint, not before.
     QObject::connect(&window, &TMainForm::painted, [] { QApplication::setWindowIcon(AppIcon(TAppIcon::Program)); });
+    // A file given on the command line (a double click in the file manager)
+    // waits on the open screen for its password.
+    if (!start.File.isEmpty()) {
+        const QFileInfo file(start.File);
+        window.ShowOpenFile();
+        window.OpenFile->PendingFile = file.absoluteFilePath();
+        window.OpenFile->FileNameEdit->setText(file.fileName());
+        window.OpenFile->Password->setFocus();
+    }
     window.show();
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include "storage/LegacyCipher.h"
 
 #include <QByteArray>
+#include <QCommandLineParser>
 #include <QDateTime>
 
 #include <cstdio>
@@ -52,29 +53,44 @@ void WriteBytes(FILE *stream, const QByteArray &bytes)
 
 } // namespace
 
-TFileFormat TCliCommand::OpenContainer(const TCliContext &context, const QString &fileName, TCont &cont)
+void TCliCommand::AddOptions(QCommandLineParser &, const QString &) const {}
+
+void OpenContainer(const TCliContext &context, const QString &fileName, TCont &cont, TSecret *password,
+                   TFileFormat *format)
 {
     // The file is looked at before the password is asked, so a missing or
-    // foreign file is reported without a useless prompt.
+    // foreign file, or a strong header that cannot be read, is reported
+    // without a useless prompt.
     const QByteArray bytes = ReadWholeFile(fileName);
-    if (!IsStrongFile(bytes) && !PayloadCanBeDecrypted(bytes))
+    if (IsStrongFile(bytes)) {
+        try {
+            ReadStrongHeader(bytes);
+        } catch (const TKestrovaError &e) {
+            throw TKestrovaError(QStringLiteral("Cannot read the file %1: %2").arg(fileName, e.Text()));
+        }
+    } else if (!PayloadCanBeDecrypted(bytes)) {
         throw TKestrovaError(NotAContainerText(fileName));
+    }
 
-    const TSecret password = ReadPassword(getCap(context.Lang, 48) + QStringLiteral(": "));
-    if (password.IsEmpty())
+    TSecret given = ReadPassword(getCap(context.Lang, 48) + QStringLiteral(": "));
+    if (given.IsEmpty())
         throw TCliFailure(ExitError, getMsg(context.Lang, 22));
-    TFileFormat format;
-    if (!LoadFile(cont, password, fileName, &format)) {
-        if (format.IsStrong())
+    TFileFormat read;
+    if (!LoadFile(cont, given, fileName, &read)) {
+        // A strong file cannot tell a wrong password from a changed byte.
+        if (read.IsStrong())
             throw TCliFailure(ExitWrongPassword, getText(context.Lang, TText::WrongPasswordOrDamaged));
         if (!HasContainerHeader(bytes))
             throw TKestrovaError(NotAContainerText(fileName));
         throw TCliFailure(ExitWrongPassword, getMsg(context.Lang, 25));
     }
-    return format;
+    if (password)
+        *password = std::move(given);
+    if (format)
+        *format = read;
 }
 
-TSecret TCliCommand::AskNewPassword(const TCliContext &context, int firstCaption, int secondCaption)
+TSecret AskNewPassword(const TCliContext &context, int firstCaption, int secondCaption)
 {
     TSecret first = ReadPassword(getCap(context.Lang, firstCaption) + QStringLiteral(": "));
     const TSecret second = ReadPassword(getCap(context.Lang, secondCaption) + QStringLiteral(": "));
@@ -83,13 +99,29 @@ TSecret TCliCommand::AskNewPassword(const TCliContext &context, int firstCaption
     if (!(first == second))
         throw TCliFailure(ExitError, getMsg(context.Lang, 27));
     if (first.Length() > MaxMasterPasswordLength)
-        throw TCliFailure(ExitError, QStringLiteral("The password is longer than %1 characters.").arg(MaxMasterPasswordLength));
+        throw TCliFailure(ExitError,
+                          QStringLiteral("The password is longer than %1 characters.").arg(MaxMasterPasswordLength));
     return first;
 }
 
-QString TCliCommand::CurrentStamp()
+QString CurrentStamp()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+TCliVault::TCliVault(const TCliContext &context, QString fileName) : m_fileName(std::move(fileName))
+{
+    OpenContainer(context, m_fileName, m_cont, &m_password, &m_format);
+}
+
+void TCliVault::Save()
+{
+    SaveFile(m_cont, m_password, m_fileName, CurrentStamp(), m_format);
+}
+
+void TCliVault::Save(const TSecret &newPassword)
+{
+    SaveFile(m_cont, newPassword, m_fileName, CurrentStamp(), m_format);
 }
 
 void PrintOut(const QString &text)

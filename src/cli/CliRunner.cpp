@@ -6,6 +6,9 @@
 #include "settings/IniFile.h"
 #include "settings/Lang.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
 #include <array>
 #include <exception>
 
@@ -22,16 +25,23 @@ const std::array<const TCliCommand *, 5> Commands = {&ListCommand, &ShowCommand,
 
 const QString Program = QStringLiteral("kestrova-cli");
 
-QString UsageText()
+QString Synopsis(const TCliCommand &command)
 {
-    QString text = QStringLiteral("Usage: %1 COMMAND ARGUMENTS...\n\nCommands:\n").arg(Program);
+    const QStringList arguments = command.Arguments();
+    return arguments.isEmpty() ? command.Name() : command.Name() + u' ' + arguments.join(u' ');
+}
+
+QString UsageText(const QString &lang)
+{
+    Q_UNUSED(lang);
+    QString text = QStringLiteral("Usage: %1 COMMAND [OPTIONS] ARGUMENTS...\n\nCommands:\n").arg(Program);
     for (const TCliCommand *command : Commands) {
-        text += QStringLiteral("  %1 %2\n").arg(command->Name(), command->Arguments().join(u' '));
-        for (const QString &line : command->Description().split(u'\n'))
-            text += QStringLiteral("      %1\n").arg(line);
+        text += QStringLiteral("  %1\n").arg(Synopsis(*command));
+        text += QStringLiteral("      %1\n").arg(command->Description(lang).section(u'\n', 0, 0));
     }
     text += QStringLiteral("\n"
                            "  -h, --help, help   Show this text.\n"
+                           "  help COMMAND       Show the arguments and options of COMMAND.\n"
                            "  --version          Show the version.\n"
                            "\n"
                            "Passwords are read from the terminal without echo or, when standard input is not a\n"
@@ -42,16 +52,48 @@ QString UsageText()
     return text;
 }
 
-bool IsHelp(const QString &arg)
+const QCommandLineOption &HelpOption()
 {
-    return arg == u"-h" || arg == u"--help";
+    static const QCommandLineOption option({QStringLiteral("h"), QStringLiteral("help")},
+                                           QStringLiteral("Show this text."));
+    return option;
 }
 
-// Wrong usage: the reason and the usage text on standard error.
-int UsageError(const QString &reason)
+// The parser of one command: its options and --help.
+void SetUpParser(QCommandLineParser &parser, const TCliCommand &command, const QString &lang)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    parser.addOption(HelpOption());
+    command.AddOptions(parser, lang);
+}
+
+// The help of one command: its synopsis, its description and its options.
+QString CommandHelpText(const TCliCommand &command, const QString &lang)
+{
+    QCommandLineParser parser;
+    SetUpParser(parser, command, lang);
+    // The parser's own text starts with a usage line naming the executable's
+    // path; the command's synopsis takes its place.
+    const QString options = parser.helpText().section(u'\n', 1);
+    return QStringLiteral("Usage: %1 %2 [OPTIONS]%3\n%4\n")
+               .arg(Program, command.Name(),
+                    command.Arguments().isEmpty() ? QString() : u' ' + command.Arguments().join(u' '),
+                    command.Description(lang)) +
+           options;
+}
+
+int PrintHelp(const QString &text)
+{
+    PrintOut(text);
+    return FlushOut() ? ExitOk : ExitError;
+}
+
+// Wrong usage: the reason, then the help of the command (or the general usage
+// text when no command is known) on standard error.
+int UsageError(const QString &reason, const QString &help)
 {
     PrintErrorLine(QStringLiteral("%1: %2").arg(Program, reason));
-    QByteArray usage = UsageText().toUtf8();
+    QByteArray usage = help.toUtf8();
     std::fwrite(usage.constData(), 1, static_cast<size_t>(usage.size()), stderr);
     return ExitUsage;
 }
@@ -63,6 +105,38 @@ const TCliCommand *FindCommand(const QString &name)
             return command;
     }
     return nullptr;
+}
+
+bool IsOptional(const QString &placeholder)
+{
+    return placeholder.startsWith(u'[');
+}
+
+// Whether count arguments fit the command's placeholders.
+bool ArgumentCountFits(const TCliCommand &command, qsizetype count)
+{
+    const QStringList placeholders = command.Arguments();
+    qsizetype required = 0;
+    for (const QString &placeholder : placeholders) {
+        if (!IsOptional(placeholder))
+            ++required;
+    }
+    return count >= required && count <= placeholders.size();
+}
+
+int Execute(const TCliCommand &command, const TCliContext &context, const QStringList &operands)
+{
+    try {
+        return command.Execute(context, operands);
+    } catch (const TCliFailure &failure) {
+        PrintErrorLine(failure.Text());
+        return failure.Code();
+    } catch (const TKestrovaError &error) {
+        PrintErrorLine(error.Text());
+    } catch (const std::exception &error) {
+        PrintErrorLine(QString::fromUtf8(error.what()));
+    }
+    return ExitError;
 }
 
 } // namespace
@@ -78,53 +152,36 @@ QString CliLanguage(const QString &appDir)
 int RunCli(const QStringList &args, const QString &lang)
 {
     if (args.isEmpty())
-        return UsageError(QStringLiteral("no command given."));
+        return UsageError(QStringLiteral("no command given."), UsageText(lang));
     const QString &first = args.front();
-    if (IsHelp(first) || first == u"help") {
-        PrintOut(UsageText());
-        return FlushOut() ? ExitOk : ExitError;
+    if (first == u"-h" || first == u"--help" || first == u"help") {
+        if (args.size() == 1)
+            return PrintHelp(UsageText(lang));
+        const TCliCommand *command = args.size() == 2 ? FindCommand(args[1]) : nullptr;
+        if (!command)
+            return UsageError(QStringLiteral("unknown command \"%1\".").arg(args.mid(1).join(u' ')), UsageText(lang));
+        return PrintHelp(CommandHelpText(*command, lang));
     }
-    if (first == u"--version") {
-        PrintOut(Program + QStringLiteral(" 1.0\n"));
-        return FlushOut() ? ExitOk : ExitError;
-    }
+    if (first == u"--version")
+        return PrintHelp(Program + QStringLiteral(" 1.0\n"));
     const TCliCommand *command = FindCommand(first);
     if (!command)
-        return UsageError(QStringLiteral("unknown command \"%1\".").arg(first));
+        return UsageError(QStringLiteral("unknown command \"%1\".").arg(first), UsageText(lang));
 
     // Options end at "--"; after it every argument is a plain one, so a file
     // whose name starts with "-" can still be named.
-    QStringList operands;
-    bool optionsEnded = false;
-    for (const QString &arg : args.mid(1)) {
-        if (!optionsEnded && arg == u"--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && IsHelp(arg)) {
-            PrintOut(UsageText());
-            return FlushOut() ? ExitOk : ExitError;
-        } else if (!optionsEnded && arg.size() > 1 && arg.startsWith(u'-')) {
-            return UsageError(QStringLiteral("unknown option \"%1\".").arg(arg));
-        } else {
-            operands.append(arg);
-        }
-    }
-    if (operands.size() != command->Arguments().size()) {
-        return UsageError(QStringLiteral("\"%1\" takes %2.").arg(command->Name(), command->Arguments().join(u' ')));
-    }
+    QCommandLineParser parser;
+    SetUpParser(parser, *command, lang);
+    if (!parser.parse(QStringList{Program} + args.mid(1)))
+        return UsageError(parser.errorText(), CommandHelpText(*command, lang));
+    if (parser.isSet(HelpOption()))
+        return PrintHelp(CommandHelpText(*command, lang));
+    const QStringList operands = parser.positionalArguments();
+    if (!ArgumentCountFits(*command, operands.size()))
+        return UsageError(QStringLiteral("\"%1\" takes %2.").arg(command->Name(), command->Arguments().join(u' ')),
+                          CommandHelpText(*command, lang));
 
-    int status = ExitError;
-    try {
-        status = command->Execute(TCliContext{lang}, operands);
-    } catch (const TCliFailure &failure) {
-        PrintErrorLine(failure.Text());
-        status = failure.Code();
-    } catch (const TKestrovaError &error) {
-        PrintErrorLine(error.Text());
-        status = ExitError;
-    } catch (const std::exception &error) {
-        PrintErrorLine(QString::fromUtf8(error.what()));
-        status = ExitError;
-    }
+    const int status = Execute(*command, TCliContext{lang, parser}, operands);
     if (!FlushOut()) {
         PrintErrorLine(QStringLiteral("Cannot write to standard output."));
         return ExitError;

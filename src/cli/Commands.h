@@ -9,7 +9,7 @@ class TListCommand : public TCliCommand
 public:
     QString Name() const override { return QStringLiteral("ls"); }
     QStringList Arguments() const override { return {QStringLiteral("FILE")}; }
-    QString Description() const override;
+    QString Description(const QString &lang) const override;
     int Execute(const TCliContext &context, const QStringList &args) const override;
 };
 
@@ -20,7 +20,7 @@ class TShowCommand : public TCliCommand
 public:
     QString Name() const override { return QStringLiteral("show"); }
     QStringList Arguments() const override { return {QStringLiteral("FILE"), QStringLiteral("NAME")}; }
-    QString Description() const override;
+    QString Description(const QString &lang) const override;
     int Execute(const TCliContext &context, const QStringList &args) const override;
 };
 
@@ -30,7 +30,7 @@ class TExportCommand : public TCliCommand
 public:
     QString Name() const override { return QStringLiteral("export"); }
     QStringList Arguments() const override { return {QStringLiteral("FILE")}; }
-    QString Description() const override;
+    QString Description(const QString &lang) const override;
     int Execute(const TCliContext &context, const QStringList &args) const override;
 };
 
@@ -40,7 +40,7 @@ class TNewCommand : public TCliCommand
 public:
     QString Name() const override { return QStringLiteral("new"); }
     QStringList Arguments() const override { return {QStringLiteral("FILE")}; }
-    QString Description() const override;
+    QString Description(const QString &lang) const override;
     int Execute(const TCliContext &context, const QStringList &args) const override;
 };
 
@@ -50,6 +50,6 @@ class TPasswdCommand : public TCliCommand
 public:
     QString Name() const override { return QStringLiteral("passwd"); }
     QStringList Arguments() const override { return {QStringLiteral("FILE")}; }
-    QString Description() const override;
+    QString Description(const QString &lang) const override;
     int Execute(const TCliContext &context, const QStringList &args) const override;
 };

@@ -3,7 +3,7 @@
 #include "settings/Lang.h"
 #include "storage/ExportText.h"
 
-QString TExportCommand::Description() const
+QString TExportCommand::Description(const QString &) const
 {
     return QStringLiteral("Write the whole container as text: group, profile name and fields of every profile.");
 }

@@ -3,7 +3,7 @@
 #include "groups/GroupLookup.h"
 #include "profiles/AccountList.h"
 
-QString TListCommand::Description() const
+QString TListCommand::Description(const QString &) const
 {
     return QStringLiteral("List the profiles: name, a tab and the group path, sorted as in the window.");
 }

@@ -22,7 +22,7 @@ bool Exists(const QString &fileName)
 
 } // namespace
 
-QString TNewCommand::Description() const
+QString TNewCommand::Description(const QString &) const
 {
     return QStringLiteral("Create a container holding only the root group; an existing file is never replaced.");
 }

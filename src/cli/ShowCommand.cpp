@@ -1,6 +1,6 @@
 #include "Commands.h"
 
-QString TShowCommand::Description() const
+QString TShowCommand::Description(const QString &) const
 {
     return QStringLiteral("Show the fields of the profile NAME, one \"caption<TAB>value\" line each,\n"
                           "then an empty line and its note (when it has one).");

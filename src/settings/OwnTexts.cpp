@@ -15,6 +15,21 @@ struct TTextRow
 constexpr TTextRow Rows[] = {
     {TText::SpinIncrease, u"Увеличить", u"Increase"},
     {TText::SpinDecrease, u"Уменьшить", u"Decrease"},
+    {TText::AboutLicence,
+     u"Это свободная программа: её можно распространять и изменять на условиях Стандартной общественной "
+     u"лицензии GNU (GNU GPL) версии 3 или, по вашему выбору, любой более поздней версии, как её публикует "
+     u"Фонд свободного программного обеспечения.\n\n"
+     u"Программа распространяется в надежде, что она будет полезной, но БЕЗ КАКИХ-ЛИБО ГАРАНТИЙ, даже без "
+     u"подразумеваемой гарантии ТОВАРНОЙ ПРИГОДНОСТИ или ПРИГОДНОСТИ ДЛЯ ОПРЕДЕЛЁННОЙ ЦЕЛИ. Подробности — в "
+     u"тексте лицензии, который поставляется вместе с программой (файл LICENSE, "
+     u"/usr/share/common-licenses/GPL-3).",
+     u"This program is free software: you can redistribute it and/or modify it under the terms of the GNU "
+     u"General Public License as published by the Free Software Foundation, either version 3 of the License, "
+     u"or (at your option) any later version.\n\n"
+     u"This program is distributed in the hope that it will be useful, but WITHOUT ANY WARRANTY; without even "
+     u"the implied warranty of MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE. See the licence text that "
+     u"comes with the program (the file LICENSE, /usr/share/common-licenses/GPL-3) for details."},
+    {TText::HelpNotInstalled, u"Страницы справки не установлены.", u"The help pages are not installed."},
     {TText::NewFileCompatible, u"Совместимость со старыми версиями (слабая защита)",
      u"Compatible with older versions (weaker protection)"},
     {TText::PasswordUseStrong, u"Использовать сильную защиту", u"Use strong protection"},

@@ -10,6 +10,10 @@ enum class TText {
     SpinIncrease, // hint of a spinner's up arrow
     SpinDecrease, // hint of a spinner's down arrow
 
+    // About page and help
+    AboutLicence,     // the licence, below the version on the About page
+    HelpNotInstalled, // the help command finds no page
+
     // Container formats: the choice of format, the notice and the open error.
     NewFileCompatible,      // check box of the new-file page
     PasswordUseStrong,      // check box of the change-password page

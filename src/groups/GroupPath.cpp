@@ -1,0 +1,67 @@
+#include "GroupPath.h"
+
+#include "GroupLookup.h"
+#include "GroupOps.h"
+#include "model/TextHelpers.h"
+
+QStringList SplitGroupPath(const QString &path)
+{
+    QStringList names;
+    for (const QString &part : path.split(u'/')) {
+        const QString name = part.trimmed();
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    return names;
+}
+
+bool GroupPathMatches(const QString &fullName, const QString &typed)
+{
+    return fullName == typed || SplitGroupPath(fullName) == SplitGroupPath(typed);
+}
+
+QList<int32_t> FindGroupsByPath(const TCont &cont, const QString &typed)
+{
+    const TGroup root = GetRecGroup(RootGroupId, cont);
+    const bool rootNamed = SplitGroupPath(typed).isEmpty() || (root.Id == RootGroupId && typed == root.Name);
+    QList<int32_t> found;
+    for (const TGroupNode &node : BuildGroupTree(cont)) {
+        if (node.Id == RootGroupId) {
+            if (rootNamed && !found.contains(node.Id))
+                found.append(node.Id);
+            continue;
+        }
+        if (!found.contains(node.Id) && GroupPathMatches(GetGroupFullName(cont, node.Id), typed))
+            found.append(node.Id);
+    }
+    return found;
+}
+
+int32_t FindChildGroup(const TCont &cont, int32_t parentId, const QString &name)
+{
+    for (const TGroup &g : cont.Group) {
+        if (g.Id > 0 && g.ParentId == parentId && g.Name == name)
+            return g.Id;
+    }
+    return 0;
+}
+
+int32_t EnsureGroupPath(TCont &cont, const QStringList &names, int &created)
+{
+    int32_t groupId = RootGroupId;
+    for (const QString &typed : names) {
+        // Names are stored without the separator characters; one made of
+        // nothing else names no level.
+        const QString name = StripSeparatorChars(typed);
+        if (name.isEmpty())
+            continue;
+        const int32_t child = FindChildGroup(cont, groupId, name);
+        if (child > 0) {
+            groupId = child;
+            continue;
+        }
+        groupId = InsertGroup(cont, groupId, name);
+        ++created;
+    }
+    return groupId;
+}
