@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timing of the strong format's key derivation (Argon2id) over a grid of
 // costs, to tune DefaultKdfParams to about half a second on this machine.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The secret type: its UTF-8 bytes, its length as an edit field counts it,
 // comparisons, and memory that stays out of core dumps.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strong container file: known answers made by an independent script,
 // every way a file can be changed or cut, hostile key derivation parameters,
 // and texts beyond the compatible format's ceiling.

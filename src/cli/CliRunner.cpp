@@ -19,9 +19,10 @@ const TShowCommand ShowCommand;
 const TExportCommand ExportCommand;
 const TNewCommand NewCommand;
 const TPasswdCommand PasswdCommand;
+const TInfoCommand InfoCommand;
 
-const std::array<const TCliCommand *, 5> Commands = {&ListCommand, &ShowCommand, &ExportCommand, &NewCommand,
-                                                     &PasswdCommand};
+const std::array<const TCliCommand *, 6> Commands = {&ListCommand, &ShowCommand,   &ExportCommand,
+                                                     &NewCommand,  &PasswdCommand, &InfoCommand};
 
 const QString Program = QStringLiteral("kestrova-cli");
 

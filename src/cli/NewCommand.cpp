@@ -4,6 +4,8 @@
 #include "settings/Lang.h"
 #include "storage/ContainerFile.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 
@@ -24,7 +26,14 @@ bool Exists(const QString &fileName)
 
 QString TNewCommand::Description(const QString &) const
 {
-    return QStringLiteral("Create a container holding only the root group; an existing file is never replaced.");
+    return QStringLiteral("Create a container holding only the root group; an existing file is never replaced.\n"
+                          "It is written in the strong format unless --compatible is given.");
+}
+
+void TNewCommand::AddOptions(QCommandLineParser &parser, const QString &) const
+{
+    parser.addOption(QCommandLineOption(QStringLiteral("compatible"),
+                                        QStringLiteral("Write the format of older versions (weaker protection).")));
 }
 
 int TNewCommand::Execute(const TCliContext &context, const QStringList &args) const
@@ -49,7 +58,9 @@ int TNewCommand::Execute(const TCliContext &context, const QStringList &args) co
     TCont cont;
     ClearCont(cont, getCap(context.Lang, 76));
     try {
-        SaveFile(cont, password, fileName, CurrentStamp(), TFileFormat::Strong());
+        const TFileFormat format =
+            context.Options.isSet(QStringLiteral("compatible")) ? TFileFormat::Compatible() : TFileFormat::Strong();
+        SaveFile(cont, password, fileName, CurrentStamp(), format);
     } catch (...) {
         placeholder.remove();
         throw;

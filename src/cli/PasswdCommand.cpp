@@ -2,15 +2,29 @@
 
 #include "settings/Lang.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
 QString TPasswdCommand::Description(const QString &) const
 {
-    return QStringLiteral("Change the master password: the current one, then the new one twice.");
+    return QStringLiteral("Change the master password: the current one, then the new one twice.\n"
+                          "The file keeps its format; --strong converts a compatible file to the strong one.");
+}
+
+void TPasswdCommand::AddOptions(QCommandLineParser &parser, const QString &) const
+{
+    parser.addOption(QCommandLineOption(QStringLiteral("strong"),
+                                        QStringLiteral("Convert a file in the compatible format to the strong one.")));
 }
 
 int TPasswdCommand::Execute(const TCliContext &context, const QStringList &args) const
 {
     TCliVault vault(context, args[0]);
     const TSecret password = AskNewPassword(context, 53, 54);
+    // A strong file keeps its own key derivation cost; a converted one gets
+    // the cost of a new file.
+    if (context.Options.isSet(QStringLiteral("strong")) && !vault.Format().IsStrong())
+        vault.SetFormat(TFileFormat::Strong());
     // The container keeps its stamp; only one without any gets the current time.
     vault.Save(password);
     PrintOut(getMsg(context.Lang, 30) + u'\n');
