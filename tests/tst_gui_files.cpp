@@ -253,6 +253,25 @@ struct TFixture
         Activate(QStringLiteral("SpeedButton14"));
     }
 
+    // A new vault through the File menu: the question answered Yes, the
+    // password typed twice, the compatible format ticked when asked for (the
+    // page offers the strong one first), the file chosen in the save dialog.
+    void CreateThroughWindow(const QString &path, const QString &password, bool compatible = false)
+    {
+        platform.Replies.enqueue(TReply::Yes);
+        Activate(QStringLiteral("Item11"));
+        auto *choice = Find<QCheckBox>(QStringLiteral("CompatibleCheck"));
+        QVERIFY(choice && choice->isVisible());
+        QVERIFY(!choice->isChecked());
+        if (compatible)
+            Activate(QStringLiteral("CompatibleCheck"));
+        TypeInto(QStringLiteral("Password1"), password);
+        TypeInto(QStringLiteral("Password2"), password);
+        platform.SaveFileNames.enqueue(path);
+        Activate(QStringLiteral("SpeedButton15"));
+        QCOMPARE(State().CurrentFile, path);
+    }
+
     // A container file written by the core and opened through the window.
     void OpenSample(const QString &path, const QString &password, TCont cont = SampleCont(),
                     const TFileFormat &format = TFileFormat::Compatible())
@@ -432,13 +451,7 @@ void TestGuiFiles::lifeOfAVault()
     TFixture f;
     const QString path = f.Path(QStringLiteral("Life.kvf"));
     f.Start();
-    f.platform.Replies.enqueue(TReply::Yes);
-    f.Activate(QStringLiteral("Item11"));
-    f.TypeInto(QStringLiteral("Password1"), PasswordA);
-    f.TypeInto(QStringLiteral("Password2"), PasswordA);
-    f.platform.SaveFileNames.enqueue(path);
-    f.Activate(QStringLiteral("SpeedButton15"));
-    QCOMPARE(f.State().CurrentFile, path);
+    f.CreateThroughWindow(path, PasswordA);
     // A new vault is strong unless the compatible format was chosen.
     QVERIFY(IsStrongFile(ReadBytes(path)));
 
@@ -1116,21 +1129,9 @@ void TestGuiFiles::newFileFormat()
     f.Start();
     const TFileFormat expected = compatible ? TFileFormat::Compatible() : TFileFormat::Strong(MinKdfParams);
     const QString path = f.Path(QStringLiteral("New.kvf"));
-    auto *choice = f.Find<QCheckBox>(QStringLiteral("CompatibleCheck"));
     auto *notice = f.Find<QLabel>(QStringLiteral("FormatNotice"));
 
-    f.platform.Replies.enqueue(TReply::Yes);
-    f.Activate(QStringLiteral("Item11"));
-    choice = f.Find<QCheckBox>(QStringLiteral("CompatibleCheck"));
-    QVERIFY(choice && choice->isVisible());
-    QVERIFY(!choice->isChecked());
-    if (compatible)
-        f.Activate(QStringLiteral("CompatibleCheck"));
-    f.TypeInto(QStringLiteral("Password1"), PasswordA);
-    f.TypeInto(QStringLiteral("Password2"), PasswordA);
-    f.platform.SaveFileNames.enqueue(path);
-    f.Activate(QStringLiteral("SpeedButton15"));
-    QCOMPARE(f.State().CurrentFile, path);
+    f.CreateThroughWindow(path, PasswordA, compatible);
     QCOMPARE(FormatOnDisk(path), std::optional(expected));
     QCOMPARE(f.State().CurrentFormat, expected);
     QCOMPARE(notice->isVisible(), compatible);
@@ -1143,7 +1144,7 @@ void TestGuiFiles::newFileFormat()
 
     f.platform.Replies.enqueue(TReply::Yes);
     f.Activate(QStringLiteral("Item11"));
-    QVERIFY(!choice->isChecked());
+    QVERIFY(!f.Find<QCheckBox>(QStringLiteral("CompatibleCheck"))->isChecked());
     QVERIFY(!notice->isVisible());
     QVERIFY(f.platform.Errors.isEmpty());
 }
