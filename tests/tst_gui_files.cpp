@@ -1168,6 +1168,13 @@ void TestGuiFiles::noticeFollowsTheOpenFile()
     f.OpenSample(old, PasswordA);
     QVERIFY(notice->isVisible());
     QVERIFY(offered());
+    f.Activate(QStringLiteral("StrongCheck"));
+    QVERIFY(offer->isChecked());
+    // The offer is made afresh for every file opened: a tick given before
+    // never converts the file opened next.
+    f.OpenThroughWindow(old, PasswordA);
+    QVERIFY(offered());
+    QVERIFY(!offer->isChecked());
 
     f.OpenSample(strong, PasswordB, SampleCont(), TFileFormat::Strong(MinKdfParams));
     QVERIFY(!notice->isVisible());

@@ -251,12 +251,12 @@ void TMainForm::SavePassFile()
 
 void TMainForm::ShowFileFormat()
 {
-    // The notice and the offer to convert stay while a compatible file is open.
+    // The notice and the offer to convert stay while a compatible file is
+    // open; the offer starts unticked for every file and after every re-key.
     const bool compatible = !m_state.CurrentFile.isEmpty() && !m_state.CurrentFormat.IsStrong();
     FormatNotice->setVisible(compatible);
     Password->StrongCheck->setVisible(compatible);
-    if (!compatible)
-        Password->StrongCheck->setChecked(false);
+    Password->StrongCheck->setChecked(false);
 }
 
 void TMainForm::OfferLastFile()
