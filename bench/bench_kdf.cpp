@@ -2,10 +2,11 @@
 // Timing of the strong format's key derivation (Argon2id) over a grid of
 // costs, to tune DefaultKdfParams to about half a second on this machine.
 //
-//   bench_kdf [runs]
+//   bench_kdf [runs [passes MiB]]
 //
 // Every figure is the fastest and the median of `runs` derivations (default 7):
 // on a shared machine the fastest is the cost itself, the rest is waiting.
+// With passes and MiB only that one cost is timed.
 
 #include "model/Secret.h"
 #include "storage/StrongFormat.h"
@@ -46,15 +47,24 @@ TTimes Time(const TKdfParams &params, int runs)
 int main(int argc, char **argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    std::vector<TKdfParams> grid;
+    if (argc > 3) {
+        grid.push_back(
+            TKdfParams{static_cast<uint32_t>(std::atoi(argv[2])), static_cast<uint64_t>(std::atoll(argv[3])) * MiB});
+    } else {
+        for (const uint64_t mib : {64, 128, 256, 512}) {
+            for (const uint32_t ops : {1u, 2u, 3u, 4u})
+                grid.push_back(TKdfParams{ops, mib * MiB});
+        }
+    }
     std::printf("Argon2id, fastest and median of %d runs\n\n", runs);
     std::printf("  passes  memory MiB   fastest ms   median ms\n");
-    for (const uint64_t mib : {64, 128, 256, 512}) {
-        for (const uint32_t ops : {1u, 2u, 3u, 4u}) {
-            const TKdfParams params{ops, mib * MiB};
-            const TTimes t = Time(params, runs);
-            std::printf("  %6u  %10llu   %10.1f   %9.1f%s\n", ops, static_cast<unsigned long long>(mib), t.Fastest,
-                        t.Median, params == DefaultKdfParams ? "   <- default" : "");
-        }
+    for (const TKdfParams &params : grid) {
+        CheckKdfParams(params);
+        const TTimes t = Time(params, runs);
+        std::printf("  %6u  %10llu   %10.1f   %9.1f%s\n", params.OpsLimit,
+                    static_cast<unsigned long long>(params.MemLimit / MiB), t.Fastest, t.Median,
+                    params == DefaultKdfParams ? "   <- default" : "");
     }
     return 0;
 }
