@@ -5,7 +5,9 @@
 //   bench_kdf [runs [passes MiB]]
 //
 // Every figure is the fastest and the median of `runs` derivations (default 7):
-// on a shared machine the fastest is the cost itself, the rest is waiting.
+// on a shared machine the fastest is the cost itself, the rest is waiting. The
+// processor time of the thread is shown beside: Argon2id runs on one thread,
+// so on an idle machine the wall time comes close to it.
 // With passes and MiB only that one cost is timed.
 
 #include "model/Secret.h"
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -25,21 +28,32 @@ struct TTimes
 {
     double Fastest = 0;
     double Median = 0;
+    double FastestCpu = 0;
 };
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 TTimes Time(const TKdfParams &params, int runs)
 {
     const TSecret password(QStringLiteral("Bench-Пароль-2025"));
     const TStrongHeader header = NewStrongHeader(params);
     std::vector<double> times;
+    std::vector<double> cpu;
     for (int i = 0; i < runs; ++i) {
+        const double cpuStart = ThreadCpuMs();
         const auto start = std::chrono::steady_clock::now();
         const TLockedBytes key = DeriveStrongKey(password, header);
         const auto stop = std::chrono::steady_clock::now();
+        cpu.push_back(ThreadCpuMs() - cpuStart);
         times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
     }
     std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2]};
+    return {times.front(), times[times.size() / 2], *std::min_element(cpu.begin(), cpu.end())};
 }
 
 } // namespace
@@ -58,12 +72,12 @@ int main(int argc, char **argv)
         }
     }
     std::printf("Argon2id, fastest and median of %d runs\n\n", runs);
-    std::printf("  passes  memory MiB   fastest ms   median ms\n");
+    std::printf("  passes  memory MiB   fastest ms   median ms   fastest cpu ms\n");
     for (const TKdfParams &params : grid) {
         CheckKdfParams(params);
         const TTimes t = Time(params, runs);
-        std::printf("  %6u  %10llu   %10.1f   %9.1f%s\n", params.OpsLimit,
-                    static_cast<unsigned long long>(params.MemLimit / MiB), t.Fastest, t.Median,
+        std::printf("  %6u  %10llu   %10.1f   %9.1f   %14.1f%s\n", params.OpsLimit,
+                    static_cast<unsigned long long>(params.MemLimit / MiB), t.Fastest, t.Median, t.FastestCpu,
                     params == DefaultKdfParams ? "   <- default" : "");
     }
     return 0;
