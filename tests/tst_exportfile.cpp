@@ -32,10 +32,11 @@ private slots:
 
         QTest::newRow("empty") << QString() << QByteArray();
         QTest::newRow("LF") << "Group\t\nAccount\tBank\n\n" << QByteArray("Group\t\r\nAccount\tBank\r\n\r\n");
-        QTest::newRow("CR LF stays one break") << "a\r\nb" << QByteArray("a\r\nb");
+        QTest::newRow("CR LF stays one break") << "a\r\nb" << QByteArray("a\r\nb\r\n");
         QTest::newRow("lone CR") << "a\rb\r" << QByteArray("a\r\nb\r\n");
-        QTest::newRow("CR before CR LF") << "a\r\r\nb" << QByteArray("a\r\n\r\nb");
-        QTest::newRow("no line end") << "Login\tanna" << QByteArray("Login\tanna");
+        QTest::newRow("CR before CR LF") << "a\r\r\nb" << QByteArray("a\r\n\r\nb\r\n");
+        QTest::newRow("last line without a break") << "Login\tanna" << QByteArray("Login\tanna\r\n");
+        QTest::newRow("only a break") << "\n" << QByteArray("\r\n");
         QTest::newRow("Cyrillic, UTF-8 without BOM")
             << QStringLiteral("Группа\tПочта\n")
             << QByteArray("\xD0\x93\xD1\x80\xD1\x83\xD0\xBF\xD0\xBF\xD0\xB0\t\xD0\x9F"

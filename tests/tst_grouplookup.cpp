@@ -100,25 +100,6 @@ private slots:
         QCOMPARE(GetGroupFullName(cont, 20000).count(u'/'), 19998);
     }
 
-    void intInStr_data()
-    {
-        QTest::addColumn<int>("id");
-        QTest::addColumn<QString>("str");
-        QTest::addColumn<bool>("expected");
-        QTest::newRow("5 in 15|25") << 5 << "15|25" << false;
-        QTest::newRow("5 in 5") << 5 << "5" << true;
-        QTest::newRow("7 in 5|7") << 7 << "5|7" << true;
-        QTest::newRow("negative") << -6 << "2|-6" << true;
-        QTest::newRow("empty") << 0 << "" << false;
-    }
-    void intInStr()
-    {
-        QFETCH(int, id);
-        QFETCH(QString, str);
-        QFETCH(bool, expected);
-        QCOMPARE(IntInStr(id, str), expected);
-    }
-
     void recordLookups()
     {
         TCont cont = Tree();

@@ -1,6 +1,7 @@
 #include "app/ActivityWatch.h"
 #include "settings/Settings.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QPoint>
 #include <QSignalSpy>
@@ -51,30 +52,13 @@ private:
 };
 
 // The watch with a scripted pointer and the option read from plain values, as
-// the window reads them from the options page at every tick. Every case runs
-// twice: with the sampler, and with a desktop that reports device movement.
-class TestActivityWatch : public QObject
+// the window reads them from the options page at every tick.
+class TWatchFixture : public QObject
 {
-    Q_OBJECT
-
-private slots:
-    void initTestCase_data();
-    void init();
-    void cleanup();
-
-    void endsAtTheLimit_data();
-    void endsAtTheLimit();
-    void movementRestartsTheCount_data();
-    void movementRestartsTheCount();
-    void uncheckingStopsTheCount();
-    void minutesChangedOnTheFly_data();
-    void minutesChangedOnTheFly();
-    void timers();
-    void senseReports_data();
-    void senseReports();
-    void senseIdleMakesNoRoundTrips();
-
-private:
+protected:
+    // A new watch, with a desktop that reports device movement or without.
+    void Start(bool withSense);
+    void Stop();
     // One second: the pointer is sampled four times (without a sense), then
     // Timer5 ticks.
     void Seconds(int count);
@@ -89,6 +73,40 @@ private:
     std::unique_ptr<QSignalSpy> m_quit;
 };
 
+// Every case runs twice: with the sampler, and with a desktop that reports
+// device movement.
+class TestActivityWatch : public TWatchFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data();
+    void init();
+    void cleanup() { Stop(); }
+
+    void endsAtTheLimit_data();
+    void endsAtTheLimit();
+    void movementRestartsTheCount_data();
+    void movementRestartsTheCount();
+    void uncheckingStopsTheCount();
+    void minutesChangedOnTheFly_data();
+    void minutesChangedOnTheFly();
+    void timers();
+};
+
+// What only a desktop that reports device movement does.
+class TestDeviceEvents : public TWatchFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Start(true); }
+    void cleanup() { Stop(); }
+    void senseReports_data();
+    void senseReports();
+    void senseIdleMakesNoRoundTrips();
+};
+
 void TestActivityWatch::initTestCase_data()
 {
     QTest::addColumn<bool>("withSense");
@@ -99,6 +117,11 @@ void TestActivityWatch::initTestCase_data()
 void TestActivityWatch::init()
 {
     QFETCH_GLOBAL(bool, withSense);
+    Start(withSense);
+}
+
+void TWatchFixture::Start(bool withSense)
+{
     m_pointer = QPoint(10, 20);
     m_enabled = true;
     m_minutesText = QStringLiteral("1");
@@ -114,14 +137,14 @@ void TestActivityWatch::init()
     QCOMPARE(m_watch->Downtime(), 0);
 }
 
-void TestActivityWatch::cleanup()
+void TWatchFixture::Stop()
 {
     m_quit.reset();
     m_watch.reset();
     m_sense.reset();
 }
 
-void TestActivityWatch::Seconds(int count)
+void TWatchFixture::Seconds(int count)
 {
     for (int i = 0; i < count; ++i) {
         if (!m_sense) {
@@ -132,7 +155,7 @@ void TestActivityWatch::Seconds(int count)
     }
 }
 
-void TestActivityWatch::MovePointer(QPoint by)
+void TWatchFixture::MovePointer(QPoint by)
 {
     m_pointer += by;
     if (m_sense)
@@ -276,7 +299,7 @@ void TestActivityWatch::timers()
     QCOMPARE(m_quit->count(), 0);
 }
 
-void TestActivityWatch::senseReports_data()
+void TestDeviceEvents::senseReports_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<int>("secondsToQuit"); // after the event, 50 seconds into the count
@@ -291,13 +314,10 @@ void TestActivityWatch::senseReports_data()
     QTest::newRow("device event, pointer still") << "event" << 10;
 }
 
-void TestActivityWatch::senseReports()
+void TestDeviceEvents::senseReports()
 {
-    QFETCH_GLOBAL(bool, withSense);
     QFETCH(QString, what);
     QFETCH(int, secondsToQuit);
-    if (!withSense)
-        QSKIP("device events only");
 
     Seconds(50);
     if (what == u"move") {
@@ -320,11 +340,8 @@ void TestActivityWatch::senseReports()
     QCOMPARE(m_watch->LastPointer(), m_pointer);
 }
 
-void TestActivityWatch::senseIdleMakesNoRoundTrips()
+void TestDeviceEvents::senseIdleMakesNoRoundTrips()
 {
-    QFETCH_GLOBAL(bool, withSense);
-    if (!withSense)
-        QSKIP("device events only");
     const int before = m_sense->roundTrips;
     m_minutesText = QStringLiteral("10");
     Seconds(300);
@@ -336,5 +353,12 @@ void TestActivityWatch::senseIdleMakesNoRoundTrips()
     QCOMPARE(m_sense->roundTrips, before + 2);
 }
 
-QTEST_GUILESS_MAIN(TestActivityWatch)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    TestActivityWatch both;
+    TestDeviceEvents deviceEvents;
+    const int failedBoth = QTest::qExec(&both, argc, argv);
+    return failedBoth + QTest::qExec(&deviceEvents, argc, argv);
+}
 #include "tst_gui_activitywatch.moc"

@@ -1,3 +1,4 @@
+#include "app/ActivityWatch.h"
 #include "app/MainForm.h"
 #include "app/ScriptedPlatform.h"
 #include "groups/AddPage.h"
@@ -760,24 +761,26 @@ void TestGuiEditor::generatePassword()
 void TestGuiEditor::doubleClickCopiesAndOpens_data()
 {
     QTest::addColumn<QString>("value");
-    QTest::addColumn<bool>("opened");
-    QTest::addColumn<bool>("onTop");
+    QTest::addColumn<QString>("opened"); // the address the browser got; empty: none
 
-    QTest::newRow("https address") << "https://mail.example.com/login" << true << true;
-    QTest::newRow("http address") << "http://router.local/" << true << true;
-    QTest::newRow("http among words") << "see http docs" << false << true;
-    QTest::newRow("another scheme") << "ftp://example.com/http" << false << true;
-    QTest::newRow("address too long") << "https://example.com/" + QString(240, u'a') << false << true;
-    QTest::newRow("capitals only") << "HTTP://EXAMPLE.COM" << false << false;
-    QTest::newRow("plain value") << "john" << false << false;
-    QTest::newRow("empty value") << "" << false << false;
+    // The window stays on top only while an address was handed to the desktop.
+    QTest::newRow("https address") << "https://mail.example.com/login" << "https://mail.example.com/login";
+    QTest::newRow("http address") << "http://router.local/" << "http://router.local/";
+    QTest::newRow("user and password left out")
+        << "https://anna:s3cret@mail.example.com/login" << "https://mail.example.com/login";
+    QTest::newRow("user left out") << "http://anna@router.local/" << "http://router.local/";
+    QTest::newRow("http among words") << "see http docs" << "";
+    QTest::newRow("another scheme") << "ftp://example.com/http" << "";
+    QTest::newRow("address too long") << "https://example.com/" + QString(240, u'a') << "";
+    QTest::newRow("capitals only") << "HTTP://EXAMPLE.COM" << "";
+    QTest::newRow("plain value") << "john" << "";
+    QTest::newRow("empty value") << "" << "";
 }
 
 void TestGuiEditor::doubleClickCopiesAndOpens()
 {
     QFETCH(QString, value);
-    QFETCH(bool, opened);
-    QFETCH(bool, onTop);
+    QFETCH(QString, opened);
 
     QStringList captions = Letters(12);
     QStringList values = Lower(captions);
@@ -792,26 +795,27 @@ void TestGuiEditor::doubleClickCopiesAndOpens()
     QCOMPARE(f.platform.Clipboard, value);
     QVERIFY(f.platform.ClipboardSecret);
     QCOMPARE(f.Val(12)->selectedText(), value);
-    QCOMPARE(f.platform.OpenedUrls, opened ? QStringList{value} : QStringList{});
-    QCOMPARE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+    QCOMPARE(f.platform.OpenedUrls, opened.isEmpty() ? QStringList{} : QStringList{opened});
+    QCOMPARE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), !opened.isEmpty());
     QCOMPARE(form.ClipboardTimer->isActive(), !value.isEmpty());
     CheckRows(f, captions, values);
 }
 
 void TestGuiEditor::clipboardClearedLater_data()
 {
+    QTest::addColumn<QString>("end");       // what takes the copy off: the timer, closing, auto-close
     QTest::addColumn<QString>("meanwhile"); // what another program copied meanwhile, if anything
-    QTest::addColumn<QString>("after");
 
-    QTest::newRow("still ours") << QString() << QString();
-    QTest::newRow("changed meanwhile") << "copied elsewhere"
-                                       << "copied elsewhere";
+    for (const char *end : {"timer", "close", "auto-close"}) {
+        QTest::addRow("%s, still ours", end) << end << QString();
+        QTest::addRow("%s, changed meanwhile", end) << end << "copied elsewhere";
+    }
 }
 
 void TestGuiEditor::clipboardClearedLater()
 {
+    QFETCH(QString, end);
     QFETCH(QString, meanwhile);
-    QFETCH(QString, after);
 
     TFixture f;
     TMainForm &form = f.Start(Base());
@@ -821,14 +825,24 @@ void TestGuiEditor::clipboardClearedLater()
     QTimer *timer = form.findChild<QTimer *>(QStringLiteral("ClipboardTimer"));
     QVERIFY(timer && timer->isActive() && timer->isSingleShot());
     QCOMPARE(timer->interval(), TMainForm::ClipboardClearDelay);
-    QCOMPARE(TMainForm::ClipboardClearDelay, 20000);
+    // Not at once: the user has the time to paste it.
+    QTest::qWait(50);
+    QCOMPARE(f.platform.Clipboard, QStringLiteral("pw1"));
 
     if (!meanwhile.isEmpty())
         f.platform.Clipboard = meanwhile;
-    timer->start(1);
-    QTRY_VERIFY(!timer->isActive());
-    QCOMPARE(f.platform.Clipboard, after);
+    if (end == u"timer") {
+        timer->start(1);
+        QTRY_VERIFY(!timer->isActive());
+    } else if (end == u"close") {
+        QVERIFY(form.close());
+    } else {
+        emit form.Watch()->quitRequested();
+        QCOMPARE(f.platform.QuitRequests, 1);
+    }
+    QCOMPARE(f.platform.Clipboard, meanwhile);
     QCOMPARE(f.platform.ClipboardClears, meanwhile.isEmpty() ? 1 : 0);
+    QVERIFY(!timer->isActive());
 }
 
 void TestGuiEditor::saveTemplate_data()

@@ -8,6 +8,7 @@
 #include "storage/ContainerFile.h"
 #include "storage/LegacyCipher.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <memory>
 #include <optional>
@@ -52,9 +54,19 @@ const QString PasswordA = QStringLiteral("alpha-pass1");
 const QString PasswordB = QStringLiteral("bravo-pass2");
 const QString PasswordNew = QStringLiteral("kilo-pass3");
 
+// Notices of our own, beside the messages of the tables.
+constexpr int TooLongNotice = -1;
+constexpr int NoFileNotice = -2;
+
 QString Msg(int id)
 {
     switch (id) {
+    case TooLongNotice:
+        return QStringLiteral("The password is longer than 64 characters. Please enter a password of at most 64 "
+                              "characters.");
+    case NoFileNotice:
+        return QStringLiteral("The new container has no file yet, so there is no password to change. Its password "
+                              "is set when the container is saved for the first time.");
     case 21:
         return QStringLiteral("The container file is not selected.");
     case 22:
@@ -355,6 +367,10 @@ void TestGuiFiles::create_data()
     const QString longest(64, u'ж');
     QTest::newRow("64 characters") << longest << longest << TReply::No << vault << QList<int>{} << false << true << true
                                    << false;
+    // Pasted or typed, a password longer than a file takes is refused, not cut.
+    const QString tooLong = longest + u'ж';
+    QTest::newRow("65 characters") << tooLong << tooLong << TReply::Yes << vault << QList<int>{TooLongNotice} << false
+                                   << false << false << false;
     QTest::newRow("dialog cancelled") << good << good << TReply::No << "" << QList<int>{} << false << true << false
                                       << false;
     QTest::newRow("short, Yes, dialog cancelled")
@@ -575,6 +591,8 @@ void TestGuiFiles::openAnotherFile_data()
     QTest::newRow("password of the open file") << "container" << PasswordA << false << QList<int>{25} << "";
     QTest::newRow("no password") << "container"
                                  << "" << false << QList<int>{22} << "";
+    QTest::newRow("password too long") << "container" << PasswordB + QString(64, u'x') << false
+                                       << QList<int>{TooLongNotice} << "";
     QTest::newRow("malformed text") << "malformed" << PasswordB << false << QList<int>{} << "is damaged";
     QTest::newRow("empty container text")
         << "empty sample" << QStringLiteral("empty") << false << QList<int>{} << "is damaged";
@@ -663,7 +681,7 @@ void TestGuiFiles::openAnotherFile()
         } else {
             QCOMPARE(f.Page(), QStringLiteral("OpenFile"));
             QCOMPARE(f.Title(), QStringLiteral("Open the container file"));
-            const bool emptied = notices == QList<int>{25};
+            const bool emptied = notices == QList<int>{25} || notices == QList<int>{TooLongNotice};
             QCOMPARE(f.Edit(QStringLiteral("Password"))->text(), emptied ? QString() : typed);
         }
     }
@@ -721,6 +739,8 @@ void TestGuiFiles::rekey_data()
     QTest::newRow("six or more") << PasswordNew << PasswordNew << TReply::No << QList<int>{30} << false << true;
     const QString longest(64, u'Ж');
     QTest::newRow("64 characters") << longest << longest << TReply::No << QList<int>{30} << false << true;
+    const QString tooLong = longest + u'Ж';
+    QTest::newRow("65 characters") << tooLong << tooLong << TReply::Yes << QList<int>{TooLongNotice} << false << false;
 }
 
 void TestGuiFiles::rekey()
@@ -819,6 +839,24 @@ void TestGuiFiles::newFileQuestion()
     f.TypeInto(QStringLiteral("Password2"), PasswordB);
     f.platform.SaveFileNames.enqueue(QString());
     f.Activate(QStringLiteral("SpeedButton15"));
+    QVERIFY(state.CurrentFile.isEmpty());
+    QVERIFY(state.CurrentPassword.IsEmpty());
+    // Nothing of the old container stays in the list or the trees: a stale
+    // row would open an empty profile and save into the new container.
+    for (const char *name : {"TreeView1", "TreeView3"}) {
+        auto *tree = f.Find<QTreeWidget>(QLatin1StringView(name));
+        QVERIFY(tree);
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
+    }
+    QCOMPARE(f.Find<QAbstractItemView>(QStringLiteral("AccountGrid"))->model()->rowCount(), 0);
+    // No file yet, so no password to change: said so, and nothing changes.
+    f.Activate(QStringLiteral("Item32"));
+    f.TypeInto(QStringLiteral("Password21"), PasswordNew);
+    f.TypeInto(QStringLiteral("Password22"), PasswordNew);
+    f.Activate(QStringLiteral("SpeedButton19"));
+    QCOMPARE(f.platform.Notices, Msgs({NoFileNotice}));
+    QVERIFY(f.Edit(QStringLiteral("Password21"))->text().isEmpty());
     QVERIFY(state.CurrentFile.isEmpty());
     QVERIFY(state.CurrentPassword.IsEmpty());
     f.Activate(QStringLiteral("Item13"));
@@ -1003,7 +1041,7 @@ void TestGuiFiles::exportSave()
     const QByteArray expected = QStringLiteral("Gruppe\tWork / Mail\r\nAccount\tBank\r\nLogin\tanna\r\n"
                                                "PIN\t1\u00A02\r\n\r\n"
                                                "Group\t\r\nAccount\tLoose\r\nАдрес\tулица\r\n\r\n"
-                                               "Group\tAll groups\r\nAccount\tEmpty\r\n\r\nExtra\tline\r\nЕщё")
+                                               "Group\tAll groups\r\nAccount\tEmpty\r\n\r\nExtra\tline\r\nЕщё\r\n")
                                     .toUtf8();
     QCOMPARE(ReadBytes(exportPath), expected);
     QVERIFY(!expected.startsWith("\xEF\xBB\xBF"));
@@ -1089,8 +1127,8 @@ void TestGuiFiles::readOnlyFolder()
     QCOMPARE(ReadBytes(path), bytes);
     QCOMPARE(f.ReadConfig(), configBefore);
     QCOMPARE(form.windowTitle(), titleBefore);
-    if (action == u"close")
-        return;
+    // A failed closing save leaves the window open, like every other failed save.
+    QVERIFY(form.isVisible());
     QCOMPARE(f.Page(), pageBefore);
 
     if (action == u"create") {

@@ -217,7 +217,10 @@ private slots:
     void expansion();
     void treeMouseDownFocusesGrid();
     void showAccountListSelectsListedGroup();
+    void nodeBySelIndex_data();
+    void nodeBySelIndex();
     void addGroupsAndReorder();
+    void renameNormalisesTemplate_data();
     void renameNormalisesTemplate();
     void deleteGroupWithTwoLevelsBelow();
     void refusalsKeepEverything_data();
@@ -225,6 +228,7 @@ private slots:
     void moveRowsIntoGroup_data();
     void moveRowsIntoGroup();
     void clickInListEndsMoveMode();
+    void returnToListDoesNotMove();
     void listCommands_data();
     void listCommands();
     void deleteProfile_data();
@@ -356,6 +360,32 @@ void TestGuiGroups::showAccountListSelectsListedGroup()
     QTRY_VERIFY(f.Grid()->hasFocus());
 }
 
+void TestGuiGroups::nodeBySelIndex_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("caption"); // empty: no node
+
+    QTest::newRow("root") << 1 << "All groups";
+    QTest::newRow("nested") << 4 << "Old";
+    // A file written elsewhere may give two groups one id: the last node wins.
+    QTest::newRow("id twice: the last node") << 2 << "Work again";
+    QTest::newRow("no such group") << 99 << "";
+    QTest::newRow("no group") << 0 << "";
+}
+
+void TestGuiGroups::nodeBySelIndex()
+{
+    QFETCH(int, id);
+    QFETCH(QString, caption);
+
+    TCont cont = Vault();
+    cont.Group.append(G(2, 1, "Work again"));
+    TFixture f;
+    TMainForm &form = f.Start(cont);
+    for (QTreeWidget *tree : {static_cast<QTreeWidget *>(f.Tree1()), static_cast<QTreeWidget *>(f.Tree3())})
+        QCOMPARE(Caption(form.GetNodeBySelIndex(tree, id)), caption);
+}
+
 void TestGuiGroups::addGroupsAndReorder()
 {
     TFixture f;
@@ -428,41 +458,85 @@ void TestGuiGroups::addGroupsAndReorder()
     QVERIFY(f.platform.Errors.isEmpty());
 }
 
+void TestGuiGroups::renameNormalisesTemplate_data()
+{
+    QTest::addColumn<QString>("storedName");
+    QTest::addColumn<QString>("storedTemplate");
+    QTest::addColumn<QString>("typedName"); // null: the name is left as shown
+    QTest::addColumn<QString>("typedTemplate");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("templ");
+
+    QTest::newRow("both edited") << "Home"
+                                 << "Login;Password"
+                                 << "House"
+                                 << " URL ; ;Login;;PIN; "
+                                 << "House"
+                                 << "URL;Login;PIN";
+    // Longer than the boxes take from the keyboard: shown and kept whole.
+    const QString longName = QString(150, u'N');
+    QTest::newRow("long stored name, template edited")
+        << longName << "Login" << QString() << "A;B" << longName << "A;B";
+    QTest::newRow("long stored template") << "Home" << QString(2100, u'x') << "House"
+                                          << "X"
+                                          << "House"
+                                          << "X";
+    // The first caption is cut at 64 characters, ending in a blank; the
+    // template stored is the one the field shows.
+    const QString a63(63, u'a');
+    QTest::newRow("caption cut at a blank") << "Home"
+                                            << "Login" << QString() << a63 + " b;c"
+                                            << "Home" << a63 + " ;c";
+}
+
 void TestGuiGroups::renameNormalisesTemplate()
 {
+    QFETCH(QString, storedName);
+    QFETCH(QString, storedTemplate);
+    QFETCH(QString, typedName);
+    QFETCH(QString, typedTemplate);
+    QFETCH(QString, name);
+    QFETCH(QString, templ);
+
+    TCont cont = Vault();
+    cont.Group[4].Name = storedName;
+    cont.Group[4].Template = storedTemplate;
     TFixture f;
-    TMainForm &form = f.StartShown();
+    TMainForm &form = f.StartShown(cont);
     TAddPage *add = form.Add;
     form.ShowSelectGroup();
-    Pick(f.Tree3(), "Home");
+    Pick(f.Tree3(), storedName);
 
     Click(add->Image27);
     QVERIFY(!add->EditGroupPanel->isHidden());
     QCOMPARE(add->EditLabel1->text(), QStringLiteral("Group name"));
     QCOMPARE(add->EditLabel2->text(), QStringLiteral("Default field headers"));
     QCOMPARE(add->Edit2->accessibleName(), QStringLiteral("Default field headers"));
-    QCOMPARE(add->Edit1->text(), QStringLiteral("Home"));
-    QCOMPARE(add->Edit2->text(), QStringLiteral("Login;Password"));
+    QCOMPARE(add->Edit1->text(), storedName);
+    QCOMPARE(add->Edit2->text(), storedTemplate);
     QVERIFY(add->Edit2->isEnabled());
     QCOMPARE(add->SaveGroupButton->text(), QStringLiteral("Save"));
 
-    add->Edit1->clear();
-    QTest::keyClicks(add->Edit1, QStringLiteral("House"));
+    if (!typedName.isNull()) {
+        add->Edit1->clear();
+        QTest::keyClicks(add->Edit1, typedName);
+    }
     add->Edit2->clear();
-    QTest::keyClicks(add->Edit2, QStringLiteral(" URL ; ;Login;;PIN; "));
+    QTest::keyClicks(add->Edit2, typedTemplate);
     Click(add->SaveGroupButton);
 
     QCOMPARE(f.platform.Notices, QStringList{"The selected group has been changed."});
-    QCOMPARE(add->Edit2->text(), QStringLiteral("URL;Login;PIN"));
-    QCOMPARE(form.State().Cont.Group[4], G(5, 1, "House", "URL;Login;PIN"));
-    QCOMPARE(f.Reopen().Group[4], G(5, 1, "House", "URL;Login;PIN"));
-    QVERIFY(!Node(f.Tree1(), "Home") && !Node(f.Tree3(), "Home"));
-    QCOMPARE(Caption(f.Tree3()->currentItem()), QStringLiteral("House"));
-    QCOMPARE(add->SelectGroupLabel->text(), QStringLiteral("House"));
+    QCOMPARE(add->Edit2->text(), templ);
+    QCOMPARE(form.State().Cont.Group[4], G(5, 1, name, templ));
+    QCOMPARE(f.Reopen().Group[4], G(5, 1, name, templ));
+    QCOMPARE(Caption(f.Tree3()->currentItem()), name);
+    QCOMPARE(add->SelectGroupLabel->text(), name);
     QCOMPARE(form.State().CurGroupId, 5);
     QVERIFY(add->EditGroupPanel->isHidden());
     // The profile of the group shows the new name as its path.
-    QVERIFY(Rows(f.Grid()).contains(QStringLiteral("Bob|House")));
+    QVERIFY(Rows(f.Grid()).contains(QStringLiteral("Bob|") + name));
+    if (name != storedName)
+        QVERIFY(!Node(f.Tree1(), storedName) && !Node(f.Tree3(), storedName));
 }
 
 void TestGuiGroups::deleteGroupWithTwoLevelsBelow()
@@ -665,6 +739,37 @@ void TestGuiGroups::clickInListEndsMoveMode()
     ClickNode(f.Tree1(), "Home");
     QVERIFY(f.platform.Questions.isEmpty());
     QCOMPARE(form.State().Cont, before);
+}
+
+void TestGuiGroups::returnToListDoesNotMove()
+{
+    TFixture f;
+    TMainForm &form = f.StartShown();
+    form.ShowAccountList();
+    ClickRow(f.Grid(), 1);
+    form.List->N14->trigger();
+    QCOMPARE(form.State().Mode, 1);
+    const TCont before = form.State().Cont;
+
+    // Another group picked on the page Add, then back to the list (what the
+    // header's list button does).
+    form.ShowSelectGroup();
+    Pick(f.Tree3(), "Mail");
+    f.RemoveFile();
+    form.ShowAccountList();
+    QCOMPARE(f.Page(), QStringLiteral("List"));
+    QCOMPARE(Caption(f.Tree1()->currentItem()), QStringLiteral("Mail"));
+    QVERIFY(f.platform.Questions.isEmpty());
+    QCOMPARE(form.State().Cont, before);
+    QVERIFY(!f.Saved());
+    // Still in move mode: the user's own pick in the tree is the target.
+    QCOMPARE(form.State().Mode, 1);
+    QVERIFY(f.Timer3()->isActive());
+    f.platform.Replies.enqueue(TReply::Yes);
+    ClickNode(f.Tree1(), "Empty");
+    QCOMPARE(f.platform.Questions, QStringList{"Do you want to move the selected accounts?"});
+    QCOMPARE(Rows(f.Grid()), QStringList{"Bob|Empty"});
+    QVERIFY(f.Saved());
 }
 
 void TestGuiGroups::listCommands_data()

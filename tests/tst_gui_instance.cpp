@@ -1,7 +1,9 @@
 #include "app/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -9,6 +11,9 @@
 #include <QThread>
 
 #include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +40,8 @@ private slots:
     void secondInstanceInTheSameProcess();
     void lockOfAKilledProcessIsRecovered();
     void unopenableLockFileDoesNotStopTheProgram();
+    void fallbackFolderIsPrivate_data();
+    void fallbackFolderIsPrivate();
 };
 
 void TestInstance::secondInstanceInTheSameProcess()
@@ -81,6 +88,71 @@ void TestInstance::unopenableLockFileDoesNotStopTheProgram()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot open the lock file ")));
     QVERIFY(linked.TryLock());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("elsewhere"))));
+}
+
+void TestInstance::fallbackFolderIsPrivate_data()
+{
+    QTest::addColumn<QString>("before"); // what stands where the folder goes
+    QTest::addColumn<bool>("used");
+
+    QTest::newRow("missing: created") << "" << true;
+    QTest::newRow("own private folder") << "0700" << true;
+    QTest::newRow("open to others") << "0777" << false;
+    QTest::newRow("readable by the group") << "0750" << false;
+    QTest::newRow("a link to a private folder") << "link" << false;
+    QTest::newRow("a file") << "file" << false;
+}
+
+void TestInstance::fallbackFolderIsPrivate()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, used);
+
+    // The temporary folder stands in for /tmp: no runtime folder is set.
+    QTemporaryDir tmp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    qunsetenv("XDG_RUNTIME_DIR");
+    auto restore = qScopeGuard([&] {
+        qputenv("TMPDIR", oldTmp);
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    });
+
+    const QString folder = tmp.filePath(QStringLiteral("kestrova-%1").arg(::getuid()));
+    const QByteArray name = QFile::encodeName(folder);
+    if (before == u"link") {
+        const QString target = tmp.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkdir(target));
+        QVERIFY(
+            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QVERIFY(QFile::link(target, folder));
+    } else if (before == u"file") {
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (!before.isEmpty()) {
+        QCOMPARE(::mkdir(name.constData(), 0700), 0);
+        QCOMPARE(::chmod(name.constData(), before.toUInt(nullptr, 8)), 0);
+    }
+
+    if (!used)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not a private folder")));
+    TSingleInstance instance;
+    if (!used) {
+        QVERIFY(instance.LockPath().isEmpty());
+        // Such a folder cannot keep the program from starting.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^No private folder")));
+        QVERIFY(instance.TryLock());
+        return;
+    }
+    QCOMPARE(instance.LockPath(), folder + QStringLiteral("/kestrova.lock"));
+    struct stat info = {};
+    QCOMPARE(::lstat(name.constData(), &info), 0);
+    QVERIFY(S_ISDIR(info.st_mode));
+    QCOMPARE(info.st_mode & 0777, mode_t(0700));
+    QVERIFY(instance.TryLock());
+    TSingleInstance second;
+    QVERIFY(!second.TryLock());
 }
 
 int main(int argc, char **argv)

@@ -16,12 +16,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -134,6 +137,9 @@ private slots:
     void newFileQuestion();
     void setLang_data();
     void setLang();
+    void qtTextsFollowLanguage();
+    void applyOptions_data();
+    void applyOptions();
     void inputFields_data();
     void inputFields();
     void helpCommand_data();
@@ -595,36 +601,119 @@ void TestMainForm::setLang()
     }
 }
 
+// The standard Yes button and the file dialog's Open button as Qt words them now.
+QStringList QtTexts()
+{
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    return {box.button(QMessageBox::Yes)->text(), dialog.labelText(QFileDialog::Accept)};
+}
+
+void TestMainForm::qtTextsFollowLanguage()
+{
+    const QStringList english{QStringLiteral("&Yes"), QStringLiteral("&Open")};
+    const QStringList russian{QStringLiteral("&Да"), QStringLiteral("&Открыть")};
+    QCOMPARE(QtTexts(), english);
+    {
+        TFixture f;
+        TMainForm &form = f.Start(QStringLiteral("[Interface]\nLanguage=ru\n"));
+        QCOMPARE(QtTexts(), russian);
+        form.SetLang(QStringLiteral("en"));
+        QCOMPARE(QtTexts(), english);
+        form.SetLang(QStringLiteral("ru"));
+        QCOMPARE(QtTexts(), russian);
+    }
+    // The window takes Qt's Russian with it when it goes.
+    QCOMPARE(QtTexts(), english);
+}
+
+void TestMainForm::applyOptions_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("written") << true;
+    QTest::newRow("config.ini cannot be written") << false;
+}
+
+void TestMainForm::applyOptions()
+{
+    QFETCH(bool, writable);
+
+    TFixture f;
+    TMainForm &form = f.StartShown(QStringLiteral("[Setting]\n2=0\n5=0\n"));
+    form.SetSettingMode();
+    QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(form.List->TreeView1->SingleExpand());
+    const QString configBefore = f.ReadConfig();
+    if (!writable) {
+        // A folder where the file goes: no write replaces it, also not by root.
+        QVERIFY(QFile::remove(f.ConfigPath()));
+        QVERIFY(QDir().mkdir(f.ConfigPath()));
+    }
+
+    // Stay on top and the always expanded tree ticked, then Apply.
+    for (const char *name : {"Set2", "Set5"}) {
+        auto *box = f.Find<QCheckBox>(QLatin1StringView(name));
+        QVERIFY(box && box->isVisible());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        QVERIFY(box->isChecked());
+    }
+    // Nothing is applied before Apply.
+    QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QTest::mouseClick(f.Find<QPushButton>(QStringLiteral("SpeedButton9")), Qt::LeftButton);
+
+    QCOMPARE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), writable);
+    QCOMPARE(form.List->TreeView1->SingleExpand(), !writable);
+    if (writable) {
+        QCOMPARE(f.platform.Notices, QStringList{QStringLiteral("The program settings have been saved.")});
+        QVERIFY(f.platform.Errors.isEmpty());
+        QVERIFY(form.isVisible());
+        QVERIFY2(f.ReadConfig() != configBefore, qPrintable(f.ReadConfig()));
+    } else {
+        QVERIFY(f.platform.Notices.isEmpty());
+        QCOMPARE(f.platform.Errors.size(), 1);
+        QVERIFY2(f.platform.Errors.constFirst().startsWith(QStringLiteral("Unable to write to ")),
+                 qPrintable(f.platform.Errors.constFirst()));
+    }
+}
+
 void TestMainForm::inputFields_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("maxLength");
     QTest::addColumn<bool>("hidden");
     QTest::addColumn<bool>("readOnly");
 
-    // Every master password that can be set can be typed again at open.
-    QTest::newRow("Password") << "Password" << 64 << true << false;
-    QTest::newRow("Password1") << "Password1" << 64 << true << false;
-    QTest::newRow("Password2") << "Password2" << 64 << true << false;
-    QTest::newRow("Password21") << "Password21" << 64 << true << false;
-    QTest::newRow("Password22") << "Password22" << 64 << true << false;
-    QTest::newRow("FileNameEdit") << "FileNameEdit" << 64 << false << true;
+    QTest::newRow("Password") << "Password" << true << false;
+    QTest::newRow("Password1") << "Password1" << true << false;
+    QTest::newRow("Password2") << "Password2" << true << false;
+    QTest::newRow("Password21") << "Password21" << true << false;
+    QTest::newRow("Password22") << "Password22" << true << false;
+    QTest::newRow("FileNameEdit") << "FileNameEdit" << false << true;
 }
 
 void TestMainForm::inputFields()
 {
     QFETCH(QString, name);
-    QFETCH(int, maxLength);
     QFETCH(bool, hidden);
     QFETCH(bool, readOnly);
 
+    // Longer than the 64 characters of a master password or of the file name
+    // box: a pasted password or a chosen file is never cut silently.
+    const QString longName = QString(96, u'f') + QStringLiteral(".kvf");
     TFixture f;
-    f.Start().BuildAllPages();
+    f.Start(QStringLiteral("[Path]\nFileName=/tmp/") + longName + u'\n').BuildAllPages();
     auto *edit = f.Find<QLineEdit>(name);
     QVERIFY(edit);
-    QCOMPARE(edit->maxLength(), maxLength);
     QCOMPARE(edit->echoMode() == QLineEdit::Password, hidden);
     QCOMPARE(edit->isReadOnly(), readOnly);
+    if (readOnly) {
+        QCOMPARE(edit->text(), longName);
+    } else {
+        const QString pasted(100, u'p');
+        edit->insert(pasted);
+        QCOMPARE(edit->text(), pasted);
+    }
 }
 
 void TestMainForm::helpCommand_data()

@@ -550,6 +550,13 @@ void TestGuiPages::listColumnsAtStart()
     list.resize(1100, 441);
     QTRY_COMPARE(list.AccountPanel->width(), 1100 - 240 - 7);
     QCOMPARE(list.Panel4->width(), 240);
+    // The empty list is hidden; the tree keeps its width all the same.
+    list.AccountPanel->hide();
+    QTest::qWait(20);
+    QCOMPARE(list.Panel4->width(), 240);
+    list.AccountPanel->show();
+    QTRY_COMPARE(list.AccountPanel->width(), 1100 - 240 - 7);
+    QCOMPARE(list.Panel4->width(), 240);
 
     TAddPage add;
     add.resize(784, 441);

@@ -1,9 +1,11 @@
+#include "model/Errors.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QRegularExpression>
 #include <QString>
 #include <QTest>
 
@@ -61,6 +63,8 @@ private slots:
     void systemLanguage_data();
     void systemLanguage();
     void ownTextsHaveBothLanguages();
+    void errorTexts_data();
+    void errorTexts();
 
 private:
     TSavedVariable saved[std::size(LocaleVariables)];
@@ -296,7 +300,49 @@ void TestLang::ownTextsHaveBothLanguages()
         QVERIFY2(!russian.isEmpty() && !english.isEmpty(), qPrintable(QString::number(i)));
         QVERIFY2(russian != english, qPrintable(english));
         QCOMPARE(getText(QStringLiteral("de"), id), english);
+        // The same places to fill in both.
+        static const QRegularExpression place(QStringLiteral("%[1-9]"));
+        QStringList russianPlaces;
+        QStringList englishPlaces;
+        for (const QRegularExpressionMatch &m : place.globalMatch(russian))
+            russianPlaces << m.captured();
+        for (const QRegularExpressionMatch &m : place.globalMatch(english))
+            englishPlaces << m.captured();
+        russianPlaces.sort();
+        englishPlaces.sort();
+        QCOMPARE(russianPlaces, englishPlaces);
     }
+}
+
+// An error of ours reads in the window's language; the command line prints
+// the English form. The arguments go in as they are.
+void TestLang::errorTexts_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("en") << "en"
+                        << "Cannot write the file /tmp/a%2b: other users' access to it cannot be removed: %1 denied";
+    QTest::newRow("ru") << "ru"
+                        << "Не удаётся записать файл /tmp/a%2b: не получается закрыть к нему доступ другим "
+                           "пользователям: %1 denied";
+}
+
+void TestLang::errorTexts()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, expected);
+
+    try {
+        throw TKestrovaError(TText::ExportAccessNotKept, {QStringLiteral("/tmp/a%2b"), QStringLiteral("%1 denied")});
+    } catch (const TKestrovaError &e) {
+        QCOMPARE(e.Text(lang), expected);
+        QCOMPARE(e.Text(), QString::fromUtf8(e.what()));
+        QVERIFY(e.Text().startsWith(u"Cannot write the file /tmp/a%2b: "));
+    }
+    // A text given as it stands reads the same in every language.
+    const TKestrovaError plain(QStringLiteral("Unable to write to /x"));
+    QCOMPARE(plain.Text(lang), QStringLiteral("Unable to write to /x"));
 }
 
 #include "tst_lang.moc"

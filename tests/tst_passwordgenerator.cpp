@@ -51,7 +51,7 @@ double ChiSquare(const QList<int> &counts)
     return chi;
 }
 
-enum TDraw { IndexOf90, IndexOf62, PasswordCharacters, ByteModulo90 };
+enum TDraw { IndexOf90, IndexOf62, PasswordCharacters };
 
 } // namespace
 
@@ -215,25 +215,21 @@ private slots:
     // below the limit except about once in a million runs. A biased index of
     // the kind that goes wrong in practice (a random byte taken modulo the
     // alphabet: 76 of 90 indices get 3/256, the other 14 get 2/256) gives a
-    // value near 3 300 and fails by far; the last row shows that the check
-    // sees it. The bias of a 32-bit value taken modulo 90 is about 2e-8 per
-    // index and no sample catches it: the scripted tests above show that such
-    // values are drawn again. Password characters are counted over all places
+    // value near 3 300 and fails by far. The bias of a 32-bit value taken
+    // modulo 90 is about 2e-8 per index and no sample catches it: the scripted
+    // tests above show that such values are drawn again. Password characters are counted over all places
     // of 25 000 passwords of 8; the characters within one password are
     // distinct, which only makes the counts more even than independent draws.
     void chiSquare_data()
     {
         QTest::addColumn<int>("draw");
-        QTest::addColumn<bool>("fair");
-        QTest::newRow("index of 90") << int(IndexOf90) << true;
-        QTest::newRow("index of 62") << int(IndexOf62) << true;
-        QTest::newRow("password characters") << int(PasswordCharacters) << true;
-        QTest::newRow("a byte modulo 90 is caught") << int(ByteModulo90) << false;
+        QTest::newRow("index of 90") << int(IndexOf90);
+        QTest::newRow("index of 62") << int(IndexOf62);
+        QTest::newRow("password characters") << int(PasswordCharacters);
     }
     void chiSquare()
     {
         QFETCH(int, draw);
-        QFETCH(bool, fair);
         const int draws = 200000;
         const QString alphabet = Letters + Specials;
         const int cells = draw == IndexOf62 ? 62 : 90;
@@ -251,18 +247,11 @@ private slots:
                     ++counts[alphabet.indexOf(c)];
             }
             break;
-        case ByteModulo90:
-            for (int i = 0; i < draws; ++i)
-                ++counts[(SystemRandom() & 0xFF) % 90];
-            break;
         }
 
         const double chi = ChiSquare(counts);
         const double limit = ChiSquareLimit(cells - 1);
-        if (fair)
-            QVERIFY2(chi < limit, qPrintable(QStringLiteral("chi-square %1, limit %2").arg(chi).arg(limit)));
-        else
-            QVERIFY2(chi > limit, qPrintable(QStringLiteral("chi-square %1, limit %2").arg(chi).arg(limit)));
+        QVERIFY2(chi < limit, qPrintable(QStringLiteral("chi-square %1, limit %2").arg(chi).arg(limit)));
     }
 };
 

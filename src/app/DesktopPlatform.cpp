@@ -87,6 +87,17 @@ void TDesktopPlatform::SetClipboardSecret(const QString &text)
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
+void TDesktopPlatform::ReleaseClipboard()
+{
+    // Qt offers what this process still owns to a clipboard manager
+    // (SAVE_TARGETS) as it ends; a clipboard given up before is not offered.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->ownsClipboard())
+        clipboard->clear(QClipboard::Clipboard);
+    if (clipboard->supportsSelection() && clipboard->ownsSelection())
+        clipboard->clear(QClipboard::Selection);
+}
+
 QString TDesktopPlatform::ClipboardText() const
 {
     return QGuiApplication::clipboard()->text();
@@ -99,9 +110,8 @@ void TDesktopPlatform::ClearClipboard()
 
 bool TDesktopPlatform::OpenUrl(const QString &url)
 {
-    if (!IsWebAddress(url))
-        return false;
-    return QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));
+    const QUrl address = AddressToOpen(url);
+    return !address.isEmpty() && QDesktopServices::openUrl(address);
 }
 
 bool TDesktopPlatform::OpenHelpPage(const QString &file)

@@ -29,6 +29,11 @@ public:
     bool OpenUrl(const QString &url) override;
     bool OpenHelpPage(const QString &file) override;
 
+    // Gives up whatever this process holds on the clipboard and the selection,
+    // so nothing of it is handed to a clipboard manager at exit. Run as the
+    // program ends.
+    void ReleaseClipboard();
+
     QPoint PointerPos() const override;
     TPointerSense *PointerSense() override;
     QDateTime Now() const override;

@@ -267,7 +267,10 @@ void TMainForm::FormCreate()
                                                           [this] { return Common->IdleMinutes(); },
                                                           m_platform.PointerSense()},
                                  this);
-    connect(m_watch, &TActivityWatch::quitRequested, this, [this] { m_platform.Quit(); });
+    connect(m_watch, &TActivityWatch::quitRequested, this, [this] {
+        ClearOwnClipboard();
+        m_platform.Quit();
+    });
     // Wayland gives no global pointer position: movement over our own windows counts.
     if (QGuiApplication::platformName() == u"wayland")
         qApp->installEventFilter(this);
@@ -303,7 +306,18 @@ void TMainForm::FormCreate()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    Guarded([this] { FormClose(); });
+    // A closing save that fails keeps the window and the container in memory,
+    // so the user can save elsewhere or mend the folder.
+    bool saved = false;
+    Guarded([this, &saved] {
+        FormClose();
+        saved = true;
+    });
+    if (!saved) {
+        event->ignore();
+        return;
+    }
+    ClearOwnClipboard();
     QMainWindow::closeEvent(event);
 }
 
@@ -351,17 +365,18 @@ void TMainForm::ShowError(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const TKestrovaError &e) {
-        m_platform.ErrorBox(e.Text());
+        m_platform.ErrorBox(e.Text(m_state.gLang));
     } catch (const std::exception &e) {
         m_platform.ErrorBox(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        m_platform.ErrorBox(QStringLiteral("Unknown error."));
+        m_platform.ErrorBox(getText(m_state.gLang, TText::UnknownError));
     }
 }
 
 void TMainForm::SetLang(const QString &lang)
 {
     m_state.gLang = lang;
+    m_qtTranslation.SetLang(lang);
     const std::pair<QAction *, int> menuTexts[] = {{Menu1->menuAction(), 0},
                                                    {Item11, 1},
                                                    {Item12, 2},

@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "LazyPage.h"
 #include "Platform.h"
+#include "QtTranslation.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -163,6 +164,9 @@ public:
     void ShowRowMenu(int row);
     void Image6Click();
     void ClipboardTimerTimer();
+    // Takes the value the editor copied off the clipboard if it is still
+    // there: when the timer runs out and when the program ends.
+    void ClearOwnClipboard();
     static constexpr int ClipboardClearDelay = 20000;
     QTimer *ClipboardTimer = nullptr;
     bool m_shownBefore = false;
@@ -259,7 +263,9 @@ private:
     void ConnectNewFileHandlers();
     void ConnectOpenFileHandlers();
     void ConnectSystemHandlers();
-    // Messages 26, 27 (both clear the fields) and 28 for a new password; true
+    // False, with a notice, for a master password longer than any file takes.
+    bool PasswordWithinLimit(qsizetype length);
+    // Messages 26, 27 (both clear the fields), the notice of a password too long and 28 for a new password; true
     // when the password may be set.
     bool AcceptNewPassword(const QString &password, const QString &confirmation,
                            const std::function<void()> &clearFields);
@@ -281,7 +287,8 @@ private:
     void ConnectClipboardTimer();
     bool FilterEditorEvent(QObject *watched, QEvent *event);
     bool EditorTabKey(QWidget *box, bool forward);
-    QString m_clipboardCopy; // the text this window put on the clipboard last
+    QString m_clipboardCopy;        // the text this window put on the clipboard last
+    bool m_reselectingList = false; // ShowAccountList selects the current group in TreeView1
     void FormCreate();
     void SetStayOnTop(bool on);
     void ShowPage(TPage page);
@@ -301,4 +308,5 @@ private:
     const QString m_configPath;
     TAppState m_state;
     TActivityWatch *m_watch = nullptr;
+    TQtTranslation m_qtTranslation;
 };

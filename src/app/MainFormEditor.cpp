@@ -2,6 +2,7 @@
 // group template, and the handlers of the editor page.
 
 #include "MainForm.h"
+#include "Ui.h"
 
 #include "HeaderPanel.h"
 #include "groups/AddPage.h"
@@ -14,6 +15,7 @@
 #include "profiles/ToolIconWidget.h"
 #include "settings/CommonPage.h"
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -70,16 +72,6 @@ TAccountForm ReadAccountForm(const TEditPage &page, const TAppState &state)
     return form;
 }
 
-// Shown when the group chosen for a template no longer exists. The message
-// tables have no text for it, and message 6 would report a save that did not
-// happen.
-QString TemplateGroupMissingText(const QString &lang)
-{
-    if (lang == u"ru")
-        return QStringLiteral("Выбранной группы больше нет. Шаблон профиля не сохранён.");
-    return QStringLiteral("The selected group no longer exists. The account template has not been saved.");
-}
-
 } // namespace
 
 TAccount TMainForm::GetAccount(int32_t accountId) const
@@ -92,7 +84,7 @@ void TMainForm::ShowAccountData(int32_t accountId)
     Edit->EditFormPanel->hide();
     ClearEditRows();
     const TAccountForm form = LoadAccountForm(m_state.Cont, accountId);
-    TEditPage::SetBoxText(Edit->EditText0, form.Name);
+    SetBoxText(Edit->EditText0, form.Name);
     Edit->EditText100->setPlainText(NoteBoxText(form.NoteLines));
     Edit->EditText100->moveCursor(QTextCursor::Start);
     m_state.LastRow = 1;
@@ -211,7 +203,9 @@ void TMainForm::SaveProfileTemplate()
         m_platform.Notice(getMsg(m_state.gLang, 7));
         break;
     case TTemplateSaveStatus::GroupNotFound:
-        m_platform.Notice(TemplateGroupMissingText(m_state.gLang));
+        // The message tables have no text for it, and message 6 would report a
+        // save that did not happen.
+        m_platform.Notice(getText(m_state.gLang, TText::TemplateGroupGone));
         break;
     case TTemplateSaveStatus::Saved:
         SavePassFile();

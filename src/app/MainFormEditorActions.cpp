@@ -2,6 +2,7 @@
 // a value to the name, generating a password into a field.
 
 #include "MainForm.h"
+#include "Ui.h"
 
 #include "model/TextHelpers.h"
 #include "profiles/EditPage.h"
@@ -26,15 +27,20 @@ void TMainForm::EditTextAction(int id)
     else
         ClipboardTimer->start();
 
-    if (value.contains(QStringLiteral("http"), Qt::CaseSensitive)) {
+    // The platform lets only a valid http or https address reach the desktop;
+    // the window stays on top only when one did.
+    if (value.contains(QStringLiteral("http"), Qt::CaseSensitive) && OpenUrl(value))
         SetStayOnTop(true);
-        // The platform lets only a valid http or https address reach the desktop.
-        OpenUrl(value);
-    }
 }
 
 void TMainForm::ClipboardTimerTimer()
 {
+    ClearOwnClipboard();
+}
+
+void TMainForm::ClearOwnClipboard()
+{
+    ClipboardTimer->stop();
     // A clipboard that holds something else by now is the user's: it stays.
     if (!m_clipboardCopy.isEmpty() && m_platform.ClipboardText() == m_clipboardCopy)
         m_platform.ClearClipboard();
@@ -53,7 +59,7 @@ void TMainForm::ShowRowMenu(int row)
     }
     if (m_platform.Question(getMsg(m_state.gLang, 18)) != TPlatform::TAnswer::Yes)
         return;
-    TEditPage::SetBoxText(Edit->EditText0, ClearStr(Edit->EditText0->text() + u' ' + value));
+    SetBoxText(Edit->EditText0, ClearStr(Edit->EditText0->text() + u' ' + value));
 }
 
 void TMainForm::Image6Click()
@@ -65,5 +71,5 @@ void TMainForm::Image6Click()
         return;
     // The options as they stand at this moment, applied or not.
     const TSettings options = Common->Current();
-    TEditPage::SetBoxText(Edit->Row(row)->EditText, GetPassword(options.Set7Edit1, options.Set7Check1));
+    SetBoxText(Edit->Row(row)->EditText, GetPassword(options.Set7Edit1, options.Set7Check1));
 }

@@ -3,6 +3,7 @@
 // highlight and the row tool bar follow the focus in TEditPage.
 
 #include "MainForm.h"
+#include "Ui.h"
 
 #include "profiles/EditPage.h"
 #include "profiles/PanelWidget.h"
@@ -28,8 +29,8 @@ std::pair<QString, QString> RowTexts(const TEditPage &page, int row)
 void SetRowTexts(const TEditPage &page, int row, const std::pair<QString, QString> &texts)
 {
     const TEditRow *r = page.Row(row);
-    TEditPage::SetBoxText(r->EditCap, texts.first);
-    TEditPage::SetBoxText(r->EditText, texts.second);
+    SetBoxText(r->EditCap, texts.first);
+    SetBoxText(r->EditText, texts.second);
 }
 
 } // namespace
@@ -52,7 +53,7 @@ void TMainForm::HideEditRow(int row)
 
 void TMainForm::ClearEditRows()
 {
-    TEditPage::SetBoxText(Edit->EditText0, QString());
+    SetBoxText(Edit->EditText0, QString());
     for (int row = 1; row <= FieldRows; ++row)
         HideEditRow(row);
     Edit->SetRowShown(TEditPage::NoteRow, false);

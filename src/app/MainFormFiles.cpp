@@ -9,6 +9,7 @@
 #include "MainForm.h"
 
 #include "HeaderPanel.h"
+#include "Ui.h"
 #include "settings/IniFile.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
@@ -73,7 +74,7 @@ void TMainForm::SpeedButton8Click()
     if (fileName.isEmpty())
         return;
     OpenFile->PendingFile = fileName;
-    OpenFile->FileNameEdit->setText(FileNameOnly(fileName));
+    SetBoxText(OpenFile->FileNameEdit, FileNameOnly(fileName));
 }
 
 void TMainForm::SpeedButton14Click()
@@ -88,6 +89,10 @@ void TMainForm::SpeedButton14Click()
     TSecret password(OpenFile->Password->text());
     if (password.IsEmpty()) {
         m_platform.Notice(getMsg(m_state.gLang, 22));
+        return;
+    }
+    if (!PasswordWithinLimit(password.Length())) {
+        OpenFile->Password->clear();
         return;
     }
     // Only a regular file (or a link to one): a folder or a pipe is no container.
@@ -132,6 +137,11 @@ void TMainForm::ShowNewFile()
     ClearCont(m_state.Cont, getCap(m_state.gLang, 76));
     // A move begun in the container that is gone has nothing left to move.
     CancelMoveMode();
+    // Nothing of the old container stays in the list or the trees.
+    m_state.CurGroupId = 0;
+    m_state.CurAccountId = 0;
+    if (List.Built() && Add.Built())
+        CreateGroupTree();
     if (System.Built())
         System->SetExportText(QString());
     // Only the text: the back icon and the margin stay as they are.
@@ -140,6 +150,14 @@ void TMainForm::ShowNewFile()
     NewFile->Password2->clear();
     NewFile->CompatibleCheck->setChecked(false);
     ShowPage(NewFilePage);
+}
+
+bool TMainForm::PasswordWithinLimit(qsizetype length)
+{
+    if (length <= MaxMasterPasswordLength)
+        return true;
+    m_platform.Notice(getText(m_state.gLang, TText::PasswordTooLong).arg(MaxMasterPasswordLength));
+    return false;
 }
 
 bool TMainForm::AcceptNewPassword(const QString &password, const QString &confirmation,
@@ -152,6 +170,10 @@ bool TMainForm::AcceptNewPassword(const QString &password, const QString &confir
     }
     if (password != confirmation) {
         m_platform.Notice(getMsg(m_state.gLang, 27));
+        clearFields();
+        return false;
+    }
+    if (!PasswordWithinLimit(password.size())) {
         clearFields();
         return false;
     }
@@ -219,24 +241,29 @@ void TMainForm::SpeedButton19Click()
         if (password21->isEnabled())
             password21->setFocus();
     };
+    // A container begun anew has no file yet: its password is chosen when
+    // it is first saved.
+    if (m_state.CurrentFile.isEmpty() || m_state.CurrentPassword.IsEmpty()) {
+        m_platform.Notice(getText(m_state.gLang, TText::NoFileToRekey));
+        clearFields();
+        return;
+    }
     if (!AcceptNewPassword(password21->text(), password22->text(), clearFields))
         return;
 
     // The new password (and format) hold only once the file is written under
     // them: a failed write leaves the file and every later save on the old ones.
     TSecret password(password21->text());
-    if (!m_state.CurrentFile.isEmpty() && !m_state.CurrentPassword.IsEmpty()) {
-        TFileFormat format = m_state.CurrentFormat;
-        if (!format.IsStrong() && Password->StrongCheck->isChecked())
-            format = TFileFormat::Strong(m_state.NewFileKdf);
-        {
-            const TBusyCursor busy;
-            SaveFile(m_state.Cont, password, m_state.CurrentFile, m_state.CurDateTime, format);
-        }
-        m_state.CurrentPassword = std::move(password);
-        m_state.CurrentFormat = format;
-        ShowFileFormat();
+    TFileFormat format = m_state.CurrentFormat;
+    if (!format.IsStrong() && Password->StrongCheck->isChecked())
+        format = TFileFormat::Strong(m_state.NewFileKdf);
+    {
+        const TBusyCursor busy;
+        SaveFile(m_state.Cont, password, m_state.CurrentFile, m_state.CurDateTime, format);
     }
+    m_state.CurrentPassword = std::move(password);
+    m_state.CurrentFormat = format;
+    ShowFileFormat();
     m_platform.Notice(getMsg(m_state.gLang, 30));
     clearFields();
 }
@@ -264,7 +291,7 @@ void TMainForm::OfferLastFile()
     // The last file is the one the open screen offers; it becomes CurrentFile
     // only once it has been opened with its password.
     OpenFile->PendingFile = ReadLastPath();
-    OpenFile->FileNameEdit->setText(FileNameOnly(OpenFile->PendingFile));
+    SetBoxText(OpenFile->FileNameEdit, FileNameOnly(OpenFile->PendingFile));
 }
 
 QString TMainForm::ReadLastPath() const

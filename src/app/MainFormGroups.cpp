@@ -71,9 +71,13 @@ void TMainForm::TreeView1Change(QTreeWidgetItem *node)
         return;
     m_state.CurGroupId = TGroupTree::GroupId(node);
     int moved = 0;
-    if (m_state.Mode == 1 && m_platform.Question(getMsg(m_state.gLang, 31)) == TPlatform::TAnswer::Yes)
-        moved = MoveProfileList(m_state.Cont, m_state.MoveList, m_state.CurGroupId);
-    CancelMoveMode();
+    // The list's own re-selection of the group picked elsewhere is no pick of
+    // a target: move mode stays as it is.
+    if (!m_reselectingList) {
+        if (m_state.Mode == 1 && m_platform.Question(getMsg(m_state.gLang, 31)) == TPlatform::TAnswer::Yes)
+            moved = MoveProfileList(m_state.Cont, m_state.MoveList, m_state.CurGroupId);
+        CancelMoveMode();
+    }
     // A rebuild of the trees from the page Add selects a node here too; the
     // title names the list's group only while the list is the page shown.
     if (Main->currentIndex() == ListPage)
@@ -126,9 +130,11 @@ void TMainForm::ShowAccountList()
     // group: a group picked on the page Add is selected in TreeView1 too.
     const int32_t groupId = m_state.CurGroupId ? m_state.CurGroupId : RootGroupId;
     QTreeWidgetItem *node = GetNodeBySelIndex(List->TreeView1, groupId);
-    if (node && node != List->TreeView1->currentItem())
+    if (node && node != List->TreeView1->currentItem()) {
+        m_reselectingList = true;
         List->TreeView1->setCurrentItem(node); // fills the list through TreeView1Change
-    else
+        m_reselectingList = false;
+    } else
         ShowAccountGrid(m_state.CurGroupId);
     SetTitle(SelectedGroupCaption(), false);
     ShowPage(ListPage);

@@ -62,8 +62,8 @@ void TMainForm::SetNewGroupMode()
     Add->Edit1->clear();
     SetLabelText(Add->EditLabel2, getCap(lang, 69));
     // Only tells where the group goes.
-    Add->Edit2->setText(getCap(lang, 70) + QStringLiteral(" «") + (node ? node->text(0) : QString()) +
-                        QStringLiteral("»"));
+    SetBoxText(Add->Edit2,
+               getCap(lang, 70) + QStringLiteral(" «") + (node ? node->text(0) : QString()) + QStringLiteral("»"));
     Add->Edit2->setEnabled(false);
     Add->SaveGroupButton->setText(getCap(lang, 67));
     Add->EditGroupPanel->show();
@@ -79,8 +79,8 @@ void TMainForm::SetEditGroupMode()
     const TGroup group = GetRecGroup(groupId, m_state.Cont);
     SetLabelText(Add->EditLabel1, getCap(lang, 71));
     SetLabelText(Add->EditLabel2, getCap(lang, 72));
-    Add->Edit1->setText(group.Name);
-    Add->Edit2->setText(group.Template);
+    SetBoxText(Add->Edit1, group.Name);
+    SetBoxText(Add->Edit2, group.Template);
     Add->Edit2->setEnabled(true);
     Add->SaveGroupButton->setText(getCap(lang, 73));
     Add->EditGroupPanel->show();
@@ -117,10 +117,12 @@ void TMainForm::EditGroup()
     const QString name = Add->Edit1->text();
     if (!GoesOn(m_platform, m_state.gLang, CheckEditGroup(groupId, name)))
         return;
-    // The user sees the template as it is stored.
-    if (!Add->Edit2->text().isEmpty())
-        Add->Edit2->setText(PrepareGroupTemplate(StripSeparatorChars(Add->Edit2->text())));
-    if (UpdateGroup(m_state.Cont, groupId, name, Add->Edit2->text()))
+    // The user sees the template as it is stored: normalised once, here for
+    // the field and in UpdateGroup for the container (a second pass could
+    // change a caption that was cut ending in a blank).
+    const QString typed = Add->Edit2->text();
+    SetBoxText(Add->Edit2, PrepareGroupTemplate(StripSeparatorChars(typed)));
+    if (UpdateGroup(m_state.Cont, groupId, name, typed))
         m_platform.Notice(getMsg(m_state.gLang, 32));
     CreateGroupTree();
     Add->TreeView3->setFocus();

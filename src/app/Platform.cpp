@@ -33,6 +33,15 @@ QUrl HelpPageUrl(const QString &file)
     return QUrl::fromLocalFile(info.absoluteFilePath());
 }
 
+QUrl AddressToOpen(const QString &url)
+{
+    if (!IsWebAddress(url))
+        return QUrl();
+    QUrl address(url, QUrl::TolerantMode);
+    address.setUserInfo(QString());
+    return address;
+}
+
 QString ProgramTitle()
 {
     return QStringLiteral("Kestrova Password Manager");

@@ -46,8 +46,9 @@ public:
     virtual void ClearClipboard() = 0;
 
     // Opens a web address in the browser. Only http and https addresses of at
-    // most MaxUrlLength characters go out (see IsWebAddress); the result says
-    // whether the desktop took it.
+    // most MaxUrlLength characters go out (see IsWebAddress), without user name
+    // and password (see AddressToOpen); the result says whether the desktop
+    // took it.
     virtual bool OpenUrl(const QString &url) = 0;
     // Opens a help page of ours, a local HTML file, in the browser: the one
     // address that is neither http nor https. Only an absolute path of an
@@ -76,6 +77,10 @@ bool IsWebAddress(const QString &url);
 // The file: URL of a help page at the absolute path file, or an empty URL when
 // file is relative or not an existing regular file.
 QUrl HelpPageUrl(const QString &file);
+// The address the browser is given for url: an IsWebAddress one without the
+// user name and password it may carry (they would reach the browser's history
+// and the server's logs); an empty QUrl for any other text.
+QUrl AddressToOpen(const QString &url);
 
 // The caption of every message box of the program.
 QString ProgramTitle();

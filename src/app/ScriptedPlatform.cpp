@@ -50,9 +50,10 @@ void TScriptedPlatform::ClearClipboard()
 
 bool TScriptedPlatform::OpenUrl(const QString &url)
 {
-    if (!IsWebAddress(url))
+    const QUrl address = AddressToOpen(url);
+    if (address.isEmpty())
         return false;
-    OpenedUrls.append(url);
+    OpenedUrls.append(address.toString());
     return true;
 }
 

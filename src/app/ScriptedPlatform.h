@@ -57,7 +57,7 @@ public:
     QStringList Notices;
     QStringList Errors;
     QList<TFileDialog> FileDialogs;
-    QStringList OpenedUrls; // only the addresses that went out, help pages as file: URLs
+    QStringList OpenedUrls; // only the addresses that went out, as they went; help pages as file: URLs
     QString Clipboard;
     bool ClipboardSecret = false;
     int ClipboardClears = 0;

@@ -9,34 +9,50 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QString UserName()
+QString LockFileIn(const QString &folder)
 {
-    QString name = qEnvironmentVariable("USER");
-    if (name.isEmpty())
-        name = qEnvironmentVariable("LOGNAME");
-    name.remove(u'/');
-    return name;
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("kestrova.lock"));
 }
 
-QString DefaultLockPath()
+QString DefaultLockFolder()
 {
     // Without XDG_RUNTIME_DIR Qt would make up a folder of its own (with a warning).
     const QString runtime = qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")
                                 ? QString()
                                 : QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty())
-        return QDir(runtime).filePath(QStringLiteral("kestrova.lock"));
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("kestrova-%1.lock").arg(UserName()));
+        return runtime;
+    return PrivateLockFolder(QDir::tempPath());
 }
 
 } // namespace
 
+QString PrivateLockFolder(const QString &base)
+{
+    const QString folder = QDir(base).filePath(QStringLiteral("kestrova-%1").arg(::getuid()));
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
+        qWarning("Cannot create the folder %s (%s).", name.constData(), std::strerror(errno));
+        return QString();
+    }
+    // A folder made by someone else (or a link to one) could hold a lock that
+    // keeps the program from starting: only our own private folder will do.
+    struct stat info = {};
+    if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+        (info.st_mode & 077) != 0) {
+        qWarning("The folder %s is not a private folder of this user.", name.constData());
+        return QString();
+    }
+    return folder;
+}
+
 TSingleInstance::TSingleInstance(const QString &lockDir)
-    : m_path(lockDir.isEmpty() ? DefaultLockPath() : QDir(lockDir).filePath(QStringLiteral("kestrova.lock")))
+    : m_path(LockFileIn(lockDir.isEmpty() ? DefaultLockFolder() : lockDir))
 {
 }
 
@@ -50,6 +66,10 @@ bool TSingleInstance::TryLock()
 {
     if (m_fd >= 0)
         return true;
+    if (m_path.isEmpty()) {
+        qWarning("No private folder for the lock file; running without the check for another instance.");
+        return true;
+    }
     // Never through a link: in the shared temporary folder another user could
     // have put one there.
     const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);

@@ -1,13 +1,13 @@
 #include "Ui.h"
 
-#include "storage/ContainerFile.h"
-
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QStringList>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,7 +58,31 @@ void SetBackground(QWidget *w, const QColor &colour)
 void SetupPasswordEdit(QLineEdit *edit)
 {
     edit->setEchoMode(QLineEdit::Password);
-    edit->setMaxLength(int(MaxMasterPasswordLength));
+}
+
+namespace {
+// The input limit of a box, kept beside the box's current maximum length.
+constexpr char InputLimitProperty[] = "kestrovaInputLimit";
+} // namespace
+
+void SetInputLimit(QLineEdit *box, int limit)
+{
+    box->setMaxLength(limit);
+    box->setProperty(InputLimitProperty, limit);
+}
+
+int InputLimit(const QLineEdit *box)
+{
+    return box->property(InputLimitProperty).toInt();
+}
+
+void SetBoxText(QLineEdit *box, const QString &text)
+{
+    // QLineEdit cuts a text longer than its maximum length.
+    const int limit = InputLimit(box);
+    if (limit > 0)
+        box->setMaxLength(std::max(limit, static_cast<int>(text.size())));
+    box->setText(text);
 }
 
 void SetLabelText(QLabel *label, const QString &text)

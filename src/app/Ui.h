@@ -22,10 +22,20 @@ QFont NamedFont(const QStringList &families, int pixelSize, bool bold = false);
 // Gives w a solid background of colour.
 void SetBackground(QWidget *w, const QColor &colour);
 
-// A one-line edit for a master password: hidden input, at most
-// MaxMasterPasswordLength characters (the same on every screen, so any password
-// that can be set can be typed again at open).
+// A one-line edit for a master password: hidden input. The box takes a longer
+// text than MaxMasterPasswordLength, so a pasted password is never cut
+// silently; the commands that use it refuse one that is too long.
 void SetupPasswordEdit(QLineEdit *edit);
+
+// Limits what the user can type or paste into box to limit characters.
+void SetInputLimit(QLineEdit *box, int limit);
+// The limit SetInputLimit gave box, 0 for a box without one.
+int InputLimit(const QLineEdit *box);
+// Puts a text the program shows (stored, or chosen by the user) into box: the
+// box's input limit holds for typing and pasting only, so a longer text (from
+// a file written elsewhere) is shown and kept whole; the limit of the box
+// grows to its length until the next text is put in.
+void SetBoxText(QLineEdit *box, const QString &text);
 
 // Sets the text of a label and makes it the accessible name of its buddy.
 void SetLabelText(QLabel *label, const QString &text);

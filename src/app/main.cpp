@@ -98,5 +98,7 @@ int main(int argc, char **argv)
         window.OpenFile->Password->setFocus();
     }
     window.show();
+    // However the program ends, nothing it copied outlives it.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&platform] { platform.ReleaseClipboard(); });
     return app.exec();
 }

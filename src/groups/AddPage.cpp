@@ -38,7 +38,7 @@ QLineEdit *NewFormEdit(QWidget *parent, const char *name, int y, int maxLength)
 {
     auto *edit = Named(new QLineEdit(parent), name);
     edit->setGeometry(8, y, 400, 26);
-    edit->setMaxLength(maxLength);
+    SetInputLimit(edit, maxLength);
     return edit;
 }
 

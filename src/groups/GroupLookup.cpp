@@ -1,7 +1,5 @@
 #include "GroupLookup.h"
 
-#include "model/TextHelpers.h"
-
 #include <QSet>
 #include <QStringList>
 
@@ -92,14 +90,6 @@ QString GetSubGroup(const TCont &cont, int32_t groupId)
             stack.removeLast();
     }
     return result;
-}
-
-bool IntInStr(int32_t id, const QString &str)
-{
-    TStrArr items = ExplodeStr(str, u'|');
-    if (items.size() == 1)
-        items.first() = str;
-    return items.contains(QString::number(id));
 }
 
 int32_t GetGroupIdFromAccount(const TCont &cont, int32_t accountId)

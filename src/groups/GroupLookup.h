@@ -20,9 +20,6 @@ QString GetGroupFullName(const TCont &cont, int32_t groupId);
 // already listed is not listed or visited again.
 QString GetSubGroup(const TCont &cont, int32_t groupId);
 
-// True when the decimal text of id is one of the "|"-separated elements of str.
-bool IntInStr(int32_t id, const QString &str);
-
 // GroupId of the first profile with that Id; 0 if there is none.
 int32_t GetGroupIdFromAccount(const TCont &cont, int32_t accountId);
 

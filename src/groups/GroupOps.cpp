@@ -159,7 +159,7 @@ int32_t NewGroupId(const TCont &cont)
     }
     while (named.contains(id)) {
         if (id == std::numeric_limits<int32_t>::max())
-            throw TKestrovaError(QStringLiteral("No free group id is left in the container."));
+            throw TKestrovaError(TText::NoFreeGroupId);
         ++id;
     }
     return id;

@@ -63,8 +63,14 @@ TListPage::TListPage(QWidget *parent) : QWidget(parent)
     stripLayout->addWidget(GroupLabel, 1, Qt::AlignTop);
     leftLayout->addWidget(Panel5);
 
-    // Right: the icons above the profile list.
-    AccountPanel = Named(new TFlatPanel(nullptr, Qt::white), "AccountPanel");
+    // Right: the icons above the profile list. The list is hidden while it is
+    // empty; the white side it stands on keeps its place in the splitter, so
+    // the tree keeps its width.
+    auto *accountSide = Named(new TFlatPanel(nullptr, Qt::white), "AccountSide");
+    auto *sideLayout = new QVBoxLayout(accountSide);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    AccountPanel = Named(new TFlatPanel(accountSide, Qt::white), "AccountPanel");
+    sideLayout->addWidget(AccountPanel);
     auto *rightLayout = new QVBoxLayout(AccountPanel);
     rightLayout->setContentsMargins(8, 0, 15, 15);
     rightLayout->setSpacing(0);
@@ -88,7 +94,7 @@ TListPage::TListPage(QWidget *parent) : QWidget(parent)
     Splitter1 = Named(new TPlainSplitter(Qt::Horizontal, this), "Splitter1");
     Splitter1->setHandleWidth(SplitterWidth);
     Splitter1->addWidget(Panel4);
-    Splitter1->addWidget(AccountPanel);
+    Splitter1->addWidget(accountSide);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
 

@@ -1,18 +1,37 @@
 #pragma once
 
-#include <QString>
+#include "settings/OwnTexts.h"
 
+#include <QString>
+#include <QStringList>
+
+#include <optional>
 #include <stdexcept>
 
 // An error of a file or a conversion, with a text for the user: the platform's
 // message, the path or the offending piece. The window's general error handler
-// shows Text() in the error box; the command-line companion prints it.
+// shows Text(lang) in the error box; the command-line companion prints Text().
 class TKestrovaError : public std::runtime_error
 {
 public:
-    explicit TKestrovaError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    explicit TKestrovaError(const QString &text);
+    // An error worded by one of our own texts (OwnTexts), its %1, %2 ... filled
+    // from args in order.
+    TKestrovaError(TText id, const QStringList &args = {});
+
+    // The text in English.
     const QString &Text() const noexcept { return m_text; }
+    // The text in lang: one of our own texts in that language, any other text
+    // as it was given.
+    QString Text(const QString &lang) const;
 
 private:
     QString m_text;
+    std::optional<TText> m_id;
+    QStringList m_args;
 };
+
+// text with each %1 to %9 replaced by the matching element of args, in one
+// pass: a "%2" inside an argument stays as it is. A number without an argument
+// stays too.
+QString FillArgs(const QString &text, const QStringList &args);

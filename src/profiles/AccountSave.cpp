@@ -110,7 +110,7 @@ TAccountSaveResult SaveAccountForm(TCont &cont, const TAccountForm &form)
     const int32_t accountId = existing >= 0 ? form.AccountId : GetAccountId(cont);
     const int32_t firstDataId = rows.isEmpty() ? 0 : GetAccountDataId(cont);
     if (!rows.isEmpty() && firstDataId > std::numeric_limits<int32_t>::max() - (rows.size() - 1))
-        throw TKestrovaError(QStringLiteral("No free field id is left in the container."));
+        throw TKestrovaError(TText::NoFreeFieldId);
 
     TAccountSaveResult result;
     TAccount *account;

@@ -36,9 +36,6 @@ const QString NameHint = QStringLiteral("Название профиля");
 const QString CaptionHint = QStringLiteral("Название поля");
 const QString ValueHint = QStringLiteral("Значение поля");
 
-// The input limit of a row box, kept beside the box's current maximum length.
-constexpr char InputLimitProperty[] = "kestrovaInputLimit";
-
 QByteArray RowName(const char *prefix, int row)
 {
     return QByteArray(prefix) + QByteArray::number(row);
@@ -61,8 +58,7 @@ QLineEdit *NewRowEdit(QWidget *parent, const QByteArray &name, int maxLength, co
     edit->setObjectName(QLatin1StringView(name));
     edit->setFrame(false);
     edit->setFont(ArialFont(13));
-    edit->setMaxLength(maxLength);
-    edit->setProperty(InputLimitProperty, maxLength);
+    SetInputLimit(edit, maxLength);
     // The editor moves the focus itself; its boxes are not in the tab order.
     edit->setFocusPolicy(Qt::ClickFocus);
     SetBoxColor(edit, colour);
@@ -398,21 +394,6 @@ void TEditPage::HighlightRow(int row)
     SetValueColor(m_highlightRow, Qt::white);
     SetValueColor(row, RowHighlight);
     m_highlightRow = row;
-}
-
-void TEditPage::SetBoxText(QLineEdit *box, const QString &text)
-{
-    // QLineEdit cuts a text longer than its maximum length; the limit is for
-    // the user's input only.
-    const int limit = InputLimit(box);
-    if (limit > 0)
-        box->setMaxLength(std::max(limit, static_cast<int>(text.size())));
-    box->setText(text);
-}
-
-int TEditPage::InputLimit(const QLineEdit *box)
-{
-    return box->property(InputLimitProperty).toInt();
 }
 
 bool TEditPage::eventFilter(QObject *watched, QEvent *event)

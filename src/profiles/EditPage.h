@@ -92,15 +92,6 @@ public:
     void HighlightRow(int row);
     int HighlightedRow() const { return m_highlightRow; }
 
-    // Puts a text into one of the row boxes (name, caption or value) as the
-    // program does: the box's input limit holds for typing and pasting only,
-    // so a longer text (from a file written elsewhere) is shown and kept
-    // whole; the limit of the box grows to its length until the next text is
-    // put in.
-    static void SetBoxText(QLineEdit *box, const QString &text);
-    // The input limit of a row box (256, 64 or 128), 0 for other boxes.
-    static int InputLimit(const QLineEdit *box);
-
     TFlatPanel *Panel3;
     TToolImage *Image12;
     TToolImage *AddImage;

@@ -30,8 +30,7 @@ uint32_t SystemRandom()
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throw TKestrovaError(QStringLiteral("The system's random source failed: %1")
-                                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
+            throw TKestrovaError(TText::RandomSourceFailed, {QString::fromLocal8Bit(std::strerror(errno))});
         }
         filled += static_cast<size_t>(got);
     }

@@ -1,5 +1,6 @@
 #include "CommonPage.h"
 
+#include "app/Ui.h"
 #include "model/TextHelpers.h"
 #include "settings/IniFile.h"
 #include "settings/Lang.h"
@@ -78,7 +79,7 @@ TCommonPage::TCommonPage(QWidget *parent) : QWidget(parent)
     Set3 = AddCheck("Set3", 24, 86, true);
     StaticText[2] = AddLabel("StaticText3", 48, 88);
     Set3Edit1 = AddEdit("Set3Edit1", 48, 111, 400, QStringLiteral("Логин;Пароль"));
-    Set3Edit1->setMaxLength(MaxCaptionsText);
+    SetInputLimit(Set3Edit1, MaxCaptionsText);
 
     Set4 = AddCheck("Set4", 24, 152, true);
     StaticText[3] = AddLabel("StaticText4", 47, 154);
@@ -109,7 +110,7 @@ TCommonPage::TCommonPage(QWidget *parent) : QWidget(parent)
 
     for (QLineEdit *edit : {Set4Edit1, Set7Edit1}) {
         edit->setReadOnly(true);
-        edit->setMaxLength(MaxNumberDigits);
+        SetInputLimit(edit, MaxNumberDigits);
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     }
 
@@ -212,12 +213,12 @@ void TCommonPage::LoadFrom(const TSettings &settings)
     Set1->setChecked(settings.Set1);
     Set2->setChecked(settings.Set2);
     Set3->setChecked(settings.Set3);
-    Set3Edit1->setText(settings.Set3Edit1);
+    SetBoxText(Set3Edit1, settings.Set3Edit1);
     Set4->setChecked(settings.Set4);
-    Set4Edit1->setText(settings.Set4Edit1);
+    SetBoxText(Set4Edit1, settings.Set4Edit1);
     Set5->setChecked(settings.Set5);
     Set6->setChecked(settings.Set6);
-    Set7Edit1->setText(settings.Set7Edit1);
+    SetBoxText(Set7Edit1, settings.Set7Edit1);
     Set7Check1->setChecked(settings.Set7Check1);
     // A check box whose state did not change sends no signal; run both anyway.
     Set3Click();
@@ -317,7 +318,7 @@ void TCommonPage::Set3Edit1Exit()
         return;
     const QString normalised = PrepareGroupTemplate(text);
     if (normalised != text)
-        Set3Edit1->setText(normalised);
+        SetBoxText(Set3Edit1, normalised);
 }
 
 void TCommonPage::Image11Click()

@@ -13,6 +13,18 @@ enum class TText {
     // About page and help
     AboutLicence,     // the licence, below the version on the About page
     HelpNotInstalled, // the help command finds no page
+    // Main window: notices and errors of the window's own
+    NoFileToRekey,     // a password change with no container file yet
+    PasswordTooLong,   // a master password over the limit; %1 is the limit
+    TemplateGroupGone, // a template saved for a group that no longer exists
+    UnknownError,      // an error that carries no text
+
+    // Errors of the core the window shows; %1, %2 as each row says
+    TooLargeToSave,      // %1 the container's text length, %2 the most a file holds
+    NoFreeFieldId,       // no field id left for a profile's fields
+    NoFreeGroupId,       // no group id left for a new group
+    RandomSourceFailed,  // %1 the system's reason
+    ExportAccessNotKept, // %1 the export file, %2 the system's reason
 
     // Container formats: the choice of format, the notice and the open error.
     NewFileCompatible,      // check box of the new-file page
@@ -25,4 +37,3 @@ enum class TText {
 
 // The text of id in lang ("ru" or "en"); any other language reads English.
 QString getText(const QString &lang, TText id);
-

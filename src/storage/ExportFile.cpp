@@ -22,6 +22,9 @@ QByteArray ExportFileBytes(const QString &text)
             lines += c;
         }
     }
+    // Every line ends in a break, the last one too.
+    if (!lines.isEmpty() && !lines.endsWith(u'\n'))
+        lines += QStringLiteral("\r\n");
     return lines.toUtf8();
 }
 
@@ -36,9 +39,7 @@ void WriteExportFile(const QString &fileName, const QString &text)
     if (existing.exists() && (existing.permissions() & othersBits)) {
         QFile file(fileName);
         if (!file.setPermissions(existing.permissions() & ~othersBits))
-            throw TKestrovaError(QStringLiteral("Cannot write the file %1: other users' access to it cannot be "
-                                                "removed: %2")
-                                     .arg(fileName, file.errorString()));
+            throw TKestrovaError(TText::ExportAccessNotKept, {fileName, file.errorString()});
     }
     WriteFileSafely(fileName, ExportFileBytes(text));
 }

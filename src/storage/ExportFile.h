@@ -4,7 +4,8 @@
 #include <QString>
 
 // The bytes of a text export file: text in UTF-8 without a byte-order mark,
-// every line break (LF, CR LF or a lone CR) written as CR LF.
+// every line break (LF, CR LF or a lone CR) written as CR LF, and every line
+// ended by one, the last line too.
 QByteArray ExportFileBytes(const QString &text);
 
 // Writes text to fileName as ExportFileBytes, creating the file or replacing

@@ -245,10 +245,7 @@ QByteArray EncryptContainerText(const QString &text, const QString &password)
 {
     const qsizetype units = text.size();
     if (units > MaxContainerTextUnits) {
-        throw TKestrovaError(QStringLiteral("The container is too large to be saved: its text is %1 characters "
-                                            "long, and a container file holds at most %2.")
-                                 .arg(units)
-                                 .arg(MaxContainerTextUnits));
+        throw TKestrovaError(TText::TooLargeToSave, {QString::number(units), QString::number(MaxContainerTextUnits)});
     }
 
     const size_t size = TextOffset + 2 * static_cast<size_t>(units);

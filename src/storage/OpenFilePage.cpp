@@ -17,7 +17,7 @@ TOpenFilePage::TOpenFilePage(QWidget *parent) : QWidget(parent)
     FileNameEdit = new QLineEdit(this);
     FileNameEdit->setObjectName(QStringLiteral("FileNameEdit"));
     FileNameEdit->setReadOnly(true);
-    FileNameEdit->setMaxLength(64);
+    SetInputLimit(FileNameEdit, 64);
     FileNameEdit->setFixedWidth(300);
     Label5->setBuddy(FileNameEdit);
 

@@ -42,12 +42,8 @@ const unsigned char *Bytes(const QByteArray &bytes)
 
 void CheckTextSize(QStringView text)
 {
-    if (text.size() > MaxStrongTextUnits) {
-        throw TKestrovaError(QStringLiteral("The container is too large to be saved: its text is %1 characters "
-                                            "long, and a container file holds at most %2.")
-                                 .arg(text.size())
-                                 .arg(MaxStrongTextUnits));
-    }
+    if (text.size() > MaxStrongTextUnits)
+        throw TKestrovaError(TText::TooLargeToSave, {QString::number(text.size()), QString::number(MaxStrongTextUnits)});
 }
 
 void CheckFileSize(const QByteArray &file)

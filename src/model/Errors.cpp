@@ -1,0 +1,34 @@
+#include "Errors.h"
+
+TKestrovaError::TKestrovaError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+
+TKestrovaError::TKestrovaError(TText id, const QStringList &args)
+    : TKestrovaError(FillArgs(getText(QStringLiteral("en"), id), args))
+{
+    m_id = id;
+    m_args = args;
+}
+
+QString TKestrovaError::Text(const QString &lang) const
+{
+    return m_id ? FillArgs(getText(lang, *m_id), m_args) : m_text;
+}
+
+QString FillArgs(const QString &text, const QStringList &args)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'%' && i + 1 < text.size()) {
+            const int n = text[i + 1].digitValue();
+            if (n >= 1 && n <= args.size()) {
+                result += args[n - 1];
+                ++i;
+                continue;
+            }
+        }
+        result += c;
+    }
+    return result;
+}
