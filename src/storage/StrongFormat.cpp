@@ -43,7 +43,8 @@ const unsigned char *Bytes(const QByteArray &bytes)
 void CheckTextSize(QStringView text)
 {
     if (text.size() > MaxStrongTextUnits)
-        throw TKestrovaError(TText::TooLargeToSave, {QString::number(text.size()), QString::number(MaxStrongTextUnits)});
+        throw TKestrovaError(TText::TooLargeToSave,
+                             {QString::number(text.size()), QString::number(MaxStrongTextUnits)});
 }
 
 void CheckFileSize(const QByteArray &file)
