@@ -1,21 +1,27 @@
-// Timing of the container cipher and the container file, against the raw
-// RC2-CBC decryption of the same payload.
+// Timing of both container formats: the compatible cipher against the raw
+// RC2-CBC decryption of the same payload, the strong format against the raw
+// XChaCha20-Poly1305 pass over the same bytes, with its key derivation
+// (Argon2id at the default cost) reported apart.
 //
 //   bench_container [runs]
 //
 // Every figure is the median of `runs` timed calls (default 51) after one
-// untimed call. Files go to a temporary folder; a save includes the write to
-// a temporary file, the flush and the rename.
+// untimed call; a figure that includes a key derivation takes at most 5 runs.
+// Files go to a temporary folder; a save includes the write to a temporary
+// file, the flush and the rename.
 
 #include "BenchVault.h"
 #include "model/Records.h"
 #include "storage/ContCodec.h"
 #include "storage/ContainerFile.h"
 #include "storage/LegacyCipher.h"
+#include "storage/StrongFormat.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <sodium.h>
 
 #include <algorithm>
 #include <chrono>
@@ -102,14 +108,14 @@ TFileFigures Measure(const TCont &source, const QString &fileName, int runs)
     figures.Units = text.size();
 
     TCont cont = source;
-    SaveFile(cont, Password, fileName, Stamp);
+    SaveFile(cont, TSecret(Password), fileName, Stamp, TFileFormat::Compatible());
     const QByteArray file = ReadWholeFile(fileName);
     figures.FileSize = file.size();
     const QByteArray payload = file.mid(ContainerHeaderSize);
     const TRc2Key key = DeriveRc2Key(Password, TKeyVariant::Default);
 
     TCont loaded;
-    if (!LoadFile(loaded, Password, fileName) || loaded != source) {
+    if (!LoadFile(loaded, TSecret(Password), fileName) || loaded != source) {
         std::fprintf(stderr, "%s does not load back as written\n", qPrintable(fileName));
         std::exit(1);
     }
@@ -125,8 +131,9 @@ TFileFigures Measure(const TCont &source, const QString &fileName, int runs)
     figures.SaveInMemory = MedianMs(runs, [&] { Sink = Sink + EncryptContainerText(ContToString(cont), Password).size(); });
     figures.Decrypt = MedianMs(runs, [&] { Sink = Sink + DecryptContainerText(file, Password)->size(); });
     figures.Encrypt = MedianMs(runs, [&] { Sink = Sink + EncryptContainerText(text, Password).size(); });
-    figures.Load = MedianMs(runs, [&] { Sink = Sink + (LoadFile(loaded, Password, fileName) ? 1 : 0); });
-    figures.Save = MedianMs(runs, [&] { SaveFile(cont, Password, fileName, Stamp); });
+    figures.Load = MedianMs(runs, [&] { Sink = Sink + (LoadFile(loaded, TSecret(Password), fileName) ? 1 : 0); });
+    figures.Save =
+        MedianMs(runs, [&] { SaveFile(cont, TSecret(Password), fileName, Stamp, TFileFormat::Compatible()); });
     return figures;
 }
 
@@ -145,6 +152,112 @@ void Print(const char *title, const TFileFigures &f)
                 f.SaveInMemory / f.RawEncrypt);
     std::printf("  SaveFile (with the safe write to disk) %9.3f ms   save/raw encryption %6.2f\n", f.Save,
                 f.Save / f.RawEncrypt);
+}
+
+struct TStrongFigures
+{
+    qsizetype Units = 0;
+    qsizetype FileSize = 0;
+    double Kdf = 0;
+    double RawDecrypt = 0;
+    double RawEncrypt = 0;
+    double Decrypt = 0;
+    double Encrypt = 0;
+    double Parse = 0;
+    double OpenWithKey = 0;
+    double Load = 0;
+    double Save = 0;
+};
+
+// The raw AEAD pass: the ciphertext decrypted into an ordinary buffer, as a
+// program without locked memory, header or text would do it.
+qsizetype RawAeadDecrypt(const QByteArray &file, const TLockedBytes &key, const TStrongHeader &header)
+{
+    const auto *cipher = reinterpret_cast<const unsigned char *>(file.constData()) + StrongHeaderSize;
+    const auto cipherSize = static_cast<unsigned long long>(file.size() - StrongHeaderSize);
+    QByteArray plain(file.size() - StrongHeaderSize - StrongTagSize, Qt::Uninitialized);
+    unsigned long long plainSize = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char *>(plain.data()), &plainSize, nullptr,
+                                                   cipher, cipherSize,
+                                                   reinterpret_cast<const unsigned char *>(file.constData()),
+                                                   StrongHeaderSize, header.Nonce.data(), key.Data()) != 0) {
+        std::fprintf(stderr, "the raw decryption failed\n");
+        std::exit(1);
+    }
+    return static_cast<qsizetype>(plainSize);
+}
+
+qsizetype RawAeadEncrypt(const QString &text, const TLockedBytes &key, const TStrongHeader &header)
+{
+    const QByteArray head = WriteStrongHeader(header);
+    QByteArray out(text.size() * 2 + StrongTagSize, Qt::Uninitialized);
+    unsigned long long written = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        reinterpret_cast<unsigned char *>(out.data()), &written, reinterpret_cast<const unsigned char *>(text.utf16()),
+        static_cast<unsigned long long>(text.size()) * 2, reinterpret_cast<const unsigned char *>(head.constData()),
+        StrongHeaderSize, nullptr, header.Nonce.data(), key.Data());
+    return static_cast<qsizetype>(written);
+}
+
+TStrongFigures MeasureStrong(const TCont &source, const QString &fileName, int runs)
+{
+    constexpr int KdfRuns = 5;
+    TStrongFigures figures;
+    const QString text = ContToString(source);
+    figures.Units = text.size();
+    const TSecret password(Password);
+    const TFileFormat format = TFileFormat::Strong(DefaultKdfParams);
+
+    TCont cont = source;
+    SaveFile(cont, password, fileName, Stamp, format);
+    const QByteArray file = ReadWholeFile(fileName);
+    figures.FileSize = file.size();
+    const TStrongHeader header = ReadStrongHeader(file);
+    const TLockedBytes key = DeriveStrongKey(password, header);
+
+    TCont loaded;
+    if (!LoadFile(loaded, password, fileName) || loaded != source) {
+        std::fprintf(stderr, "%s does not load back as written\n", qPrintable(fileName));
+        std::exit(1);
+    }
+
+    figures.Kdf = MedianMs(std::min(runs, KdfRuns), [&] { Sink = Sink + DeriveStrongKey(password, header).Size(); });
+    figures.RawDecrypt = MedianMs(runs, [&] { Sink = Sink + RawAeadDecrypt(file, key, header); });
+    figures.RawEncrypt = MedianMs(runs, [&] { Sink = Sink + RawAeadEncrypt(text, key, header); });
+    figures.Decrypt = MedianMs(runs, [&] { Sink = Sink + DecryptStrongText(file, key)->Size(); });
+    figures.Encrypt = MedianMs(runs, [&] { Sink = Sink + EncryptStrongText(text, key, header).size(); });
+    figures.Parse = MedianMs(runs, [&] {
+        StringToCont(text, loaded);
+        Sink = Sink + loaded.Account.size();
+    });
+    // What LoadFile does besides deriving the key: read, decrypt, parse.
+    figures.OpenWithKey = MedianMs(runs, [&] {
+        const QByteArray bytes = ReadWholeFile(fileName);
+        StringToCont(TextOf(*DecryptStrongText(bytes, key)), loaded);
+        Sink = Sink + loaded.Account.size();
+    });
+    figures.Load =
+        MedianMs(std::min(runs, KdfRuns), [&] { Sink = Sink + (LoadFile(loaded, password, fileName) ? 1 : 0); });
+    figures.Save = MedianMs(std::min(runs, KdfRuns), [&] { SaveFile(cont, password, fileName, Stamp, format); });
+    return figures;
+}
+
+void PrintStrong(const char *title, const TStrongFigures &f)
+{
+    std::printf("%s: text %lld code units, file %lld bytes\n", title, static_cast<long long>(f.Units),
+                static_cast<long long>(f.FileSize));
+    std::printf("  Argon2id key derivation (%u passes, %llu MiB) %9.3f ms\n", DefaultKdfParams.OpsLimit,
+                static_cast<unsigned long long>(DefaultKdfParams.MemLimit / MiB), f.Kdf);
+    std::printf("  raw XChaCha20-Poly1305 decryption      %9.3f ms\n", f.RawDecrypt);
+    std::printf("  raw XChaCha20-Poly1305 encryption      %9.3f ms\n", f.RawEncrypt);
+    std::printf("  DecryptStrongText with the key         %9.3f ms   open/raw %6.2f (goal <= 1.30)\n", f.Decrypt,
+                f.Decrypt / f.RawDecrypt);
+    std::printf("  EncryptStrongText with the key         %9.3f ms   save/raw %6.2f\n", f.Encrypt,
+                f.Encrypt / f.RawEncrypt);
+    std::printf("  StringToCont                           %9.3f ms\n", f.Parse);
+    std::printf("  read + decrypt + StringToCont, with the key %9.3f ms\n", f.OpenWithKey);
+    std::printf("  LoadFile                               %9.3f ms\n", f.Load);
+    std::printf("  SaveFile (with the safe write to disk) %9.3f ms\n", f.Save);
 }
 
 } // namespace
@@ -170,5 +283,15 @@ int main(int argc, char **argv)
 
     Print("Typical container (200 profiles, 4 fields each)",
           Measure(TypicalCont(200), dir.filePath("typical.kvf"), runs));
+
+    std::printf("\nStrong format\n\n");
+    PrintStrong("Largest compatible container in the strong format",
+                MeasureStrong(ContOfUnits(MaxContainerTextUnits), dir.filePath("largest-strong.kvf"), runs));
+    std::printf("\n");
+    PrintStrong("Strong container of 16 Mi code units (32 MiB of text)",
+                MeasureStrong(ContOfUnits(16 * 1024 * 1024), dir.filePath("huge.kvf"), std::min(runs, 11)));
+    std::printf("\n");
+    PrintStrong("Typical container (200 profiles, 4 fields each)",
+                MeasureStrong(TypicalCont(200), dir.filePath("typical-strong.kvf"), runs));
     return 0;
 }

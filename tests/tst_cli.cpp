@@ -141,6 +141,10 @@ private slots:
     void passwd();
     void passwdRefused_data();
     void passwdRefused();
+    void info_data();
+    void info();
+    void formatOptions_data();
+    void formatOptions();
 
     void language_data();
     void language();
@@ -165,7 +169,8 @@ TEnv TestCli::Env(const QString &locale) const
 
 QString TestCli::CopyVector(const QString &name)
 {
-    const QString copy = m_work.filePath(QStringLiteral("copy-%1-%2").arg(QTest::currentDataTag(), name));
+    const QString copy =
+        m_work.filePath(QStringLiteral("copy-%1-%2").arg(QTest::currentDataTag(), QFileInfo(name).fileName()));
     QFile::remove(copy);
     if (!QFile::copy(Vector(name), copy))
         return QString();
@@ -181,7 +186,7 @@ void TestCli::initTestCase()
     QVERIFY(!ManifestCases().isEmpty());
     m_fixture = m_work.filePath(QStringLiteral("fixture.kvf"));
     TCont cont = ListFixture();
-    SaveFile(cont, FixturePassword, m_fixture, QString());
+    SaveFile(cont, TSecret(FixturePassword), m_fixture, QString(), TFileFormat::Compatible());
 }
 
 void TestCli::exportText_data()
@@ -256,6 +261,15 @@ void TestCli::wrongPassword_data()
     QTest::newRow("russian") << "ascii_example.kvf"
                              << "Recret2024!"
                              << "ru_RU.UTF-8" << QStringLiteral("Неверный пароль.\n").toUtf8();
+    // A strong file cannot tell a wrong password from a changed byte; the
+    // look-alike that opens a compatible file does not open it.
+    QTest::newRow("strong") << "strong/ascii.kvf"
+                            << "Secret#####"
+                            << "C.UTF-8" << QByteArray("Incorrect password, or the file is damaged.\n");
+    QTest::newRow("strong, russian") << "strong/ascii.kvf"
+                                     << "Secret#####"
+                                     << "ru_RU.UTF-8"
+                                     << QStringLiteral("Неверный пароль, или файл повреждён.\n").toUtf8();
 }
 
 void TestCli::wrongPassword()
@@ -437,6 +451,21 @@ void TestCli::fileErrors_data()
         << "changed.kvf" << otherHeader << QByteArray("Secret2024!\n") << 0 << QString();
     QTest::newRow("damaged text") << Vector(QStringLiteral("empty_text.kvf")) << QByteArray() << QByteArray("empty\n")
                                   << 1 << "is damaged";
+
+    // A strong header that cannot be read is reported before a password is
+    // asked; a changed byte elsewhere fails as a wrong password does.
+    const QByteArray strong = FileBytes(Vector(QStringLiteral("strong/ascii.kvf")));
+    QByteArray newerVersion = strong;
+    newerVersion[8] = 9;
+    QByteArray hostile = strong;
+    hostile[23] = 0x40; // 2^62 bytes of memory
+    QByteArray changedText = strong;
+    changedText[70] = char(changedText[70] ^ 1);
+    QTest::newRow("strong, newer version") << "newer.kvf" << newerVersion << QByteArray() << 1 << "format version 9";
+    QTest::newRow("strong, hostile cost") << "hostile.kvf" << hostile << QByteArray() << 1 << "outside the accepted";
+    QTest::newRow("strong, cut in the header") << "cut.kvf" << strong.left(40) << QByteArray() << 1 << "damaged";
+    QTest::newRow("strong, changed byte") << "changed-strong.kvf" << changedText << QByteArray("Secret2024!\n") << 3
+                                          << "Incorrect password, or the file is damaged.";
 }
 
 void TestCli::fileErrors()
@@ -474,6 +503,8 @@ void TestCli::usage_data()
     QTest::newRow("ls two files") << QStringList{"ls", "a.kvf", "b.kvf"} << 2 << "ls";
     QTest::newRow("show without name") << QStringList{"show", "a.kvf"} << 2 << "show";
     QTest::newRow("new without file") << QStringList{"new"} << 2 << "new";
+    QTest::newRow("info without file") << QStringList{"info"} << 2 << "info";
+    QTest::newRow("new with the other command's option") << QStringList{"new", "--strong", "a.kvf"} << 2 << "new";
     QTest::newRow("unknown option") << QStringList{"export", "-x", "a.kvf"} << 2 << "export";
     QTest::newRow("password option") << QStringList{"passwd", "--password=abc", "a.kvf"} << 2 << "passwd";
     QTest::newRow("-h") << QStringList{"-h"} << 0 << "all";
@@ -506,7 +537,8 @@ void TestCli::usage()
     const QList<QByteArray> synopses = {
         "new FILE",        "ls FILE",        "show FILE NAME", "search FILE QUERY",       "clip FILE NAME [CAPTION]",
         "add FILE NAME",   "edit FILE NAME", "rm FILE NAME",   "mv FILE NAME GROUP-PATH", "mkdir FILE PATH",
-        "rmdir FILE PATH", "generate",       "export FILE",    "import FILE SOURCE",      "passwd FILE"};
+        "rmdir FILE PATH", "generate",       "export FILE",    "import FILE SOURCE",      "passwd FILE",
+        "info FILE"};
     if (help == u"all") {
         QVERIFY2(usage.contains("Usage: kestrova-cli COMMAND"), usage.constData());
         for (const QByteArray &synopsis : synopses)
@@ -528,11 +560,17 @@ void TestCli::newContainer_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QByteArray>("password");
     QTest::addColumn<QString>("rootName");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<TFileFormat>("format");
 
-    QTest::newRow("english") << "C.UTF-8" << QByteArray("new-pass1") << "All groups";
-    QTest::newRow("russian") << "ru_RU.UTF-8" << QStringLiteral("новый пароль").toUtf8() << "Все группы";
+    // New files are strong, at the default cost, unless asked otherwise.
+    const TFileFormat strong = TFileFormat::Strong(DefaultKdfParams);
+    QTest::newRow("english") << "C.UTF-8" << QByteArray("new-pass1") << "All groups" << QStringList() << strong;
+    QTest::newRow("russian") << "ru_RU.UTF-8" << QStringLiteral("новый пароль").toUtf8() << "Все группы"
+                             << QStringList() << strong;
     // There is nobody to ask whether a short password is meant: it is taken.
-    QTest::newRow("short password") << "C.UTF-8" << QByteArray("abc") << "All groups";
+    QTest::newRow("short password") << "C.UTF-8" << QByteArray("abc") << "All groups" << QStringList{"--compatible"}
+                                    << TFileFormat::Compatible();
 }
 
 void TestCli::newContainer()
@@ -540,21 +578,25 @@ void TestCli::newContainer()
     QFETCH(QString, locale);
     QFETCH(QByteArray, password);
     QFETCH(QString, rootName);
+    QFETCH(QStringList, options);
+    QFETCH(TFileFormat, format);
 
     const QString file = m_work.filePath(QStringLiteral("new-%1.kvf").arg(QTest::currentDataTag()));
     QFile::remove(file);
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    const TRun created = RunCli({QStringLiteral("new"), file}, password + '\n' + password + '\n', Env(locale));
+    const TRun created = RunCli(QStringList{QStringLiteral("new")} + options + QStringList{file},
+                                password + '\n' + password + '\n', Env(locale));
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
     QCOMPARE(created.Err, QByteArray());
     QCOMPARE(created.Status, 0);
     QCOMPARE(created.Out, QByteArray());
     QCOMPARE(FileMode(file), 0600);
+    QCOMPARE(DetectFileFormat(FileBytes(file)), std::optional<TFileFormat>(format));
 
     // The core reader sees the root group alone, named in the run's language,
     // stamped with the time of the run.
     TCont cont;
-    QVERIFY(LoadFile(cont, QString::fromUtf8(password), file));
+    QVERIFY(LoadFile(cont, TSecret(QString::fromUtf8(password)), file));
     QCOMPARE(cont.Group, (QList<TGroup>{TGroup{1, 0, rootName, QString(), false}}));
     QVERIFY(cont.Account.isEmpty());
     QVERIFY(cont.AccountData.isEmpty());
@@ -634,39 +676,57 @@ void TestCli::passwd_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("password");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<TFileFormat>("format"); // of the file afterwards
 
+    // Every file keeps its format.
     for (const QJsonValue &value : ManifestCases()) {
         const QJsonObject c = value.toObject();
         if (!ExpectedEnglishExport(c.value(u"text").toString()))
             continue; // no readable container to re-key
         QTest::addRow("%s", qPrintable(c.value(u"name").toString()))
-            << c.value(u"file").toString() << c.value(u"password").toString();
+            << c.value(u"file").toString() << c.value(u"password").toString() << QStringList()
+            << TFileFormat::Compatible();
     }
+    // --strong converts a compatible file at the cost of a new one; a strong
+    // file keeps its own cost with or without it.
+    const TFileFormat cheap = TFileFormat::Strong(TKdfParams{1, 8 * KiB});
+    QTest::newRow("compatible, --strong")
+        << "ascii_example.kvf"
+        << "Secret2024!" << QStringList{"--strong"} << TFileFormat::Strong(DefaultKdfParams);
+    QTest::newRow("strong") << "strong/ascii.kvf"
+                            << "Secret2024!" << QStringList() << cheap;
+    QTest::newRow("strong, --strong") << "strong/cyrillic.kvf"
+                                      << "Пароль ✓ 𝄞" << QStringList{"--strong"}
+                                      << TFileFormat::Strong(TKdfParams{2, 64 * KiB});
 }
 
 void TestCli::passwd()
 {
     QFETCH(QString, file);
     QFETCH(QString, password);
+    QFETCH(QStringList, options);
+    QFETCH(TFileFormat, format);
 
     const QString copy = CopyVector(file);
     QVERIFY(!copy.isEmpty());
     TCont original;
-    QVERIFY(LoadFile(original, password, copy));
+    QVERIFY(LoadFile(original, TSecret(password), copy));
     const QByteArray exported = RunCli({QStringLiteral("export"), copy}, (password + u'\n').toUtf8(), Env()).Out;
 
     const QByteArray newPassword = QStringLiteral("Новый-pass 2").toUtf8();
-    const TRun run = RunCli({QStringLiteral("passwd"), copy},
+    const TRun run = RunCli(QStringList{QStringLiteral("passwd")} + options + QStringList{copy},
                             (password + u'\n').toUtf8() + newPassword + '\n' + newPassword + '\n', Env());
     QCOMPARE(run.Err, QByteArray());
     QCOMPARE(run.Status, 0);
     QCOMPARE(run.Out, QByteArray("Password changed successfully.\n"));
+    QCOMPARE(DetectFileFormat(FileBytes(copy)), std::optional<TFileFormat>(format));
 
     // Only the new password opens the file, and it holds the same container,
     // stamp included.
     TCont reread;
-    QVERIFY(!LoadFile(reread, password, copy));
-    QVERIFY(LoadFile(reread, QString::fromUtf8(newPassword), copy));
+    QVERIFY(!LoadFile(reread, TSecret(password), copy));
+    QVERIFY(LoadFile(reread, TSecret(QString::fromUtf8(newPassword)), copy));
     QCOMPARE(reread, original);
     QCOMPARE(RunCli({QStringLiteral("export"), copy}, (password + u'\n').toUtf8(), Env()).Status, 3);
     const TRun again = RunCli({QStringLiteral("export"), copy}, newPassword + '\n', Env());
@@ -704,6 +764,69 @@ void TestCli::passwdRefused()
     QCOMPARE(run.Out, QByteArray());
     QCOMPARE(run.Err, err);
     QCOMPARE(FileBytes(copy), FileBytes(Vector(QStringLiteral("ascii_example.kvf"))));
+}
+
+void TestCli::info_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content"); // written to file unless empty
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QString>("err"); // part of the one line on standard error
+
+    QTest::newRow("compatible") << Vector(QStringLiteral("ascii_example.kvf")) << QByteArray() << 0
+                                << QByteArray("format: compatible\n") << QString();
+    QTest::newRow("strong") << Vector(QStringLiteral("strong/cyrillic.kvf")) << QByteArray() << 0
+                            << QByteArray("format: strong\nversion: 1\nkdf: argon2id\nops-limit: 2\n"
+                                          "mem-limit: 65536\n")
+                            << QString();
+    QByteArray hostile = FileBytes(Vector(QStringLiteral("strong/ascii.kvf")));
+    hostile[12] = 17; // passes
+    QTest::newRow("strong, hostile cost")
+        << "hostile-info.kvf" << hostile << 1 << QByteArray() << "outside the accepted bounds";
+    QTest::newRow("text file") << "note-info.txt" << QByteArray("hello\n") << 1 << QByteArray()
+                               << "is not a Kestrova container";
+    QTest::newRow("missing") << "missing-info.kvf" << QByteArray() << 1 << QByteArray() << "missing-info.kvf";
+}
+
+void TestCli::info()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QString, err);
+
+    if (!content.isEmpty())
+        QVERIFY(WriteBytes(m_work.filePath(file), content));
+    // No password is asked: there is no input.
+    const TRun run = RunCli({QStringLiteral("info"), file}, QByteArray(), Env());
+    QCOMPARE(run.Status, status);
+    QCOMPARE(run.Out, out);
+    if (status == 0) {
+        QCOMPARE(run.Err, QByteArray());
+    } else {
+        QCOMPARE(run.Err.count('\n'), 1);
+        QVERIFY2(run.Err.contains(err.toUtf8()), run.Err.constData());
+    }
+}
+
+// The help of the commands that choose a format names its option.
+void TestCli::formatOptions_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("option");
+    QTest::newRow("new") << "new" << QByteArray("--compatible");
+    QTest::newRow("passwd") << "passwd" << QByteArray("--strong");
+}
+
+void TestCli::formatOptions()
+{
+    QFETCH(QString, command);
+    QFETCH(QByteArray, option);
+    const TRun run = RunCli({QStringLiteral("help"), command}, QByteArray(), Env());
+    QCOMPARE(run.Status, 0);
+    QVERIFY2(run.Out.contains(option), run.Out.constData());
 }
 
 void TestCli::language_data()

@@ -114,7 +114,8 @@ QString TestCliVault::FreshVault(const TCont &cont)
         m_work.filePath(QStringLiteral("%1-%2.kvf").arg(QString::fromUtf8(QTest::currentTestFunction()), tag));
     QFile::remove(file);
     TCont copy = cont;
-    SaveFile(copy, QString::fromUtf8(Password), file, QStringLiteral("01.01.2025 00:00:00"));
+    SaveFile(copy, TSecret(QString::fromUtf8(Password)), file, QStringLiteral("01.01.2025 00:00:00"),
+             TFileFormat::Compatible());
     return file;
 }
 
@@ -210,7 +211,7 @@ void TestCliVault::writes()
     QCOMPARE(run.Out, QByteArray());
 
     TCont after;
-    QVERIFY(LoadFile(after, QString::fromUtf8(Password), file));
+    QVERIFY(LoadFile(after, TSecret(QString::fromUtf8(Password)), file));
     QStringList expected = ProfileLines(Vault());
     for (const QString &change : changed) {
         if (change.startsWith(u'-'))
@@ -305,7 +306,7 @@ void TestCliVault::generated()
     QCOMPARE(run.Status, 0);
     QCOMPARE(run.Out, QByteArray());
     TCont after;
-    QVERIFY(LoadFile(after, QString::fromUtf8(Password), file));
+    QVERIFY(LoadFile(after, TSecret(QString::fromUtf8(Password)), file));
     QString value;
     for (const TAccountData &d : after.AccountData) {
         if (d.Id > 0 && d.Caption == u"Password" && d.AccountId == after.Account.last().Id)
@@ -470,7 +471,7 @@ void TestCliVault::importFile()
     QCOMPARE(run.Status, 0);
     QCOMPARE(run.Out, summary);
     TCont after;
-    QVERIFY(LoadFile(after, QString::fromUtf8(Password), file));
+    QVERIFY(LoadFile(after, TSecret(QString::fromUtf8(Password)), file));
     QString expected = "Home / Cards\tVisa\tLogin=ivan\tPassword=1,2\tColour=red";
     for (int i = 1; i <= 12; ++i)
         expected += QStringLiteral("\tX%1=%1").arg(i);

@@ -41,7 +41,7 @@ private slots:
         TCont cont;
         ClearCont(cont, QStringLiteral("All groups"));
         const QString path = Path("new.kvf");
-        SaveFile(cont, Password, path, Stamp);
+        SaveFile(cont, TSecret(Password), path, Stamp, TFileFormat::Compatible());
         QCOMPARE(cont.DateTime, Stamp);
 
         const QByteArray bytes = ReadBytes(path);
@@ -49,7 +49,7 @@ private slots:
         QCOMPARE((bytes.size() - 16) % 8, 0);
 
         TCont back;
-        QVERIFY(LoadFile(back, Password, path));
+        QVERIFY(LoadFile(back, TSecret(Password), path));
         QCOMPARE(back, cont);
     }
 
@@ -57,9 +57,9 @@ private slots:
     {
         TCont cont = SampleCont();
         cont.DateTime = QStringLiteral("01.01.2001 01:01:01");
-        SaveFile(cont, Password, Path("kept.kvf"), Stamp);
+        SaveFile(cont, TSecret(Password), Path("kept.kvf"), Stamp, TFileFormat::Compatible());
         TCont back;
-        QVERIFY(LoadFile(back, Password, Path("kept.kvf")));
+        QVERIFY(LoadFile(back, TSecret(Password), Path("kept.kvf")));
         QCOMPARE(back.DateTime, QStringLiteral("01.01.2001 01:01:01"));
         QCOMPARE(back, cont);
     }
@@ -98,7 +98,7 @@ private slots:
         bool loaded = true;
         bool threw = false;
         try {
-            loaded = LoadFile(cont, password, path);
+            loaded = LoadFile(cont, TSecret(password), path);
         } catch (const TKestrovaError &e) {
             threw = true;
             QVERIFY(!e.Text().isEmpty());
@@ -114,7 +114,7 @@ private slots:
         TCont cont = SampleCont();
         const QString path = Path("missing.kvf");
         try {
-            LoadFile(cont, Password, path);
+            LoadFile(cont, TSecret(Password), path);
             QFAIL("a missing file was read");
         } catch (const TKestrovaError &e) {
             QVERIFY2(e.Text().contains(path), qPrintable(e.Text()));
@@ -126,12 +126,12 @@ private slots:
     {
         TCont cont = SampleCont();
         const QString path = Path("header.kvf");
-        SaveFile(cont, Password, path, Stamp);
+        SaveFile(cont, TSecret(Password), path, Stamp, TFileFormat::Compatible());
         QByteArray bytes = ReadBytes(path);
         bytes.replace(0, 16, QByteArray(16, 'Z'));
         WriteBytes(path, bytes);
         TCont back;
-        QVERIFY(LoadFile(back, Password, path));
+        QVERIFY(LoadFile(back, TSecret(Password), path));
         QCOMPARE(back, cont);
     }
 
@@ -145,10 +145,10 @@ private slots:
         QCOMPARE(ContToString(cont).size(), MaxContainerTextUnits);
 
         const QString path = Path("largest.kvf");
-        SaveFile(cont, Password, path, Stamp);
+        SaveFile(cont, TSecret(Password), path, Stamp, TFileFormat::Compatible());
         QCOMPARE(QFileInfo(path).size(), 131112);
         TCont back;
-        QVERIFY(LoadFile(back, Password, path));
+        QVERIFY(LoadFile(back, TSecret(Password), path));
         QCOMPARE(back, cont);
     }
 
@@ -157,15 +157,17 @@ private slots:
     {
         const QString path = Path("refused.kvf");
         TCont cont = SampleCont();
-        SaveFile(cont, Password, path, Stamp);
+        SaveFile(cont, TSecret(Password), path, Stamp, TFileFormat::Compatible());
         const QByteArray before = ReadBytes(path);
 
         cont.Account[0].Note = QString(MaxContainerTextUnits, u'n');
-        QVERIFY_THROWS_EXCEPTION(TKestrovaError, SaveFile(cont, Password, path, Stamp));
+        QVERIFY_THROWS_EXCEPTION(TKestrovaError,
+                                 SaveFile(cont, TSecret(Password), path, Stamp, TFileFormat::Compatible()));
         QCOMPARE(ReadBytes(path), before);
 
         const QString fresh = Path("never.kvf");
-        QVERIFY_THROWS_EXCEPTION(TKestrovaError, SaveFile(cont, Password, fresh, Stamp));
+        QVERIFY_THROWS_EXCEPTION(TKestrovaError,
+                                 SaveFile(cont, TSecret(Password), fresh, Stamp, TFileFormat::Compatible()));
         QVERIFY(!QFile::exists(fresh));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter("never").size(), 0);
     }
@@ -174,12 +176,12 @@ private slots:
     {
         const QString path = Path("perm.kvf");
         TCont cont = SampleCont();
-        SaveFile(cont, Password, path, Stamp);
+        SaveFile(cont, TSecret(Password), path, Stamp, TFileFormat::Compatible());
         QCOMPARE(QFile::permissions(path) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
 
         // An existing file keeps the permissions its owner gave it.
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-        SaveFile(cont, Password, path, Stamp);
+        SaveFile(cont, TSecret(Password), path, Stamp, TFileFormat::Compatible());
         QCOMPARE(QFile::permissions(path) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     }
 
@@ -188,7 +190,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("ro.kvf");
         TCont cont = SampleCont();
-        SaveFile(cont, Password, path, Stamp);
+        SaveFile(cont, TSecret(Password), path, Stamp, TFileFormat::Compatible());
         const QByteArray before = ReadBytes(path);
         cont.Account[0].Caption = QStringLiteral("Changed");
         bool threw = false;
@@ -197,7 +199,7 @@ private slots:
             if (!readOnly.Available())
                 QSKIP("this file system cannot make a folder read-only");
             try {
-                SaveFile(cont, Password, path, Stamp);
+                SaveFile(cont, TSecret(Password), path, Stamp, TFileFormat::Compatible());
             } catch (const TKestrovaError &e) {
                 threw = true;
                 QVERIFY2(e.Text().contains(path), qPrintable(e.Text()));
@@ -210,7 +212,8 @@ private slots:
     void missingFolderFails()
     {
         TCont cont = SampleCont();
-        QVERIFY_THROWS_EXCEPTION(TKestrovaError, SaveFile(cont, Password, Path("no/such/dir/x.kvf"), Stamp));
+        QVERIFY_THROWS_EXCEPTION(TKestrovaError, SaveFile(cont, TSecret(Password), Path("no/such/dir/x.kvf"), Stamp,
+                                                          TFileFormat::Compatible()));
     }
 };
 

@@ -120,7 +120,8 @@ struct TFixture
         TAppState &state = form->State();
         state.Cont = cont;
         state.CurrentFile = VaultPath();
-        state.CurrentPassword = Password;
+        state.CurrentPassword = TSecret(Password);
+        state.CurrentFormat = TFileFormat::Strong(MinKdfParams);
         form->CreateGroupTree();
         // As with an open container: the header's buttons take the focus by Tab.
         form->EnableMenu();
@@ -181,7 +182,7 @@ struct TFixture
     TCont Saved() const
     {
         TCont cont;
-        if (!LoadFile(cont, Password, VaultPath()))
+        if (!LoadFile(cont, TSecret(Password), VaultPath()))
             qWarning("the saved file does not open");
         return cont;
     }

@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +33,7 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <optional>
 
 #include "ReadOnlyFolder.h"
 #include "TestFiles.h"
@@ -98,6 +100,9 @@ QStringList Msgs(const QList<int> &ids)
     return out;
 }
 
+// What a strong file that does not open is reported as.
+const QString WrongOrDamaged = QStringLiteral("Incorrect password, or the file is damaged.");
+
 QString Caption(const QString &path)
 {
     return QFileInfo(path).fileName() + QStringLiteral(" \u2013 ") + Product;
@@ -145,13 +150,18 @@ QStringList FilesIn(const QString &folder)
     return files;
 }
 
+std::optional<TFileFormat> FormatOnDisk(const QString &path)
+{
+    return DetectFileFormat(ReadBytes(path));
+}
+
 constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // What the core reader finds in a file; an unreadable file fails the test.
 TCont ReadCont(const QString &path, const QString &password)
 {
     TCont cont;
-    if (!LoadFile(cont, password, path))
+    if (!LoadFile(cont, TSecret(password), path))
         qWarning("%s does not open with the password", qPrintable(path));
     return cont;
 }
@@ -159,7 +169,7 @@ TCont ReadCont(const QString &path, const QString &password)
 bool Opens(const QString &path, const QString &password)
 {
     TCont cont;
-    return LoadFile(cont, password, path);
+    return LoadFile(cont, TSecret(password), path);
 }
 
 // Types text the way a keyboard does, one key event per character, also for
@@ -194,6 +204,8 @@ struct TFixture
             WriteBytes(ConfigPath(), configText.toUtf8());
         platform = TScriptedPlatform();
         form = std::make_unique<TMainForm>(platform, ConfigPath());
+        // New files get the cheapest key derivation; only its cost differs.
+        form->State().NewFileKdf = MinKdfParams;
         form->show();
         if (!QTest::qWaitForWindowActive(form.get()))
             qWarning("window not active");
@@ -253,10 +265,30 @@ struct TFixture
         Activate(QStringLiteral("SpeedButton14"));
     }
 
-    // A container file written by the core and opened through the window.
-    void OpenSample(const QString &path, const QString &password, TCont cont = SampleCont())
+    // A new vault through the File menu: the question answered Yes, the
+    // password typed twice, the compatible format ticked when asked for (the
+    // page offers the strong one first), the file chosen in the save dialog.
+    void CreateThroughWindow(const QString &path, const QString &password, bool compatible = false)
     {
-        SaveFile(cont, password, path, StartStamp);
+        platform.Replies.enqueue(TReply::Yes);
+        Activate(QStringLiteral("Item11"));
+        auto *choice = Find<QCheckBox>(QStringLiteral("CompatibleCheck"));
+        QVERIFY(choice && choice->isVisible());
+        QVERIFY(!choice->isChecked());
+        if (compatible)
+            Activate(QStringLiteral("CompatibleCheck"));
+        TypeInto(QStringLiteral("Password1"), password);
+        TypeInto(QStringLiteral("Password2"), password);
+        platform.SaveFileNames.enqueue(path);
+        Activate(QStringLiteral("SpeedButton15"));
+        QCOMPARE(State().CurrentFile, path);
+    }
+
+    // A container file written by the core and opened through the window.
+    void OpenSample(const QString &path, const QString &password, TCont cont = SampleCont(),
+                    const TFileFormat &format = TFileFormat::Compatible())
+    {
+        SaveFile(cont, TSecret(password), path, StartStamp, format);
         OpenThroughWindow(path, password);
         QCOMPARE(State().CurrentFile, path);
     }
@@ -289,6 +321,11 @@ private slots:
     void exportSave();
     void readOnlyFolder_data();
     void readOnlyFolder();
+    void newFileFormat_data();
+    void newFileFormat();
+    void noticeFollowsTheOpenFile();
+    void convertOnPasswordPage_data();
+    void convertOnPasswordPage();
 };
 
 void TestGuiFiles::create_data()
@@ -390,7 +427,7 @@ void TestGuiFiles::create()
     if (created) {
         // The core reader finds the begun container: the root group and the start stamp.
         TCont read;
-        QVERIFY(LoadFile(read, password1, path));
+        QVERIFY(LoadFile(read, TSecret(password1), path));
         QCOMPARE(read.Group.size(), 1);
         QCOMPARE(read.Group.constFirst().Name, QStringLiteral("All groups"));
         QVERIFY(read.Account.isEmpty());
@@ -398,7 +435,7 @@ void TestGuiFiles::create()
         QCOMPARE(read, state.Cont);
         QCOMPARE(DiskBits(path), OwnerOnly);
         QCOMPARE(state.CurrentFile, path);
-        QCOMPARE(state.CurrentPassword, password1);
+        QCOMPARE(state.CurrentPassword.ToString(), password1);
         QVERIFY2(f.ReadConfig().contains(QStringLiteral("FileName=") + path), qPrintable(f.ReadConfig()));
         QCOMPARE(form.windowTitle(), QStringLiteral("Vault.kvf \u2013 Kestrova Password Manager"));
         QCOMPARE(f.Page(), QStringLiteral("List"));
@@ -413,7 +450,7 @@ void TestGuiFiles::create()
         QCOMPARE(FilesIn(f.dir.path()), QStringList{QStringLiteral("config.ini")});
         QCOMPARE(f.ReadConfig(), configBefore);
         QVERIFY(state.CurrentFile.isEmpty());
-        QVERIFY(state.CurrentPassword.isEmpty());
+        QVERIFY(state.CurrentPassword.IsEmpty());
         QCOMPARE(form.windowTitle(), Product);
         QCOMPARE(f.Page(), QStringLiteral("NewFile"));
         QVERIFY(!f.ContainerMenus());
@@ -426,16 +463,13 @@ void TestGuiFiles::create()
 void TestGuiFiles::lifeOfAVault()
 {
     // Create, reopen in a later run, re-key, and reopen with the new password only.
+    // The file is strong throughout, and a wrong password says it may be damaged.
     TFixture f;
     const QString path = f.Path(QStringLiteral("Life.kvf"));
     f.Start();
-    f.platform.Replies.enqueue(TReply::Yes);
-    f.Activate(QStringLiteral("Item11"));
-    f.TypeInto(QStringLiteral("Password1"), PasswordA);
-    f.TypeInto(QStringLiteral("Password2"), PasswordA);
-    f.platform.SaveFileNames.enqueue(path);
-    f.Activate(QStringLiteral("SpeedButton15"));
-    QCOMPARE(f.State().CurrentFile, path);
+    f.CreateThroughWindow(path, PasswordA);
+    // A new vault is strong unless the compatible format was chosen.
+    QVERIFY(IsStrongFile(ReadBytes(path)));
 
     f.Start();
     f.Activate(QStringLiteral("OpenFileButton"));
@@ -443,16 +477,16 @@ void TestGuiFiles::lifeOfAVault()
     QVERIFY(f.Edit(QStringLiteral("Password"))->hasFocus());
     f.TypeInto(QStringLiteral("Password"), PasswordB);
     f.Activate(QStringLiteral("SpeedButton14"));
-    QCOMPARE(f.platform.Notices, Msgs({25}));
+    QCOMPARE(f.platform.Notices, QStringList{WrongOrDamaged});
     QVERIFY(f.Edit(QStringLiteral("Password"))->text().isEmpty());
     QCOMPARE(f.Page(), QStringLiteral("OpenFile"));
     QCOMPARE(f.form->windowTitle(), Product);
-    QVERIFY(f.State().CurrentPassword.isEmpty());
+    QVERIFY(f.State().CurrentPassword.IsEmpty());
     QVERIFY(!f.ContainerMenus());
 
     f.TypeInto(QStringLiteral("Password"), PasswordA);
     QTest::keyClick(f.Edit(QStringLiteral("Password")), Qt::Key_Return);
-    QCOMPARE(f.platform.Notices, Msgs({25}));
+    QCOMPARE(f.platform.Notices, QStringList{WrongOrDamaged});
     QCOMPARE(f.Page(), QStringLiteral("List"));
     QCOMPARE(f.form->windowTitle(), Caption(path));
     QVERIFY(f.ContainerMenus());
@@ -462,18 +496,18 @@ void TestGuiFiles::lifeOfAVault()
     f.TypeInto(QStringLiteral("Password21"), PasswordNew);
     f.TypeInto(QStringLiteral("Password22"), PasswordNew);
     f.Activate(QStringLiteral("SpeedButton19"));
-    QCOMPARE(f.platform.Notices, Msgs({25, 30}));
+    QCOMPARE(f.platform.Notices, (QStringList{WrongOrDamaged, Msg(30)}));
     QVERIFY(Opens(path, PasswordNew));
     QVERIFY(!Opens(path, PasswordA));
 
     f.Start();
     f.OpenThroughWindow(QString(), PasswordA);
-    QCOMPARE(f.platform.Notices, Msgs({25}));
-    QVERIFY(f.State().CurrentPassword.isEmpty());
+    QCOMPARE(f.platform.Notices, QStringList{WrongOrDamaged});
+    QVERIFY(f.State().CurrentPassword.IsEmpty());
     f.TypeInto(QStringLiteral("Password"), PasswordNew);
     f.Activate(QStringLiteral("SpeedButton14"));
-    QCOMPARE(f.platform.Notices, Msgs({25}));
-    QCOMPARE(f.State().CurrentPassword, PasswordNew);
+    QCOMPARE(f.platform.Notices, QStringList{WrongOrDamaged});
+    QCOMPARE(f.State().CurrentPassword.ToString(), PasswordNew);
     QCOMPARE(f.Page(), QStringLiteral("List"));
 }
 
@@ -587,7 +621,7 @@ void TestGuiFiles::openAnotherFile()
 
     if (other == u"container" || other == u"deleted" || other == u"not opened") {
         TCont b = OtherCont();
-        SaveFile(b, PasswordB, pathB, StartStamp);
+        SaveFile(b, TSecret(PasswordB), pathB, StartStamp, TFileFormat::Compatible());
     } else if (other == u"malformed") {
         WriteBytes(pathB, EncryptContainerText(QStringLiteral("no sections here"), PasswordB));
     } else if (other == u"empty sample") {
@@ -629,7 +663,7 @@ void TestGuiFiles::openAnotherFile()
     if (opens) {
         QCOMPARE(state.Cont, ReadCont(pathB, PasswordB));
         QCOMPARE(state.CurrentFile, pathB);
-        QCOMPARE(state.CurrentPassword, PasswordB);
+        QCOMPARE(state.CurrentPassword.ToString(), PasswordB);
         QCOMPARE(form.windowTitle(), Caption(pathB));
         QVERIFY2(f.ReadConfig().contains(QStringLiteral("FileName=") + pathB), qPrintable(f.ReadConfig()));
         QCOMPARE(f.Page(), QStringLiteral("List"));
@@ -639,7 +673,7 @@ void TestGuiFiles::openAnotherFile()
         // caption, the last path and the screen.
         QCOMPARE(state.Cont, contA);
         QCOMPARE(state.CurrentFile, pathA);
-        QCOMPARE(state.CurrentPassword, PasswordA);
+        QCOMPARE(state.CurrentPassword.ToString(), PasswordA);
         QCOMPARE(form.windowTitle(), Caption(pathA));
         QCOMPARE(f.ReadConfig(), configA);
         if (other == u"not opened") {
@@ -673,7 +707,7 @@ void TestGuiFiles::openEndsMoveMode()
     f.OpenSample(pathA, PasswordA);
     TCont b = OtherCont();
     b.Account.append(TAccount{2, 1, QStringLiteral("Bank"), QString()});
-    SaveFile(b, PasswordB, pathB, StartStamp);
+    SaveFile(b, TSecret(PasswordB), pathB, StartStamp, TFileFormat::Compatible());
     form.StartMoveMode();
     QCOMPARE(form.State().Mode, 1);
     f.platform.Replies.enqueue(TReply::Yes);
@@ -747,7 +781,7 @@ void TestGuiFiles::rekey()
         // The same container, stamp and content, under the new password only.
         QCOMPARE(ReadCont(path, password21), form.State().Cont);
         QVERIFY(!Opens(path, PasswordA));
-        QCOMPARE(form.State().CurrentPassword, password21);
+        QCOMPARE(form.State().CurrentPassword.ToString(), password21);
         // The new password opens the file in the window.
         f.Start();
         f.OpenThroughWindow(QString(), password21);
@@ -755,7 +789,7 @@ void TestGuiFiles::rekey()
         QCOMPARE(f.State().CurrentFile, path);
     } else {
         QCOMPARE(ReadBytes(path), before);
-        QCOMPARE(form.State().CurrentPassword, PasswordA);
+        QCOMPARE(form.State().CurrentPassword.ToString(), PasswordA);
     }
 }
 
@@ -791,7 +825,7 @@ void TestGuiFiles::newFileQuestion()
     if (reply != TReply::Yes) {
         QCOMPARE(state.Cont, changed);
         QCOMPARE(state.CurrentFile, path);
-        QCOMPARE(state.CurrentPassword, PasswordA);
+        QCOMPARE(state.CurrentPassword.ToString(), PasswordA);
         QCOMPARE(f.Page(), QStringLiteral("List"));
         f.Close();
         QCOMPARE(ReadCont(path, PasswordA), changed);
@@ -799,14 +833,14 @@ void TestGuiFiles::newFileQuestion()
     }
     QCOMPARE(f.Page(), QStringLiteral("NewFile"));
     QVERIFY(state.CurrentFile.isEmpty());
-    QVERIFY(state.CurrentPassword.isEmpty());
+    QVERIFY(state.CurrentPassword.IsEmpty());
     // A create whose dialog is cancelled leaves no password behind either.
     f.TypeInto(QStringLiteral("Password1"), PasswordB);
     f.TypeInto(QStringLiteral("Password2"), PasswordB);
     f.platform.SaveFileNames.enqueue(QString());
     f.Activate(QStringLiteral("SpeedButton15"));
     QVERIFY(state.CurrentFile.isEmpty());
-    QVERIFY(state.CurrentPassword.isEmpty());
+    QVERIFY(state.CurrentPassword.IsEmpty());
     // Nothing of the old container stays in the list or the trees: a stale
     // row would open an empty profile and save into the new container.
     for (const char *name : {"TreeView1", "TreeView3"}) {
@@ -824,7 +858,7 @@ void TestGuiFiles::newFileQuestion()
     QCOMPARE(f.platform.Notices, Msgs({NoFileNotice}));
     QVERIFY(f.Edit(QStringLiteral("Password21"))->text().isEmpty());
     QVERIFY(state.CurrentFile.isEmpty());
-    QVERIFY(state.CurrentPassword.isEmpty());
+    QVERIFY(state.CurrentPassword.IsEmpty());
     f.Activate(QStringLiteral("Item13"));
     // The forgotten container is not written, neither by Save File nor at close.
     f.Close();
@@ -1100,14 +1134,14 @@ void TestGuiFiles::readOnlyFolder()
     if (action == u"create") {
         // Nothing of the new container became current.
         QVERIFY(state.CurrentFile.isEmpty());
-        QVERIFY(state.CurrentPassword.isEmpty());
+        QVERIFY(state.CurrentPassword.IsEmpty());
         return;
     }
     // The change stays in memory, under the old file and password; the next
     // save that can write it does.
     QCOMPARE(state.Cont, changed);
     QCOMPARE(state.CurrentFile, path);
-    QCOMPARE(state.CurrentPassword, PasswordA);
+    QCOMPARE(state.CurrentPassword.ToString(), PasswordA);
     if (action == u"export")
         QVERIFY(f.Find<QPlainTextEdit>(QStringLiteral("Memo1"))->document()->toRawText().contains(u"Bank"));
     f.Close();
@@ -1116,3 +1150,135 @@ void TestGuiFiles::readOnlyFolder()
 
 QTEST_MAIN(TestGuiFiles)
 #include "tst_gui_files.moc"
+
+// A new vault is strong unless the compatible format is chosen on the page;
+// the choice holds for every later save and is offered afresh each time.
+void TestGuiFiles::newFileFormat_data()
+{
+    QTest::addColumn<bool>("compatible");
+    QTest::newRow("strong by default") << false;
+    QTest::newRow("compatible chosen") << true;
+}
+
+void TestGuiFiles::newFileFormat()
+{
+    QFETCH(bool, compatible);
+    TFixture f;
+    f.Start();
+    const TFileFormat expected = compatible ? TFileFormat::Compatible() : TFileFormat::Strong(MinKdfParams);
+    const QString path = f.Path(QStringLiteral("New.kvf"));
+    auto *notice = f.Find<QLabel>(QStringLiteral("FormatNotice"));
+
+    f.CreateThroughWindow(path, PasswordA, compatible);
+    QCOMPARE(FormatOnDisk(path), std::optional(expected));
+    QCOMPARE(f.State().CurrentFormat, expected);
+    QCOMPARE(notice->isVisible(), compatible);
+
+    // A change is saved in the same format, never converted silently.
+    f.State().Cont.Group.append(TGroup{2, 1, QStringLiteral("Mail"), QString(), false});
+    f.Activate(QStringLiteral("Item13"));
+    QCOMPARE(FormatOnDisk(path), std::optional(expected));
+    QCOMPARE(ReadCont(path, PasswordA).Group.size(), 2);
+
+    f.platform.Replies.enqueue(TReply::Yes);
+    f.Activate(QStringLiteral("Item11"));
+    QVERIFY(!f.Find<QCheckBox>(QStringLiteral("CompatibleCheck"))->isChecked());
+    QVERIFY(!notice->isVisible());
+    QVERIFY(f.platform.Errors.isEmpty());
+}
+
+// The notice line and the offer to convert stand exactly while a compatible
+// file is open.
+void TestGuiFiles::noticeFollowsTheOpenFile()
+{
+    TFixture f;
+    f.Start();
+    auto *notice = f.Find<QLabel>(QStringLiteral("FormatNotice"));
+    auto *offer = f.Find<QCheckBox>(QStringLiteral("StrongCheck"));
+    const auto offered = [&] {
+        f.Activate(QStringLiteral("Item32"));
+        return offer->isVisible();
+    };
+    QVERIFY(!notice->isVisible());
+
+    const QString old = f.Path(QStringLiteral("Old.kvf"));
+    const QString strong = f.Path(QStringLiteral("Strong.kvf"));
+    f.OpenSample(old, PasswordA);
+    QVERIFY(notice->isVisible());
+    QVERIFY(offered());
+    f.Activate(QStringLiteral("StrongCheck"));
+    QVERIFY(offer->isChecked());
+    // The offer is made afresh for every file opened: a tick given before
+    // never converts the file opened next.
+    f.OpenThroughWindow(old, PasswordA);
+    QVERIFY(offered());
+    QVERIFY(!offer->isChecked());
+
+    f.OpenSample(strong, PasswordB, SampleCont(), TFileFormat::Strong(MinKdfParams));
+    QVERIFY(!notice->isVisible());
+    QVERIFY(!offered());
+    QCOMPARE(f.State().CurrentFormat, TFileFormat::Strong(MinKdfParams));
+
+    // A wrong password keeps the open file's notice as it is.
+    f.OpenThroughWindow(old, PasswordB);
+    QCOMPARE(f.platform.Notices, Msgs({25}));
+    QVERIFY(!notice->isVisible());
+
+    f.OpenThroughWindow(old, PasswordA);
+    QVERIFY(notice->isVisible());
+    f.platform.Replies.enqueue(TReply::Yes);
+    f.Activate(QStringLiteral("Item11"));
+    QVERIFY(!notice->isVisible());
+    QVERIFY(f.platform.Errors.isEmpty());
+}
+
+// Re-keying keeps the format unless a compatible file is converted on the
+// page. Converted files get the cost of new ones; a strong file keeps its own.
+void TestGuiFiles::convertOnPasswordPage_data()
+{
+    QTest::addColumn<TFileFormat>("before");
+    QTest::addColumn<bool>("convert");
+    QTest::addColumn<TFileFormat>("after");
+
+    const TKdfParams newFiles{2, 16 * KiB};
+    QTest::newRow("compatible, converted") << TFileFormat::Compatible() << true << TFileFormat::Strong(newFiles);
+    QTest::newRow("compatible, kept") << TFileFormat::Compatible() << false << TFileFormat::Compatible();
+    QTest::newRow("strong keeps its cost")
+        << TFileFormat::Strong(MinKdfParams) << false << TFileFormat::Strong(MinKdfParams);
+}
+
+void TestGuiFiles::convertOnPasswordPage()
+{
+    QFETCH(TFileFormat, before);
+    QFETCH(bool, convert);
+    QFETCH(TFileFormat, after);
+
+    TFixture f;
+    f.Start();
+    f.State().NewFileKdf = TKdfParams{2, 16 * KiB};
+    const QString path = f.Path(QStringLiteral("Vault.kvf"));
+    f.OpenSample(path, PasswordA, SampleCont(), before);
+    const QByteArray bytesBefore = ReadBytes(path);
+
+    f.Activate(QStringLiteral("Item32"));
+    if (convert)
+        f.Activate(QStringLiteral("StrongCheck"));
+    f.TypeInto(QStringLiteral("Password21"), PasswordNew);
+    f.TypeInto(QStringLiteral("Password22"), PasswordNew);
+    f.Activate(QStringLiteral("SpeedButton19"));
+    QCOMPARE(f.platform.Notices, Msgs({30}));
+
+    QCOMPARE(FormatOnDisk(path), std::optional(after));
+    QCOMPARE(f.State().CurrentFormat, after);
+    QVERIFY(!Opens(path, PasswordA));
+    QCOMPARE(ReadCont(path, PasswordNew), f.State().Cont);
+    if (after.IsStrong() && before.IsStrong()) // a fresh salt on re-key
+        QVERIFY(ReadStrongHeader(ReadBytes(path)).Salt != ReadStrongHeader(bytesBefore).Salt);
+    QCOMPARE(f.Find<QLabel>(QStringLiteral("FormatNotice"))->isVisible(), !after.IsStrong());
+    QCOMPARE(f.Find<QCheckBox>(QStringLiteral("StrongCheck"))->isVisible(), !after.IsStrong());
+
+    // The next save keeps what the re-key left.
+    f.Activate(QStringLiteral("Item13"));
+    QCOMPARE(FormatOnDisk(path), std::optional(after));
+    QVERIFY(f.platform.Errors.isEmpty());
+}

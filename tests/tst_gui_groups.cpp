@@ -82,8 +82,10 @@ struct TFixture
         TAppState &state = form->State();
         state.Cont = cont;
         state.CurrentFile = FilePath();
-        state.CurrentPassword = Password;
-        SaveFile(state.Cont, Password, FilePath(), QStringLiteral("01.02.2024 10:00:00"));
+        state.CurrentPassword = TSecret(Password);
+        state.CurrentFormat = TFileFormat::Strong(MinKdfParams);
+        SaveFile(state.Cont, state.CurrentPassword, FilePath(), QStringLiteral("01.02.2024 10:00:00"),
+                 state.CurrentFormat);
         form->CreateGroupTree();
         return *form;
     }
@@ -102,7 +104,7 @@ struct TFixture
     TCont Reopen() const
     {
         TCont cont;
-        if (!LoadFile(cont, Password, FilePath()))
+        if (!LoadFile(cont, TSecret(Password), FilePath()))
             qWarning("the container file does not open");
         return cont;
     }

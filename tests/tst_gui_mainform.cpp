@@ -67,6 +67,8 @@ struct TFixture
         if (!configText.isEmpty())
             WriteConfig(configText);
         form = std::make_unique<TMainForm>(platform, ConfigPath());
+        // New files get the cheapest key derivation; only its cost differs.
+        form->State().NewFileKdf = MinKdfParams;
         return *form;
     }
 
@@ -198,7 +200,7 @@ void TestMainForm::firstScreen()
     QVERIFY(f.Find<QLineEdit>(QStringLiteral("Password"))->text().isEmpty());
     QCOMPARE(form.windowTitle(), QStringLiteral("Kestrova Password Manager"));
     QCOMPARE(form.State().CurDateTime, QStringLiteral("05.03.2024 07:08:09"));
-    QVERIFY(form.State().CurrentPassword.isEmpty());
+    QVERIFY(form.State().CurrentPassword.IsEmpty());
     QCOMPARE(form.State().Cont.Group.size(), 1);
     QVERIFY(f.platform.Errors.isEmpty());
 }
@@ -471,7 +473,8 @@ void TestMainForm::newFileQuestion()
         form.SetEditMode(true);
     }
     state.CurrentFile = f.dir.filePath(QStringLiteral("Work.kvf"));
-    state.CurrentPassword = QStringLiteral("secret");
+    state.CurrentPassword = TSecret(QStringLiteral("secret"));
+    state.CurrentFormat = TFileFormat::Strong(MinKdfParams);
     state.Cont.Group.append(TGroup{2, 1, QStringLiteral("Mail"), QString(), false});
     f.Find<QLineEdit>(QStringLiteral("Password1"))->setText(QStringLiteral("typed"));
     const QString pageBefore = f.Page();
@@ -492,7 +495,7 @@ void TestMainForm::newFileQuestion()
         QCOMPARE(f.Page(), QStringLiteral("NewFile"));
         QCOMPARE(f.Title(), QStringLiteral("New container file"));
         QVERIFY(state.CurrentFile.isEmpty());
-        QVERIFY(state.CurrentPassword.isEmpty());
+        QVERIFY(state.CurrentPassword.IsEmpty());
         QCOMPARE(state.Cont.Group.size(), 1);
         QCOMPARE(state.Cont.Group.constFirst().Name, QStringLiteral("All groups"));
         QVERIFY(f.Find<QLineEdit>(QStringLiteral("Password1"))->text().isEmpty());
@@ -500,7 +503,7 @@ void TestMainForm::newFileQuestion()
         QCOMPARE(f.Page(), pageBefore);
         QCOMPARE(f.Title(), titleBefore);
         QCOMPARE(state.CurrentFile, f.dir.filePath(QStringLiteral("Work.kvf")));
-        QCOMPARE(state.CurrentPassword, QStringLiteral("secret"));
+        QCOMPARE(state.CurrentPassword.ToString(), QStringLiteral("secret"));
         QCOMPARE(state.Cont, contBefore);
         QCOMPARE(f.Find<QLineEdit>(QStringLiteral("Password1"))->text(), QStringLiteral("typed"));
     }
@@ -556,6 +559,14 @@ void TestMainForm::setLang_data()
         {"Image15", "toolTip", "Delete row", "Удалить строку"},
         {"N14", "text", "Move accounts to other group", "Переместить"},
         {"SpeedButton16", "text", "Save As Text", "Сохранить как текст"},
+        {"CompatibleCheck", "text", "Compatible with older versions (weaker protection)",
+         "Совместимость со старыми версиями (слабая защита)"},
+        {"StrongCheck", "text", "Use strong protection", "Использовать сильную защиту"},
+        {"FormatNotice", "text",
+         "This file uses the older, weaker protection. To convert it, set a new password in "
+         "\u201cSetting \u2192 Change Password\u201d with \u201cUse strong protection\u201d checked.",
+         "Этот файл защищён по-старому, слабее. Чтобы перевести его на сильную защиту, задайте новый пароль в "
+         "«Настройки → Смена пароля» с отметкой «Использовать сильную защиту»."},
     };
     for (const char *lang : {"en", "ru"}) {
         for (const TRow &row : rows) {
@@ -823,7 +834,8 @@ void TestMainForm::closeSavesOnlyAnOpenContainer()
     QCOMPARE(form.OpenFile->PendingFile, withFile ? path : QString());
     QVERIFY(state.CurrentFile.isEmpty());
     if (withPassword) {
-        state.CurrentPassword = QStringLiteral("secret7");
+        state.CurrentPassword = TSecret(QStringLiteral("secret7"));
+        state.CurrentFormat = TFileFormat::Strong(MinKdfParams);
         if (withFile)
             state.CurrentFile = path; // as a successful open leaves it
     }
@@ -834,7 +846,7 @@ void TestMainForm::closeSavesOnlyAnOpenContainer()
     QCOMPARE(QFile::exists(path), withFile && withPassword);
     if (withFile && withPassword) {
         TCont read;
-        QVERIFY(LoadFile(read, QStringLiteral("secret7"), path));
+        QVERIFY(LoadFile(read, TSecret(QStringLiteral("secret7")), path));
         QCOMPARE(read.Group, state.Cont.Group);
         QCOMPARE(read.DateTime, state.CurDateTime);
     }
@@ -849,7 +861,7 @@ void TestMainForm::errorOfAHandlerIsShown()
     form.SetAboutMode();
     const QString missingFolder = f.dir.filePath(QStringLiteral("gone/Vault.kvf"));
     form.State().CurrentFile = missingFolder;
-    form.State().CurrentPassword = QStringLiteral("secret7");
+    form.State().CurrentPassword = TSecret(QStringLiteral("secret7"));
 
     Trigger(f.Find<QAction>(QStringLiteral("Item13")));
 

@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools
-    nettle-dev libxcb1-dev libxcb-xinput-dev libxcb-xtest0-dev
+    nettle-dev libsodium-dev libxcb1-dev libxcb-xinput-dev libxcb-xtest0-dev
     fonts-dejavu-core fonts-liberation xvfb qt6-translations-l10n
     librsvg2-bin
     # the package and its checks (tools/package.sh, tools/check-package.sh)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/Records.h"
+#include "model/Secret.h"
+#include "storage/ContainerFile.h"
 
 #include <QList>
 #include <QString>
@@ -15,7 +17,11 @@ struct TAppState
 {
     TCont Cont;
     QString CurrentFile;      // full path of the container file in use, or empty
-    QString CurrentPassword;  // master password of the open container, or empty
+    TSecret CurrentPassword;  // master password of the open container, or empty
+    TFileFormat CurrentFormat; // format of CurrentFile; every save keeps it
+    // The cost of the key derivation for files made strong here: new ones and
+    // compatible ones converted on the change-password page.
+    TKdfParams NewFileKdf = DefaultKdfParams;
     int32_t CurGroupId = 0;   // group selected last in either group tree; 0: none
     int32_t CurAccountId = 0; // profile selected in the list or open in the editor; 0: none
     int32_t Mode = 0;         // 0: normal; 1: profiles are being moved

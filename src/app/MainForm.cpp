@@ -148,6 +148,12 @@ void TMainForm::CreatePages()
 
     HeaderPanel = new THeaderPanel(central);
     Panel2 = new TTitleBar(central);
+    FormatNotice = new QLabel(central);
+    FormatNotice->setObjectName(QStringLiteral("FormatNotice"));
+    FormatNotice->setWordWrap(true);
+    FormatNotice->setContentsMargins(12, 6, 12, 6);
+    FormatNotice->setStyleSheet(QStringLiteral("QLabel { background: #FFF4CE; color: #4A3B00; }"));
+    FormatNotice->setVisible(false);
     Main = new QStackedWidget(central);
     Main->setObjectName(QStringLiteral("Main"));
     SetBackground(Main, Qt::white);
@@ -194,6 +200,7 @@ void TMainForm::CreatePages()
 
     column->addWidget(HeaderPanel);
     column->addWidget(Panel2);
+    column->addWidget(FormatNotice);
     column->addWidget(Main, 1);
     setCentralWidget(central);
 }
@@ -394,6 +401,8 @@ void TMainForm::SetLang(const QString &lang)
     Setting->SetLang(lang);
     Common->SetLang(lang);
     Password->SetLang(lang);
+    FormatNotice->setText(getText(lang, TText::CompatibleNotice)
+                              .arg(getMenu(lang, 9), getMenu(lang, 11), getText(lang, TText::PasswordUseStrong)));
     if (OpenFile.Built())
         OpenFile->SetLang(lang);
     if (About.Built())

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QMenu;
@@ -225,6 +226,8 @@ public:
 
     THeaderPanel *HeaderPanel = nullptr;
     TTitleBar *Panel2 = nullptr;
+    // A line under the title while a file in the compatible format is open.
+    QLabel *FormatNotice = nullptr;
     QStackedWidget *Main = nullptr;
     TLazyPage<TOpenFilePage> OpenFile;
     TLazyPage<TListPage> List;
@@ -261,12 +264,14 @@ private:
     void ConnectOpenFileHandlers();
     void ConnectSystemHandlers();
     // False, with a notice, for a master password longer than any file takes.
-    bool PasswordWithinLimit(const QString &password);
+    bool PasswordWithinLimit(qsizetype length);
     // Messages 26, 27 (both clear the fields), the notice of a password too long and 28 for a new password; true
     // when the password may be set.
     bool AcceptNewPassword(const QString &password, const QString &confirmation,
                            const std::function<void()> &clearFields);
     void ShowOpenedContainer(const QString &fileName);
+    // The notice line and the change-password page's offer for a compatible file.
+    void ShowFileFormat();
     void ConnectListHandlers();
     void ConnectAddHandlers();
     // The two trees show one container: they are filled together once both

@@ -21,12 +21,14 @@
 #include "storage/PasswordPage.h"
 #include "storage/SystemPage.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <functional>
-#include <QPushButton>
 
 #include <utility>
 
@@ -39,6 +41,17 @@ QString ContainerFilter()
 {
     return QStringLiteral("Kestrova Password Manager (*.kvf)");
 }
+
+// The wait cursor while a key is derived (about half a second for a strong
+// file) and the file is written.
+class TBusyCursor
+{
+public:
+    TBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    TBusyCursor(const TBusyCursor &) = delete;
+    TBusyCursor &operator=(const TBusyCursor &) = delete;
+};
 
 QString FileNameOnly(const QString &path)
 {
@@ -71,12 +84,14 @@ void TMainForm::SpeedButton14Click()
         m_platform.Notice(getMsg(m_state.gLang, 21));
         return;
     }
-    const QString password = OpenFile->Password->text();
-    if (password.isEmpty()) {
+    // The typed text goes into locked memory at once; the edit field keeps
+    // Qt's own copy only until it is cleared below.
+    TSecret password(OpenFile->Password->text());
+    if (password.IsEmpty()) {
         m_platform.Notice(getMsg(m_state.gLang, 22));
         return;
     }
-    if (!PasswordWithinLimit(password)) {
+    if (!PasswordWithinLimit(password.Length())) {
         OpenFile->Password->clear();
         return;
     }
@@ -89,14 +104,23 @@ void TMainForm::SpeedButton14Click()
     // Read into a container of its own: a wrong password or an error leaves
     // the open container, its file and its password as they are.
     TCont opened;
-    if (!LoadFile(opened, password, fileName)) {
+    TFileFormat format;
+    bool loaded = false;
+    {
+        const TBusyCursor busy;
+        loaded = LoadFile(opened, password, fileName, &format);
+    }
+    if (!loaded) {
         OpenFile->Password->clear();
-        m_platform.Notice(getMsg(m_state.gLang, 25));
+        // A strong file cannot tell a wrong password from a changed byte.
+        m_platform.Notice(format.IsStrong() ? getText(m_state.gLang, TText::WrongPasswordOrDamaged)
+                                            : getMsg(m_state.gLang, 25));
         return;
     }
     m_state.Cont = std::move(opened);
     m_state.CurrentFile = fileName;
-    m_state.CurrentPassword = password;
+    m_state.CurrentPassword = std::move(password);
+    m_state.CurrentFormat = format;
     OpenFile->Password->clear();
     ShowOpenedContainer(fileName);
     SaveIni(fileName);
@@ -107,7 +131,9 @@ void TMainForm::ShowNewFile()
     if (m_platform.Question(getMsg(m_state.gLang, 16)) != TPlatform::TAnswer::Yes)
         return;
     m_state.CurrentFile.clear();
-    m_state.CurrentPassword.clear();
+    m_state.CurrentPassword = TSecret();
+    m_state.CurrentFormat = TFileFormat();
+    ShowFileFormat();
     ClearCont(m_state.Cont, getCap(m_state.gLang, 76));
     // A move begun in the container that is gone has nothing left to move.
     CancelMoveMode();
@@ -122,12 +148,13 @@ void TMainForm::ShowNewFile()
     Panel2->TitlePanel->setText(getCap(m_state.gLang, 58));
     NewFile->Password1->clear();
     NewFile->Password2->clear();
+    NewFile->CompatibleCheck->setChecked(false);
     ShowPage(NewFilePage);
 }
 
-bool TMainForm::PasswordWithinLimit(const QString &password)
+bool TMainForm::PasswordWithinLimit(qsizetype length)
 {
-    if (password.size() <= MaxMasterPasswordLength)
+    if (length <= MaxMasterPasswordLength)
         return true;
     m_platform.Notice(getText(m_state.gLang, TText::PasswordTooLong).arg(MaxMasterPasswordLength));
     return false;
@@ -146,7 +173,7 @@ bool TMainForm::AcceptNewPassword(const QString &password, const QString &confir
         clearFields();
         return false;
     }
-    if (!PasswordWithinLimit(password)) {
+    if (!PasswordWithinLimit(password.size())) {
         clearFields();
         return false;
     }
@@ -166,18 +193,24 @@ void TMainForm::SpeedButton15Click()
     if (!AcceptNewPassword(password1->text(), password2->text(), clearFields))
         return;
 
-    const QString password = password1->text();
+    TSecret password(password1->text());
     const QString fileName =
         m_platform.GetSaveFileName(ContainerFilter(), QStringLiteral("Passwords.kvf"), QStringLiteral("kvf"));
     if (fileName.isEmpty()) {
         clearFields();
         return;
     }
+    const TFileFormat format =
+        NewFile->CompatibleCheck->isChecked() ? TFileFormat::Compatible() : TFileFormat::Strong(m_state.NewFileKdf);
     // The new container becomes the open one only once its file is written; a
     // failed write leaves no file, password or caption behind.
-    SaveFile(m_state.Cont, password, fileName, m_state.CurDateTime);
+    {
+        const TBusyCursor busy;
+        SaveFile(m_state.Cont, password, fileName, m_state.CurDateTime, format);
+    }
     m_state.CurrentFile = fileName;
-    m_state.CurrentPassword = password;
+    m_state.CurrentPassword = std::move(password);
+    m_state.CurrentFormat = format;
     clearFields();
     ShowOpenedContainer(fileName);
     SaveIni(fileName);
@@ -192,6 +225,7 @@ void TMainForm::ShowOpenedContainer(const QString &fileName)
         System->SetExportText(QString());
     m_state.CurGroupId = 0;
     m_state.CurAccountId = 0;
+    ShowFileFormat();
     EnableMenu();
     CreateGroupTree();
     ShowAccountList();
@@ -209,7 +243,7 @@ void TMainForm::SpeedButton19Click()
     };
     // A container begun anew has no file yet: its password is chosen when
     // it is first saved.
-    if (m_state.CurrentFile.isEmpty() || m_state.CurrentPassword.isEmpty()) {
+    if (m_state.CurrentFile.isEmpty() || m_state.CurrentPassword.IsEmpty()) {
         m_platform.Notice(getText(m_state.gLang, TText::NoFileToRekey));
         clearFields();
         return;
@@ -217,20 +251,39 @@ void TMainForm::SpeedButton19Click()
     if (!AcceptNewPassword(password21->text(), password22->text(), clearFields))
         return;
 
-    // The new password holds only once the file is written under it: a failed
-    // write leaves the file and every later save on the old one.
-    const QString password = password21->text();
-    SaveFile(m_state.Cont, password, m_state.CurrentFile, m_state.CurDateTime);
-    m_state.CurrentPassword = password;
+    // The new password (and format) hold only once the file is written under
+    // them: a failed write leaves the file and every later save on the old ones.
+    TSecret password(password21->text());
+    TFileFormat format = m_state.CurrentFormat;
+    if (!format.IsStrong() && Password->StrongCheck->isChecked())
+        format = TFileFormat::Strong(m_state.NewFileKdf);
+    {
+        const TBusyCursor busy;
+        SaveFile(m_state.Cont, password, m_state.CurrentFile, m_state.CurDateTime, format);
+    }
+    m_state.CurrentPassword = std::move(password);
+    m_state.CurrentFormat = format;
+    ShowFileFormat();
     m_platform.Notice(getMsg(m_state.gLang, 30));
     clearFields();
 }
 
 void TMainForm::SavePassFile()
 {
-    if (m_state.CurrentPassword.isEmpty() || m_state.CurrentFile.isEmpty())
+    if (m_state.CurrentPassword.IsEmpty() || m_state.CurrentFile.isEmpty())
         return;
-    SaveFile(m_state.Cont, m_state.CurrentPassword, m_state.CurrentFile, m_state.CurDateTime);
+    const TBusyCursor busy;
+    SaveFile(m_state.Cont, m_state.CurrentPassword, m_state.CurrentFile, m_state.CurDateTime, m_state.CurrentFormat);
+}
+
+void TMainForm::ShowFileFormat()
+{
+    // The notice and the offer to convert stay while a compatible file is
+    // open; the offer starts unticked for every file and after every re-key.
+    const bool compatible = !m_state.CurrentFile.isEmpty() && !m_state.CurrentFormat.IsStrong();
+    FormatNotice->setVisible(compatible);
+    Password->StrongCheck->setVisible(compatible);
+    Password->StrongCheck->setChecked(false);
 }
 
 void TMainForm::OfferLastFile()

@@ -46,7 +46,7 @@ bool PayloadCanBeDecrypted(const QByteArray &bytes)
 
 void RefuseLongPassword(const TCliContext &context, const TSecret &password)
 {
-    if (password.Text().size() > MaxMasterPasswordLength) {
+    if (password.Length() > MaxMasterPasswordLength) {
         throw TCliFailure(ExitError, getText(context.Lang, TText::CliPasswordTooLong).arg(MaxMasterPasswordLength));
     }
 }
@@ -71,13 +71,22 @@ QStringList ProfileLines(const TCont &cont, const QList<int32_t> &ids)
 
 void TCliCommand::AddOptions(QCommandLineParser &, const QString &) const {}
 
-void OpenContainer(const TCliContext &context, const QString &fileName, TCont &cont, TSecret *password)
+void OpenContainer(const TCliContext &context, const QString &fileName, TCont &cont, TSecret *password,
+                   TFileFormat *format)
 {
     // The file is looked at before the password is asked, so a missing or
-    // foreign file is reported without a useless prompt.
+    // foreign file, or a strong header that cannot be read, is reported
+    // without a useless prompt.
     const QByteArray bytes = ReadWholeFile(fileName);
-    if (!PayloadCanBeDecrypted(bytes))
+    if (IsStrongFile(bytes)) {
+        try {
+            ReadStrongHeader(bytes);
+        } catch (const TKestrovaError &e) {
+            throw TKestrovaError(getText(context.Lang, TText::CliCannotReadFile).arg(fileName, e.Text(context.Lang)));
+        }
+    } else if (!PayloadCanBeDecrypted(bytes)) {
         throw TKestrovaError(getText(context.Lang, TText::CliNotAContainer).arg(fileName));
+    }
 
     TSecret given = context.Passwords.Read(getCap(context.Lang, 48) + QStringLiteral(": "));
     if (given.IsEmpty())
@@ -85,13 +94,19 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
     // A longer password cannot have been set by the window; it is refused
     // rather than tried.
     RefuseLongPassword(context, given);
-    if (!LoadFile(cont, given.Text(), fileName)) {
+    TFileFormat read;
+    if (!LoadFile(cont, given, fileName, &read)) {
+        // A strong file cannot tell a wrong password from a changed byte.
+        if (read.IsStrong())
+            throw TCliFailure(ExitWrongPassword, getText(context.Lang, TText::WrongPasswordOrDamaged));
         if (!HasContainerHeader(bytes))
             throw TKestrovaError(getText(context.Lang, TText::CliNotAContainer).arg(fileName));
         throw TCliFailure(ExitWrongPassword, getMsg(context.Lang, 25));
     }
     if (password)
         *password = std::move(given);
+    if (format)
+        *format = read;
 }
 
 TSecret AskNewPassword(const TCliContext &context, int firstCaption, int secondCaption)
@@ -100,7 +115,7 @@ TSecret AskNewPassword(const TCliContext &context, int firstCaption, int secondC
     const TSecret second = context.Passwords.Read(getCap(context.Lang, secondCaption) + QStringLiteral(": "));
     if (first.IsEmpty() && second.IsEmpty())
         throw TCliFailure(ExitError, getMsg(context.Lang, 26));
-    if (first.Text() != second.Text())
+    if (!(first == second))
         throw TCliFailure(ExitError, getMsg(context.Lang, 27));
     RefuseLongPassword(context, first);
     return first;
@@ -113,17 +128,17 @@ QString CurrentStamp()
 
 TCliVault::TCliVault(const TCliContext &context, QString fileName) : m_fileName(std::move(fileName))
 {
-    OpenContainer(context, m_fileName, m_cont, &m_password);
+    OpenContainer(context, m_fileName, m_cont, &m_password, &m_format);
 }
 
 void TCliVault::Save()
 {
-    SaveFile(m_cont, m_password.Text(), m_fileName, CurrentStamp());
+    SaveFile(m_cont, m_password, m_fileName, CurrentStamp(), m_format);
 }
 
 void TCliVault::Save(const TSecret &newPassword)
 {
-    SaveFile(m_cont, newPassword.Text(), m_fileName, CurrentStamp());
+    SaveFile(m_cont, newPassword, m_fileName, CurrentStamp(), m_format);
 }
 
 int32_t PickProfile(const TCliContext &context, const TCont &cont, const QString &name, const QString &fileName)

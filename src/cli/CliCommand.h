@@ -3,6 +3,7 @@
 #include "PasswordInput.h"
 #include "model/Records.h"
 #include "settings/Settings.h"
+#include "storage/ContainerFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -84,8 +85,10 @@ public:
 // Reads fileName, asks for its password and loads it into cont. Throws
 // TKestrovaError for a file that cannot be read or is no container, and
 // TCliFailure for an empty, an over-long or a wrong password. The password
-// read is handed back through password when it is given.
-void OpenContainer(const TCliContext &context, const QString &fileName, TCont &cont, TSecret *password = nullptr);
+// read and the file's format are handed back through password and format when
+// given.
+void OpenContainer(const TCliContext &context, const QString &fileName, TCont &cont, TSecret *password = nullptr,
+                   TFileFormat *format = nullptr);
 
 // Asks for a new password twice. Throws TCliFailure when both answers are
 // empty, they differ, or the password is longer than the window takes.
@@ -96,7 +99,8 @@ QString CurrentStamp();
 
 // A container opened to be changed and saved again. Every writing command
 // goes through it: the file is read and its password asked when it is made,
-// and Save writes the container back with the same safe save the window uses.
+// and Save writes the container back with the same safe save the window uses,
+// in the file's own format.
 class TCliVault
 {
 public:
@@ -106,6 +110,9 @@ public:
 
     TCont &Cont() { return m_cont; }
     const QString &FileName() const { return m_fileName; }
+    const TFileFormat &Format() const { return m_format; }
+    // The format of the saves that follow; a file is converted only on request.
+    void SetFormat(const TFileFormat &format) { m_format = format; }
 
     // Writes the container to its file under the password it was opened with.
     void Save();
@@ -116,6 +123,7 @@ private:
     QString m_fileName;
     TCont m_cont;
     TSecret m_password;
+    TFileFormat m_format;
 };
 
 // The name of the option with which a command narrows a profile name to one

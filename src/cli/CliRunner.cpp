@@ -38,12 +38,13 @@ const TExportCommand ExportCommand;
 const TImportCommand ImportCommand;
 const TNewCommand NewCommand;
 const TPasswdCommand PasswdCommand;
+const TInfoCommand InfoCommand;
 
 // In the order of the command list of the help.
-const std::array<const TCliCommand *, 15> Commands = {
-    &NewCommand,         &ListCommand,     &ShowCommand,   &SearchCommand, &ClipCommand,
-    &AddCommand,         &EditCommand,     &RemoveCommand, &MoveCommand,   &MakeGroupCommand,
-    &RemoveGroupCommand, &GenerateCommand, &ExportCommand, &ImportCommand, &PasswdCommand};
+const std::array<const TCliCommand *, 16> Commands = {
+    &NewCommand,    &ListCommand,   &ShowCommand,   &SearchCommand,    &ClipCommand,        &AddCommand,
+    &EditCommand,   &RemoveCommand, &MoveCommand,   &MakeGroupCommand, &RemoveGroupCommand, &GenerateCommand,
+    &ExportCommand, &ImportCommand, &PasswdCommand, &InfoCommand};
 
 const QString Program = QStringLiteral("kestrova-cli");
 

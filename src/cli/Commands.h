@@ -31,9 +31,11 @@ KESTROVA_CLI_COMMAND(TSearchCommand, "search", QStringLiteral("FILE"), QStringLi
 KESTROVA_CLI_COMMAND(TExportCommand, "export", QStringLiteral("FILE"));
 // import FILE SOURCE: profiles and groups from another manager's export.
 KESTROVA_CLI_COMMAND(TImportCommand, "import", QStringLiteral("FILE"), QStringLiteral("SOURCE"));
-// new FILE: a new container holding only the root group.
+// new [--compatible] FILE: a new container holding only the root group, in
+// the strong format unless the compatible one is asked for.
 KESTROVA_CLI_COMMAND(TNewCommand, "new", QStringLiteral("FILE"));
-// passwd FILE: re-encrypts the container under a new password.
+// passwd [--strong] FILE: re-encrypts the container under a new password, in
+// its own format unless --strong converts a compatible file.
 KESTROVA_CLI_COMMAND(TPasswdCommand, "passwd", QStringLiteral("FILE"));
 // add FILE NAME: a new profile.
 KESTROVA_CLI_COMMAND(TAddCommand, "add", QStringLiteral("FILE"), QStringLiteral("NAME"));
@@ -56,6 +58,19 @@ class TGenerateCommand : public TCliCommand
 public:
     QString Name() const override { return QStringLiteral("generate"); }
     QStringList Arguments() const override { return {}; }
+    QString Description(const QString &lang) const override;
+    void AddOptions(QCommandLineParser &parser, const QString &lang) const override;
+    bool ReadsPasswords() const override { return false; }
+    int Execute(const TCliContext &context, const QStringList &args) const override;
+};
+
+// info FILE: the format of a container file and, for a strong one, its key
+// derivation, as "name: value" lines. Reads the header only: no password.
+class TInfoCommand : public TCliCommand
+{
+public:
+    QString Name() const override { return QStringLiteral("info"); }
+    QStringList Arguments() const override { return {QStringLiteral("FILE")}; }
     QString Description(const QString &lang) const override;
     void AddOptions(QCommandLineParser &parser, const QString &lang) const override;
     bool ReadsPasswords() const override { return false; }

@@ -43,7 +43,9 @@ int TImportCommand::Execute(const TCliContext &context, const QStringList &args)
     WipeBytes(source);
 
     TCliVault vault(context, args[0]);
-    const TImportSummary summary = ApplyImport(vault.Cont(), data, MaxContainerTextUnits, context.Lang);
+    // Only the compatible format has a ceiling on the size of the container text.
+    const TImportSummary summary =
+        ApplyImport(vault.Cont(), data, vault.Format().IsStrong() ? 0 : MaxContainerTextUnits, context.Lang);
     if (!data.UnknownColumns.isEmpty())
         PrintErrorLine(getText(context.Lang, TText::CliImportUnknownColumns).arg(data.UnknownColumns.join(u", ")));
     if (!data.IgnoredColumns.isEmpty())

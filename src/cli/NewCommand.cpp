@@ -5,6 +5,8 @@
 #include "settings/OwnTexts.h"
 #include "storage/ContainerFile.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 
@@ -23,7 +25,10 @@ QString TNewCommand::Description(const QString &lang) const
     return getText(lang, TText::CliHelpNew);
 }
 
-void TNewCommand::AddOptions(QCommandLineParser &, const QString &) const {}
+void TNewCommand::AddOptions(QCommandLineParser &parser, const QString &lang) const
+{
+    parser.addOption(QCommandLineOption(QStringLiteral("compatible"), getText(lang, TText::CliHelpCompatible)));
+}
 
 int TNewCommand::Execute(const TCliContext &context, const QStringList &args) const
 {
@@ -47,7 +52,9 @@ int TNewCommand::Execute(const TCliContext &context, const QStringList &args) co
     TCont cont;
     ClearCont(cont, getCap(context.Lang, 76));
     try {
-        SaveFile(cont, password.Text(), fileName, CurrentStamp());
+        const TFileFormat format =
+            context.Options.isSet(QStringLiteral("compatible")) ? TFileFormat::Compatible() : TFileFormat::Strong();
+        SaveFile(cont, password, fileName, CurrentStamp(), format);
     } catch (...) {
         placeholder.remove();
         throw;

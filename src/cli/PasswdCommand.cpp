@@ -4,17 +4,27 @@
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
 QString TPasswdCommand::Description(const QString &lang) const
 {
     return getText(lang, TText::CliHelpPasswd);
 }
 
-void TPasswdCommand::AddOptions(QCommandLineParser &, const QString &) const {}
+void TPasswdCommand::AddOptions(QCommandLineParser &parser, const QString &lang) const
+{
+    parser.addOption(QCommandLineOption(QStringLiteral("strong"), getText(lang, TText::CliHelpStrong)));
+}
 
 int TPasswdCommand::Execute(const TCliContext &context, const QStringList &args) const
 {
     TCliVault vault(context, args[0]);
     const TSecret password = AskNewPassword(context, 53, 54);
+    // A strong file keeps its own key derivation cost; a converted one gets
+    // the cost of a new file.
+    if (context.Options.isSet(QStringLiteral("strong")) && !vault.Format().IsStrong())
+        vault.SetFormat(TFileFormat::Strong());
     // The container keeps its stamp; only one without any gets the current time.
     vault.Save(password);
     PrintOut(getMsg(context.Lang, 30) + u'\n');

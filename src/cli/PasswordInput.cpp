@@ -127,20 +127,6 @@ QByteArray ReadLine(int fd)
 
 } // namespace
 
-TSecret &TSecret::operator=(TSecret &&other) noexcept
-{
-    if (this != &other) {
-        WipeString(m_text);
-        m_text = std::move(other.m_text);
-    }
-    return *this;
-}
-
-TSecret::~TSecret()
-{
-    WipeString(m_text);
-}
-
 TPasswordReader::TPasswordReader(int fd, bool quiet, QString readErrorText)
     : m_fd(fd), m_quiet(quiet), m_readErrorText(std::move(readErrorText))
 {
@@ -167,8 +153,12 @@ TSecret TPasswordReader::Read(const QString &prompt) const
     } else {
         line = ReadLine(m_fd);
     }
-    TSecret secret(QString::fromUtf8(line));
+    // Through a QString, so that a byte that is no UTF-8 reads as U+FFFD just
+    // as the window would never have passed it on.
+    QString text = QString::fromUtf8(line);
     WipeBytes(line);
+    TSecret secret(text);
+    WipeString(text);
     return secret;
 }
 

@@ -1,28 +1,8 @@
 #pragma once
 
+#include "model/Secret.h"
+
 #include <QString>
-
-#include <utility>
-
-// A password held for one command. The text is overwritten with zeros when the
-// holder goes away; it is never copied out except by const reference.
-class TSecret
-{
-public:
-    TSecret() = default;
-    explicit TSecret(QString text) : m_text(std::move(text)) {}
-    TSecret(TSecret &&other) noexcept : m_text(std::move(other.m_text)) {}
-    TSecret &operator=(TSecret &&other) noexcept;
-    TSecret(const TSecret &) = delete;
-    TSecret &operator=(const TSecret &) = delete;
-    ~TSecret();
-
-    const QString &Text() const { return m_text; }
-    bool IsEmpty() const { return m_text.isEmpty(); }
-
-private:
-    QString m_text;
-};
 
 // Reads passwords one line each from a file descriptor: standard input, a
 // password file or a descriptor the caller opened. From a terminal the prompt

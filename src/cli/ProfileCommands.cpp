@@ -53,7 +53,7 @@ void ApplyFieldOptions(const TCliContext &context, QList<TFieldRow> &rows)
     }
     const TPasswordReader lines(STDIN_FILENO, context.Quiet, getText(context.Lang, TText::CliCannotReadPassword));
     for (const QString &caption : context.Options.values(FieldStdinOption))
-        SetField(context, rows, caption, lines.Read(caption + QStringLiteral(": ")).Text());
+        SetField(context, rows, caption, lines.Read(caption + QStringLiteral(": ")).ToString());
 }
 
 // Writes the page into the container as the editor's save does, with the

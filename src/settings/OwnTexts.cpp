@@ -24,6 +24,7 @@ constexpr TTextRow Rows[] = {
      u"Cannot write to standard output."},
     {TText::CliCannotReadPassword, u"Не удаётся прочитать пароль", u"Cannot read the password"},
     {TText::CliPasswordTooLong, u"Пароль длиннее %1 символов.", u"The password is longer than %1 characters."},
+    {TText::CliCannotReadFile, u"Не удаётся прочитать файл %1: %2", u"Cannot read the file %1: %2"},
     {TText::CliPasswordFileUnreadable, u"Не удаётся открыть файл пароля %1: %2",
      u"Cannot open the password file %1: %2"},
     {TText::CliPasswordFileMode,
@@ -122,10 +123,25 @@ constexpr TTextRow Rows[] = {
     {TText::CliHelpImportFormat, u"Формат источника: auto, csv, bitwarden, keepass, json (по умолчанию auto).",
      u"Format of the source: auto, csv, bitwarden, keepass, json (default auto)."},
     {TText::CliHelpDryRun, u"Только показать итог, ничего не сохраняя.", u"Only show the summary; save nothing."},
-    {TText::CliHelpNew, u"Создать контейнер только с корневой группой; существующий файл не заменяется.",
-     u"Create a container holding only the root group; an existing file is never replaced."},
-    {TText::CliHelpPasswd, u"Сменить мастер-пароль: текущий, затем новый дважды.",
-     u"Change the master password: the current one, then the new one twice."},
+    {TText::CliHelpNew,
+     u"Создать контейнер только с корневой группой; существующий файл не заменяется.\nОн записывается в стойком "
+     u"формате, если не задан --compatible.",
+     u"Create a container holding only the root group; an existing file is never replaced.\nIt is written in the "
+     u"strong format unless --compatible is given."},
+    {TText::CliHelpCompatible, u"Записать формат прежних версий (защита слабее).",
+     u"Write the format of older versions (weaker protection)."},
+    {TText::CliHelpPasswd,
+     u"Сменить мастер-пароль: текущий, затем новый дважды.\nФайл сохраняет свой формат; --strong переводит совместимый "
+     u"файл в стойкий формат.",
+     u"Change the master password: the current one, then the new one twice.\nThe file keeps its format; --strong "
+     u"converts a compatible file to the strong one."},
+    {TText::CliHelpStrong, u"Перевести файл совместимого формата в стойкий.",
+     u"Convert a file in the compatible format to the strong one."},
+    {TText::CliHelpInfo,
+     u"Показать формат файла контейнера и, для стойкого, стоимость выработки ключа.\nЧитается только заголовок; пароль "
+     u"не запрашивается.",
+     u"Show the format of a container file and, for a strong one, its key derivation cost.\nOnly the header is read; "
+     u"no password is asked."},
     {TText::CliHelpAdd, u"Создать профиль NAME с подписями шаблона его группы, как в окне.",
      u"Add the profile NAME, starting with its group's template captions as in the window."},
     {TText::CliHelpAddGroup, u"Группа нового профиля (по умолчанию корневая).",
@@ -216,6 +232,16 @@ constexpr TTextRow Rows[] = {
     {TText::ExportAccessNotKept,
      u"Не удаётся записать файл %1: не получается закрыть к нему доступ другим пользователям: %2",
      u"Cannot write the file %1: other users' access to it cannot be removed: %2"},
+    {TText::NewFileCompatible, u"Совместимость со старыми версиями (слабая защита)",
+     u"Compatible with older versions (weaker protection)"},
+    {TText::PasswordUseStrong, u"Использовать сильную защиту", u"Use strong protection"},
+    {TText::CompatibleNotice,
+     u"Этот файл защищён по-старому, слабее. Чтобы перевести его на сильную защиту, задайте новый пароль "
+     u"в «%1 → %2» с отметкой «%3».",
+     u"This file uses the older, weaker protection. To convert it, set a new password in \u201c%1 \u2192 %2\u201d "
+     u"with \u201c%3\u201d checked."},
+    {TText::WrongPasswordOrDamaged, u"Неверный пароль, или файл повреждён.",
+     u"Incorrect password, or the file is damaged."},
 };
 
 constexpr bool RowsInEnumOrder()

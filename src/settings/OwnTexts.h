@@ -17,6 +17,7 @@ enum class TText {
     CliCannotWriteOutput,
     CliCannotReadPassword,
     CliPasswordTooLong,
+    CliCannotReadFile,
     CliPasswordFileUnreadable,
     CliPasswordFileMode,
     CliBadPasswordFd,
@@ -65,7 +66,10 @@ enum class TText {
     CliHelpImportFormat,
     CliHelpDryRun,
     CliHelpNew,
+    CliHelpCompatible,
     CliHelpPasswd,
+    CliHelpStrong,
+    CliHelpInfo,
     CliHelpAdd,
     CliHelpAddGroup,
     CliHelpField,
@@ -108,6 +112,12 @@ enum class TText {
     NoFreeGroupId,       // no group id left for a new group
     RandomSourceFailed,  // %1 the system's reason
     ExportAccessNotKept, // %1 the export file, %2 the system's reason
+
+    // Container formats: the choice of format, the notice and the open error.
+    NewFileCompatible,      // check box of the new-file page
+    PasswordUseStrong,      // check box of the change-password page
+    CompatibleNotice,       // notice line: %1 menu Setting, %2 its entry, %3 the check box
+    WrongPasswordOrDamaged, // a strong file that does not open
 
     Count // not a text: the number of texts
 };

@@ -142,7 +142,7 @@ QString ContToString(const TCont &cont)
     return out;
 }
 
-void StringToCont(const QString &text, TCont &cont)
+void StringToCont(QStringView text, TCont &cont)
 {
     ClearCont(cont);
     QStringView sections[3];

@@ -3,6 +3,7 @@
 #include "model/Records.h"
 
 #include <QString>
+#include <QStringView>
 
 // The container text: the stamp and the group records, then the profile
 // section, then the field section. Sections start with U+0019, records with
@@ -20,4 +21,4 @@ QString ContToString(const TCont &cont);
 // has fewer than three sections, a record has fewer than four fields, or an id
 // is not a 32-bit decimal integer; the message names the offending piece. On an
 // error cont is left partly filled: read into a fresh container and swap.
-void StringToCont(const QString &text, TCont &cont);
+void StringToCont(QStringView text, TCont &cont);

@@ -2,6 +2,7 @@
 
 #include "ContCodec.h"
 #include "LegacyCipher.h"
+#include "StrongFormat.h"
 #include "model/Errors.h"
 
 #include <QFile>
@@ -11,6 +12,34 @@
 #include <utility>
 
 namespace {
+
+// "KVF01000" in UTF-16LE.
+constexpr char CompatibleHeader[ContainerHeaderSize] = {'K', 0, 'V', 0, 'F', 0, '0', 0, '1', 0, '0', 0, '0', 0, '0', 0};
+
+// A copy of a secret text as a plain QString, overwritten when it goes. Only
+// for a string that no one else shares: the wipe writes through data().
+struct TWipedString
+{
+    explicit TWipedString(QString text) : Text(std::move(text)) {}
+    ~TWipedString() { WipeString(Text); }
+    TWipedString(const TWipedString &) = delete;
+    TWipedString &operator=(const TWipedString &) = delete;
+    QString Text;
+};
+
+[[noreturn]] void FailRead(const QString &fileName, const TKestrovaError &error)
+{
+    throw TKestrovaError(QStringLiteral("Cannot read the file %1: %2").arg(fileName, error.Text()));
+}
+
+void ParseContainerText(QStringView text, TCont &cont, const QString &fileName)
+{
+    try {
+        StringToCont(text, cont);
+    } catch (const TKestrovaError &e) {
+        throw TKestrovaError(QStringLiteral("The file %1 is damaged. %2").arg(fileName, e.Text()));
+    }
+}
 
 [[noreturn]] void FailWrite(const QString &fileName, const QString &reason)
 {
@@ -49,7 +78,8 @@ void WriteFileSafely(const QString &fileName, const QByteArray &bytes)
         FailWrite(fileName, file.errorString());
 }
 
-void SaveFile(TCont &cont, const QString &password, const QString &fileName, const QString &curDateTime)
+void SaveFile(TCont &cont, const TSecret &password, const QString &fileName, const QString &curDateTime,
+              const TFileFormat &format)
 {
     // The stamp is part of the text, so it is set before the text is built; a
     // refused save keeps it, as a later save would set the same value anyway.
@@ -58,7 +88,12 @@ void SaveFile(TCont &cont, const QString &password, const QString &fileName, con
     QString text = ContToString(cont);
     QByteArray bytes;
     try {
-        bytes = EncryptContainerText(text, password);
+        if (format.IsStrong()) {
+            bytes = EncryptStrongText(text, password, NewStrongHeader(format.Kdf));
+        } else {
+            const TWipedString utf16(password.ToString());
+            bytes = EncryptContainerText(text, utf16.Text);
+        }
     } catch (...) {
         WipeString(text);
         throw;
@@ -67,25 +102,46 @@ void SaveFile(TCont &cont, const QString &password, const QString &fileName, con
     WriteFileSafely(fileName, bytes);
 }
 
-bool LoadFile(TCont &cont, const QString &password, const QString &fileName)
+bool LoadFile(TCont &cont, const TSecret &password, const QString &fileName, TFileFormat *format)
 {
     const QByteArray bytes = ReadWholeFile(fileName);
-    std::optional<QString> text;
-    try {
-        text = DecryptContainerText(bytes, password);
-    } catch (const TKestrovaError &e) {
-        throw TKestrovaError(QStringLiteral("Cannot read the file %1: %2").arg(fileName, e.Text()));
-    }
-    if (!text)
-        return false;
     TCont fresh;
-    try {
-        StringToCont(*text, fresh);
-    } catch (const TKestrovaError &e) {
-        WipeString(*text);
-        throw TKestrovaError(QStringLiteral("The file %1 is damaged. %2").arg(fileName, e.Text()));
+    if (IsStrongFile(bytes)) {
+        std::optional<TLockedBytes> text;
+        try {
+            if (format)
+                *format = TFileFormat::Strong(ReadStrongHeader(bytes).Params);
+            text = DecryptStrongText(bytes, password);
+        } catch (const TKestrovaError &e) {
+            FailRead(fileName, e);
+        }
+        if (!text)
+            return false;
+        ParseContainerText(TextOf(*text), fresh, fileName);
+    } else {
+        if (format)
+            *format = TFileFormat::Compatible();
+        std::optional<QString> text;
+        try {
+            const TWipedString utf16(password.ToString());
+            text = DecryptContainerText(bytes, utf16.Text);
+        } catch (const TKestrovaError &e) {
+            FailRead(fileName, e);
+        }
+        if (!text)
+            return false;
+        const TWipedString wiped(std::move(*text));
+        ParseContainerText(wiped.Text, fresh, fileName);
     }
-    WipeString(*text);
     cont = std::move(fresh);
     return true;
+}
+
+std::optional<TFileFormat> DetectFileFormat(const QByteArray &bytes)
+{
+    if (IsStrongFile(bytes))
+        return TFileFormat::Strong(ReadStrongHeader(bytes).Params);
+    if (bytes.startsWith(QByteArrayView(CompatibleHeader, sizeof CompatibleHeader)))
+        return TFileFormat::Compatible();
+    return std::nullopt;
 }

@@ -2,7 +2,9 @@
 
 #include "app/Ui.h"
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,9 @@ TNewFilePage::TNewFilePage(QWidget *parent) : QWidget(parent)
     Password2->setFixedWidth(300);
     Label8->setBuddy(Password2);
 
+    CompatibleCheck = new QCheckBox(this);
+    CompatibleCheck->setObjectName(QStringLiteral("CompatibleCheck"));
+
     SpeedButton15 = new QPushButton(this);
     SpeedButton15->setObjectName(QStringLiteral("SpeedButton15"));
     SpeedButton15->setMinimumSize(120, 30);
@@ -42,10 +47,12 @@ TNewFilePage::TNewFilePage(QWidget *parent) : QWidget(parent)
     grid->setRowMinimumHeight(2, 10);
     grid->addWidget(Label8, 3, 0);
     grid->addWidget(Password2, 4, 0);
-    grid->setRowMinimumHeight(5, 14);
-    grid->addWidget(SpeedButton15, 6, 0, Qt::AlignLeft);
+    grid->setRowMinimumHeight(5, 10);
+    grid->addWidget(CompatibleCheck, 6, 0, 1, 2, Qt::AlignLeft);
+    grid->setRowMinimumHeight(7, 14);
+    grid->addWidget(SpeedButton15, 8, 0, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(7, 1);
+    grid->setRowStretch(9, 1);
 
     connect(Password2, &QLineEdit::returnPressed, SpeedButton15, &QPushButton::click);
 }
@@ -54,5 +61,6 @@ void TNewFilePage::SetLang(const QString &lang)
 {
     SetLabelText(Label7, getCap(lang, 48));
     SetLabelText(Label8, getCap(lang, 60));
+    CompatibleCheck->setText(getText(lang, TText::NewFileCompatible));
     SpeedButton15->setText(getCap(lang, 59));
 }

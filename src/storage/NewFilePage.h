@@ -2,11 +2,13 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Page NewFile: the master password of a new container, typed twice.
+// Page NewFile: the master password of a new container, typed twice, and the
+// choice of the compatible format instead of the strong one.
 class TNewFilePage : public QWidget
 {
     Q_OBJECT
@@ -20,5 +22,6 @@ public:
     QLineEdit *Password1;
     QLabel *Label8;
     QLineEdit *Password2;
+    QCheckBox *CompatibleCheck; // unchecked: the new file is strong
     QPushButton *SpeedButton15;
 };

@@ -2,7 +2,9 @@
 
 #include "app/Ui.h"
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,10 @@ TPasswordPage::TPasswordPage(QWidget *parent) : QWidget(parent)
     Password22->setFixedWidth(300);
     Label10->setBuddy(Password22);
 
+    StrongCheck = new QCheckBox(this);
+    StrongCheck->setObjectName(QStringLiteral("StrongCheck"));
+    StrongCheck->setVisible(false);
+
     SpeedButton19 = new QPushButton(this);
     SpeedButton19->setObjectName(QStringLiteral("SpeedButton19"));
     SpeedButton19->setMinimumSize(120, 30);
@@ -41,10 +47,12 @@ TPasswordPage::TPasswordPage(QWidget *parent) : QWidget(parent)
     grid->setRowMinimumHeight(2, 10);
     grid->addWidget(Label10, 3, 0);
     grid->addWidget(Password22, 4, 0);
-    grid->setRowMinimumHeight(5, 14);
-    grid->addWidget(SpeedButton19, 6, 0, Qt::AlignLeft);
+    grid->setRowMinimumHeight(5, 10);
+    grid->addWidget(StrongCheck, 6, 0, 1, 2, Qt::AlignLeft);
+    grid->setRowMinimumHeight(7, 14);
+    grid->addWidget(SpeedButton19, 8, 0, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(7, 1);
+    grid->setRowStretch(9, 1);
 
     connect(Password22, &QLineEdit::returnPressed, SpeedButton19, &QPushButton::click);
 }
@@ -53,5 +61,6 @@ void TPasswordPage::SetLang(const QString &lang)
 {
     SetLabelText(Label9, getCap(lang, 53));
     SetLabelText(Label10, getCap(lang, 54));
+    StrongCheck->setText(getText(lang, TText::PasswordUseStrong));
     SpeedButton19->setText(getCap(lang, 57));
 }

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CliOutput.h"
+#include "Commands.h"
+
+#include "model/Errors.h"
+#include "settings/OwnTexts.h"
+#include "storage/ContainerFile.h"
+
+QString TInfoCommand::Description(const QString &lang) const
+{
+    return getText(lang, TText::CliHelpInfo);
+}
+
+void TInfoCommand::AddOptions(QCommandLineParser &, const QString &) const {}
+
+int TInfoCommand::Execute(const TCliContext &context, const QStringList &args) const
+{
+    const QString &fileName = args[0];
+    const QByteArray bytes = ReadWholeFile(fileName);
+    std::optional<TFileFormat> format;
+    try {
+        format = DetectFileFormat(bytes);
+    } catch (const TKestrovaError &e) {
+        throw TKestrovaError(getText(context.Lang, TText::CliCannotReadFile).arg(fileName, e.Text(context.Lang)));
+    }
+    if (!format)
+        throw TKestrovaError(getText(context.Lang, TText::CliNotAContainer).arg(fileName));
+    if (!format->IsStrong()) {
+        PrintOut(QStringLiteral("format: compatible\n"));
+        return ExitOk;
+    }
+    PrintOut(QStringLiteral("format: strong\n"
+                            "version: %1\n"
+                            "kdf: argon2id\n"
+                            "ops-limit: %2\n"
+                            "mem-limit: %3\n")
+                 .arg(StrongFormatVersion)
+                 .arg(format->Kdf.OpsLimit)
+                 .arg(format->Kdf.MemLimit));
+    return ExitOk;
+}

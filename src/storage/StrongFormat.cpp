@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "StrongFormat.h"
+
+#include "model/Errors.h"
+
+#include <QtEndian>
+
+#include <sodium.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr char Magic[8] = {'K', 'E', 'S', 'T', 'R', 'O', 'V', 'A'};
+constexpr qsizetype VersionOffset = 8;
+constexpr qsizetype KdfOffset = 10;
+constexpr qsizetype OpsOffset = 12;
+constexpr qsizetype MemOffset = 16;
+constexpr qsizetype SaltOffset = 24;
+constexpr qsizetype NonceOffset = 40;
+
+static_assert(NonceOffset + 24 == StrongHeaderSize);
+static_assert(crypto_pwhash_ALG_ARGON2ID13 == StrongKdfArgon2id);
+static_assert(crypto_pwhash_SALTBYTES == 16);
+static_assert(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES == 24);
+static_assert(crypto_aead_xchacha20poly1305_ietf_ABYTES == StrongTagSize);
+static_assert(crypto_aead_xchacha20poly1305_ietf_KEYBYTES == StrongKeySize);
+static_assert(MinKdfParams.OpsLimit >= crypto_pwhash_argon2id_OPSLIMIT_MIN);
+static_assert(MinKdfParams.MemLimit >= crypto_pwhash_argon2id_MEMLIMIT_MIN);
+
+constexpr qsizetype MaxStrongFileSize = StrongHeaderSize + 2 * MaxStrongTextUnits + StrongTagSize;
+
+[[noreturn]] void FailDamaged(const QString &why)
+{
+    throw TKestrovaError(QStringLiteral("The container file is damaged: %1").arg(why));
+}
+
+const unsigned char *Bytes(const QByteArray &bytes)
+{
+    return reinterpret_cast<const unsigned char *>(bytes.constData());
+}
+
+void CheckTextSize(QStringView text)
+{
+    if (text.size() > MaxStrongTextUnits)
+        throw TKestrovaError(TText::TooLargeToSave,
+                             {QString::number(text.size()), QString::number(MaxStrongTextUnits)});
+}
+
+void CheckFileSize(const QByteArray &file)
+{
+    if (file.size() > MaxStrongFileSize) {
+        FailDamaged(QStringLiteral("it is %1 bytes long, more than a container text of at most %2 characters "
+                                   "needs.")
+                        .arg(file.size())
+                        .arg(MaxStrongTextUnits));
+    }
+}
+
+QString ParamsText(const TKdfParams &params)
+{
+    return QStringLiteral("%1 passes over %2 KiB").arg(params.OpsLimit).arg(params.MemLimit / KiB);
+}
+
+} // namespace
+
+bool IsStrongFile(const QByteArray &file)
+{
+    return file.size() >= qsizetype(sizeof Magic) && std::memcmp(file.constData(), Magic, sizeof Magic) == 0;
+}
+
+void CheckKdfParams(const TKdfParams &params)
+{
+    const bool inBounds = params.OpsLimit >= MinKdfParams.OpsLimit && params.OpsLimit <= MaxKdfParams.OpsLimit &&
+                          params.MemLimit >= MinKdfParams.MemLimit && params.MemLimit <= MaxKdfParams.MemLimit &&
+                          params.MemLimit % KiB == 0 && params.OpsLimit * params.MemLimit <= MaxKdfWork;
+    if (!inBounds) {
+        throw TKestrovaError(QStringLiteral("The key derivation asks for %1, outside the accepted bounds (1 to %2 "
+                                            "passes, 8 KiB to %3 GiB in whole KiB, at most %4 GiB in all). The "
+                                            "file is damaged or was not written by this program.")
+                                 .arg(ParamsText(params))
+                                 .arg(MaxKdfParams.OpsLimit)
+                                 .arg(MaxKdfParams.MemLimit / GiB)
+                                 .arg(MaxKdfWork / GiB));
+    }
+}
+
+TStrongHeader ReadStrongHeader(const QByteArray &file)
+{
+    if (!IsStrongFile(file))
+        FailDamaged(QStringLiteral("it does not start with the signature of a strong container."));
+    if (file.size() < StrongHeaderSize)
+        FailDamaged(
+            QStringLiteral("it ends inside its header (%1 of %2 bytes).").arg(file.size()).arg(StrongHeaderSize));
+    const unsigned char *in = Bytes(file);
+    TStrongHeader header;
+    header.Version = qFromLittleEndian<uint16_t>(in + VersionOffset);
+    if (header.Version != StrongFormatVersion) {
+        throw TKestrovaError(QStringLiteral("The container file has format version %1, which this program does not "
+                                            "know (it reads version %2). It was written by a newer program, or it "
+                                            "is damaged.")
+                                 .arg(header.Version)
+                                 .arg(StrongFormatVersion));
+    }
+    header.Kdf = qFromLittleEndian<uint16_t>(in + KdfOffset);
+    if (header.Kdf != StrongKdfArgon2id)
+        FailDamaged(QStringLiteral("its key derivation algorithm %1 is unknown.").arg(header.Kdf));
+    header.Params.OpsLimit = qFromLittleEndian<uint32_t>(in + OpsOffset);
+    header.Params.MemLimit = qFromLittleEndian<uint64_t>(in + MemOffset);
+    CheckKdfParams(header.Params);
+    std::memcpy(header.Salt.data(), in + SaltOffset, header.Salt.size());
+    std::memcpy(header.Nonce.data(), in + NonceOffset, header.Nonce.size());
+    return header;
+}
+
+QByteArray WriteStrongHeader(const TStrongHeader &header)
+{
+    QByteArray bytes(StrongHeaderSize, Qt::Uninitialized);
+    auto *out = reinterpret_cast<unsigned char *>(bytes.data());
+    std::memcpy(out, Magic, sizeof Magic);
+    qToLittleEndian<uint16_t>(header.Version, out + VersionOffset);
+    qToLittleEndian<uint16_t>(header.Kdf, out + KdfOffset);
+    qToLittleEndian<uint32_t>(header.Params.OpsLimit, out + OpsOffset);
+    qToLittleEndian<uint64_t>(header.Params.MemLimit, out + MemOffset);
+    std::memcpy(out + SaltOffset, header.Salt.data(), header.Salt.size());
+    std::memcpy(out + NonceOffset, header.Nonce.data(), header.Nonce.size());
+    return bytes;
+}
+
+TStrongHeader NewStrongHeader(const TKdfParams &params)
+{
+    EnsureSodium();
+    TStrongHeader header;
+    header.Params = params;
+    randombytes_buf(header.Salt.data(), header.Salt.size());
+    randombytes_buf(header.Nonce.data(), header.Nonce.size());
+    return header;
+}
+
+TLockedBytes DeriveStrongKey(const TSecret &password, const TStrongHeader &header)
+{
+    if (header.Kdf != StrongKdfArgon2id)
+        throw TKestrovaError(QStringLiteral("Unknown key derivation algorithm %1.").arg(header.Kdf));
+    CheckKdfParams(header.Params);
+    TLockedBytes key(StrongKeySize);
+    // The password is handed over whole: every byte of its UTF-8 form counts.
+    const char *passwordBytes = password.IsEmpty() ? "" : reinterpret_cast<const char *>(password.Data());
+    if (crypto_pwhash(key.Data(), key.Size(), passwordBytes, password.Size(), header.Salt.data(),
+                      header.Params.OpsLimit, static_cast<size_t>(header.Params.MemLimit),
+                      crypto_pwhash_ALG_ARGON2ID13) != 0) {
+        throw TKestrovaError(QStringLiteral("The key cannot be derived: Argon2id found no room for %1 KiB of memory.")
+                                 .arg(header.Params.MemLimit / KiB));
+    }
+    return key;
+}
+
+QByteArray EncryptStrongText(QStringView text, const TSecret &password, const TStrongHeader &header)
+{
+    // The size is checked before the costly key derivation.
+    CheckTextSize(text);
+    return EncryptStrongText(text, DeriveStrongKey(password, header), header);
+}
+
+QByteArray EncryptStrongText(QStringView text, const TLockedBytes &key, const TStrongHeader &header)
+{
+    CheckTextSize(text);
+    if (header.Version != StrongFormatVersion || key.Size() != StrongKeySize)
+        throw TKestrovaError(QStringLiteral("A strong container is written with version %1 and a %2-byte key.")
+                                 .arg(StrongFormatVersion)
+                                 .arg(StrongKeySize));
+    const QByteArray head = WriteStrongHeader(header);
+    const auto plainSize = static_cast<size_t>(text.size()) * 2;
+
+    // The plaintext is the text in UTF-16LE: on a little-endian host the
+    // string's own memory, elsewhere a locked copy in that order.
+    TLockedBytes swapped;
+    const unsigned char *plain = reinterpret_cast<const unsigned char *>(text.utf16());
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
+        swapped = TLockedBytes(plainSize);
+        qToLittleEndian<char16_t>(text.utf16(), text.size(), swapped.Data());
+        plain = swapped.Data();
+    }
+
+    QByteArray file(StrongHeaderSize + static_cast<qsizetype>(plainSize) + StrongTagSize, Qt::Uninitialized);
+    std::memcpy(file.data(), head.constData(), StrongHeaderSize);
+    auto *out = reinterpret_cast<unsigned char *>(file.data()) + StrongHeaderSize;
+    unsigned long long written = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(out, &written, plain, plainSize, Bytes(head), StrongHeaderSize, nullptr,
+                                               header.Nonce.data(), key.Data());
+    return file;
+}
+
+std::optional<TLockedBytes> DecryptStrongText(const QByteArray &file, const TSecret &password)
+{
+    const TStrongHeader header = ReadStrongHeader(file);
+    // A file too short for the tag or too long for any text fails without the
+    // costly key derivation.
+    CheckFileSize(file);
+    if (file.size() < StrongHeaderSize + StrongTagSize)
+        return std::nullopt;
+    return DecryptStrongText(file, DeriveStrongKey(password, header));
+}
+
+std::optional<TLockedBytes> DecryptStrongText(const QByteArray &file, const TLockedBytes &key)
+{
+    const TStrongHeader header = ReadStrongHeader(file);
+    CheckFileSize(file);
+    if (file.size() < StrongHeaderSize + StrongTagSize || key.Size() != StrongKeySize)
+        return std::nullopt;
+
+    const auto cipherSize = static_cast<size_t>(file.size() - StrongHeaderSize);
+    // Decryption overwrites every byte, and a failed one zeroes them.
+    TLockedBytes plain = TLockedBytes::Unfilled(cipherSize - StrongTagSize);
+    unsigned long long plainSize = 0;
+    // libsodium checks the tag before it decrypts anything, and leaves no
+    // plaintext behind when the check fails.
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.Data(), &plainSize, nullptr, Bytes(file) + StrongHeaderSize,
+                                                   cipherSize, Bytes(file), StrongHeaderSize, header.Nonce.data(),
+                                                   key.Data()) != 0) {
+        return std::nullopt;
+    }
+    // Only a writer that had the key can have sealed an odd number of bytes.
+    if (plainSize % 2 != 0)
+        FailDamaged(QStringLiteral("its text has an odd number of bytes, so it is no UTF-16 text."));
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
+        qFromLittleEndian<char16_t>(plain.Data(), static_cast<qsizetype>(plainSize / 2), plain.Data());
+    return plain;
+}
+
+QStringView TextOf(const TLockedBytes &text)
+{
+    if (text.IsEmpty())
+        return QStringView();
+    return QStringView(reinterpret_cast<const char16_t *>(text.Data()), static_cast<qsizetype>(text.Size() / 2));
+}

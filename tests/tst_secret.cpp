@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The secret type: its UTF-8 bytes, its length as an edit field counts it,
+// comparisons, and memory that stays out of core dumps.
+
+#include "model/Secret.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+QByteArray BytesOf(const TSecret &secret)
+{
+    return QByteArray(reinterpret_cast<const char *>(secret.Data()), static_cast<qsizetype>(secret.Size()));
+}
+
+// The VmFlags line of the mapping of /proc/self/smaps that holds address.
+QByteArray VmFlagsAt(const void *address)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return {};
+    const auto at = reinterpret_cast<quintptr>(address);
+    bool inside = false;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        // A mapping starts with "start-end perms ..."; its fields are "Name: value".
+        const qsizetype blank = line.indexOf(' ');
+        const qsizetype dash = line.indexOf('-');
+        if (dash > 0 && blank > dash && !line.left(blank).contains(':')) {
+            const quintptr start = line.left(dash).toULongLong(nullptr, 16);
+            const quintptr end = line.mid(dash + 1, blank - dash - 1).toULongLong(nullptr, 16);
+            inside = start <= at && at < end;
+        } else if (inside && line.startsWith("VmFlags:")) {
+            return line;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class TestSecret : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fromText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<bool>("roundTrips");
+
+        QTest::newRow("empty") << QString() << QByteArray() << qsizetype(0) << true;
+        QTest::newRow("ASCII") << QStringLiteral("Secret2024!") << QByteArray("Secret2024!") << qsizetype(11) << true;
+        QTest::newRow("Cyrillic") << QStringLiteral("Пароль")
+                                  << QByteArray("\xD0\x9F\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C") << qsizetype(6)
+                                  << true;
+        QTest::newRow("three-byte") << QStringLiteral("a\u2713") << QByteArray("a\xE2\x9C\x93") << qsizetype(2) << true;
+        // Outside the BMP: one point, four bytes, two units in an edit field.
+        QTest::newRow("surrogate pair") << QStringLiteral("x\U0001D11E") << QByteArray("x\xF0\x9D\x84\x9E")
+                                        << qsizetype(3) << true;
+        // A lone surrogate has no UTF-8 form: it becomes U+FFFD.
+        QTest::newRow("lone high surrogate") << (QStringLiteral("a") + QChar(0xD834) + QStringLiteral("b"))
+                                             << QByteArray("a\xEF\xBF\xBD"
+                                                           "b")
+                                             << qsizetype(3) << false;
+        QTest::newRow("lone low surrogate at the end")
+            << (QStringLiteral("a") + QChar(0xDD1E)) << QByteArray("a\xEF\xBF\xBD") << qsizetype(2) << false;
+    }
+    void fromText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, utf8);
+        QFETCH(qsizetype, length);
+        QFETCH(bool, roundTrips);
+
+        const TSecret secret(text);
+        QCOMPARE(BytesOf(secret), utf8);
+        QCOMPARE(secret.IsEmpty(), utf8.isEmpty());
+        QCOMPARE(secret.Length(), length);
+        if (roundTrips) {
+            QCOMPARE(BytesOf(secret), text.toUtf8());
+            QCOMPARE(secret.ToString(), text);
+        }
+    }
+
+    void equality_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("equal");
+        QTest::newRow("same") << QStringLiteral("Пароль-1") << QStringLiteral("Пароль-1") << true;
+        QTest::newRow("both empty") << QString() << QString() << true;
+        QTest::newRow("case") << QStringLiteral("secret") << QStringLiteral("Secret") << false;
+        QTest::newRow("prefix") << QStringLiteral("secret") << QStringLiteral("secret1") << false;
+        QTest::newRow("one empty") << QString() << QStringLiteral("x") << false;
+        QTest::newRow("last byte") << QStringLiteral("Пароль") << QStringLiteral("Парolь") << false;
+    }
+    void equality()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, equal);
+        QCOMPARE(TSecret(a) == TSecret(b), equal);
+        QCOMPARE(TSecret(b) == TSecret(a), equal);
+    }
+
+    void cloneAndMove()
+    {
+        TSecret original(QStringLiteral("Пароль-1"));
+        const TSecret copy = original.Clone();
+        QVERIFY(copy == original);
+        QVERIFY(copy.Data() != original.Data());
+
+        const unsigned char *where = original.Data();
+        TSecret moved(std::move(original));
+        QCOMPARE(moved.Data(), where); // the locked bytes changed hands, no copy
+        QVERIFY(original.IsEmpty());
+        QVERIFY(moved == copy);
+
+        moved = TSecret(QStringLiteral("other"));
+        QCOMPARE(moved.ToString(), QStringLiteral("other"));
+    }
+
+    // The bytes live in a mapping of their own that the kernel leaves out of
+    // core dumps; an ordinary heap block would not carry the flag.
+    void memoryStaysOutOfCoreDumps()
+    {
+        const TSecret secret(QStringLiteral("Secret2024!"));
+        const QByteArray flags = VmFlagsAt(secret.Data());
+        if (flags.isEmpty())
+            QSKIP("/proc/self/smaps shows no VmFlags here");
+        QVERIFY2(flags.split(' ').contains("dd"), flags.constData());
+
+        const TLockedBytes key(32);
+        QVERIFY2(VmFlagsAt(key.Data()).split(' ').contains("dd"), VmFlagsAt(key.Data()).constData());
+        for (std::size_t i = 0; i < key.Size(); ++i)
+            QCOMPARE(key.Data()[i], 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSecret)
+#include "tst_secret.moc"
