@@ -8,6 +8,7 @@
 #include "groups/GroupOps.h"
 #include "model/Records.h"
 #include "storage/ContainerFile.h"
+#include "storage/StrongFormat.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -83,6 +84,8 @@ private slots:
     void exportFormats_data();
     void exportFormats();
     void importFile();
+    void importCeiling_data();
+    void importCeiling();
     void passwordSources_data();
     void passwordSources();
     void clip_data();
@@ -477,6 +480,45 @@ void TestCliVault::importFile()
         expected += QStringLiteral("\tX%1=%1").arg(i);
     expected += "\tnote:Note||X13: 13|";
     QCOMPARE(ProfileLines(after).last(), expected);
+}
+
+void TestCliVault::importCeiling_data()
+{
+    QTest::addColumn<bool>("strong");
+    QTest::newRow("compatible: refused, nothing changed") << false;
+    QTest::newRow("strong: no such ceiling") << true;
+}
+
+void TestCliVault::importCeiling()
+{
+    QFETCH(bool, strong);
+
+    // One note of 70,000 characters passes the 65,535 characters a
+    // compatible container holds. A strong file (here with the cheapest key
+    // derivation) keeps its format through the save.
+    TCont cont = Vault();
+    const QString file = FreshVault();
+    if (strong)
+        SaveFile(cont, TSecret(QString::fromUtf8(Password)), file, QString(), TFileFormat::Strong(MinKdfParams));
+    const QString source = m_work.filePath(QStringLiteral("big-%1.csv").arg(strong));
+    QVERIFY(WriteBytes(source, "name,notes\r\nBig," + QByteArray(70000, 'n') + "\r\n"));
+    const QByteArray before = FileBytes(file);
+
+    const TRun run = Run({"import", file, source});
+    if (!strong) {
+        QCOMPARE(run.Status, 1);
+        QVERIFY2(run.Err.contains("65535") && run.Err.contains("strong format"), run.Err.constData());
+        QCOMPARE(FileBytes(file), before);
+        return;
+    }
+    QCOMPARE(run.Err, QByteArray());
+    QCOMPARE(run.Status, 0);
+    TCont after;
+    TFileFormat format;
+    QVERIFY(LoadFile(after, TSecret(QString::fromUtf8(Password)), file, &format));
+    QVERIFY(format.IsStrong());
+    QCOMPARE(after.Account.last().Caption, QStringLiteral("Big"));
+    QCOMPARE(after.Account.last().Note.size(), 70002); // with its CR LF
 }
 
 void TestCliVault::passwordSources_data()
