@@ -4,6 +4,8 @@
 #include "GroupOps.h"
 #include "model/TextHelpers.h"
 
+#include <QSet>
+
 QStringList SplitGroupPath(const QString &path)
 {
     QStringList names;
@@ -24,15 +26,16 @@ QList<int32_t> FindGroupsByPath(const TCont &cont, const QString &typed)
 {
     const TGroup root = GetRecGroup(RootGroupId, cont);
     const bool rootNamed = SplitGroupPath(typed).isEmpty() || (root.Id == RootGroupId && typed == root.Name);
+    const TGroupIndex index(cont);
     QList<int32_t> found;
+    QSet<int32_t> seen;
     for (const TGroupNode &node : BuildGroupTree(cont)) {
-        if (node.Id == RootGroupId) {
-            if (rootNamed && !found.contains(node.Id))
-                found.append(node.Id);
+        if (seen.contains(node.Id))
             continue;
-        }
-        if (!found.contains(node.Id) && GroupPathMatches(GetGroupFullName(cont, node.Id), typed))
+        if (node.Id == RootGroupId ? rootNamed : GroupPathMatches(index.FullName(node.Id), typed)) {
             found.append(node.Id);
+            seen.insert(node.Id);
+        }
     }
     return found;
 }
