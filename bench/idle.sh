@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 
 APP=${1:-build/release/src/kestrova}
 IDLE=${2:-60}
-RUNS=11
+RUNS=${RUNS:-11}
 IDLE_RUNS=${IDLE_RUNS:-2}
 [ -x "$APP" ] || { echo "no program at $APP: run tools/run.sh or give its path" >&2; exit 1; }
 MAKE_VAULT=${MAKE_VAULT:-$(dirname "$APP")/../bench/make_vault}
@@ -152,13 +152,15 @@ vault_config() {
     printf '[Setting]\n1=1\n4=1\n4_1=5\n[Path]\nFileName=%s\n' "$VAULT" > "$XDG_CONFIG_HOME/kestrova/config.ini"
 }
 
-# Types the password into the window of $PID and waits until the program has
+# Types the password into the window and waits until the program has
 # read the vault (its access time moves; it was set back before the start).
 open_vault() {
     local before wid
     before=$(stat -c %x "$VAULT")
     wid=$(xdotool search --name "^Kestrova Password Manager$" | head -1)
-    xdotool windowfocus --sync "$wid"
+    # A click into the password box of the open page (the file name box has
+    # the focus at start).
+    xdotool mousemove --window "$wid" 174 212 click 1
     xdotool type --delay 10 "$VAULT_PASSWORD"
     xdotool key Return
     for _ in $(seq 200); do
