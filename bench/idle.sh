@@ -128,17 +128,31 @@ start_and_wait() {
 }
 
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
-# CPU time of every thread in nanoseconds (schedstat is finer than the clock
-# ticks of /proc/PID/stat).
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%d", s}'; }
-# Voluntary context switches of every thread: the times a thread slept and woke.
-wakeups() {
-    local total=0 n
-    for f in /proc/"$1"/task/*/status; do
-        n=$(awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}' "$f")
-        total=$((total + n))
+# Per-thread figures, one "tid value" line each: CPU time in nanoseconds
+# (schedstat is finer than the clock ticks of /proc/PID/stat), and voluntary
+# context switches, the times a thread slept and woke.
+cpu_ns() {
+    local f
+    for f in /proc/"$1"/task/*/schedstat; do
+        awk -v t="$(basename "$(dirname "$f")")" '{print t, $1}' "$f" 2>/dev/null || true
     done
-    echo "$total"
+}
+wakeups() {
+    local f
+    for f in /proc/"$1"/task/*/status; do
+        awk -v t="$(basename "$(dirname "$f")")" '/^voluntary_ctxt_switches/ {print t, $2}' "$f" 2>/dev/null || true
+    done
+}
+# The growth between two such lists ($1, $2): a thread that began in between
+# counts all its own; one that ended counts $3 (a wake-up to end; its last CPU
+# time is not known).
+growth() {
+    awk -v ended="$3" 'NR == FNR {before[$1] = $2; next} {after[$1] = $2}
+         END {
+             for (t in after) n += after[t] - (t in before ? before[t] : 0)
+             for (t in before) if (!(t in after)) n += ended
+             printf "%d\n", n
+         }' <(printf '%s\n' "$1") <(printf '%s\n' "$2")
 }
 
 # The largest compatible vault, offered at start (the open page), with the
@@ -214,8 +228,8 @@ measure_idle() {
     sleep "$IDLE"
     c1=$(cpu_ns "$PID"); s1=$(wakeups "$PID")
     stop "$PID"
-    IDLE_MS=$(awk -v t=$((c1 - c0)) 'BEGIN {printf "%.2f", t / 1e6}')
-    IDLE_WAKE=$((s1 - s0))
+    IDLE_MS=$(awk -v t="$(growth "$c0" "$c1" 0)" 'BEGIN {printf "%.2f", t / 1e6}')
+    IDLE_WAKE=$(growth "$s0" "$s1" 1)
 }
 
 echo "Start-up and memory: median of $RUNS starts each, in turn; idle: ${IDLE} s alone, CPU time from /proc/PID/task/*/schedstat"
