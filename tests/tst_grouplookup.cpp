@@ -15,8 +15,8 @@ TGroup G(int32_t id, int32_t parent, const QString &name)
 TCont Tree()
 {
     TCont cont;
-    cont.Group = {G(1, 0, "All groups"), G(2, 1, "Work"), G(3, 2, "Mail"),
-                  G(4, 3, "Old"),        G(5, 1, "Home"), G(-6, 2, "Gone")};
+    cont.Group = {G(1, 0, "All groups"), G(2, 1, "Work"), G(3, 2, "Mail"), G(4, 3, "Old"), G(5, 1, "Home"),
+                  G(-6, 2, "Gone")};
     return cont;
 }
 
@@ -85,8 +85,8 @@ private slots:
         // The second entry of id 2 and of id 3 is not listed again; the
         // children of id 2 are those of both entries, in array order.
         TCont repeated;
-        repeated.Group = {G(1, 0, "R"),       G(2, 1, "A"), G(3, 2, "B"),
-                          G(2, 1, "A again"), G(4, 2, "C"), G(3, 1, "B again")};
+        repeated.Group = {G(1, 0, "R"), G(2, 1, "A"), G(3, 2, "B"), G(2, 1, "A again"), G(4, 2, "C"),
+                          G(3, 1, "B again")};
         QTest::newRow("repeated ids listed once") << repeated << 1 << "1|2|3|4";
     }
     void subGroup()
@@ -122,11 +122,10 @@ private slots:
     {
         QTest::addColumn<int>("selId");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("root lists every live profile")
-            << 1 << QStringList{"Alice|Work / Mail", "Bob|Home", "Mail2|", "Mail|All groups", "alice|Work"};
-        QTest::newRow("0 is the root") << 0
-                                       << QStringList{"Alice|Work / Mail", "Bob|Home", "Mail2|", "Mail|All groups",
-                                                      "alice|Work"};
+        QTest::newRow("root lists every live profile") << 1 << QStringList{"Alice|Work / Mail", "Bob|Home", "Mail2|",
+                                                                          "Mail|All groups", "alice|Work"};
+        QTest::newRow("0 is the root") << 0 << QStringList{"Alice|Work / Mail", "Bob|Home", "Mail2|",
+                                                           "Mail|All groups", "alice|Work"};
         QTest::newRow("group and below") << 2 << QStringList{"Alice|Work / Mail", "alice|Work"};
         QTest::newRow("leaf") << 3 << QStringList{"Alice|Work / Mail"};
         QTest::newRow("empty group") << 4 << QStringList{};
@@ -136,7 +135,7 @@ private slots:
         QFETCH(int, selId);
         QFETCH(QStringList, expected);
         TCont cont = Tree();
-        cont.Account = {TAccount{1, 2, "alice", ""},    TAccount{2, 5, "Bob", ""},   TAccount{3, 3, "Alice", ""},
+        cont.Account = {TAccount{1, 2, "alice", ""}, TAccount{2, 5, "Bob", ""},  TAccount{3, 3, "Alice", ""},
                         TAccount{-4, 2, "Deleted", ""}, TAccount{5, 0, "Mail2", ""}, TAccount{6, 1, "Mail", ""}};
         QStringList texts;
         for (const TAccountRow &row : BuildAccountRows(cont, selId))

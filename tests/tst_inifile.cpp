@@ -15,9 +15,7 @@ namespace {
 // A safe write replaces the file by renaming a new one over it.
 ino_t Inode(const QString &path)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
@@ -34,45 +32,21 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected"); // "<none>" for a missing value
-        const QByteArray sample =
-            "[Setting]\r\n3_1=Login;Password\r\n4_1 = 5 \r\nlist=Login,Password\r\n"
-            "eq=a=b\r\n; 1=comment\r\nquoted=\"x y\"\r\n[Path]\r\nFileName=/home/anna/Пароли.kvf\r\n";
-        QTest::newRow("semicolon kept") << sample << "Setting"
-                                        << "3_1"
-                                        << "Login;Password";
-        QTest::newRow("comma kept") << sample << "Setting"
-                                    << "list"
-                                    << "Login,Password";
-        QTest::newRow("blanks trimmed") << sample << "Setting"
-                                        << "4_1"
-                                        << "5";
-        QTest::newRow("equals sign in value") << sample << "Setting"
-                                              << "eq"
-                                              << "a=b";
-        QTest::newRow("quotes removed") << sample << "Setting"
-                                        << "quoted"
-                                        << "x y";
-        QTest::newRow("comment is no key") << sample << "Setting"
-                                           << "; 1"
-                                           << "<none>";
-        QTest::newRow("names ignore case") << sample << "setting"
-                                           << "3_1"
-                                           << "Login;Password";
-        QTest::newRow("utf-8") << sample << "Path"
-                               << "FileName"
-                               << "/home/anna/Пароли.kvf";
-        QTest::newRow("missing key") << sample << "Path"
-                                     << "Other"
-                                     << "<none>";
-        QTest::newRow("missing section") << sample << "Interface"
-                                         << "Language"
-                                         << "<none>";
+        const QByteArray sample = "[Setting]\r\n3_1=Login;Password\r\n4_1 = 5 \r\nlist=Login,Password\r\n"
+                                  "eq=a=b\r\n; 1=comment\r\nquoted=\"x y\"\r\n[Path]\r\nFileName=/home/anna/Пароли.kvf\r\n";
+        QTest::newRow("semicolon kept") << sample << "Setting" << "3_1" << "Login;Password";
+        QTest::newRow("comma kept") << sample << "Setting" << "list" << "Login,Password";
+        QTest::newRow("blanks trimmed") << sample << "Setting" << "4_1" << "5";
+        QTest::newRow("equals sign in value") << sample << "Setting" << "eq" << "a=b";
+        QTest::newRow("quotes removed") << sample << "Setting" << "quoted" << "x y";
+        QTest::newRow("comment is no key") << sample << "Setting" << "; 1" << "<none>";
+        QTest::newRow("names ignore case") << sample << "setting" << "3_1" << "Login;Password";
+        QTest::newRow("utf-8") << sample << "Path" << "FileName" << "/home/anna/Пароли.kvf";
+        QTest::newRow("missing key") << sample << "Path" << "Other" << "<none>";
+        QTest::newRow("missing section") << sample << "Interface" << "Language" << "<none>";
         QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Interface]\nLanguage=ru\n") << "Interface"
-                                         << "Language"
-                                         << "ru";
-        QTest::newRow("key in another section") << QByteArray("[A]\nk=1\n[B]\n") << "B"
-                                                << "k"
-                                                << "<none>";
+                                         << "Language" << "ru";
+        QTest::newRow("key in another section") << QByteArray("[A]\nk=1\n[B]\n") << "B" << "k" << "<none>";
     }
     void values()
     {
@@ -146,18 +120,12 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("rewritten");
-        QTest::newRow("same value") << true << "Language"
-                                    << "ru" << false;
-        QTest::newRow("same value, key in other case") << true << "LANGUAGE"
-                                                       << "ru" << false;
-        QTest::newRow("changed value") << true << "Language"
-                                       << "en" << true;
-        QTest::newRow("value in other case") << true << "Language"
-                                             << "RU" << true;
-        QTest::newRow("new key") << true << "Other"
-                                 << "ru" << true;
-        QTest::newRow("missing file") << false << "Language"
-                                      << "ru" << true;
+        QTest::newRow("same value") << true << "Language" << "ru" << false;
+        QTest::newRow("same value, key in other case") << true << "LANGUAGE" << "ru" << false;
+        QTest::newRow("changed value") << true << "Language" << "en" << true;
+        QTest::newRow("value in other case") << true << "Language" << "RU" << true;
+        QTest::newRow("new key") << true << "Other" << "ru" << true;
+        QTest::newRow("missing file") << false << "Language" << "ru" << true;
     }
     void writesOnlyChanges()
     {

@@ -162,41 +162,35 @@ void TMainForm::CreatePages()
     for (QWidget *page : pages)
         Main->addWidget(page ? page : new QWidget);
 
-    OpenFile.SetBuilder([] { return new TOpenFilePage; },
-                        [this] {
-                            SetUpPage(OpenFilePage, OpenFile);
-                            ConnectOpenFileHandlers();
-                            OfferLastFile();
-                        });
-    List.SetBuilder([] { return new TListPage; },
-                    [this] {
-                        SetUpPage(ListPage, List);
-                        ConnectListHandlers();
-                        ApplyTreeMode();
-                        FillGroupPages();
-                    });
-    Add.SetBuilder([] { return new TAddPage; },
-                   [this] {
-                       SetUpPage(AddPage, Add);
-                       ConnectAddHandlers();
-                       FillGroupPages();
-                   });
-    Edit.SetBuilder([] { return new TEditPage; },
-                    [this] {
-                        SetUpPage(EditPage, Edit);
-                        ConnectEditorHandlers();
-                    });
+    OpenFile.SetBuilder([] { return new TOpenFilePage; }, [this] {
+        SetUpPage(OpenFilePage, OpenFile);
+        ConnectOpenFileHandlers();
+        OfferLastFile();
+    });
+    List.SetBuilder([] { return new TListPage; }, [this] {
+        SetUpPage(ListPage, List);
+        ConnectListHandlers();
+        ApplyTreeMode();
+        FillGroupPages();
+    });
+    Add.SetBuilder([] { return new TAddPage; }, [this] {
+        SetUpPage(AddPage, Add);
+        ConnectAddHandlers();
+        FillGroupPages();
+    });
+    Edit.SetBuilder([] { return new TEditPage; }, [this] {
+        SetUpPage(EditPage, Edit);
+        ConnectEditorHandlers();
+    });
     About.SetBuilder([] { return new TAboutPage; }, [this] { SetUpPage(AboutPage, About); });
-    NewFile.SetBuilder([] { return new TNewFilePage; },
-                       [this] {
-                           SetUpPage(NewFilePage, NewFile);
-                           ConnectNewFileHandlers();
-                       });
-    System.SetBuilder([] { return new TSystemPage; },
-                      [this] {
-                          SetUpPage(SystemPage, System);
-                          ConnectSystemHandlers();
-                      });
+    NewFile.SetBuilder([] { return new TNewFilePage; }, [this] {
+        SetUpPage(NewFilePage, NewFile);
+        ConnectNewFileHandlers();
+    });
+    System.SetBuilder([] { return new TSystemPage; }, [this] {
+        SetUpPage(SystemPage, System);
+        ConnectSystemHandlers();
+    });
 
     column->addWidget(HeaderPanel);
     column->addWidget(Panel2);
@@ -262,11 +256,12 @@ void TMainForm::FormCreate()
     // The activity watch: one timer for the moment the idle limit passes;
     // device movement from the desktop where it tells (X11), else a light
     // pointer sample; key presses and pointer movement over our own windows.
-    m_watch = new TActivityWatch(
-        TActivityWatch::TSources{[this] { return m_platform.PointerPos(); }, [this] { return Common->CloseWhenIdle(); },
-                                 [this] { return Common->IdleMinutes(); }, m_platform.PointerSense(),
-                                 [this] { return m_platform.MonotonicMs(); }},
-        this);
+    m_watch = new TActivityWatch(TActivityWatch::TSources{[this] { return m_platform.PointerPos(); },
+                                                          [this] { return Common->CloseWhenIdle(); },
+                                                          [this] { return Common->IdleMinutes(); },
+                                                          m_platform.PointerSense(),
+                                                          [this] { return m_platform.MonotonicMs(); }},
+                                 this);
     connect(m_watch, &TActivityWatch::quitRequested, this, [this] {
         ClearOwnClipboard();
         m_platform.Quit();

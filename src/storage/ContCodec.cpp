@@ -57,8 +57,7 @@ int32_t ToInt(QStringView piece)
     if (!piece.isEmpty() && (piece.front() == u'-' || piece.front() == u'+'))
         i = 1;
     int64_t value = 0;
-    const int64_t limit =
-        negative ? -int64_t(std::numeric_limits<int32_t>::min()) : std::numeric_limits<int32_t>::max();
+    const int64_t limit = negative ? -int64_t(std::numeric_limits<int32_t>::min()) : std::numeric_limits<int32_t>::max();
     bool ok = i < piece.size();
     for (; ok && i < piece.size(); ++i) {
         const char16_t c = piece[i].unicode();
