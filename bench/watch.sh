@@ -2,9 +2,10 @@
 # Checks the activity watch against a real X server: with one minute set, a
 # pointer moved by a device (XTest, as a mouse moves it) every 20 seconds
 # keeps the program open, and left alone it ends about 60 seconds after the
-# last movement. A pointer warped by a program every 20 seconds (xdotool
-# mousemove) is not activity: the program ends about 60 seconds after it
-# started. Takes about four minutes.
+# last movement. A pointer warped by a program every 20 seconds (WarpPointer,
+# which makes no device event; xdotool moves through XTest, as a device) is
+# not activity: the program ends about 60 seconds after it started. Takes
+# about four minutes. Needs the build tools and the xcb headers for the warp.
 #
 #   bench/watch.sh [path/to/kestrova]
 set -euo pipefail
@@ -24,6 +25,24 @@ fi
 
 work=$(mktemp -d)
 trap 'kill $XVFB_PID 2>/dev/null || true; rm -rf "$work"' EXIT
+# Moves the pointer to X Y the way a program does, without a device event.
+cat > "$work/warp.cpp" <<'CPP'
+#include <xcb/xcb.h>
+#include <cstdlib>
+int main(int argc, char **argv)
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (argc != 3 || xcb_connection_has_error(c))
+        return 1;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_warp_pointer(c, XCB_NONE, root, 0, 0, 0, 0, int16_t(std::atoi(argv[1])), int16_t(std::atoi(argv[2])));
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+    return 0;
+}
+CPP
+g++ -O2 -std=c++20 "$work/warp.cpp" -o "$work/warp" $(pkg-config --cflags --libs xcb)
+
 Xvfb :96 -screen 0 1280x800x24 -noreset >/dev/null 2>&1 &
 XVFB_PID=$!
 export DISPLAY=:96 XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
@@ -48,7 +67,7 @@ run() {
             xdotool mousemove_relative 7 0
             last=$(now)
         else
-            xdotool mousemove "$x" 300
+            "$work/warp" "$x" 300
         fi
         if [ "$1" = device ] && ! kill -0 "$pid" 2>/dev/null; then
             echo "device: the program ended although the pointer moved"
