@@ -84,11 +84,21 @@ void TActivityWatch::WatchInput(QObject *target)
 
 bool TActivityWatch::eventFilter(QObject *watched, QEvent *event)
 {
-    // Only what the user did: events the program sends itself (a synthetic
-    // move when a widget appears under a still pointer) are not activity.
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::MouseMove) && event->spontaneous())
+    // A key that a shortcut takes arrives only as ShortcutOverride. A move is
+    // counted only when it came from the desktop: the program sends itself
+    // one when a widget appears under a still pointer.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
         NoteActivity();
+        break;
+    case QEvent::MouseMove:
+        if (event->spontaneous())
+            NoteActivity();
+        break;
+    default:
+        break;
+    }
     return QObject::eventFilter(watched, event);
 }
 
