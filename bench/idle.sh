@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
 # Measures the window at rest, under Xvfb: the time from start to a shown
-# window, the resident memory after start, and the CPU time and context
-# switches of 30 seconds left alone. A minimal Qt 6 Widgets window, built by
-# this script, is measured the same way as the floor.
+# window, the resident memory after start, and the CPU time and wake-ups of
+# 60 seconds left alone with the largest compatible vault open (written by
+# make_vault, opened by typing its password into the window) and the idle
+# watch on. A minimal Qt 6 Widgets window, built by this script, is measured
+# the same way as the floor; the idle pair is measured IDLE_RUNS times (default
+# 2), in turn.
 #
-#   bench/idle.sh [path/to/kestrova] [seconds idle, default 30]
+#   bench/idle.sh [path/to/kestrova] [seconds idle, default 60]
 #
-# Needs xvfb and x11-utils (installed when missing), the build tools and a built kestrova
-# (default: build/release/src/kestrova, as tools/run.sh builds it).
+# Wake-ups are the voluntary context switches of all threads: each is a sleep
+# that ended. Needs xvfb, x11-utils and xdotool (installed when missing), the
+# build tools, a built kestrova (default: build/release/src/kestrova, as
+# tools/run.sh builds it) and make_vault beside it (build/release/bench/make_vault,
+# or MAKE_VAULT=path).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 APP=${1:-build/release/src/kestrova}
-IDLE=${2:-30}
-RUNS=11
+IDLE=${2:-60}
+RUNS=${RUNS:-11}
+IDLE_RUNS=${IDLE_RUNS:-2}
 [ -x "$APP" ] || { echo "no program at $APP: run tools/run.sh or give its path" >&2; exit 1; }
+MAKE_VAULT=${MAKE_VAULT:-$(dirname "$APP")/../bench/make_vault}
+[ -x "$MAKE_VAULT" ] || { echo "no make_vault at $MAKE_VAULT: build the target make_vault or set MAKE_VAULT" >&2; exit 1; }
 
 need=()
 command -v Xvfb >/dev/null || need+=(xvfb)
 command -v xwininfo >/dev/null || need+=(x11-utils)
+command -v xdotool >/dev/null || need+=(xdotool)
 if [ ${#need[@]} -gt 0 ]; then
     SUDO=(); [ "$(id -u)" -ne 0 ] && SUDO=(sudo)
     "${SUDO[@]}" apt-get install -y --no-install-recommends "${need[@]}"
@@ -118,16 +128,61 @@ start_and_wait() {
 }
 
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
-# CPU time of every thread in nanoseconds (schedstat is finer than the clock
-# ticks of /proc/PID/stat).
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%d", s}'; }
-switches() {
-    local total=0 n
-    for f in /proc/"$1"/task/*/status; do
-        n=$(awk '/ctxt_switches/ {s += $2} END {print s}' "$f")
-        total=$((total + n))
+# Per-thread figures, one "tid value" line each: CPU time in nanoseconds
+# (schedstat is finer than the clock ticks of /proc/PID/stat), and voluntary
+# context switches, the times a thread slept and woke.
+cpu_ns() {
+    local f
+    for f in /proc/"$1"/task/*/schedstat; do
+        awk -v t="$(basename "$(dirname "$f")")" '{print t, $1}' "$f" 2>/dev/null || true
     done
-    echo "$total"
+}
+wakeups() {
+    local f
+    for f in /proc/"$1"/task/*/status; do
+        awk -v t="$(basename "$(dirname "$f")")" '/^voluntary_ctxt_switches/ {print t, $2}' "$f" 2>/dev/null || true
+    done
+}
+# The growth between two such lists ($1, $2): a thread that began in between
+# counts all its own; one that ended counts $3 (a wake-up to end; its last CPU
+# time is not known).
+growth() {
+    awk -v ended="$3" 'NR == FNR {before[$1] = $2; next} {after[$1] = $2}
+         END {
+             for (t in after) n += after[t] - (t in before ? before[t] : 0)
+             for (t in before) if (!(t in after)) n += ended
+             printf "%d\n", n
+         }' <(printf '%s\n' "$1") <(printf '%s\n' "$2")
+}
+
+# The largest compatible vault, offered at start (the open page), with the
+# idle watch on at five minutes: it must not wake the program in the minute
+# measured.
+VAULT="$work/largest.kvf"
+VAULT_PASSWORD=Idle-Bench-1
+echo "vault: $("$MAKE_VAULT" "$VAULT" "$VAULT_PASSWORD")"
+vault_config() {
+    mkdir -p "$XDG_CONFIG_HOME/kestrova"
+    printf '[Setting]\n1=1\n4=1\n4_1=5\n[Path]\nFileName=%s\n' "$VAULT" > "$XDG_CONFIG_HOME/kestrova/config.ini"
+}
+
+# Types the password into the window and waits until the program has
+# read the vault (its access time moves; it was set back before the start).
+open_vault() {
+    local before wid
+    before=$(stat -c %x "$VAULT")
+    wid=$(xdotool search --name "^Kestrova Password Manager$" | head -1)
+    # A click into the password box of the open page (the file name box has
+    # the focus at start).
+    xdotool mousemove --window "$wid" 174 212 click 1
+    xdotool type --delay 10 "$VAULT_PASSWORD"
+    xdotool key Return
+    for _ in $(seq 200); do
+        [ "$(stat -c %x "$VAULT")" != "$before" ] && return 0
+        sleep 0.05
+    done
+    echo "the vault did not open" >&2
+    exit 1
 }
 
 median() { sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
@@ -157,31 +212,37 @@ measure_starts() {
     APP_RSS=$(printf '%s\n' "${ar[@]}" | median | awk '{printf "%.1f", $1 / 1024}')
 }
 
+# $1: "vault" to open the vault first, or "plain"; then the title and the program.
 measure_idle() {
-    local title=$1; shift
+    local vault=$1 title=$2; shift 2
     rm -rf "$XDG_CONFIG_HOME"
+    if [ "$vault" = vault ]; then
+        vault_config
+        touch -a -d @0 "$VAULT"
+    fi
     start_and_wait "$title" "$@"
+    [ "$vault" = vault ] && open_vault
     sleep 3 # let start-up settle
     local c0 s0 c1 s1
-    c0=$(cpu_ns "$PID"); s0=$(switches "$PID")
+    c0=$(cpu_ns "$PID"); s0=$(wakeups "$PID")
     sleep "$IDLE"
-    c1=$(cpu_ns "$PID"); s1=$(switches "$PID")
+    c1=$(cpu_ns "$PID"); s1=$(wakeups "$PID")
     stop "$PID"
-    IDLE_CPU=$(awk -v t=$((c1 - c0)) 'BEGIN {printf "%.4f", t / 1e9}')
-    IDLE_PCT=$(awk -v t=$((c1 - c0)) -v s="$IDLE" 'BEGIN {printf "%.3f", 100 * t / 1e9 / s}')
-    IDLE_SW=$((s1 - s0))
-    IDLE_RATE=$(awk -v n="$IDLE_SW" -v s="$IDLE" 'BEGIN {printf "%.1f", n / s}')
+    IDLE_MS=$(awk -v t="$(growth "$c0" "$c1" 0)" 'BEGIN {printf "%.2f", t / 1e6}')
+    IDLE_WAKE=$(growth "$s0" "$s1" 1)
 }
 
 echo "Start-up and memory: median of $RUNS starts each, in turn; idle: ${IDLE} s alone, CPU time from /proc/PID/task/*/schedstat"
 echo
 measure_starts
-measure_idle "Minimal Qt window" "$work/minimal"
-printf '%-22s start %5s ms   RSS %6s MB   idle CPU %7s s (%s %% of a core)   %5s context switches (%s/s)\n' \
-    "minimal Qt window" "$FLOOR_MS" "$FLOOR_RSS" "$IDLE_CPU" "$IDLE_PCT" "$IDLE_SW" "$IDLE_RATE"
-measure_idle "Kestrova Password Manager" "$APP"
-printf '%-22s start %5s ms   RSS %6s MB   idle CPU %7s s (%s %% of a core)   %5s context switches (%s/s)\n' \
-    "kestrova" "$APP_MS" "$APP_RSS" "$IDLE_CPU" "$IDLE_PCT" "$IDLE_SW" "$IDLE_RATE"
-echo
+printf '%-22s start %5s ms   RSS %6s MB\n' "minimal Qt window" "$FLOOR_MS" "$FLOOR_RSS"
+printf '%-22s start %5s ms   RSS %6s MB\n' "kestrova" "$APP_MS" "$APP_RSS"
 awk -v a="$APP_MS" -v f="$FLOOR_MS" -v ar="$APP_RSS" -v fr="$FLOOR_RSS" \
-    'BEGIN {printf "start-up %.2f x the minimal window (goal 1.3), memory %.2f x (goal 1.5)\n", a / f, ar / fr}'
+    'BEGIN {printf "start-up %.2f x the minimal window, memory %.2f x\n", a / f, ar / fr}'
+echo
+for run in $(seq "$IDLE_RUNS"); do
+    measure_idle plain "Minimal Qt window" "$work/minimal"
+    printf 'idle run %d: %-34s CPU %7s ms   %4s wake-ups\n' "$run" "minimal Qt window" "$IDLE_MS" "$IDLE_WAKE"
+    measure_idle vault "Kestrova Password Manager" "$APP"
+    printf 'idle run %d: %-34s CPU %7s ms   %4s wake-ups\n' "$run" "kestrova, largest vault open" "$IDLE_MS" "$IDLE_WAKE"
+done

@@ -172,6 +172,9 @@ private slots:
         QCOMPARE(cont.Group[0].ParentId, 0);
         QCOMPARE(cont.Account[0].Id, std::numeric_limits<int32_t>::min());
         QCOMPARE(cont.Account[0].GroupId, std::numeric_limits<int32_t>::max());
+        // Written back in plain decimal: no sign for a positive id, the full
+        // width of the extremes.
+        QCOMPARE(ContToString(cont), Sep("s[1B]1[1A]0[1A]R[1A][19]0[1B]-2147483648[1A]2147483647[1A]A[1A][19]0"));
     }
 };
 

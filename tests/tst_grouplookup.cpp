@@ -81,6 +81,13 @@ private slots:
         TCont loop;
         loop.Group = {G(1, 0, "R"), G(2, 3, "A"), G(3, 2, "B")};
         QTest::newRow("loop") << loop << 2 << "2|3";
+
+        // The second entry of id 2 and of id 3 is not listed again; the
+        // children of id 2 are those of both entries, in array order.
+        TCont repeated;
+        repeated.Group = {G(1, 0, "R"), G(2, 1, "A"), G(3, 2, "B"), G(2, 1, "A again"), G(4, 2, "C"),
+                          G(3, 1, "B again")};
+        QTest::newRow("repeated ids listed once") << repeated << 1 << "1|2|3|4";
     }
     void subGroup()
     {

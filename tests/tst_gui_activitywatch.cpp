@@ -1,6 +1,9 @@
 #include "app/ActivityWatch.h"
 #include "settings/Settings.h"
 
+#include "ScriptedWatch.h"
+
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QObject>
 #include <QPoint>
@@ -10,62 +13,25 @@
 #include <QTimer>
 
 #include <memory>
-#include <optional>
 
-// A desktop that reports device movement (as X11 does), driven by the test.
-// An answer to Ask is the position at the time of asking.
-class TScriptedSense : public TPointerSense
-{
-public:
-    explicit TScriptedSense(const QPoint &pointer) : m_pointer(pointer) {}
-
-    void Arm() override { armed = true; }
-    void Disarm() override { armed = false; }
-    QPoint Position() override
-    {
-        ++roundTrips;
-        asked.reset();
-        return m_pointer;
-    }
-    void Ask() override
-    {
-        if (!asked)
-            asked = m_pointer;
-    }
-    std::optional<QPoint> Answer() override { return std::exchange(asked, std::nullopt); }
-
-    // A pointing device sent an event: reported once while armed.
-    void DeviceEvent()
-    {
-        if (armed) {
-            armed = false;
-            emit moved();
-        }
-    }
-
-    bool armed = false;
-    int roundTrips = 0;
-    std::optional<QPoint> asked;
-
-private:
-    const QPoint &m_pointer;
-};
-
-// The watch with a scripted pointer and the option read from plain values, as
-// the window reads them from the options page at every tick.
+// The watch with a scripted clock and pointer, and the option read from plain
+// values, as the window reads them from the options page.
 class TWatchFixture : public QObject
 {
 protected:
     // A new watch, with a desktop that reports device movement or without.
     void Start(bool withSense);
     void Stop();
-    // One second: the pointer is sampled four times (without a sense), then
-    // Timer5 ticks.
-    void Seconds(int count);
-    // The user moves the mouse: the pointer moves and the device reports it.
+    // Time passes; returns how often the watch woke.
+    int Seconds(double count);
+    // The user moves the mouse: the pointer moves and the device reports it
+    // (with the sampler, the sample after the movement sees it).
     void MovePointer(QPoint by);
+    // The options page changed the option or the minutes.
+    void SetOptions(bool enabled, const QString &minutesText);
 
     QPoint m_pointer{10, 20};
+    int64_t m_clock = 1'000'000;
     std::unique_ptr<TScriptedSense> m_sense;
     bool m_enabled = true;
     QString m_minutesText = QStringLiteral("1");
@@ -86,12 +52,13 @@ private slots:
 
     void endsAtTheLimit_data();
     void endsAtTheLimit();
-    void movementRestartsTheCount_data();
-    void movementRestartsTheCount();
-    void uncheckingStopsTheCount();
+    void activityRestartsTheTime_data();
+    void activityRestartsTheTime();
+    void uncheckingStopsTheWatch_data();
+    void uncheckingStopsTheWatch();
     void minutesChangedOnTheFly_data();
     void minutesChangedOnTheFly();
-    void timers();
+    void idleWindowArmsOneTimer();
 };
 
 // What only a desktop that reports device movement does.
@@ -104,7 +71,7 @@ private slots:
     void cleanup() { Stop(); }
     void senseReports_data();
     void senseReports();
-    void senseIdleMakesNoRoundTrips();
+    void movingPointerWakesOnceASecond();
 };
 
 void TestActivityWatch::initTestCase_data()
@@ -127,9 +94,9 @@ void TWatchFixture::Start(bool withSense)
     m_minutesText = QStringLiteral("1");
     if (withSense)
         m_sense = std::make_unique<TScriptedSense>(m_pointer);
-    m_watch = std::make_unique<TActivityWatch>(
-        TActivityWatch::TSources{[this] { return m_pointer; }, [this] { return m_enabled; },
-                                 [this] { return MinutesFromText(m_minutesText); }, m_sense.get()});
+    m_watch = std::make_unique<TActivityWatch>(TActivityWatch::TSources{
+        [this] { return m_pointer; }, [this] { return m_enabled; }, [this] { return MinutesFromText(m_minutesText); },
+        m_sense.get(), [this] { return m_clock; }});
     m_quit = std::make_unique<QSignalSpy>(m_watch.get(), &TActivityWatch::quitRequested);
     // The watch takes the pointer where it is when it starts: not a movement.
     m_watch->Start();
@@ -144,15 +111,9 @@ void TWatchFixture::Stop()
     m_sense.reset();
 }
 
-void TWatchFixture::Seconds(int count)
+int TWatchFixture::Seconds(double count)
 {
-    for (int i = 0; i < count; ++i) {
-        if (!m_sense) {
-            for (int sample = 0; sample < 4; ++sample)
-                m_watch->SamplePointer();
-        }
-        m_watch->Tick();
-    }
+    return RunClock(*m_watch, m_clock, int64_t(count * 1000));
 }
 
 void TWatchFixture::MovePointer(QPoint by)
@@ -160,6 +121,15 @@ void TWatchFixture::MovePointer(QPoint by)
     m_pointer += by;
     if (m_sense)
         m_sense->DeviceEvent();
+    else
+        m_watch->SamplePointer();
+}
+
+void TWatchFixture::SetOptions(bool enabled, const QString &minutesText)
+{
+    m_enabled = enabled;
+    m_minutesText = minutesText;
+    m_watch->OptionsChanged();
 }
 
 void TestActivityWatch::endsAtTheLimit_data()
@@ -177,27 +147,27 @@ void TestActivityWatch::endsAtTheLimit()
 {
     QFETCH(QString, minutesText);
     QFETCH(int, seconds);
-    m_minutesText = minutesText;
+    SetOptions(true, minutesText);
 
-    Seconds(seconds - 1);
+    Seconds(seconds - 0.001);
     QCOMPARE(m_watch->Downtime(), seconds - 1);
     QCOMPARE(m_quit->count(), 0);
-    Seconds(1);
+    Seconds(0.001);
     QCOMPARE(m_quit->count(), 1);
-    // Asked again at every later tick until the program has ended.
+    // Asked again every second until the program has ended.
     Seconds(1);
     QCOMPARE(m_quit->count(), 2);
 }
 
-void TestActivityWatch::movementRestartsTheCount_data()
+void TestActivityWatch::activityRestartsTheTime_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("pointer moves across") << "x";
     QTest::newRow("pointer moves up or down") << "y";
-    QTest::newRow("movement over our own window") << "event";
+    QTest::newRow("key or movement over our own window") << "event";
 }
 
-void TestActivityWatch::movementRestartsTheCount()
+void TestActivityWatch::activityRestartsTheTime()
 {
     QFETCH(QString, how);
 
@@ -207,27 +177,53 @@ void TestActivityWatch::movementRestartsTheCount()
         m_watch->NoteActivity();
     else
         MovePointer(how == u"x" ? QPoint(1, 0) : QPoint(0, -1));
-    Seconds(59);
+    QCOMPARE(m_watch->Downtime(), 0);
+    Seconds(59.9);
     QCOMPARE(m_quit->count(), 0);
-    Seconds(1);
+    Seconds(0.1);
     QCOMPARE(m_quit->count(), 1);
 }
 
-void TestActivityWatch::uncheckingStopsTheCount()
+void TestActivityWatch::uncheckingStopsTheWatch_data()
 {
+    QTest::addColumn<bool>("reported"); // the window reports the change at once
+    QTest::newRow("reported") << true;
+    // A change nobody reported acts when the timer fires.
+    QTest::newRow("read when the timer fires") << false;
+}
+
+void TestActivityWatch::uncheckingStopsTheWatch()
+{
+    QFETCH(bool, reported);
+    auto *timer5 = m_watch->findChild<QTimer *>(QStringLiteral("Timer5"));
+    auto *sampler = m_watch->findChild<QTimer *>(QStringLiteral("PointerSampler"));
+    const auto sensing = [&] { return m_sense ? m_sense->armed : sampler->isActive(); };
+    QVERIFY(sensing());
+
     Seconds(30);
     m_enabled = false; // unticked on the options page, without Apply
-    Seconds(1);
+    if (reported)
+        m_watch->OptionsChanged();
+    Seconds(reported ? 0 : 30);
+    // Off, nothing runs and nothing needs the pointer.
+    QVERIFY(!timer5->isActive());
+    QVERIFY(!sensing());
     QCOMPARE(m_watch->Downtime(), 0);
-    Seconds(200);
+    MovePointer(QPoint(5, 5)); // moved while off: not a movement seen later
+    QCOMPARE(Seconds(600), 0);
     QCOMPARE(m_quit->count(), 0);
-    QCOMPARE(m_watch->Downtime(), 0);
 
-    m_enabled = true; // ticked again: the count starts from zero
-    Seconds(59);
+    SetOptions(true, m_minutesText); // ticked again: the time starts from now
+    QVERIFY(sensing());
+    QCOMPARE(m_watch->LastPointer(), m_pointer);
+    Seconds(59.9);
     QCOMPARE(m_quit->count(), 0);
-    Seconds(1);
+    Seconds(0.1);
     QCOMPARE(m_quit->count(), 1);
+
+    m_watch->Stop();
+    QVERIFY(!timer5->isActive());
+    QVERIFY(!sensing());
 }
 
 void TestActivityWatch::minutesChangedOnTheFly_data()
@@ -237,8 +233,9 @@ void TestActivityWatch::minutesChangedOnTheFly_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<int>("secondsAfterToQuit");
 
-    QTest::newRow("lowered below the count: at once") << "5" << 130 << "2" << 1;
-    QTest::newRow("lowered to the count: at once") << "5" << 119 << "2" << 1;
+    QTest::newRow("lowered below the time: at once") << "5" << 130 << "2" << 0;
+    QTest::newRow("lowered to the time: at once") << "5" << 120 << "2" << 0;
+    QTest::newRow("lowered above the time") << "5" << 100 << "2" << 20;
     QTest::newRow("raised: later") << "1" << 59 << "3" << 121;
     QTest::newRow("damaged: the default") << "2" << 100 << "abc" << 200;
 }
@@ -250,107 +247,116 @@ void TestActivityWatch::minutesChangedOnTheFly()
     QFETCH(QString, second);
     QFETCH(int, secondsAfterToQuit);
 
-    m_minutesText = first;
+    SetOptions(true, first);
     Seconds(secondsBefore);
     QCOMPARE(m_quit->count(), 0);
-    m_minutesText = second;
-    Seconds(secondsAfterToQuit - 1);
-    QCOMPARE(m_quit->count(), 0);
-    Seconds(1);
+    SetOptions(true, second);
+    if (secondsAfterToQuit > 0) {
+        Seconds(secondsAfterToQuit - 0.001);
+        QCOMPARE(m_quit->count(), 0);
+    }
+    Seconds(0.001);
     QCOMPARE(m_quit->count(), 1);
 }
 
-void TestActivityWatch::timers()
+void TestActivityWatch::idleWindowArmsOneTimer()
 {
+    SetOptions(true, QStringLiteral("10"));
+    // One single-shot timer, for the moment the limit passes; with a sense
+    // not even a sampler.
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
     auto *timer5 = m_watch->findChild<QTimer *>(QStringLiteral("Timer5"));
-    auto *sampler = m_watch->findChild<QTimer *>(QStringLiteral("PointerSampler"));
-    QVERIFY(timer5);
-    QVERIFY(sampler);
-    QCOMPARE(timer5->interval(), 1000);
-    QVERIFY(sampler->interval() >= 250);
-    // Where the desktop reports device movement nothing samples.
-    const auto sensing = [this, sampler] { return m_sense ? m_sense->armed : sampler->isActive(); };
-    QVERIFY(timer5->isActive());
-    QVERIFY(sensing());
+    qsizetype timers = dispatcher->registeredTimers(m_watch.get()).size();
+    for (QObject *object : m_watch->findChildren<QObject *>())
+        timers += dispatcher->registeredTimers(object).size();
+    QCOMPARE(timers, m_sense ? 1 : 2);
+    QVERIFY(timer5->isSingleShot());
+    const QList<QAbstractEventDispatcher::TimerInfo> own = dispatcher->registeredTimers(timer5);
+    QCOMPARE(own.size(), 1);
+    QCOMPARE(own.front().interval, 600'000);
+    QCOMPARE(m_watch->WakeAt(), std::optional<int64_t>(m_clock + 600'000));
+
+    // Left alone, and typed into: no wake-up and no look at the pointer
+    // before the limit.
+    const int roundTrips = m_sense ? m_sense->roundTrips : 0;
+    QCOMPARE(Seconds(300), 0);
+    for (int key = 0; key < 100; ++key)
+        m_watch->NoteActivity();
+    QCOMPARE(Seconds(299.999), 0);
     if (m_sense)
-        QVERIFY(!sampler->isActive());
-
-    // Real time once, to see the timers drive the watch.
-    QTRY_VERIFY_WITH_TIMEOUT(m_watch->Downtime() >= 1, 2500);
-    MovePointer(QPoint(5, 5));
-    QTRY_COMPARE_WITH_TIMEOUT(m_watch->LastPointer(), m_pointer, 1000);
-    QCOMPARE(m_watch->Downtime(), 0);
-
-    // While the option is off nothing needs the pointer.
-    m_enabled = false;
-    m_watch->Tick();
-    QVERIFY(!sensing());
-    QVERIFY(timer5->isActive());
-    MovePointer(QPoint(5, 5)); // moved while off: not a movement seen later
-    m_enabled = true;
-    m_watch->Tick();
-    QVERIFY(sensing());
-    QCOMPARE(m_watch->LastPointer(), m_pointer);
-
-    m_watch->Stop();
-    QVERIFY(!timer5->isActive());
-    QVERIFY(!sampler->isActive());
-    QVERIFY(!sensing());
-    QCOMPARE(m_quit->count(), 0);
+        QCOMPARE(m_sense->roundTrips, roundTrips);
+    // The first limit came after the user typed: one wake-up to arm for the rest.
+    QCOMPARE(Seconds(0.001), 1);
+    QCOMPARE(m_watch->WakeAt(), std::optional<int64_t>(m_clock + 300'000));
+    QCOMPARE(Seconds(300), 1);
+    QCOMPARE(m_quit->count(), 1);
 }
 
 void TestDeviceEvents::senseReports_data()
 {
     QTest::addColumn<QString>("what");
-    QTest::addColumn<int>("secondsToQuit"); // after the event, 50 seconds into the count
+    QTest::addColumn<int>("msToQuit"); // after the first event, 50 seconds into the time
 
-    QTest::newRow("device moves the pointer") << "move" << 60;
-    // The report comes at the start of a movement; where the pointer went on
-    // to before the tick is looked at then, without losing a second.
-    QTest::newRow("pointer moves on after the report") << "move twice" << 60;
-    // A program moved the pointer: seen at the next tick, one second late.
-    QTest::newRow("warp without a device event") << "warp" << 61;
+    QTest::newRow("device moves the pointer") << "move" << 60'000;
+    // The report comes at the start of a movement; the sense is quiet for a
+    // second, and the end of a short movement is seen early, never late.
+    QTest::newRow("moves on within the second") << "move twice" << 60'000;
+    QTest::newRow("moves on after the second") << "move again later" << 61'500;
+    // A program moved the pointer: not activity.
+    QTest::newRow("warp without a device event") << "warp" << 10'000;
     // A wheel turned or the pointer pushed against the screen edge.
-    QTest::newRow("device event, pointer still") << "event" << 10;
+    QTest::newRow("device event, pointer still") << "event" << 10'000;
 }
 
 void TestDeviceEvents::senseReports()
 {
     QFETCH(QString, what);
-    QFETCH(int, secondsToQuit);
+    QFETCH(int, msToQuit);
 
     Seconds(50);
-    if (what == u"move") {
+    const int64_t start = m_clock;
+    if (what.startsWith(u"move")) {
         MovePointer(QPoint(3, 4));
         QCOMPARE(m_watch->Downtime(), 0);
-        QVERIFY(!m_sense->armed); // quiet until the next tick
-    } else if (what == u"move twice") {
-        MovePointer(QPoint(3, 4));
-        MovePointer(QPoint(30, 40)); // not reported: the sense waits for the tick
+        QVERIFY(!m_sense->armed); // quiet until the timer re-arms it
+        if (what == u"move twice") {
+            Seconds(0.5);
+            MovePointer(QPoint(30, 40)); // not reported
+        } else if (what == u"move again later") {
+            Seconds(1.5);
+            QVERIFY(m_sense->armed);
+            MovePointer(QPoint(30, 40));
+        }
     } else if (what == u"warp") {
         m_pointer += QPoint(100, 0);
     } else {
         m_sense->DeviceEvent();
     }
-    Seconds(secondsToQuit - 1);
+    Seconds(double(start + msToQuit - m_clock) / 1000 - 0.001);
     QCOMPARE(m_quit->count(), 0);
     QVERIFY(m_sense->armed);
-    Seconds(1);
+    Seconds(0.001);
     QCOMPARE(m_quit->count(), 1);
-    QCOMPARE(m_watch->LastPointer(), m_pointer);
 }
 
-void TestDeviceEvents::senseIdleMakesNoRoundTrips()
+void TestDeviceEvents::movingPointerWakesOnceASecond()
 {
-    const int before = m_sense->roundTrips;
-    m_minutesText = QStringLiteral("10");
-    Seconds(300);
-    QCOMPARE(m_sense->roundTrips, before);
-    QVERIFY(m_sense->armed);
-    // A movement costs one look when reported and one at the next tick.
-    MovePointer(QPoint(1, 1));
-    Seconds(1);
-    QCOMPARE(m_sense->roundTrips, before + 2);
+    // Ten seconds of a moving mouse, an event every 10 ms.
+    const int roundTrips = m_sense->roundTrips;
+    int wakeUps = 0;
+    for (int event = 0; event < 1000; ++event) {
+        MovePointer(QPoint(1, 0));
+        wakeUps += Seconds(0.01);
+    }
+    QVERIFY2(wakeUps <= 10, qPrintable(QString::number(wakeUps)));
+    QVERIFY2(m_sense->roundTrips - roundTrips <= 11, qPrintable(QString::number(m_sense->roundTrips)));
+    // The last report came at 9 s, the last movement at 9.99 s: left alone,
+    // the program ends 60 s after the report, before the limit has passed
+    // since the last movement.
+    QCOMPARE(Seconds(58.999), 0);
+    QCOMPARE(m_quit->count(), 0);
+    Seconds(0.001);
+    QCOMPARE(m_quit->count(), 1);
 }
 
 int main(int argc, char **argv)

@@ -2,6 +2,7 @@
 #include "app/MainForm.h"
 #include "storage/OpenFilePage.h"
 #include "app/ScriptedPlatform.h"
+#include "ScriptedWatch.h"
 #include "model/Records.h"
 #include "settings/Lang.h"
 #include "storage/ContainerFile.h"
@@ -13,6 +14,7 @@
 #include "profiles/EditPage.h"
 #include "storage/NewFilePage.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -896,22 +898,30 @@ void TestMainForm::windowGeometry()
 
 void TestMainForm::timers()
 {
+    // A window left alone with the activity watch on, where the desktop
+    // reports device movement: one single-shot timer, for the moment the idle
+    // limit passes, and nothing else that could wake the program.
     TFixture f;
-    TMainForm &form = f.Start();
-    // A window left alone wakes a few times a second at most.
-    for (const QTimer *timer : form.findChildren<QTimer *>()) {
-        if (timer->isActive())
-            QVERIFY2(timer->interval() >= 250, qPrintable(timer->objectName()));
+    TScriptedSense sense(f.platform.Pointer);
+    f.platform.Sense = &sense;
+    TMainForm &form = f.StartShown(QStringLiteral("[Setting]\n4=1\n4_1=3\n"));
+    QTest::qWait(50);
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    QStringList running;
+    QList<QObject *> objects = form.findChildren<QObject *>();
+    objects << &form << qApp;
+    for (QObject *object : objects) {
+        for (const QAbstractEventDispatcher::TimerInfo &timer : dispatcher->registeredTimers(object))
+            running << QStringLiteral("%1 %2 ms").arg(object->objectName()).arg(timer.interval);
     }
-    auto *timer5 = form.findChild<QTimer *>(QStringLiteral("Timer5"));
-    QVERIFY(timer5 && timer5->isActive());
-    QCOMPARE(timer5->interval(), 1000);
+    QCOMPARE(running, QStringList{QStringLiteral("Timer5 180000 ms")});
+    QVERIFY(form.findChild<QTimer *>(QStringLiteral("Timer5"))->isSingleShot());
+    QVERIFY(sense.armed);
 
     // The blink of the move mode runs only in the move mode.
     auto *timer3 = form.findChild<QTimer *>(QStringLiteral("Timer3"));
     QVERIFY(timer3 && !timer3->isActive());
     QCOMPARE(timer3->interval(), 300);
-    form.BuildAllPages();
     auto *label = f.Find<QLabel>(QStringLiteral("GroupLabel"));
     QVERIFY(label);
     const bool hidden = label->isHidden();
@@ -924,41 +934,52 @@ void TestMainForm::timers()
 void TestMainForm::activityWatchEndsProgram_data()
 {
     QTest::addColumn<QString>("config");
-    QTest::addColumn<int>("moveAt");  // second at which the pointer moves, -1: never
-    QTest::addColumn<bool>("untick"); // Set4 unticked on the page after 30 seconds
-    QTest::addColumn<int>("quitAt");  // tick that asks to quit, -1: none within 200
+    QTest::addColumn<QString>("action"); // done after 50 seconds
+    QTest::addColumn<int>("quitAt");     // second that asks to quit, -1: none within 200
 
-    QTest::newRow("1 minute") << "[Setting]\n4=1\n4_1=1\n" << -1 << false << 60;
-    QTest::newRow("moved at 50 s") << "[Setting]\n4=1\n4_1=1\n" << 50 << false << 109;
-    QTest::newRow("2 minutes") << "[Setting]\n4=1\n4_1=2\n" << -1 << false << 120;
-    QTest::newRow("unticked on the page") << "[Setting]\n4=1\n4_1=1\n" << -1 << true << -1;
-    QTest::newRow("option off") << "[Setting]\n4=0\n4_1=1\n" << -1 << false << -1;
+    const QString oneMinute = QStringLiteral("[Setting]\n4=1\n4_1=1\n");
+    QTest::newRow("1 minute") << oneMinute << "" << 60;
+    QTest::newRow("pointer moved") << oneMinute << "move" << 110;
+    QTest::newRow("typing") << oneMinute << "type" << 110;
+    QTest::newRow("2 minutes") << "[Setting]\n4=1\n4_1=2\n"
+                               << "" << 120;
+    QTest::newRow("minutes raised on the page") << oneMinute << "raise" << 180;
+    QTest::newRow("unticked on the page") << oneMinute << "untick" << -1;
+    QTest::newRow("option off") << "[Setting]\n4=0\n4_1=1\n"
+                                << "" << -1;
 }
 
 void TestMainForm::activityWatchEndsProgram()
 {
     QFETCH(QString, config);
-    QFETCH(int, moveAt);
-    QFETCH(bool, untick);
+    QFETCH(QString, action);
     QFETCH(int, quitAt);
 
     TFixture f;
     TMainForm &form = f.Start(config);
     TActivityWatch *watch = form.Watch();
     QVERIFY(watch);
-    int quitTick = -1;
-    for (int second = 1; second <= 200 && quitTick < 0; ++second) {
-        if (second == moveAt) {
+    int quitSecond = -1;
+    for (int second = 1; second <= 200 && quitSecond < 0; ++second) {
+        RunClock(*watch, f.platform.Monotonic, 1000);
+        if (f.platform.QuitRequests > 0)
+            quitSecond = second;
+        if (second != 50)
+            continue;
+        if (action == u"move") {
             f.platform.Pointer += QPoint(3, 1);
             watch->SamplePointer();
-        }
-        if (untick && second == 30)
+        } else if (action == u"type") {
+            // Keys in the editor keep the program open; no pointer moves.
+            for (const char c : {'a', 'b', 'c'})
+                QTest::keyClick(&form, c);
+        } else if (action == u"raise") {
+            f.Find<QLineEdit>(QStringLiteral("Set4Edit1"))->setText(QStringLiteral("3"));
+        } else if (action == u"untick") {
             f.Find<QCheckBox>(QStringLiteral("Set4"))->setChecked(false);
-        watch->Tick();
-        if (f.platform.QuitRequests > 0)
-            quitTick = second;
+        }
     }
-    QCOMPARE(quitTick, quitAt);
+    QCOMPARE(quitSecond, quitAt);
 }
 
 QTEST_MAIN(TestMainForm)

@@ -99,17 +99,6 @@ void Settle()
     QTest::qWait(100);
 }
 
-// The answer to a question asked, once it has come (at most two seconds).
-std::optional<QPoint> WaitForAnswer(TPointerSense &sense)
-{
-    for (int waited = 0; waited < 2000; waited += 10) {
-        if (std::optional<QPoint> answer = sense.Answer())
-            return answer;
-        QTest::qWait(10);
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 // The pointer sense against a real X server.
@@ -124,7 +113,6 @@ private slots:
 
     void deviceMovementReportedOncePerArming();
     void disarmedStaysQuiet();
-    void positionsWithoutWaiting();
 
 private:
     std::unique_ptr<TX11PointerSense> m_sense;
@@ -184,27 +172,6 @@ void TestX11PointerSense::disarmedStaysQuiet()
     Settle();
     QCOMPARE(moved.count(), 0);
     QCOMPARE(m_sense->Position(), QPoint(250, 210));
-}
-
-void TestX11PointerSense::positionsWithoutWaiting()
-{
-    Warp(300, 200);
-    QVERIFY(!m_sense->Answer()); // nothing asked
-    m_sense->Ask();
-    QCOMPARE(WaitForAnswer(*m_sense), std::optional<QPoint>(QPoint(300, 200)));
-    QVERIFY(!m_sense->Answer()); // one answer per question
-
-    // The answer is the position when asked.
-    m_sense->Ask();
-    Settle();
-    Warp(320, 220);
-    QCOMPARE(m_sense->Answer(), std::optional<QPoint>(QPoint(300, 200)));
-
-    // A look now drops an older answer still to come.
-    m_sense->Ask();
-    QCOMPARE(m_sense->Position(), QPoint(320, 220));
-    Settle();
-    QVERIFY(!m_sense->Answer());
 }
 
 int main(int argc, char **argv)

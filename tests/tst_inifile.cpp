@@ -8,6 +8,19 @@
 
 #include "ReadOnlyFolder.h"
 
+#include <sys/stat.h>
+
+namespace {
+
+// A safe write replaces the file by renaming a new one over it.
+ino_t Inode(const QString &path)
+{
+    struct stat info = {};
+    return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+} // namespace
+
 class TstIniFile : public QObject
 {
     Q_OBJECT
@@ -97,6 +110,50 @@ private slots:
         const TIniFile back(path);
         QCOMPARE(back.ReadString("Setting", "3_1", ""), QStringLiteral("Логин;Пароль"));
         QCOMPARE(back.ReadString("Path", "FileName", ""), QStringLiteral("/tmp/a b/Пароли.kvf"));
+    }
+
+    // The file as the user left it, with line ends and blanks that a rewrite
+    // would change: only a changed value or a missing file rewrites it.
+    void writesOnlyChanges_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("same value") << true << "Language" << "ru" << false;
+        QTest::newRow("same value, key in other case") << true << "LANGUAGE" << "ru" << false;
+        QTest::newRow("changed value") << true << "Language" << "en" << true;
+        QTest::newRow("value in other case") << true << "Language" << "RU" << true;
+        QTest::newRow("new key") << true << "Other" << "ru" << true;
+        QTest::newRow("missing file") << false << "Language" << "ru" << true;
+    }
+    void writesOnlyChanges()
+    {
+        QFETCH(bool, exists);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(bool, rewritten);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.ini");
+        const QByteArray original = "[Interface]\r\nLanguage = ru\r\n";
+        if (exists) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(original);
+        }
+        TIniFile ini(path);
+        ini.WriteString("Interface", key, value);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray now = f.readAll();
+        QCOMPARE(now != original, rewritten);
+        QCOMPARE(TIniFile(path).Value("Interface", key), std::optional<QString>(value));
+
+        // Once saved, the same value again writes nothing: the file is not
+        // replaced by a new one.
+        const ino_t before = Inode(path);
+        ini.WriteString("Interface", key, value);
+        QCOMPARE(Inode(path), before);
     }
 
     void unwritableFolder()

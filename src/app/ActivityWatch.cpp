@@ -1,71 +1,164 @@
 #include "ActivityWatch.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <algorithm>
+#include <chrono>
+#include <limits>
 #include <utility>
 
 TActivityWatch::TActivityWatch(TSources sources, QObject *parent) : QObject(parent), m_sources(std::move(sources))
 {
     m_timer5.setObjectName(QStringLiteral("Timer5"));
     m_timer5.setParent(this);
-    m_timer5.setInterval(TickInterval);
+    m_timer5.setSingleShot(true);
+    // One wake-up that should come on time: the program ends within the second
+    // the limit passes, not within the few per cent a coarse timer may drift.
+    m_timer5.setTimerType(Qt::PreciseTimer);
     m_sampler.setObjectName(QStringLiteral("PointerSampler"));
     m_sampler.setParent(this);
     m_sampler.setInterval(SampleInterval);
-    connect(&m_timer5, &QTimer::timeout, this, &TActivityWatch::Tick);
+    connect(&m_timer5, &QTimer::timeout, this, &TActivityWatch::Expire);
     connect(&m_sampler, &QTimer::timeout, this, &TActivityWatch::SamplePointer);
     if (m_sources.sense)
         connect(m_sources.sense, &TPointerSense::moved, this, &TActivityWatch::SenseMoved);
 }
 
+TActivityWatch::~TActivityWatch()
+{
+    if (m_inputTarget)
+        m_inputTarget->removeEventFilter(this);
+}
+
+int64_t TActivityWatch::Now() const
+{
+    if (m_sources.clock)
+        return m_sources.clock();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool TActivityWatch::Enabled() const
+{
+    return m_sources.enabled && m_sources.enabled();
+}
+
+int64_t TActivityWatch::LimitMs() const
+{
+    // Never less than a minute, so a bad source cannot end the program at once.
+    const int minutes = m_sources.minutes ? std::max(m_sources.minutes(), 1) : 1;
+    return int64_t(minutes) * 60 * 1000;
+}
+
 void TActivityWatch::Start()
 {
     m_running = true;
-    m_timer5.start();
-    UpdateSensing(m_sources.enabled && m_sources.enabled());
+    OptionsChanged();
 }
 
 void TActivityWatch::Stop()
 {
     UpdateSensing(false);
     m_running = false;
-    m_timer5.stop();
 }
 
-void TActivityWatch::Tick()
+void TActivityWatch::OptionsChanged()
 {
-    const bool enabled = m_sources.enabled && m_sources.enabled();
-    UpdateSensing(enabled);
-    // What the sense saw counts before this second does, as movement seen
-    // between two ticks would.
-    if (m_sensing && m_sources.sense)
-        SenseTick();
-    ++m_downtime;
-    if (enabled) {
-        // Never less than a minute, so a bad source cannot end the program at once.
-        const int minutes = m_sources.minutes ? std::max(m_sources.minutes(), 1) : 1;
-        if (m_downtime >= int64_t(minutes) * 60)
-            emit quitRequested();
-    } else {
-        m_downtime = 0;
+    UpdateSensing(Enabled());
+    if (!m_sensing)
+        return;
+    // A sense waiting to be re-armed keeps its earlier wake-up.
+    const int64_t deadline = m_lastActivity + LimitMs();
+    ArmAt(m_senseQuiet ? std::min(m_wakeAt, deadline) : deadline);
+}
+
+void TActivityWatch::WatchInput(QObject *target)
+{
+    if (m_inputTarget)
+        m_inputTarget->removeEventFilter(this);
+    m_inputTarget = target;
+    if (target)
+        target->installEventFilter(this);
+}
+
+bool TActivityWatch::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key that a shortcut takes arrives only as ShortcutOverride. A move is
+    // counted only when it came from the desktop: the program sends itself
+    // one when a widget appears under a still pointer.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+        NoteActivity();
+        break;
+    case QEvent::MouseMove:
+        if (event->spontaneous())
+            NoteActivity();
+        break;
+    default:
+        break;
     }
+    return QObject::eventFilter(watched, event);
+}
+
+void TActivityWatch::Expire()
+{
+    if (!m_running)
+        return;
+    // The option is read here as well: a change the window did not report
+    // still acts when the timer fires.
+    UpdateSensing(Enabled());
+    if (!m_sensing)
+        return;
+    if (m_senseQuiet) {
+        m_senseQuiet = false;
+        m_sources.sense->Arm();
+    }
+    const int64_t now = Now();
+    if (now >= m_lastActivity + LimitMs()) {
+        emit quitRequested();
+        ArmAt(now + QuitRepeat);
+    } else {
+        ArmAt(m_lastActivity + LimitMs());
+    }
+}
+
+void TActivityWatch::ArmAt(int64_t at)
+{
+    m_wakeAt = at;
+    m_timer5.start(int(std::clamp<int64_t>(at - Now(), 0, std::numeric_limits<int>::max())));
+}
+
+std::optional<int64_t> TActivityWatch::WakeAt() const
+{
+    if (!m_timer5.isActive())
+        return std::nullopt;
+    return m_wakeAt;
+}
+
+int32_t TActivityWatch::Downtime() const
+{
+    return m_sensing ? int32_t((Now() - m_lastActivity) / 1000) : 0;
 }
 
 void TActivityWatch::SamplePointer()
 {
-    if (m_sources.pointer)
+    if (m_sensing && m_sources.pointer)
         Compare(m_sources.pointer());
 }
 
 void TActivityWatch::NoteActivity()
 {
-    m_downtime = 0;
+    // Only the time is noted: the armed timer finds it when it fires.
+    m_lastActivity = Now();
 }
 
 void TActivityWatch::Compare(QPoint pos)
 {
     if (pos != m_lastPointer) {
         m_lastPointer = pos;
-        m_downtime = 0;
+        NoteActivity();
     }
 }
 
@@ -76,10 +169,11 @@ void TActivityWatch::UpdateSensing(bool enabled)
     m_sensing = enabled;
     TPointerSense *sense = m_sources.sense;
     if (enabled) {
-        // The position seen before the pause is stale: take the current one
-        // without counting it as movement (the count is at zero anyway).
+        // The time starts from now, at the pointer's current position (the one
+        // seen before a pause is stale; taking it is not movement).
+        m_lastActivity = Now();
+        m_senseQuiet = false;
         if (sense) {
-            m_senseFired = false;
             sense->Arm();
             m_lastPointer = sense->Position();
         } else {
@@ -87,36 +181,27 @@ void TActivityWatch::UpdateSensing(bool enabled)
                 m_lastPointer = m_sources.pointer();
             m_sampler.start();
         }
-    } else if (sense) {
-        sense->Disarm();
     } else {
+        if (sense)
+            sense->Disarm();
         m_sampler.stop();
+        m_timer5.stop();
+        m_senseQuiet = false;
     }
 }
 
 void TActivityWatch::SenseMoved()
 {
     // A device moved: the position decides (a wheel or a push against the
-    // screen edge moves nothing). The sense stays quiet until the next tick,
-    // so a moving pointer costs one look a second.
+    // screen edge moves nothing). The sense stays quiet until the timer
+    // re-arms it, at most a second from now, so a moving pointer costs one
+    // look a second; the watch may thus see the end of a movement up to a
+    // second early, which ends the program no later than the limit.
     if (!m_sensing)
         return;
-    m_senseFired = true;
+    m_senseQuiet = true;
     Compare(m_sources.sense->Position());
-}
-
-void TActivityWatch::SenseTick()
-{
-    TPointerSense *sense = m_sources.sense;
-    if (m_senseFired) {
-        // Movement after the report is not reported: look once more now.
-        m_senseFired = false;
-        sense->Arm();
-        Compare(sense->Position());
-    } else if (const std::optional<QPoint> pos = sense->Answer()) {
-        // The position of the tick before: a warp moves the pointer without a
-        // device event.
-        Compare(*pos);
-    }
-    sense->Ask();
+    const int64_t rearm = Now() + RearmInterval;
+    if (!m_timer5.isActive() || m_wakeAt > rearm)
+        ArmAt(rearm);
 }

@@ -8,10 +8,11 @@
 #include <functional>
 #include <optional>
 
+class QEvent;
+
 // What a desktop can tell about the pointer beyond its position (X11): that a
-// pointing device moved, and the position without waiting for the answer.
-// With it the watch needs no sampling timer; a window left alone wakes once a
-// second for the count.
+// pointing device moved. With it the watch needs no sampling timer, and a
+// window left alone does not wake at all until the idle limit passes.
 class TPointerSense : public QObject
 {
     Q_OBJECT
@@ -24,84 +25,109 @@ public:
     virtual void Arm() = 0;
     virtual void Disarm() = 0;
     // The pointer position now, in screen pixels (a round trip to the desktop).
-    // An answer still on its way is older and is dropped.
     virtual QPoint Position() = 0;
-    // Asks for the position without waiting; Answer() gives it once it has
-    // arrived (one answer per Ask, nothing while one is still on its way).
-    virtual void Ask() = 0;
-    virtual std::optional<QPoint> Answer() = 0;
 
 signals:
     void moved();
 };
 
-// Ends the program after a number of minutes without pointer movement. Timer5
-// counts whole seconds (Tick), and any movement starts the count again. Keys
-// and clicks without movement do not count. Whether the watch is on and the
-// number of minutes are asked at every tick, so a change acts at once.
+// Ends the program after a number of minutes without activity: movement of
+// the pointer, or a key pressed in one of our own windows (a user typing into
+// the editor is not idle). Clicks and wheel turns without movement do not
+// count.
+//
+// Nothing ticks. One single-shot timer (Timer5) is armed for the moment the
+// limit would pass; activity only notes the time, and when the timer fires
+// early because of it, it is armed once more for the rest. The timer is the
+// only wake-up of a window left alone.
 //
 // Movement is seen in one of three ways:
-// - with a TPointerSense (X11): a device movement is reported at once and
-//   checked against the position; the tick re-arms the sense and also compares
-//   the position asked for at the tick before, which catches a pointer moved
-//   by a program (a warp makes no device event) one second later;
-// - otherwise a light sampler compares the pointer position a few times a
-//   second (SamplePointer);
-// - where the desktop gives no global position (Wayland), the window calls
-//   NoteActivity() on pointer movement over its own windows.
+// - with a TPointerSense (X11): the first device movement is reported at once
+//   and checked against the position; the sense is then quiet until the timer
+//   re-arms it a second later, so a moving mouse costs one wake-up a second.
+//   A pointer moved by a program (a warp) makes no device event and is not
+//   activity;
+// - otherwise a light sampler compares the pointer position twice a second
+//   while the watch is on (a desktop without XInput 2);
+// - pointer movement and key presses over our own windows arrive as events
+//   (WatchInput), which is all a Wayland desktop tells.
+//
+// Whether the watch is on and the number of minutes are read when the timer
+// fires and when the window reports a change of either (OptionsChanged), so a
+// change acts at once.
 class TActivityWatch : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr int TickInterval = 1000;  // ms, one count
-    static constexpr int SampleInterval = 500; // ms, pointer sampling: twice a second
+    static constexpr int SampleInterval = 500; // ms, pointer sampling without a sense
+    static constexpr int RearmInterval = 1000; // ms, the sense is re-armed at most this often
+    static constexpr int QuitRepeat = 1000;    // ms, the quit request is repeated until the program ends
 
     struct TSources
     {
         std::function<QPoint()> pointer; // pointer position in screen pixels
         std::function<bool()> enabled;   // the option is ticked
-        std::function<int()> minutes;    // minutes without movement before quitting
+        std::function<int()> minutes;    // minutes without activity before quitting
         TPointerSense *sense = nullptr;  // when set, replaces the sampler (not owned)
+        std::function<int64_t()> clock;  // monotonic milliseconds; steady_clock when empty
     };
 
     explicit TActivityWatch(TSources sources, QObject *parent = nullptr);
+    ~TActivityWatch() override;
 
-    // Starts and stops Timer5 and the sampler (objectName "PointerSampler").
-    // Pointer sensing only runs while the watch is on, so a watch that is off
-    // costs one wake-up a second.
+    // Starts and stops the watch. While the option is off nothing runs:
+    // no timer, no sampler, no sense.
     void Start();
     void Stop();
+    // The option or the minutes changed: the watch turns on or off (on, the
+    // time starts from now), and the timer moves to the new limit; a limit
+    // already passed asks to quit in the loop's next turn.
+    void OptionsChanged();
 
-    // The one-second tick: looks at what the sense saw, counts a second; when
-    // the watch is on and the count has reached minutes * 60, asks to quit (at
-    // every such tick until the program ends); when it is off, keeps the count
-    // at zero.
-    void Tick();
+    // Counts key presses and pointer movement that reach target (the
+    // application: every window of ours) as activity.
+    void WatchInput(QObject *target);
+
+    // The timer's handler: re-arms a sense that has reported, then either
+    // asks to quit (the limit has passed; asked again every QuitRepeat until
+    // the program ends) or arms the timer for the rest of the time.
+    void Expire();
     // Compares the pointer position with the one seen last; a change is
-    // movement: the position is kept and the count starts again.
+    // movement: the position is kept and the time starts again.
     void SamplePointer();
-    // Movement seen some other way (pointer events over our own windows).
+    // Activity seen some other way (events of our own windows).
     void NoteActivity();
 
-    int32_t Downtime() const { return m_downtime; }
+    // Whole seconds since activity was last seen; 0 while the watch is off.
+    int32_t Downtime() const;
     QPoint LastPointer() const { return m_lastPointer; }
+    // The clock time at which the timer fires, when it is armed.
+    std::optional<int64_t> WakeAt() const;
 
 signals:
     void quitRequested();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    int64_t Now() const;
+    int64_t LimitMs() const;
+    bool Enabled() const;
     void UpdateSensing(bool enabled);
+    void ArmAt(int64_t at);
     void Compare(QPoint pos);
     void SenseMoved();
-    void SenseTick();
 
     TSources m_sources;
     QTimer m_timer5;
     QTimer m_sampler;
+    QObject *m_inputTarget = nullptr;
     bool m_running = false;
-    bool m_sensing = false;    // the pointer is watched (the option is on)
-    bool m_senseFired = false; // the sense reported a movement since the last tick
-    int32_t m_downtime = 0;    // whole seconds since movement was last seen
-    QPoint m_lastPointer;      // the position seen last; 0, 0 at start
+    bool m_sensing = false;     // the option is on and activity is watched
+    bool m_senseQuiet = false;  // the sense reported and waits for the timer to re-arm it
+    int64_t m_lastActivity = 0; // clock time of the activity seen last
+    int64_t m_wakeAt = 0;       // clock time the timer is armed for
+    QPoint m_lastPointer;       // the position seen last; 0, 0 at start
 };

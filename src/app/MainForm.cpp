@@ -260,20 +260,21 @@ void TMainForm::FormCreate()
 {
     setWindowTitle(ProgramTitle());
 
-    // The activity watch: a one-second count, and device movement from the
-    // desktop where it tells (X11), else a light pointer sample.
+    // The activity watch: one timer for the moment the idle limit passes;
+    // device movement from the desktop where it tells (X11), else a light
+    // pointer sample; key presses and pointer movement over our own windows.
     m_watch = new TActivityWatch(TActivityWatch::TSources{[this] { return m_platform.PointerPos(); },
                                                           [this] { return Common->CloseWhenIdle(); },
                                                           [this] { return Common->IdleMinutes(); },
-                                                          m_platform.PointerSense()},
+                                                          m_platform.PointerSense(),
+                                                          [this] { return m_platform.MonotonicMs(); }},
                                  this);
     connect(m_watch, &TActivityWatch::quitRequested, this, [this] {
         ClearOwnClipboard();
         m_platform.Quit();
     });
-    // Wayland gives no global pointer position: movement over our own windows counts.
-    if (QGuiApplication::platformName() == u"wayland")
-        qApp->installEventFilter(this);
+    connect(Common, &TCommonPage::idleOptionsChanged, m_watch, &TActivityWatch::OptionsChanged);
+    m_watch->WatchInput(qApp);
     m_watch->Start();
 
     setMinimumSize(MinWidth, MinHeight);
@@ -353,8 +354,6 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
             emit painted();
         });
     }
-    if (event->type() == QEvent::MouseMove && m_watch)
-        m_watch->NoteActivity();
     if (FilterGroupEvent(watched, event))
         return true;
     return QMainWindow::eventFilter(watched, event);

@@ -5,9 +5,17 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <chrono>
+
 QString TPlatform::SystemLanguage() const
 {
     return ::SystemLanguage();
+}
+
+int64_t TPlatform::MonotonicMs() const
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 bool IsWebAddress(const QString &url)

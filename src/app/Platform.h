@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <cstdint>
+
 class QWidget;
 class TPointerSense;
 
@@ -60,6 +62,8 @@ public:
     // Device movement and positions without waiting, where the desktop has
     // them (X11); null elsewhere, and the activity watch samples PointerPos.
     virtual TPointerSense *PointerSense() { return nullptr; }
+    // A monotonic clock in milliseconds (steady_clock): the activity watch's time.
+    virtual int64_t MonotonicMs() const;
     // "ru" or "en" from the user's locale.
     virtual QString SystemLanguage() const;
     virtual QDateTime Now() const = 0;

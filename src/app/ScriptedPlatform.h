@@ -40,6 +40,8 @@ public:
     bool OpenHelpPage(const QString &file) override;
 
     QPoint PointerPos() const override;
+    TPointerSense *PointerSense() override { return Sense; }
+    int64_t MonotonicMs() const override { return Monotonic; }
     QString SystemLanguage() const override;
     QDateTime Now() const override;
     void Quit() override;
@@ -49,6 +51,8 @@ public:
     QQueue<QString> OpenFileNames; // an empty name cancels
     QQueue<QString> SaveFileNames; // an empty name cancels
     QPoint Pointer;
+    TPointerSense *Sense = nullptr; // device movement as X11 reports it; null: the watch samples
+    int64_t Monotonic = 0;          // the watch's clock, in milliseconds
     QString Language = QStringLiteral("en");
     QDateTime Clock = QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9));
 

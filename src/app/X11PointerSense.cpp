@@ -109,7 +109,6 @@ bool TX11PointerSense::nativeEventFilter(const QByteArray &eventType, void *mess
 
 QPoint TX11PointerSense::Position()
 {
-    DropAnswer();
     xcb_query_pointer_reply_t *reply =
         xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr);
     if (!reply)
@@ -117,39 +116,4 @@ QPoint TX11PointerSense::Position()
     const QPoint pos(reply->root_x, reply->root_y);
     std::free(reply);
     return pos;
-}
-
-void TX11PointerSense::Ask()
-{
-    if (m_asked)
-        return;
-    m_askSequence = xcb_query_pointer(m_connection, m_root).sequence;
-    xcb_flush(m_connection);
-    m_asked = true;
-}
-
-std::optional<QPoint> TX11PointerSense::Answer()
-{
-    if (!m_asked)
-        return std::nullopt;
-    void *reply = nullptr;
-    xcb_generic_error_t *error = nullptr;
-    if (!xcb_poll_for_reply(m_connection, m_askSequence, &reply, &error))
-        return std::nullopt; // still on its way
-    m_asked = false;
-    std::free(error);
-    if (!reply)
-        return std::nullopt;
-    const auto *pointer = static_cast<const xcb_query_pointer_reply_t *>(reply);
-    const QPoint pos(pointer->root_x, pointer->root_y);
-    std::free(reply);
-    return pos;
-}
-
-void TX11PointerSense::DropAnswer()
-{
-    if (!m_asked)
-        return;
-    xcb_discard_reply(m_connection, m_askSequence);
-    m_asked = false;
 }

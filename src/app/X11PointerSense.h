@@ -25,8 +25,6 @@ public:
     void Arm() override;
     void Disarm() override;
     QPoint Position() override;
-    void Ask() override;
-    std::optional<QPoint> Answer() override;
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
@@ -34,12 +32,9 @@ private:
     TX11PointerSense(xcb_connection_t *connection, uint32_t root, uint8_t xiOpcode);
     // Selects raw motion events on the root window, or nothing.
     void Select(bool rawMotion);
-    void DropAnswer();
 
     xcb_connection_t *m_connection;
     uint32_t m_root;
     uint8_t m_xiOpcode;
     bool m_armed = false;
-    bool m_asked = false;
-    unsigned int m_askSequence = 0;
 };

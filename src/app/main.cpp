@@ -10,8 +10,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QIcon>
+#include <QLineEdit>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <exception>
@@ -83,6 +84,10 @@ int main(int argc, char **argv)
         return 0;
 
     QApplication::setFont(DefaultFont());
+    // Qt paints large areas with helper threads of the global pool, which by
+    // default end 30 seconds after their last job: each end is a wake-up of
+    // a window left alone. Kept, they sleep until the next paint.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
 
     TMainForm window(platform, ConfigFilePath(QCoreApplication::applicationDirPath()));
     // The icon is drawn in four sizes for the window manager: after the

@@ -10,6 +10,7 @@
 #include "storage/ExportData.h"
 
 #include <QCommandLineOption>
+#include <QHash>
 #include <QCommandLineParser>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,16 +29,24 @@ void PrintRows(const TCliContext &context, const TCont &cont, const QList<TAccou
         PrintJson(QJsonDocument(list));
         return;
     }
+    // The profiles of each id, in array order, and each group's path once.
+    QHash<int32_t, QList<qsizetype>> byId;
+    for (qsizetype i = 0; i < cont.Account.size(); ++i)
+        byId[cont.Account[i].Id].append(i);
+    const TGroupIndex groups(cont);
+    QHash<int32_t, QString> paths;
+
     QString out;
     for (const TAccountRow &row : rows) {
         // The row text joins name and path with "|", which a name may hold
         // too: take both from the profile whose row it is.
-        for (const TAccount &a : cont.Account) {
-            if (a.Id != row.Id)
-                continue;
-            const QString path = GetGroupFullName(cont, a.GroupId);
-            if (a.Caption + u'|' + path == row.Text) {
-                out += EscapeText(a.Caption) + u'\t' + EscapeText(path) + u'\n';
+        for (const qsizetype i : byId.value(row.Id)) {
+            const TAccount &a = cont.Account[i];
+            auto path = paths.constFind(a.GroupId);
+            if (path == paths.cend())
+                path = paths.insert(a.GroupId, groups.FullName(a.GroupId));
+            if (a.Caption + u'|' + *path == row.Text) {
+                out += EscapeText(a.Caption) + u'\t' + EscapeText(*path) + u'\n';
                 break;
             }
         }

@@ -48,7 +48,9 @@ template <typename Find> QString FullName(const TCont &cont, int32_t groupId, Fi
 
 QString GetGroupFullName(const TCont &cont, int32_t groupId)
 {
-    return FullName(cont, groupId, [&](int32_t id) { return FindGroupIndex(cont, id); });
+    // A deep chain would cost its depth times the number of groups with a
+    // scan per level: the index makes it one pass.
+    return TGroupIndex(cont).FullName(groupId);
 }
 
 TGroupIndex::TGroupIndex(const TCont &cont) : m_cont(cont)
@@ -67,22 +69,33 @@ QString TGroupIndex::FullName(int32_t groupId) const
 
 QString GetSubGroup(const TCont &cont, int32_t groupId)
 {
+    // The entries under each parent id, deleted ones too, in array order: each
+    // group's children are then found without a scan of the whole array.
+    QHash<int32_t, QList<qsizetype>> children;
+    for (qsizetype i = 0; i < cont.Group.size(); ++i)
+        children[cont.Group[i].ParentId].append(i);
+
     QString result = QString::number(groupId);
     QSet<int32_t> listed{groupId};
-    // Depth-first walk with an explicit stack of (parent id, next array index),
+    // Depth-first walk with an explicit stack of (children, next position),
     // so that a deep chain of groups from a file cannot exhaust the call stack.
-    QList<QPair<int32_t, qsizetype>> stack{{groupId, 0}};
+    const QList<qsizetype> none;
+    const auto childrenOf = [&](int32_t parentId) -> const QList<qsizetype> * {
+        const auto found = children.constFind(parentId);
+        return found == children.cend() ? &none : &*found;
+    };
+    QList<QPair<const QList<qsizetype> *, qsizetype>> stack{{childrenOf(groupId), 0}};
     while (!stack.isEmpty()) {
-        auto &[parentId, next] = stack.last();
+        auto &[list, next] = stack.last();
         bool descended = false;
-        while (next < cont.Group.size()) {
-            const TGroup &g = cont.Group[next++];
-            if (g.ParentId != parentId || listed.contains(g.Id))
+        while (next < list->size()) {
+            const TGroup &g = cont.Group[(*list)[next++]];
+            if (listed.contains(g.Id))
                 continue;
             listed.insert(g.Id);
             result += u'|';
             result += QString::number(g.Id);
-            stack.append({g.Id, 0});
+            stack.append({childrenOf(g.Id), 0});
             descended = true;
             break;
         }

@@ -5,6 +5,10 @@
 #include "GroupOps.h"
 #include "model/TextHelpers.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 QStringList SplitGroupPath(const QString &path)
 {
     QStringList names;
@@ -24,16 +28,31 @@ bool GroupPathMatches(const QString &fullName, const QString &typed)
 QList<int32_t> FindGroupsByPath(const TCont &cont, const QString &typed)
 {
     const TGroup root = GetRecGroup(RootGroupId, cont);
-    const bool rootNamed = SplitGroupPath(typed).isEmpty() || (root.Id == RootGroupId && typed == root.Name);
+    const QStringList typedNames = SplitGroupPath(typed);
+    const bool rootNamed = typedNames.isEmpty() || (root.Id == RootGroupId && typed == root.Name);
+    const TGroupIndex index(cont);
+    // A path ends with the group's own name, so a group whose name does not
+    // end the typed path is passed over without building its path: a deep
+    // tree then costs one look per group, not one walk up per group.
+    const auto mayMatch = [&](int32_t groupId) {
+        const QString &name = cont.Group[index.Find(groupId)].Name;
+        if (typed.endsWith(name))
+            return true;
+        const QStringList names = SplitGroupPath(name);
+        return names.isEmpty() || (names.size() <= typedNames.size() &&
+                                   std::equal(names.cbegin(), names.cend(), typedNames.cend() - names.size()));
+    };
     QList<int32_t> found;
+    QSet<int32_t> seen;
     for (const TGroupNode &node : BuildGroupTree(cont)) {
-        if (node.Id == RootGroupId) {
-            if (rootNamed && !found.contains(node.Id))
-                found.append(node.Id);
+        if (seen.contains(node.Id))
             continue;
-        }
-        if (!found.contains(node.Id) && GroupPathMatches(GetGroupFullName(cont, node.Id), typed))
+        const bool matches =
+            node.Id == RootGroupId ? rootNamed : mayMatch(node.Id) && GroupPathMatches(index.FullName(node.Id), typed);
+        if (matches) {
             found.append(node.Id);
+            seen.insert(node.Id);
+        }
     }
     return found;
 }

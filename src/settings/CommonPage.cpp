@@ -127,6 +127,8 @@ TCommonPage::TCommonPage(QWidget *parent) : QWidget(parent)
 
     connect(Set3, &QCheckBox::toggled, this, &TCommonPage::Set3Click);
     connect(Set4, &QCheckBox::toggled, this, &TCommonPage::Set4Click);
+    connect(Set4, &QCheckBox::toggled, this, &TCommonPage::idleOptionsChanged);
+    connect(Set4Edit1, &QLineEdit::textChanged, this, &TCommonPage::idleOptionsChanged);
     connect(Image11, &QToolButton::clicked, this, &TCommonPage::Image11Click);
     connect(Image31, &QToolButton::clicked, this, &TCommonPage::Image31Click);
     connect(Image37, &QToolButton::clicked, this, &TCommonPage::Image37Click);

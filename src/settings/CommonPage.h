@@ -68,6 +68,8 @@ public:
 signals:
     // Apply was pressed; Set3Edit1 has been normalised just before.
     void applyRequested();
+    // Set4 or Set4Edit1 changed: the activity watch follows at once, before Apply.
+    void idleOptionsChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -40,6 +40,7 @@ TIniFile::TIniFile(const QString &fileName) : m_fileName(fileName)
 void TIniFile::Load()
 {
     m_sections.clear();
+    m_changed = false;
     QFile file(m_fileName);
     if (m_fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
         return;
@@ -84,7 +85,7 @@ QString TIniFile::ToText() const
     return out;
 }
 
-void TIniFile::Save() const
+void TIniFile::Save()
 {
     try {
         const QFileInfo info(m_fileName);
@@ -94,6 +95,13 @@ void TIniFile::Save() const
     } catch (const TKestrovaError &e) {
         throw TKestrovaError(QStringLiteral("Unable to write to %1\n%2").arg(m_fileName, e.Text()));
     }
+    m_changed = false;
+}
+
+void TIniFile::SaveChanges()
+{
+    if (m_changed || !QFileInfo::exists(m_fileName))
+        Save();
 }
 
 TIniFile::TSection *TIniFile::FindSection(const QString &name)
@@ -152,10 +160,14 @@ void TIniFile::SetValue(const QString &section, const QString &key, const QStrin
     }
     for (TLine &line : s->Lines) {
         if (!line.Key.isEmpty() && line.Key.compare(key, Qt::CaseInsensitive) == 0) {
-            line.Value = value;
+            if (line.Value != value) {
+                line.Value = value;
+                m_changed = true;
+            }
             return;
         }
     }
+    m_changed = true;
     // New keys go after the last key of the section, before trailing blank lines.
     qsizetype at = s->Lines.size();
     while (at > 0 && s->Lines[at - 1].Key.isEmpty() && s->Lines[at - 1].Raw.trimmed().isEmpty())
@@ -166,7 +178,7 @@ void TIniFile::SetValue(const QString &section, const QString &key, const QStrin
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
     SetValue(section, key, value);
-    Save();
+    SaveChanges();
 }
 
 QString ConfigFilePath(const QString &appDir)

@@ -21,7 +21,11 @@ public:
     void Load();
     // Writes the file safely (temporary file, then rename). Throws TKestrovaError
     // "Unable to write to <path>" with the reason.
-    void Save() const;
+    void Save();
+    // Saves only when a value has changed since the file was read or last
+    // saved, or when the file does not exist: an unchanged file is neither
+    // rewritten nor synced to disk.
+    void SaveChanges();
 
     std::optional<QString> Value(const QString &section, const QString &key) const;
     QString ReadString(const QString &section, const QString &key, const QString &def) const;
@@ -30,8 +34,9 @@ public:
     // Non-zero whole number: true; zero: false; anything else: def.
     bool ReadBool(const QString &section, const QString &key, bool def) const;
 
+    // Sets the value; a value equal to the one stored changes nothing.
     void SetValue(const QString &section, const QString &key, const QString &value);
-    // Sets the value and saves the file at once.
+    // Sets the value and saves the file at once when that changed it (SaveChanges).
     void WriteString(const QString &section, const QString &key, const QString &value);
 
     const QString &FileName() const { return m_fileName; }
@@ -56,6 +61,7 @@ private:
 
     QString m_fileName;
     QList<TSection> m_sections;
+    bool m_changed = false; // a value differs from the file as read or saved
 };
 
 // Where config.ini lives: next to the executable when a config.ini already

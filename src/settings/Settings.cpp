@@ -93,7 +93,7 @@ void SaveSettings(TIniFile &ini, const TSettings &settings)
     ini.SetValue(SettingSection, QStringLiteral("6"), BoolText(settings.Set6));
     ini.SetValue(SettingSection, QStringLiteral("7_1"), settings.Set7Edit1);
     ini.SetValue(SettingSection, QStringLiteral("7_2"), BoolText(settings.Set7Check1));
-    ini.Save();
+    ini.SaveChanges();
 }
 
 int MinutesFromText(const QString &text)

@@ -45,7 +45,8 @@ QString DefaultCaptionsFor(const QString &lang);
 TSettings LoadSettings(const TIniFile &ini, const QString &systemLang);
 
 // Writes the ten keys of the section Setting (Booleans as "0" or "1", texts as
-// they stand) and saves the file; the other sections and unknown keys stay as
+// they stand) and saves the file when that changed a value or the file is
+// missing; the other sections and unknown keys stay as
 // they are. The language is not written here. Throws TKestrovaError
 // "Unable to write to <path>" when the file cannot be written.
 void SaveSettings(TIniFile &ini, const TSettings &settings);

@@ -3,6 +3,7 @@
 #include "model/Errors.h"
 #include "model/TextHelpers.h"
 
+#include <charconv>
 #include <limits>
 
 namespace {
@@ -15,12 +16,21 @@ void AppendText(QString &out, const QString &text)
         out += text;
 }
 
+// The decimal digits of n, as QString::number writes them, without a
+// temporary string.
+void AppendNumber(QString &out, int32_t n)
+{
+    char digits[16];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, n);
+    out += QLatin1StringView(digits, end.ptr - digits);
+}
+
 void AppendRecord(QString &out, int32_t id, int32_t link, const QString &first, const QString &second)
 {
     out += RecordSep;
-    out += QString::number(id);
+    AppendNumber(out, id);
     out += FieldSep;
-    out += QString::number(link);
+    AppendNumber(out, link);
     out += FieldSep;
     AppendText(out, first);
     out += FieldSep;
@@ -112,11 +122,13 @@ TRecordFields ReadRecord(QStringView record)
 
 // The records of one section, in order, after its first piece (the stamp or a
 // counter). A section without any record separator has no records.
-template <typename Append> void ReadRecords(QStringView section, Append append)
+template <typename T, typename Append> void ReadRecords(QStringView section, QList<T> &into, Append append)
 {
     const qsizetype first = section.indexOf(RecordSep);
     if (first < 0)
         return;
+    // One allocation for the array instead of a copy at every growth.
+    into.reserve(into.size() + section.count(RecordSep));
     SplitAt(section.mid(first + 1), RecordSep, [&](QStringView record) {
         append(ReadRecord(record));
         return true;
@@ -125,9 +137,30 @@ template <typename Append> void ReadRecords(QStringView section, Append append)
 
 } // namespace
 
+namespace {
+
+// The length of the records ContToString writes, or a little more: ids are
+// counted at their longest.
+template <typename T, typename TextsLength> qsizetype RecordsLength(const QList<T> &records, TextsLength textsLength)
+{
+    constexpr qsizetype MaxIdLength = 11; // "-2147483648"
+    qsizetype length = 0;
+    for (const T &record : records)
+        length += 4 + 2 * MaxIdLength + textsLength(record);
+    return length;
+}
+
+} // namespace
+
 QString ContToString(const TCont &cont)
 {
     QString out;
+    // One allocation for the whole text instead of a copy at every growth.
+    out.reserve(
+        cont.DateTime.size() + 2 * (1 + 11) +
+        RecordsLength(cont.Group, [](const TGroup &g) { return g.Name.size() + g.Template.size(); }) +
+        RecordsLength(cont.Account, [](const TAccount &a) { return a.Caption.size() + a.Note.size(); }) +
+        RecordsLength(cont.AccountData, [](const TAccountData &d) { return d.Caption.size() + d.Text.size(); }));
     AppendText(out, cont.DateTime);
     for (const TGroup &g : cont.Group)
         AppendRecord(out, g.Id, g.ParentId, g.Name, g.Template);
@@ -160,16 +193,16 @@ void StringToCont(QStringView text, TCont &cont)
     const qsizetype stampEnd = sections[0].indexOf(RecordSep);
     if (stampEnd >= 0)
         cont.DateTime = sections[0].left(stampEnd).toString();
-    ReadRecords(sections[0], [&](TRecordFields &&r) {
+    ReadRecords(sections[0], cont.Group, [&](TRecordFields &&r) {
         cont.Group.append(TGroup{r.Id, r.Link, std::move(r.First), std::move(r.Second), false});
     });
 
     // The first piece of the profile and field sections is a counter that is
     // written but never read.
-    ReadRecords(sections[1], [&](TRecordFields &&r) {
+    ReadRecords(sections[1], cont.Account, [&](TRecordFields &&r) {
         cont.Account.append(TAccount{r.Id, r.Link, std::move(r.First), std::move(r.Second)});
     });
-    ReadRecords(sections[2], [&](TRecordFields &&r) {
+    ReadRecords(sections[2], cont.AccountData, [&](TRecordFields &&r) {
         cont.AccountData.append(TAccountData{r.Id, r.Link, std::move(r.First), std::move(r.Second)});
     });
 }

@@ -1,0 +1,164 @@
+// Growth of the container text codec and of the group lookups with the size
+// of a vault.
+//
+//   bench_scale [runs]
+//
+// Codec: vaults of 1,000, 10,000 and 100,000 profiles with four fields each in
+// 1,000 groups. For each: the parse of the container text (StringToCont) and
+// its build (ContToString), medians of `runs` timed calls (default 5) after
+// one untimed call, and the resident memory the parsed container takes beside
+// the size of its text. Each size runs in a process of its own, so memory
+// freed by a smaller size cannot hide the cost of a larger one.
+//
+// Lookups: 1,000, 10,000 and 100,000 groups (a tree of three levels and a
+// chain as deep as a tenth of them): the list of a group and everything below
+// it from the root, the path of the deepest group, and a search by path.
+// Every figure should grow about tenfold per row.
+
+#include "BenchVault.h"
+#include "groups/GroupLookup.h"
+#include "groups/GroupPath.h"
+#include "model/Records.h"
+#include "storage/ContCodec.h"
+
+#include <QFile>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+volatile qsizetype Sink = 0; // keeps the timed results alive
+
+// Root; groups - 1 below it: a twentieth at the top level, a fifth below
+// those, the rest below those.
+void AddGroups(TCont &cont, int groups)
+{
+    const int top = std::max(groups / 20, 1);
+    const int second = std::max(groups / 5, 1);
+    int32_t id = 2;
+    for (int g = 0; id <= groups; ++g, ++id) {
+        const int32_t parent = g < top ? RootGroupId : g < top + second ? 2 + g % top : 2 + top + g % second;
+        cont.Group.append(
+            TGroup{id, parent, QStringLiteral("Группа %1").arg(id), QStringLiteral("Login;Password;URL;Note"), false});
+    }
+}
+
+TCont ScaleVault(int profiles, int groups)
+{
+    TCont cont;
+    ClearCont(cont, QStringLiteral("All groups"));
+    cont.DateTime = QStringLiteral("01.06.2025 09:30:00");
+    AddGroups(cont, groups);
+    const QString captions[4] = {QStringLiteral("Login"), QStringLiteral("Password"), QStringLiteral("URL"),
+                                 QStringLiteral("Note")};
+    int32_t fieldId = 1;
+    for (int p = 1; p <= profiles; ++p) {
+        cont.Account.append(TAccount{p, 2 + p % (groups - 1), QStringLiteral("Profile %1 — сайт").arg(p), QString()});
+        const QString values[4] = {
+            QStringLiteral("user%1@example.org").arg(p),
+            QStringLiteral("k9#Vq2!x%1Lm").arg(p * 7919),
+            QStringLiteral("https://service%1.example.com/login").arg(p),
+            QStringLiteral("Заметка %1").arg(p),
+        };
+        for (int f = 0; f < 4; ++f)
+            cont.AccountData.append(TAccountData{fieldId++, p, captions[f], values[f]});
+    }
+    cont.AccountId = profiles;
+    cont.AccountDataId = fieldId - 1;
+    return cont;
+}
+
+// Resident memory of this process in KiB.
+long RssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+void CodecRow(int profiles, int runs)
+{
+    QString text = ContToString(ScaleVault(profiles, 1000));
+    // The vault that made the text is gone; give its memory back, so that
+    // the parse below has to take its own.
+    malloc_trim(0);
+    const long before = RssKb();
+    {
+        TCont parsed;
+        StringToCont(text, parsed);
+        const long containerKb = RssKb() - before;
+        const double textKb = double(text.size()) * sizeof(char16_t) / 1024;
+
+        const double parseMs = MedianMs(runs, [&] {
+            TCont cont;
+            StringToCont(text, cont);
+            Sink = Sink + cont.AccountData.size();
+        });
+        const double buildMs = MedianMs(runs, [&] { Sink = Sink + ContToString(parsed).size(); });
+        std::printf("%9d %11lld %9.1f %9.1f %9.1f %11.1f %13.1f %7.2f\n", profiles, static_cast<long long>(text.size()),
+                    textKb / 1024, parseMs, buildMs, parseMs + buildMs, double(containerKb) / 1024,
+                    double(containerKb) / textKb);
+    }
+    std::fflush(stdout);
+}
+
+void LookupRow(int groups, int runs)
+{
+    TCont cont;
+    ClearCont(cont, QStringLiteral("All groups"));
+    AddGroups(cont, groups - groups / 10);
+    // A chain below the last group, a tenth of the groups deep.
+    const int32_t chainTop = cont.Group.last().Id;
+    for (int32_t id = chainTop + 1; id <= chainTop + groups / 10; ++id)
+        cont.Group.append(TGroup{id, id - 1, QStringLiteral("g%1").arg(id), QString(), false});
+    const int32_t deepest = cont.Group.last().Id;
+    const QString typed = GetGroupFullName(cont, chainTop + 1);
+
+    const double subMs = MedianMs(runs, [&] { Sink = Sink + GetSubGroup(cont, RootGroupId).size(); });
+    const double pathMs = MedianMs(runs, [&] { Sink = Sink + GetGroupFullName(cont, deepest).size(); });
+    const double findMs = MedianMs(runs, [&] { Sink = Sink + FindGroupsByPath(cont, typed).size(); });
+    std::printf("%9lld %13.2f %13.2f %13.2f\n", static_cast<long long>(cont.Group.size()), subMs, pathMs, findMs);
+    std::fflush(stdout);
+}
+
+// Runs one row in a child process.
+template <typename Row> void InChild(Row row)
+{
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        row();
+        std::_Exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fprintf(stderr, "a row failed\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int runs = argc > 1 ? std::max(std::atoi(argv[1]), 1) : 5;
+    std::printf("Container text, 4 fields per profile, 1,000 groups; median of %d runs\n", runs);
+    std::printf("%9s %11s %9s %9s %9s %11s %13s %7s\n", "profiles", "text units", "text MB", "parse ms", "build ms",
+                "parse+build", "container MB", "x text");
+    for (const int profiles : {1000, 10000, 100000})
+        InChild([&] { CodecRow(profiles, runs); });
+    std::printf("\nGroup lookups; median of %d runs\n", runs);
+    std::printf("%9s %13s %13s %13s\n", "groups", "subgroups ms", "deep path ms", "find path ms");
+    for (const int groups : {1000, 10000, 100000})
+        InChild([&] { LookupRow(groups, runs); });
+    return 0;
+}
