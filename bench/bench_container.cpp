@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timing of both container formats: the compatible cipher against the raw
 // RC2-CBC decryption of the same payload, the strong format against the raw
 // XChaCha20-Poly1305 pass over the same bytes, with its key derivation

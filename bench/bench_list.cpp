@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timing of the profile list refill and the group tree over a large vault:
 // 3000 profiles in 200 groups three levels deep.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timing of the profile list and the group trees as the window refills them:
 // the real main window, offscreen, over a vault of 3000 profiles in 200 groups.
 //

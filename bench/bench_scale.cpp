@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Growth of the container text codec and of the group lookups with the size
 // of a vault.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the window at rest, under Xvfb: the time from start to a shown
 # window, the resident memory after start, and the CPU time and wake-ups of
 # 60 seconds left alone with the largest compatible vault open (written by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the largest vault the compatible container file holds: profiles of
 // four fields each in ten groups, as many as fit its text limit. The measuring
 // scripts open it in the window.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the activity watch against a real X server: with one minute set, a
 # pointer moved by a device (XTest, as a mouse moves it) every 20 seconds
 # keeps the program open, and left alone it ends about 60 seconds after the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End-to-end tests of kestrova-cli: every case runs the built program with
 // QProcess, a private XDG_CONFIG_HOME and an explicit locale, and feeds the
 // passwords on standard input.

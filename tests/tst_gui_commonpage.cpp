@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/TextHelpers.h"
 #include "settings/CommonPage.h"
 #include "settings/IniFile.h"

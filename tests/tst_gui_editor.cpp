@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ActivityWatch.h"
 #include "app/MainForm.h"
 #include "app/ScriptedPlatform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The life of a container through the window: create, open, save, re-key and
 // export, driven by clicks and typing with a scripted platform. Every file the
 // window writes is read back with the core reader.

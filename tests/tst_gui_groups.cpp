@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The group trees, the group commands of the page Add, the profile list and
 // moving profiles, driven through the real main window.
 

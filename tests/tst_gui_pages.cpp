@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "groups/AddPage.h"
 #include "groups/GroupTreeWidget.h"
 #include "groups/ListPage.h"

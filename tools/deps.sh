@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages the build, the tests and the program need,
 # skipping the ones already there. No recommended packages: they pull in a GTK
 # platform theme whose native file dialog tests cannot reach.

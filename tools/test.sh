@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and runs every test: once as built for use,
 # once with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail

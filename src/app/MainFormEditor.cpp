@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile editor: view, edit and new profiles, saving a profile and a
 // group template, and the handlers of the editor page.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field actions of the profile editor: copying and opening a value, adding
 // a value to the name, generating a password into a field.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of the profile editor: showing, hiding, ordering, moving and
 // deleting rows, the focused row, and the Tab key inside the editor. The focus
 // highlight and the row tool bar follow the focus in TEditPage.

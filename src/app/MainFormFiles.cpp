@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening, creating, saving and re-keying containers; the export to text.
 //
 // The file of the open container (CurrentFile) and its password

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The group trees, the profile list and moving profiles. The group commands of
 // the page Add are in MainFormGroupsEdit.cpp.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The group commands of the page Add: the form for a new group or for a
 // group's name and template, moving a group among its siblings, deleting a
 // group. Every change is saved at once and rebuilds both group trees.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screens, navigation and menus of the main window.
 
 #include "AboutPage.h"

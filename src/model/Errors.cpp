@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Errors.h"
 
 TKestrovaError::TKestrovaError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
