@@ -9,8 +9,6 @@
 
 #include "MainForm.h"
 
-#include "HeaderPanel.h"
-#include "Ui.h"
 #include "settings/IniFile.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
@@ -21,6 +19,8 @@
 #include "storage/OpenFilePage.h"
 #include "storage/PasswordPage.h"
 #include "storage/SystemPage.h"
+#include "ui/HeaderPanel.h"
+#include "ui/Ui.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -63,7 +63,7 @@ QString FileNameOnly(const QString &path)
 
 void TMainForm::ShowOpenFile()
 {
-    SetTitle(getCap(m_state.gLang, 5), false);
+    SetTitle(getCap(m_state.gLang, 5), TBackIcon::Hidden);
     OfferLastFile();
     OpenFile->Password->clear();
     ShowPage(OpenFilePage);
@@ -82,14 +82,14 @@ void TMainForm::SpeedButton14Click()
 {
     const QString fileName = OpenFile->PendingFile;
     if (fileName.isEmpty()) {
-        m_platform.Notice(getMsg(m_state.gLang, 21));
+        m_platform.Notice(getMsg(m_state.gLang, Msg::NoFileSelected));
         return;
     }
     // The typed text goes into locked memory at once; the edit field keeps
     // Qt's own copy only until it is cleared below.
     TSecret password(OpenFile->Password->text());
     if (password.IsEmpty()) {
-        m_platform.Notice(getMsg(m_state.gLang, 22));
+        m_platform.Notice(getMsg(m_state.gLang, Msg::PasswordNotSet));
         return;
     }
     if (!PasswordWithinLimit(password.Length())) {
@@ -98,7 +98,7 @@ void TMainForm::SpeedButton14Click()
     }
     // Only a regular file (or a link to one): a folder or a pipe is no container.
     if (!QFileInfo(fileName).isFile()) {
-        m_platform.Notice(getMsg(m_state.gLang, 23));
+        m_platform.Notice(getMsg(m_state.gLang, Msg::FileNotFound));
         return;
     }
 
@@ -115,7 +115,7 @@ void TMainForm::SpeedButton14Click()
         OpenFile->Password->clear();
         // A strong file cannot tell a wrong password from a changed byte.
         m_platform.Notice(format.IsStrong() ? getText(m_state.gLang, TText::WrongPasswordOrDamaged)
-                                            : getMsg(m_state.gLang, 25));
+                                            : getMsg(m_state.gLang, Msg::IncorrectPassword));
         return;
     }
     m_state.Cont = std::move(opened);
@@ -129,7 +129,7 @@ void TMainForm::SpeedButton14Click()
 
 void TMainForm::ShowNewFile()
 {
-    if (m_platform.Question(getMsg(m_state.gLang, 16)) != TPlatform::TAnswer::Yes)
+    if (m_platform.Question(getMsg(m_state.gLang, Msg::NewFileLosesData)) != TPlatform::TAnswer::Yes)
         return;
     m_state.CurrentFile.clear();
     m_state.CurrentPassword = TSecret();
@@ -165,12 +165,12 @@ bool TMainForm::AcceptNewPassword(const QString &password, const QString &confir
                                   const std::function<void()> &clearFields)
 {
     if (password.isEmpty() && confirmation.isEmpty()) {
-        m_platform.Notice(getMsg(m_state.gLang, 26));
+        m_platform.Notice(getMsg(m_state.gLang, Msg::EnterBothPasswords));
         clearFields();
         return false;
     }
     if (password != confirmation) {
-        m_platform.Notice(getMsg(m_state.gLang, 27));
+        m_platform.Notice(getMsg(m_state.gLang, Msg::PasswordsDiffer));
         clearFields();
         return false;
     }
@@ -180,7 +180,7 @@ bool TMainForm::AcceptNewPassword(const QString &password, const QString &confir
     }
     // A short password is the user's choice; No keeps both fields as typed.
     return password.size() >= ShortPasswordLength ||
-           m_platform.Question(getMsg(m_state.gLang, 28)) == TPlatform::TAnswer::Yes;
+           m_platform.Question(getMsg(m_state.gLang, Msg::PasswordTooShort)) == TPlatform::TAnswer::Yes;
 }
 
 void TMainForm::SpeedButton15Click()
@@ -265,7 +265,7 @@ void TMainForm::SpeedButton19Click()
     m_state.CurrentPassword = std::move(password);
     m_state.CurrentFormat = format;
     ShowFileFormat();
-    m_platform.Notice(getMsg(m_state.gLang, 30));
+    m_platform.Notice(getMsg(m_state.gLang, Msg::PasswordChanged));
     clearFields();
 }
 
@@ -308,13 +308,13 @@ void TMainForm::SaveIni(const QString &passFileName)
 void TMainForm::Item14Click()
 {
     System->SetExportText(ExportContText(m_state.Cont, getCap(m_state.gLang, 77), getCap(m_state.gLang, 78)));
-    SetTitle(getCap(m_state.gLang, 74), false);
+    SetTitle(getCap(m_state.gLang, 74), TBackIcon::Hidden);
     ShowPage(SystemPage);
 }
 
 void TMainForm::SpeedButton16Click()
 {
-    if (m_platform.Question(getMsg(m_state.gLang, 29)) != TPlatform::TAnswer::Yes)
+    if (m_platform.Question(getMsg(m_state.gLang, Msg::ExportToText)) != TPlatform::TAnswer::Yes)
         return;
     SaveExportFile();
 }
