@@ -327,6 +327,8 @@ private slots:
     void noticeFollowsTheOpenFile();
     void convertOnPasswordPage_data();
     void convertOnPasswordPage();
+    void laterStartOffersTheFile_data();
+    void laterStartOffersTheFile();
 };
 
 void TestGuiFiles::create_data()
@@ -1147,6 +1149,59 @@ void TestGuiFiles::readOnlyFolder()
         QVERIFY(f.Find<QPlainTextEdit>(QStringLiteral("Memo1"))->document()->toRawText().contains(u"Bank"));
     f.Close();
     QCOMPARE(ReadCont(path, PasswordA), changed);
+}
+
+
+void TestGuiFiles::laterStartOffersTheFile_data()
+{
+    QTest::addColumn<QString>("before"); // start: nothing open; list: A open; editor: a profile of A being edited
+    QTest::addColumn<bool>("withFile");  // the later start names B.kvf
+    QTest::addColumn<QString>("page");   // the page afterwards
+
+    QTest::newRow("nothing open yet") << "start" << true << "OpenFile";
+    QTest::newRow("a container open") << "list" << true << "OpenFile";
+    QTest::newRow("a profile being edited") << "editor" << true << "Edit";
+    QTest::newRow("no file named") << "list" << false << "List";
+}
+
+void TestGuiFiles::laterStartOffersTheFile()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, withFile);
+    QFETCH(QString, page);
+
+    TFixture f;
+    const QString pathA = f.Path(QStringLiteral("A.kvf"));
+    const QString pathB = f.Path(QStringLiteral("B.kvf"));
+    TCont b = OtherCont();
+    SaveFile(b, TSecret(PasswordB), pathB, StartStamp, TFileFormat::Compatible());
+    TMainForm &form = f.Start();
+    if (before != u"start")
+        f.OpenSample(pathA, PasswordA);
+    const QString typed = QStringLiteral("half-typed name");
+    if (before == u"editor") {
+        f.State().CurAccountId = f.State().Cont.Account.constFirst().Id;
+        f.Activate(QStringLiteral("Item22"));
+        f.Edit(QStringLiteral("EditText0"))->clear();
+        f.TypeInto(QStringLiteral("EditText0"), typed);
+    }
+    const QString openBefore = f.State().CurrentFile;
+
+    // As the running program hears it: a path relative to nothing, made absolute by the later start.
+    form.OfferFile(withFile ? pathB : QString());
+
+    QCOMPARE(f.Page(), page);
+    QCOMPARE(f.State().CurrentFile, openBefore); // offered, not opened
+    if (before == u"editor")
+        QCOMPARE(f.Edit(QStringLiteral("EditText0"))->text(), typed);
+    if (page != u"OpenFile")
+        return;
+    QCOMPARE(f.Edit(QStringLiteral("FileNameEdit"))->text(), QStringLiteral("B.kvf"));
+    QTRY_VERIFY(f.Edit(QStringLiteral("Password"))->hasFocus());
+    f.TypeInto(QStringLiteral("Password"), PasswordB);
+    f.Activate(QStringLiteral("SpeedButton14"));
+    QCOMPARE(f.State().CurrentFile, pathB);
+    QCOMPARE(f.State().Cont, ReadCont(pathB, PasswordB));
 }
 
 QTEST_MAIN(TestGuiFiles)

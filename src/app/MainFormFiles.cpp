@@ -21,8 +21,10 @@
 #include "storage/OpenFilePage.h"
 #include "storage/PasswordPage.h"
 #include "storage/SystemPage.h"
+#include "profiles/EditPage.h"
 
 #include <QCheckBox>
+#include <QStackedWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -67,6 +69,21 @@ void TMainForm::ShowOpenFile()
     OfferLastFile();
     OpenFile->Password->clear();
     ShowPage(OpenFilePage);
+}
+
+void TMainForm::OfferFile(const QString &path)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    // A profile being edited keeps its input: the user saves or leaves first.
+    if (path.isEmpty() || (Main->currentIndex() == EditPage && Edit.Built() && Edit->EditLook()))
+        return;
+    ShowOpenFile();
+    OpenFile->PendingFile = QFileInfo(path).absoluteFilePath();
+    SetBoxText(OpenFile->FileNameEdit, FileNameOnly(OpenFile->PendingFile));
+    OpenFile->Password->setFocus();
 }
 
 void TMainForm::SpeedButton8Click()
