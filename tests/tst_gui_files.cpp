@@ -1102,7 +1102,7 @@ void TestGuiFiles::laterStartOffersTheFile()
     QFETCH(bool, withFile);
     QFETCH(QString, page);
 
-    TFixture f;
+    TVaultWindow f;
     const QString pathA = f.Path(QStringLiteral("A.kvf"));
     const QString pathB = f.Path(QStringLiteral("B.kvf"));
     TCont b = OtherCont();
