@@ -1107,7 +1107,7 @@ void TestGuiFiles::laterStartOffersTheFile()
     const QString pathB = f.Path(QStringLiteral("B.kvf"));
     TCont b = OtherCont();
     SaveFile(b, TSecret(PasswordB), pathB, StartStamp, TFileFormat::Compatible());
-    TMainForm &form = f.Start();
+    TMainForm &form = f.StartActive();
     if (before != u"start")
         f.OpenSample(pathA, PasswordA);
     const QString typed = QStringLiteral("half-typed name");
