@@ -91,6 +91,7 @@ int main(int argc, char **argv)
     }
 
     QApplication::setFont(DefaultFont());
+    UseLightPalette();
     // Qt paints large areas with helper threads of the global pool, which by
     // default end 30 seconds after their last job: each end is a wake-up of
     // a window left alone. Kept, they sleep until the next paint.
