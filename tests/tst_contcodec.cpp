@@ -345,6 +345,49 @@ private slots:
         QCOMPARE(ContScan::Count(begin, end, SectionSep.unicode()), 0);
     }
 
+    void oddPlacements_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<TCont>("expected");
+        const auto cont = [](const QString &stamp, const QList<TGroup> &groups, const QList<TAccount> &accounts,
+                             const QList<TAccountData> &data) {
+            TCont c;
+            c.DateTime = stamp;
+            c.Group = groups;
+            c.Account = accounts;
+            c.AccountData = data;
+            return c;
+        };
+        const TGroup root{1, 0, QStringLiteral("R"), QString(), false};
+        QTest::newRow("extra fields, then a group")
+            << "s[1B]1[1A]0[1A]R[1A]T[1A]x[1A]y[1B]2[1A]1[1A]A[1A]B[19]0[19]0"
+            << cont("s", {TGroup{1, 0, "R", "T", false}, TGroup{2, 1, "A", "B", false}}, {}, {});
+        QTest::newRow("extra fields, then a profile")
+            << "s[1B]1[1A]0[1A]R[1A][19]0[1B]1[1A]1[1A]P[1A]N[1A]extra[1B]2[1A]1[1A]Q[1A][19]0"
+            << cont("s", {root}, {TAccount{1, 1, "P", "N"}, TAccount{2, 1, "Q", ""}}, {});
+        QTest::newRow("empty extra fields at the end")
+            << "s[1B]1[1A]0[1A]R[1A][19]0[19]0[1B]1[1A]1[1A]C[1A]V[1A][1A]"
+            << cont("s", {root}, {}, {TAccountData{1, 1, "C", "V"}});
+        QTest::newRow("empty texts and counters")
+            << "[1B]1[1A]0[1A][1A][19][19]" << cont("", {TGroup{1, 0, "", "", false}}, {}, {});
+        QTest::newRow("field separator in the stamp")
+            << "st[1A]amp[1B]1[1A]0[1A]R[1A][19]0[19]0" << cont(Sep("st[1A]amp"), {root}, {}, {});
+        QTest::newRow("field separators in the counters")
+            << "[1B]1[1A]0[1A]R[1A][19]0[1A]5[1B]1[1A]1[1A]P[1A][19][1A][1B]1[1A]1[1A]C[1A]V"
+            << cont("", {root}, {TAccount{1, 1, "P", ""}}, {TAccountData{1, 1, "C", "V"}});
+        QTest::newRow("records after a fourth section")
+            << "[1B]1[1A]0[1A]R[1A][19]0[19]0[1B]1[1A]1[1A]C[1A]V[19]more[1B]9[1A]9[1A]x[1A]y"
+            << cont("", {root}, {}, {TAccountData{1, 1, "C", "V"}});
+    }
+    void oddPlacements()
+    {
+        QFETCH(QString, text);
+        QFETCH(TCont, expected);
+        TCont cont;
+        StringToCont(Sep(text), cont);
+        QCOMPARE(cont, expected);
+    }
+
     void malformed_data()
     {
         QTest::addColumn<QString>("text");
