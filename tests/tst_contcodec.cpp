@@ -211,18 +211,17 @@ private slots:
     {
         // Plain decimal in every id place, read back as the same value.
         QFETCH(int, id);
+        // The other id of each record: the negation, but -(-2147483648) has
+        // no int32_t, so that one stands beside the largest.
+        const int32_t other = id == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -id;
         TCont cont;
-        cont.Group = {TGroup{id, -id, QStringLiteral("G"), QString(), false}};
+        cont.Group = {TGroup{id, other, QStringLiteral("G"), QString(), false}};
         cont.Account = {TAccount{id, id, QStringLiteral("A"), QString()}};
-        cont.AccountData = {TAccountData{-id, id, QStringLiteral("C"), QStringLiteral("V")}};
-        // -(-2147483648) has no int32_t: the negation wraps to itself.
+        cont.AccountData = {TAccountData{other, id, QStringLiteral("C"), QStringLiteral("V")}};
         const auto decimal = [](int32_t n) { return QString::number(n); };
-        const int32_t negated = id == std::numeric_limits<int32_t>::min() ? id : -id;
-        cont.Group[0].ParentId = negated;
-        cont.AccountData[0].Id = negated;
         const QString written = ContToString(cont);
         QCOMPARE(written, Sep("[1B]%1[1A]%2[1A]G[1A][19]0[1B]%1[1A]%1[1A]A[1A][19]0[1B]%2[1A]%1[1A]C[1A]V")
-                              .arg(decimal(id), decimal(negated)));
+                              .arg(decimal(id), decimal(other)));
         TCont back;
         StringToCont(written, back);
         QCOMPARE(back, cont);
