@@ -35,6 +35,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
+
 #include "support/ReadOnlyFolder.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
@@ -533,7 +535,9 @@ void TestGuiFiles::openAnotherFile_data()
         << "empty sample" << QStringLiteral("empty") << false << QList<int>{} << "is damaged";
     QTest::newRow("too short") << "short" << PasswordB << false << QList<int>{} << "not a container file";
     QTest::newRow("deleted after choosing") << "deleted" << PasswordB << false << QList<int>{23} << "";
-    QTest::newRow("a folder") << "folder" << PasswordB << false << QList<int>{23} << "";
+    QTest::newRow("a folder") << "folder" << PasswordB << false << QList<int>{} << "it is a folder, not a regular file";
+    QTest::newRow("a named pipe") << "fifo" << PasswordB << false << QList<int>{}
+                                  << "it is a named pipe (FIFO), not a regular file";
     QTest::newRow("chosen, not opened") << "not opened" << PasswordB << false << QList<int>{} << "";
 }
 
@@ -565,6 +569,8 @@ void TestGuiFiles::openAnotherFile()
         WriteBytes(pathB, QByteArray("KVF01"));
     } else if (other == u"folder") {
         QVERIFY(QDir().mkpath(pathB));
+    } else if (other == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(pathB).constData(), 0600), 0);
     }
     const QByteArray bytesA = ReadBytes(pathA);
 
@@ -575,7 +581,9 @@ void TestGuiFiles::openAnotherFile()
     QCOMPARE(f.Edit(QStringLiteral("FileNameEdit"))->text(), QStringLiteral("B.kvf"));
     if (other == u"deleted")
         QVERIFY(QFile::remove(pathB));
-    const QByteArray bytesB = ReadBytes(pathB);
+    // A pipe is not read here: it would wait for a writer.
+    auto bytesOfB = [&] { return QFileInfo(pathB).isFile() ? ReadBytes(pathB) : QByteArray(); };
+    const QByteArray bytesB = bytesOfB();
     if (other == u"not opened") {
         f.Activate(QStringLiteral("AccListMainButton"));
     } else {
@@ -629,7 +637,7 @@ void TestGuiFiles::openAnotherFile()
     QCOMPARE(ReadCont(savedTo, opens ? PasswordB : PasswordA), changed);
     f.Close();
     QCOMPARE(ReadCont(savedTo, opens ? PasswordB : PasswordA), changed);
-    QCOMPARE(ReadBytes(opens ? pathA : pathB), opens ? bytesA : bytesB);
+    QCOMPARE(opens ? ReadBytes(pathA) : bytesOfB(), opens ? bytesA : bytesB);
 }
 
 void TestGuiFiles::openEndsMoveMode()

@@ -113,8 +113,9 @@ void TMainForm::SpeedButton14Click()
         OpenFile->Password->clear();
         return;
     }
-    // Only a regular file (or a link to one): a folder or a pipe is no container.
-    if (!QFileInfo(fileName).isFile()) {
+    // What is there but no regular file (a folder, a pipe, a device) is
+    // refused by the read with a text that says what it is.
+    if (!QFileInfo::exists(fileName)) {
         m_platform.Notice(getMsg(m_state.gLang, 23));
         return;
     }
