@@ -35,6 +35,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
+
 #include "support/ReadOnlyFolder.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
@@ -259,6 +261,8 @@ private slots:
     void noticeFollowsTheOpenFile();
     void convertOnPasswordPage_data();
     void convertOnPasswordPage();
+    void laterStartOffersTheFile_data();
+    void laterStartOffersTheFile();
 };
 
 void TestGuiFiles::create_data()
@@ -531,7 +535,9 @@ void TestGuiFiles::openAnotherFile_data()
         << "empty sample" << QStringLiteral("empty") << false << QList<int>{} << "is damaged";
     QTest::newRow("too short") << "short" << PasswordB << false << QList<int>{} << "not a container file";
     QTest::newRow("deleted after choosing") << "deleted" << PasswordB << false << QList<int>{23} << "";
-    QTest::newRow("a folder") << "folder" << PasswordB << false << QList<int>{23} << "";
+    QTest::newRow("a folder") << "folder" << PasswordB << false << QList<int>{} << "it is a folder, not a regular file";
+    QTest::newRow("a named pipe") << "fifo" << PasswordB << false << QList<int>{}
+                                  << "it is a named pipe (FIFO), not a regular file";
     QTest::newRow("chosen, not opened") << "not opened" << PasswordB << false << QList<int>{} << "";
 }
 
@@ -563,6 +569,8 @@ void TestGuiFiles::openAnotherFile()
         WriteBytes(pathB, QByteArray("KVF01"));
     } else if (other == u"folder") {
         QVERIFY(QDir().mkpath(pathB));
+    } else if (other == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(pathB).constData(), 0600), 0);
     }
     const QByteArray bytesA = ReadBytes(pathA);
 
@@ -573,7 +581,9 @@ void TestGuiFiles::openAnotherFile()
     QCOMPARE(f.Edit(QStringLiteral("FileNameEdit"))->text(), QStringLiteral("B.kvf"));
     if (other == u"deleted")
         QVERIFY(QFile::remove(pathB));
-    const QByteArray bytesB = ReadBytes(pathB);
+    // A pipe is not read here: it would wait for a writer.
+    auto bytesOfB = [&] { return QFileInfo(pathB).isFile() ? ReadBytes(pathB) : QByteArray(); };
+    const QByteArray bytesB = bytesOfB();
     if (other == u"not opened") {
         f.Activate(QStringLiteral("AccListMainButton"));
     } else {
@@ -627,7 +637,7 @@ void TestGuiFiles::openAnotherFile()
     QCOMPARE(ReadCont(savedTo, opens ? PasswordB : PasswordA), changed);
     f.Close();
     QCOMPARE(ReadCont(savedTo, opens ? PasswordB : PasswordA), changed);
-    QCOMPARE(ReadBytes(opens ? pathA : pathB), opens ? bytesA : bytesB);
+    QCOMPARE(opens ? ReadBytes(pathA) : bytesOfB(), opens ? bytesA : bytesB);
 }
 
 void TestGuiFiles::openEndsMoveMode()
@@ -1079,6 +1089,59 @@ void TestGuiFiles::readOnlyFolder()
         QVERIFY(f.Find<QPlainTextEdit>(QStringLiteral("Memo1"))->document()->toRawText().contains(u"Bank"));
     f.Close();
     QCOMPARE(ReadCont(path, PasswordA), changed);
+}
+
+
+void TestGuiFiles::laterStartOffersTheFile_data()
+{
+    QTest::addColumn<QString>("before"); // start: nothing open; list: A open; editor: a profile of A being edited
+    QTest::addColumn<bool>("withFile");  // the later start names B.kvf
+    QTest::addColumn<QString>("page");   // the page afterwards
+
+    QTest::newRow("nothing open yet") << "start" << true << "OpenFile";
+    QTest::newRow("a container open") << "list" << true << "OpenFile";
+    QTest::newRow("a profile being edited") << "editor" << true << "Edit";
+    QTest::newRow("no file named") << "list" << false << "List";
+}
+
+void TestGuiFiles::laterStartOffersTheFile()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, withFile);
+    QFETCH(QString, page);
+
+    TVaultWindow f;
+    const QString pathA = f.Path(QStringLiteral("A.kvf"));
+    const QString pathB = f.Path(QStringLiteral("B.kvf"));
+    TCont b = OtherCont();
+    SaveFile(b, TSecret(PasswordB), pathB, StartStamp, TFileFormat::Compatible());
+    TMainForm &form = f.StartActive();
+    if (before != u"start")
+        f.OpenSample(pathA, PasswordA);
+    const QString typed = QStringLiteral("half-typed name");
+    if (before == u"editor") {
+        f.State().CurAccountId = f.State().Cont.Account.constFirst().Id;
+        f.Activate(QStringLiteral("Item22"));
+        f.Edit(QStringLiteral("EditText0"))->clear();
+        f.TypeInto(QStringLiteral("EditText0"), typed);
+    }
+    const QString openBefore = f.State().CurrentFile;
+
+    // As the running program hears it: a path relative to nothing, made absolute by the later start.
+    form.OfferFile(withFile ? pathB : QString());
+
+    QCOMPARE(f.Page(), page);
+    QCOMPARE(f.State().CurrentFile, openBefore); // offered, not opened
+    if (before == u"editor")
+        QCOMPARE(f.Edit(QStringLiteral("EditText0"))->text(), typed);
+    if (page != u"OpenFile")
+        return;
+    QCOMPARE(f.Edit(QStringLiteral("FileNameEdit"))->text(), QStringLiteral("B.kvf"));
+    QTRY_VERIFY(f.Edit(QStringLiteral("Password"))->hasFocus());
+    f.TypeInto(QStringLiteral("Password"), PasswordB);
+    f.Activate(QStringLiteral("SpeedButton14"));
+    QCOMPARE(f.State().CurrentFile, pathB);
+    QCOMPARE(f.State().Cont, ReadCont(pathB, PasswordB));
 }
 
 QTEST_MAIN(TestGuiFiles)
