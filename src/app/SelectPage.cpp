@@ -71,7 +71,7 @@ void TPanelButton::leaveEvent(QEvent *event)
     SetColour(NormalColour);
 }
 
-TSelectPage::TSelectPage(QWidget *parent) : QWidget(parent)
+TSelectPage::TSelectPage(QWidget *parent) : TPage(parent)
 {
     setObjectName(QStringLiteral("Select"));
     OpenFileButton = new TPanelButton(this);

@@ -128,8 +128,10 @@ TCommonPage::TCommonPage(QWidget *parent) : QWidget(parent)
 
     connect(Set3, &QCheckBox::toggled, this, &TCommonPage::Set3Click);
     connect(Set4, &QCheckBox::toggled, this, &TCommonPage::Set4Click);
-    connect(Set4, &QCheckBox::toggled, this, &TCommonPage::idleOptionsChanged);
-    connect(Set4Edit1, &QLineEdit::textChanged, this, &TCommonPage::idleOptionsChanged);
+    for (QCheckBox *check : {Set1, Set2, Set3, Set4, Set5, Set6, Set7Check1})
+        connect(check, &QCheckBox::toggled, this, &TCommonPage::EmitOptions);
+    for (QLineEdit *edit : {Set3Edit1, Set4Edit1, Set7Edit1})
+        connect(edit, &QLineEdit::textChanged, this, &TCommonPage::EmitOptions);
     connect(Image11, &QToolButton::clicked, this, &TCommonPage::Image11Click);
     connect(Image31, &QToolButton::clicked, this, &TCommonPage::Image31Click);
     connect(Image37, &QToolButton::clicked, this, &TCommonPage::Image37Click);
@@ -213,6 +215,7 @@ void TCommonPage::SetLang(const QString &lang)
 
 void TCommonPage::LoadFrom(const TSettings &settings)
 {
+    m_loading = true;
     Set1->setChecked(settings.Set1);
     Set2->setChecked(settings.Set2);
     Set3->setChecked(settings.Set3);
@@ -226,6 +229,14 @@ void TCommonPage::LoadFrom(const TSettings &settings)
     // A check box whose state did not change sends no signal; run both anyway.
     Set3Click();
     Set4Click();
+    m_loading = false;
+    EmitOptions();
+}
+
+void TCommonPage::EmitOptions()
+{
+    if (!m_loading)
+        emit optionsChanged(Current());
 }
 
 TSettings TCommonPage::Current() const

@@ -69,8 +69,10 @@ public:
 signals:
     // Apply was pressed; Set3Edit1 has been normalised just before.
     void applyRequested();
-    // Set4 or Set4Edit1 changed: the activity watch follows at once, before Apply.
-    void idleOptionsChanged();
+    // An option changed on the page (not yet applied): the options as the
+    // page holds them now. The window keeps them and passes them on, so a
+    // change acts before Apply.
+    void optionsChanged(const TSettings &options);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -81,7 +83,10 @@ private:
     QLineEdit *AddEdit(const char *name, int x, int y, int width, const QString &text);
     QToolButton *AddSpinner(const char *name, int x, int y, bool up);
 
+    void EmitOptions();
+
     QString m_lang = QStringLiteral("en");
+    bool m_loading = false; // LoadFrom fills the controls: one optionsChanged at the end
 
     QCheckBox *Set1 = nullptr;
     QCheckBox *Set2 = nullptr;

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 
+#include "groups/AddPage.h"
+#include "profiles/EditPage.h"
+#include "profiles/ListPage.h"
 #include "storage/ContainerFile.h"
+#include "storage/OpenFilePage.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
@@ -36,7 +40,7 @@ TMainForm &TWindowFixture::Start(const QString &config)
     WriteConfig(config);
     form = std::make_unique<TMainForm>(platform, ConfigPath());
     // New files get the cheapest key derivation; only its cost differs.
-    form->State().NewFileKdf = MinKdfParams;
+    form->Session().SetNewFileKdf(MinKdfParams);
     return *form;
 }
 
@@ -71,13 +75,7 @@ void TWindowFixture::Close()
 
 void TWindowFixture::LoadCont(const TCont &cont)
 {
-    TAppState &state = form->State();
-    state.Cont = cont;
-    state.CurrentFile = VaultPath();
-    state.CurrentPassword = TSecret(VaultPassword);
-    state.CurrentFormat = TFileFormat::Strong(MinKdfParams);
-    form->CreateGroupTree();
-    form->EnableMenu();
+    form->Session().Open(cont, VaultPath(), TSecret(VaultPassword), TFileFormat::Strong(MinKdfParams));
 }
 
 TCont TWindowFixture::WriteVault(const TCont &cont) const
@@ -93,6 +91,26 @@ TCont TWindowFixture::ReadVault() const
     if (!LoadFile(cont, TSecret(VaultPassword), VaultPath()))
         qWarning("the container file does not open");
     return cont;
+}
+
+TListPage *TWindowFixture::ListPage() const
+{
+    return form->Page<TListPage>(TMainForm::ListPage);
+}
+
+TAddPage *TWindowFixture::AddPage() const
+{
+    return form->Page<TAddPage>(TMainForm::AddPage);
+}
+
+TEditPage *TWindowFixture::EditPage() const
+{
+    return form->Page<TEditPage>(TMainForm::EditPage);
+}
+
+TOpenFilePage *TWindowFixture::OpenFilePage() const
+{
+    return form->Page<TOpenFilePage>(TMainForm::OpenFilePage);
 }
 
 QString TWindowFixture::Title() const

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Session.h"
+
+#include <utility>
+
+TSession::TSession(QObject *parent) : QObject(parent)
+{
+    ClearCont(m_cont);
+}
+
+bool TSession::HasFile() const
+{
+    return !m_currentFile.isEmpty() && !m_currentPassword.IsEmpty();
+}
+
+void TSession::Save()
+{
+    if (!HasFile())
+        return;
+    SaveFile(m_cont, m_currentPassword, m_currentFile, m_curDateTime, m_currentFormat);
+}
+
+void TSession::Open(TCont cont, const QString &file, TSecret password, const TFileFormat &format)
+{
+    m_cont = std::move(cont);
+    m_currentFile = file;
+    m_currentPassword = std::move(password);
+    m_currentFormat = format;
+    m_curGroupId = 0;
+    m_curAccountId = 0;
+    emit replaced();
+    emit fileChanged();
+    emit opened();
+}
+
+void TSession::Create(const QString &file, TSecret password, const TFileFormat &format)
+{
+    SaveFile(m_cont, password, file, m_curDateTime, format);
+    m_currentFile = file;
+    m_currentPassword = std::move(password);
+    m_currentFormat = format;
+    m_curGroupId = 0;
+    m_curAccountId = 0;
+    emit replaced();
+    emit fileChanged();
+    emit opened();
+}
+
+void TSession::Rekey(TSecret password, const TFileFormat &format)
+{
+    SaveFile(m_cont, password, m_currentFile, m_curDateTime, format);
+    m_currentPassword = std::move(password);
+    m_currentFormat = format;
+    emit fileChanged();
+}
+
+void TSession::BeginNew(const QString &rootName)
+{
+    m_currentFile.clear();
+    m_currentPassword = TSecret();
+    m_currentFormat = TFileFormat();
+    ClearCont(m_cont, rootName);
+    m_curGroupId = 0;
+    m_curAccountId = 0;
+    emit replaced();
+    emit fileChanged();
+    emit groupsChanged();
+}
+
+void TSession::Clear()
+{
+    ClearCont(m_cont);
+    m_curGroupId = RootGroupId;
+    m_curAccountId = 0;
+}
