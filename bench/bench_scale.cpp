@@ -192,7 +192,7 @@ void StrongRow(int profiles, int runs)
     const long before = RssKb();
     TCont parsed;
     {
-        const QByteArray file = ReadWholeFile(fileName);
+        const QByteArray file = ReadContainerFile(fileName);
         const std::optional<TLockedBytes> plain = DecryptStrongText(file, key);
         if (!plain)
             std::_Exit(1);
@@ -200,7 +200,7 @@ void StrongRow(int profiles, int runs)
     }
     const long peakKb = StatusKb("VmHWM") - before;
 
-    const QByteArray file = ReadWholeFile(fileName);
+    const QByteArray file = ReadContainerFile(fileName);
     const double openMs = MedianMs(runs, [&] {
         const std::optional<TLockedBytes> plain = DecryptStrongText(file, key);
         TCont cont;
