@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ActivityWatch.h"
 #include "app/MainForm.h"
-#include "support/WindowFixture.h"
 #include "groups/AddPage.h"
 #include "groups/GroupTreeWidget.h"
-#include "groups/ListPage.h"
 #include "model/Records.h"
 #include "profiles/EditPage.h"
-#include "profiles/PanelWidget.h"
+#include "profiles/ListPage.h"
 #include "profiles/PasswordGenerator.h"
-#include "profiles/ToolIconWidget.h"
 #include "storage/ContainerFile.h"
+#include "support/WindowFixture.h"
+#include "ui/PanelWidget.h"
+#include "ui/ToolIconWidget.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -117,7 +117,7 @@ struct TEditorWindow : TWindowFixture
     void Edit(int32_t accountId)
     {
         form->State().CurAccountId = accountId;
-        form->SetEditMode(true);
+        form->SetEditMode(TEditMode::Edit);
     }
 
     void View(int32_t accountId)

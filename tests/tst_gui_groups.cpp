@@ -3,15 +3,15 @@
 // moving profiles, driven through the real main window.
 
 #include "app/MainForm.h"
-#include "support/WindowFixture.h"
 #include "groups/AddPage.h"
 #include "groups/GroupTreeWidget.h"
-#include "groups/ListPage.h"
 #include "model/Records.h"
 #include "profiles/AccountGridWidget.h"
-#include "profiles/PanelWidget.h"
-#include "profiles/ToolIconWidget.h"
+#include "profiles/ListPage.h"
 #include "storage/ContainerFile.h"
+#include "support/WindowFixture.h"
+#include "ui/PanelWidget.h"
+#include "ui/ToolIconWidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +31,6 @@ using TReply = TScriptedPlatform::TReply;
 Q_DECLARE_METATYPE(TScriptedPlatform::TReply)
 
 namespace {
-
 
 TGroup G(int32_t id, int32_t parent, const QString &name, const QString &templ = QString())
 {

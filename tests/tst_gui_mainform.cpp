@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/AboutPage.h"
 #include "app/ActivityWatch.h"
 #include "app/MainForm.h"
-#include "storage/OpenFilePage.h"
-#include "support/ScriptedWatch.h"
-#include "support/WindowFixture.h"
-#include "model/Records.h"
-#include "settings/Lang.h"
-#include "storage/ContainerFile.h"
-#include "storage/SystemPage.h"
-#include "app/AboutPage.h"
 #include "groups/AddPage.h"
 #include "groups/GroupTreeWidget.h"
-#include "groups/ListPage.h"
+#include "model/Records.h"
 #include "profiles/EditPage.h"
+#include "profiles/ListPage.h"
+#include "settings/Lang.h"
+#include "storage/ContainerFile.h"
 #include "storage/NewFilePage.h"
+#include "storage/OpenFilePage.h"
+#include "storage/SystemPage.h"
+#include "support/ScriptedWatch.h"
+#include "support/WindowFixture.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -42,7 +42,6 @@ using TReply = TScriptedPlatform::TReply;
 Q_DECLARE_METATYPE(TScriptedPlatform::TReply)
 
 namespace {
-
 
 // Runs a menu command the way a user can: only when it is shown and enabled.
 void Trigger(QAction *item)
@@ -357,10 +356,10 @@ void TestMainForm::transitions()
     TMainForm &form = f.StartShown();
     form.EnableMenu();
     // The other settings page first, so that the row shows which one it opens.
-    form.ShowSet(settingPage == 0 ? 2 : 1);
+    form.ShowSet(settingPage == 0 ? TSettingSheet::Password : TSettingSheet::Common);
     const bool startEditing = accountId == 0;
     if (startEditing)
-        form.SetEditMode(true);
+        form.SetEditMode(TEditMode::Edit);
     else
         form.SetAboutMode();
     QCOMPARE(f.BackIconShown(), startEditing);
@@ -384,10 +383,10 @@ void TestMainForm::showSetOtherPage()
     TWindowFixture f;
     TMainForm &form = f.Start();
     form.EnableMenu();
-    form.ShowSet(2);
-    form.SetEditMode(true);
+    form.ShowSet(TSettingSheet::Password);
+    form.SetEditMode(TEditMode::Edit);
     for (int page : {0, 3, -1, 100}) {
-        form.ShowSet(page);
+        form.ShowSet(TSettingSheet(page));
         QCOMPARE(f.Page(), QStringLiteral("Edit"));
         QCOMPARE(f.Title(), QStringLiteral("Editing account"));
         QVERIFY(f.BackIconShown());
@@ -420,7 +419,7 @@ void TestMainForm::newFileQuestion()
     TAppState &state = form.State();
     if (fromEditor) {
         form.EnableMenu();
-        form.SetEditMode(true);
+        form.SetEditMode(TEditMode::Edit);
     }
     state.CurrentFile = f.dir.filePath(QStringLiteral("Work.kvf"));
     state.CurrentPassword = TSecret(QStringLiteral("secret"));

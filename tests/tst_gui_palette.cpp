@@ -3,7 +3,7 @@
 // one is drawn and its pixels compared with the colour behind them.
 #include "support/WindowFixture.h"
 #include "app/MainForm.h"
-#include "app/Ui.h"
+#include "ui/Ui.h"
 #include "model/Records.h"
 
 #include <QAbstractButton>

@@ -9,8 +9,7 @@
 
 #include "MainForm.h"
 
-#include "HeaderPanel.h"
-#include "Ui.h"
+#include "profiles/EditPage.h"
 #include "settings/IniFile.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
@@ -21,7 +20,8 @@
 #include "storage/OpenFilePage.h"
 #include "storage/PasswordPage.h"
 #include "storage/SystemPage.h"
-#include "profiles/EditPage.h"
+#include "ui/HeaderPanel.h"
+#include "ui/Ui.h"
 
 #include <QCheckBox>
 #include <QStackedWidget>
@@ -65,7 +65,7 @@ QString FileNameOnly(const QString &path)
 
 void TMainForm::ShowOpenFile()
 {
-    SetTitle(getCap(m_state.gLang, 5), false);
+    SetTitle(getCap(m_state.gLang, 5), TBackIcon::Hidden);
     OfferLastFile();
     OpenFile->Password->clear();
     ShowPage(OpenFilePage);
@@ -99,14 +99,14 @@ void TMainForm::SpeedButton14Click()
 {
     const QString fileName = OpenFile->PendingFile;
     if (fileName.isEmpty()) {
-        m_platform.Notice(getMsg(m_state.gLang, 21));
+        m_platform.Notice(getMsg(m_state.gLang, Msg::NoFileSelected));
         return;
     }
     // The typed text goes into locked memory at once; the edit field keeps
     // Qt's own copy only until it is cleared below.
     TSecret password(OpenFile->Password->text());
     if (password.IsEmpty()) {
-        m_platform.Notice(getMsg(m_state.gLang, 22));
+        m_platform.Notice(getMsg(m_state.gLang, Msg::PasswordNotSet));
         return;
     }
     if (!PasswordWithinLimit(password.Length())) {
@@ -116,7 +116,7 @@ void TMainForm::SpeedButton14Click()
     // What is there but no regular file (a folder, a pipe, a device) is
     // refused by the read with a text that says what it is.
     if (!QFileInfo::exists(fileName)) {
-        m_platform.Notice(getMsg(m_state.gLang, 23));
+        m_platform.Notice(getMsg(m_state.gLang, Msg::FileNotFound));
         return;
     }
 
@@ -133,7 +133,7 @@ void TMainForm::SpeedButton14Click()
         OpenFile->Password->clear();
         // A strong file cannot tell a wrong password from a changed byte.
         m_platform.Notice(format.IsStrong() ? getText(m_state.gLang, TText::WrongPasswordOrDamaged)
-                                            : getMsg(m_state.gLang, 25));
+                                            : getMsg(m_state.gLang, Msg::IncorrectPassword));
         return;
     }
     m_state.Cont = std::move(opened);
@@ -147,7 +147,7 @@ void TMainForm::SpeedButton14Click()
 
 void TMainForm::ShowNewFile()
 {
-    if (m_platform.Question(getMsg(m_state.gLang, 16)) != TPlatform::TAnswer::Yes)
+    if (m_platform.Question(getMsg(m_state.gLang, Msg::NewFileLosesData)) != TPlatform::TAnswer::Yes)
         return;
     m_state.CurrentFile.clear();
     m_state.CurrentPassword = TSecret();
@@ -183,12 +183,12 @@ bool TMainForm::AcceptNewPassword(const QString &password, const QString &confir
                                   const std::function<void()> &clearFields)
 {
     if (password.isEmpty() && confirmation.isEmpty()) {
-        m_platform.Notice(getMsg(m_state.gLang, 26));
+        m_platform.Notice(getMsg(m_state.gLang, Msg::EnterBothPasswords));
         clearFields();
         return false;
     }
     if (password != confirmation) {
-        m_platform.Notice(getMsg(m_state.gLang, 27));
+        m_platform.Notice(getMsg(m_state.gLang, Msg::PasswordsDiffer));
         clearFields();
         return false;
     }
@@ -198,7 +198,7 @@ bool TMainForm::AcceptNewPassword(const QString &password, const QString &confir
     }
     // A short password is the user's choice; No keeps both fields as typed.
     return password.size() >= ShortPasswordLength ||
-           m_platform.Question(getMsg(m_state.gLang, 28)) == TPlatform::TAnswer::Yes;
+           m_platform.Question(getMsg(m_state.gLang, Msg::PasswordTooShort)) == TPlatform::TAnswer::Yes;
 }
 
 void TMainForm::SpeedButton15Click()
@@ -283,7 +283,7 @@ void TMainForm::SpeedButton19Click()
     m_state.CurrentPassword = std::move(password);
     m_state.CurrentFormat = format;
     ShowFileFormat();
-    m_platform.Notice(getMsg(m_state.gLang, 30));
+    m_platform.Notice(getMsg(m_state.gLang, Msg::PasswordChanged));
     clearFields();
 }
 
@@ -326,13 +326,13 @@ void TMainForm::SaveIni(const QString &passFileName)
 void TMainForm::Item14Click()
 {
     System->SetExportText(ExportContText(m_state.Cont, getCap(m_state.gLang, 77), getCap(m_state.gLang, 78)));
-    SetTitle(getCap(m_state.gLang, 74), false);
+    SetTitle(getCap(m_state.gLang, 74), TBackIcon::Hidden);
     ShowPage(SystemPage);
 }
 
 void TMainForm::SpeedButton16Click()
 {
-    if (m_platform.Question(getMsg(m_state.gLang, 29)) != TPlatform::TAnswer::Yes)
+    if (m_platform.Question(getMsg(m_state.gLang, Msg::ExportToText)) != TPlatform::TAnswer::Yes)
         return;
     SaveExportFile();
 }

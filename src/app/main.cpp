@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AppIcons.h"
 #include "DesktopPlatform.h"
 #include "InstanceChannel.h"
 #include "MainForm.h"
 #include "SingleInstance.h"
 #include "StartArgs.h"
-#include "Ui.h"
 #include "model/Errors.h"
 #include "settings/IniFile.h"
 #include "storage/OpenFilePage.h"
+#include "ui/AppIcons.h"
+#include "ui/Ui.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -34,10 +34,8 @@ public:
     {
         try {
             return QApplication::notify(receiver, event);
-        } catch (const TKestrovaError &e) {
-            m_platform.ErrorBox(e.Text());
-        } catch (const std::exception &e) {
-            m_platform.ErrorBox(QString::fromLocal8Bit(e.what()));
+        } catch (const std::exception &) {
+            m_platform.ErrorBox(ErrorText(std::current_exception(), QStringLiteral("en")));
         }
         return false;
     }

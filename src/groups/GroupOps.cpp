@@ -102,20 +102,20 @@ qsizetype FindGroupNode(const QList<TGroupNode> &nodes, int32_t groupId)
     return -1;
 }
 
-int GroupCheckMessage(TGroupCheck check)
+std::optional<Msg> GroupCheckMessage(TGroupCheck check)
 {
     switch (check) {
     case TGroupCheck::EmptyName:
-        return 10;
+        return Msg::EnterGroupName;
     case TGroupCheck::RootNotEditable:
-        return 9;
+        return Msg::GroupNotEditable;
     case TGroupCheck::NotDeletable:
-        return 11;
+        return Msg::GroupNotDeletable;
     case TGroupCheck::Ok:
     case TGroupCheck::Stop:
         break;
     }
-    return 0;
+    return std::nullopt;
 }
 
 TGroupCheck CheckEditGroupMode(int32_t groupId, const QString &nodeCaption)

@@ -2,7 +2,7 @@
 // A scripted desktop for the window tests and the window benchmark.
 #pragma once
 
-#include "app/Platform.h"
+#include "ui/Platform.h"
 
 #include <QList>
 #include <QQueue>
