@@ -280,8 +280,8 @@ int main(int argc, char **argv)
         InChild([&] { CodecRow(profiles, runs); });
     std::printf("\nStrong file, the same vaults; median of %d runs\n", runs);
     InChild([] { KdfRow(); });
-    std::printf("%9s %9s %9s %9s %11s %9s %7s\n", "profiles", "file MiB", "open ms", "save ms", "open+save",
-                "peak MiB", "x text");
+    std::printf("%9s %9s %9s %9s %11s %9s %7s\n", "profiles", "file MiB", "open ms", "save ms", "open+save", "peak MiB",
+                "x text");
     for (const int profiles : {1000, 10000, 100000})
         InChild([&] { StrongRow(profiles, runs); });
     std::printf("\nGroup lookups; median of %d runs\n", runs);

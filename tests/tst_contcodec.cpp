@@ -275,7 +275,8 @@ private slots:
         // Same length, same first and last unit.
         QTest::newRow("near alike") << QStringList{"Pin1", "Pan1", "Pin1", "Pun1", "Pan1"};
         QTest::newRow("empty") << QStringList{"", "Login", "", ""};
-        QTest::newRow("long") << QStringList{QString(64, u'x'), QString(65, u'x'), QString(64, u'x'), QString(300, u'x')};
+        QTest::newRow("long") << QStringList{QString(64, u'x'), QString(65, u'x'), QString(64, u'x'),
+                                             QString(300, u'x')};
         QTest::newRow("cyrillic") << QStringList{"Логин", "Пароль", "Логин", "Пароль"};
     }
     void repeatedCaptions()
