@@ -110,7 +110,7 @@ TFileFigures Measure(const TCont &source, const QString &fileName, int runs)
 
     TCont cont = source;
     SaveFile(cont, TSecret(Password), fileName, Stamp, TFileFormat::Compatible());
-    const QByteArray file = ReadWholeFile(fileName);
+    const QByteArray file = ReadContainerFile(fileName);
     figures.FileSize = file.size();
     const QByteArray payload = file.mid(ContainerHeaderSize);
     const TRc2Key key = DeriveRc2Key(Password, TKeyVariant::Default);
@@ -211,7 +211,7 @@ TStrongFigures MeasureStrong(const TCont &source, const QString &fileName, int r
 
     TCont cont = source;
     SaveFile(cont, password, fileName, Stamp, format);
-    const QByteArray file = ReadWholeFile(fileName);
+    const QByteArray file = ReadContainerFile(fileName);
     figures.FileSize = file.size();
     const TStrongHeader header = ReadStrongHeader(file);
     const TLockedBytes key = DeriveStrongKey(password, header);
@@ -233,7 +233,7 @@ TStrongFigures MeasureStrong(const TCont &source, const QString &fileName, int r
     });
     // What LoadFile does besides deriving the key: read, decrypt, parse.
     figures.OpenWithKey = MedianMs(runs, [&] {
-        const QByteArray bytes = ReadWholeFile(fileName);
+        const QByteArray bytes = ReadContainerFile(fileName);
         StringToCont(TextOf(*DecryptStrongText(bytes, key)), loaded);
         Sink = Sink + loaded.Account.size();
     });
@@ -277,7 +277,7 @@ int main(int argc, char **argv)
     Print("Largest container", largest);
 
     // A wrong password is recognised from the first block under each of the three keys.
-    const QByteArray largestFile = ReadWholeFile(dir.filePath("largest.kvf"));
+    const QByteArray largestFile = ReadContainerFile(dir.filePath("largest.kvf"));
     const double wrong =
         MedianMs(runs, [&] { Sink = Sink + (DecryptContainerText(largestFile, QStringLiteral("wrong")) ? 1 : 0); });
     std::printf("  DecryptContainerText, wrong password   %9.3f ms\n\n", wrong);

@@ -10,7 +10,7 @@
 
 #include "BenchVault.h"
 #include "app/MainForm.h"
-#include "app/ScriptedPlatform.h"
+#include "support/ScriptedPlatform.h"
 #include "groups/ListPage.h"
 #include "profiles/AccountGridWidget.h"
 

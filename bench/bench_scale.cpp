@@ -193,7 +193,7 @@ void StrongRow(int profiles, int runs)
     const long before = RssKb();
     TCont parsed;
     {
-        const QByteArray file = ReadWholeFile(fileName);
+        const QByteArray file = ReadContainerFile(fileName);
         const std::optional<TLockedBytes> plain = DecryptStrongText(file, key);
         if (!plain)
             std::_Exit(1);
@@ -201,7 +201,7 @@ void StrongRow(int profiles, int runs)
     }
     const long peakKb = StatusKb("VmHWM") - before;
 
-    const QByteArray file = ReadWholeFile(fileName);
+    const QByteArray file = ReadContainerFile(fileName);
     const double openMs = MedianMs(runs, [&] {
         const std::optional<TLockedBytes> plain = DecryptStrongText(file, key);
         TCont cont;

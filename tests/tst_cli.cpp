@@ -3,7 +3,7 @@
 // QProcess, a private XDG_CONFIG_HOME and an explicit locale, and feeds the
 // passwords on standard input.
 
-#include "CliRun.h"
+#include "support/CliRun.h"
 #include "model/Errors.h"
 #include "model/Records.h"
 #include "storage/ContCodec.h"
@@ -40,6 +40,10 @@ namespace {
 
 const QString VectorsDir = QStringLiteral(KESTROVA_VECTORS_DIR);
 const QString FixturePassword = QStringLiteral("fixture-pw");
+// Contents of fileErrors that stand for a named pipe and for a sparse file of
+// a gibibyte made in its place.
+constexpr char FifoContent[] = "<named pipe>";
+constexpr char GibibyteContent[] = "<1 GiB>";
 
 QJsonArray ManifestCases()
 {
@@ -436,6 +440,14 @@ void TestCli::fileErrors_data()
     // there is no input, and the message is not "Password is not set.".
     QTest::newRow("missing") << "missing.kvf" << QByteArray() << QByteArray() << 1 << "missing.kvf";
     QTest::newRow("folder") << "." << QByteArray() << QByteArray() << 1 << "Cannot open the file";
+    // Nothing that is no regular file is read, and nothing larger than a
+    // container can be: a pipe is not waited on, a device not read.
+    QTest::newRow("named pipe") << "pipe.kvf" << QByteArray(FifoContent) << QByteArray() << 1
+                                << "it is a named pipe (FIFO), not a regular file";
+    QTest::newRow("/dev/zero") << "/dev/zero" << QByteArray() << QByteArray() << 1
+                               << "it is a character device, not a regular file";
+    QTest::newRow("1 GiB") << "huge.kvf" << QByteArray(GibibyteContent) << QByteArray() << 1
+                           << "it is 1073741824 bytes long";
     QTest::newRow("short text") << "note.txt" << QByteArray("hello\n") << QByteArray() << 1
                                 << "is not a Kestrova container";
     QTest::newRow("header only") << "header.kvf" << header << QByteArray() << 1 << "is not a Kestrova container";
@@ -477,9 +489,19 @@ void TestCli::fileErrors()
     QFETCH(int, status);
     QFETCH(QString, err);
 
-    if (!content.isEmpty())
-        QVERIFY(WriteBytes(m_work.filePath(name), content));
+    const QString path = QDir(m_work.path()).filePath(name);
+    if (content == FifoContent) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (content == GibibyteContent) {
+        QFile huge(path);
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.write(QByteArray("K\0V\0F\0", 6)) == 6 &&
+                huge.resize(qint64(1) << 30));
+    } else if (!content.isEmpty()) {
+        QVERIFY(WriteBytes(path, content));
+    }
     const TRun run = RunCli({QStringLiteral("export"), name}, input, Env());
+    if (content == GibibyteContent)
+        QFile::remove(path);
     QCOMPARE(run.Status, status);
     if (status == 0) {
         QCOMPARE(run.Out, AsciiExportEnglish);

@@ -87,6 +87,10 @@ public:
     // Containers: open, create, save, re-key; export (MainFormFiles.cpp).
     void SavePassFile();
     void ShowOpenFile();
+    // A file named at start or by a later start waits on the open screen for
+    // its password, as if chosen there, when File -> Open could be used now;
+    // the window comes to the front either way.
+    void OfferFile(const QString &path);
     void ShowNewFile();
     QString ReadLastPath() const;
     // Puts the last file from config.ini into the open screen.

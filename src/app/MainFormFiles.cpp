@@ -21,8 +21,10 @@
 #include "storage/OpenFilePage.h"
 #include "storage/PasswordPage.h"
 #include "storage/SystemPage.h"
+#include "profiles/EditPage.h"
 
 #include <QCheckBox>
+#include <QStackedWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -69,6 +71,21 @@ void TMainForm::ShowOpenFile()
     ShowPage(OpenFilePage);
 }
 
+void TMainForm::OfferFile(const QString &path)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    // A profile being edited keeps its input: the user saves or leaves first.
+    if (path.isEmpty() || (Main->currentIndex() == EditPage && Edit.Built() && Edit->EditLook()))
+        return;
+    ShowOpenFile();
+    OpenFile->PendingFile = QFileInfo(path).absoluteFilePath();
+    SetBoxText(OpenFile->FileNameEdit, FileNameOnly(OpenFile->PendingFile));
+    OpenFile->Password->setFocus();
+}
+
 void TMainForm::SpeedButton8Click()
 {
     const QString fileName = m_platform.GetOpenFileName(ContainerFilter());
@@ -96,8 +113,9 @@ void TMainForm::SpeedButton14Click()
         OpenFile->Password->clear();
         return;
     }
-    // Only a regular file (or a link to one): a folder or a pipe is no container.
-    if (!QFileInfo(fileName).isFile()) {
+    // What is there but no regular file (a folder, a pipe, a device) is
+    // refused by the read with a text that says what it is.
+    if (!QFileInfo::exists(fileName)) {
         m_platform.Notice(getMsg(m_state.gLang, 23));
         return;
     }

@@ -78,7 +78,7 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
     // The file is looked at before the password is asked, so a missing or
     // foreign file, or a strong header that cannot be read, is reported
     // without a useless prompt.
-    const QByteArray bytes = ReadWholeFile(fileName);
+    const QByteArray bytes = ReadContainerFile(fileName);
     if (IsStrongFile(bytes)) {
         try {
             ReadStrongHeader(bytes);
@@ -96,7 +96,7 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
     // rather than tried.
     RefuseLongPassword(context, given);
     TFileFormat read;
-    if (!LoadFile(cont, given, fileName, &read)) {
+    if (!LoadContainerBytes(cont, given, bytes, fileName, &read)) {
         // A strong file cannot tell a wrong password from a changed byte.
         if (read.IsStrong())
             throw TCliFailure(ExitWrongPassword, getText(context.Lang, TText::WrongPasswordOrDamaged));

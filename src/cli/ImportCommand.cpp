@@ -13,6 +13,9 @@
 namespace {
 
 const QString DryRunOption = QStringLiteral("dry-run");
+// The largest source read: more than the text of the largest container, in any
+// encoding of an export, can hold.
+constexpr int64_t MaxSourceSize = 256 * 1024 * 1024;
 
 } // namespace
 
@@ -38,7 +41,7 @@ int TImportCommand::Execute(const TCliContext &context, const QStringList &args)
     }
     // The source is read before the password is asked, so a file that cannot
     // be imported costs no prompt.
-    QByteArray source = ReadWholeFile(args[1]);
+    QByteArray source = ReadSourceFile(args[1], MaxSourceSize);
     const TImportData data = ReadImport(source, format, context.Lang);
     WipeBytes(source);
 

@@ -16,7 +16,7 @@ void TInfoCommand::AddOptions(QCommandLineParser &, const QString &) const {}
 int TInfoCommand::Execute(const TCliContext &context, const QStringList &args) const
 {
     const QString &fileName = args[0];
-    const QByteArray bytes = ReadWholeFile(fileName);
+    const QByteArray bytes = ReadContainerFile(fileName);
     std::optional<TFileFormat> format;
     try {
         format = DetectFileFormat(bytes);

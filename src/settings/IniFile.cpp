@@ -2,7 +2,7 @@
 #include "IniFile.h"
 
 #include "model/Errors.h"
-#include "storage/ContainerFile.h"
+#include "model/SafeFile.h"
 
 #include <QDir>
 #include <QFile>

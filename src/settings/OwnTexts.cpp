@@ -243,6 +243,39 @@ constexpr TTextRow Rows[] = {
      u"with \u201c%3\u201d checked."},
     {TText::WrongPasswordOrDamaged, u"Неверный пароль, или файл повреждён.",
      u"Incorrect password, or the file is damaged."},
+    {TText::FileCannotOpen, u"Не удаётся открыть файл %1: %2", u"Cannot open the file %1: %2"},
+    {TText::FileCannotRead, u"Не удаётся прочитать файл %1: %2", u"Cannot read the file %1: %2"},
+    {TText::FileCannotWrite, u"Не удаётся записать файл %1: %2", u"Cannot write the file %1: %2"},
+    {TText::FileIsFolder, u"Не удаётся открыть файл %1: это папка, а не обычный файл.",
+     u"Cannot open the file %1: it is a folder, not a regular file."},
+    {TText::FileIsFifo, u"Не удаётся открыть файл %1: это именованный канал (FIFO), а не обычный файл.",
+     u"Cannot open the file %1: it is a named pipe (FIFO), not a regular file."},
+    {TText::FileIsCharDevice, u"Не удаётся открыть файл %1: это символьное устройство, а не обычный файл.",
+     u"Cannot open the file %1: it is a character device, not a regular file."},
+    {TText::FileIsBlockDevice, u"Не удаётся открыть файл %1: это блочное устройство, а не обычный файл.",
+     u"Cannot open the file %1: it is a block device, not a regular file."},
+    {TText::FileIsSocket, u"Не удаётся открыть файл %1: это сокет, а не обычный файл.",
+     u"Cannot open the file %1: it is a socket, not a regular file."},
+    {TText::FileIsSpecial, u"Не удаётся открыть файл %1: это особый файл, а не обычный.",
+     u"Cannot open the file %1: it is a special file, not a regular one."},
+    {TText::FileTooLarge,
+     u"Не удаётся открыть файл %1: его размер %2 байт, а файл такого рода не бывает больше %3 байт.",
+     u"Cannot open the file %1: it is %2 bytes long, and a file of its kind has at most %3 bytes."},
+    {TText::FileInUse, u"Файл %1 используется другой программой.", u"The file %1 is in use by another program."},
+    {TText::FileChangedOnDisk,
+     u"Файл %1 изменён другой программой после того, как его открыли здесь.\n"
+     u"Загрузить файл заново (изменения, сделанные здесь после последнего сохранения, пропадут), "
+     u"записать поверх него (пропадут изменения другой программы) или отменить сохранение?",
+     u"The file %1 was changed by another program after it was opened here.\n"
+     u"Reload it from disk (the changes made here since the last save are lost), save over it (the other "
+     u"program's changes are lost), or cancel the save?"},
+    {TText::FileReload, u"Загрузить заново", u"Reload"},
+    {TText::FileSaveOver, u"Записать поверх", u"Save over it"},
+    {TText::FileCancel, u"Отмена", u"Cancel"},
+    {TText::FileChangedNotSaved, u"Файл %1 изменён другой программой, пока работала команда; ничего не записано.",
+     u"The file %1 was changed by another program while the command ran; nothing was written."},
+    {TText::BackupCopies, u"Резервных копий файла контейнера:", u"Backup copies of the container file:"},
+    {TText::BackupCopiesNote, u"(0 — без копий)", u"(0: none)"},
 };
 
 constexpr bool RowsInEnumOrder()

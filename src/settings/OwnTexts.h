@@ -120,6 +120,26 @@ enum class TText {
     CompatibleNotice,       // notice line: %1 menu Setting, %2 its entry, %3 the check box
     WrongPasswordOrDamaged, // a strong file that does not open
 
+    // Files: reading and writing, the writer's lock, changes on disk, backups.
+    FileCannotOpen,  // %1 the path, %2 the system's reason
+    FileCannotRead,  // %1 the path, %2 the system's reason
+    FileCannotWrite, // %1 the path, %2 the system's reason
+    FileIsFolder,    // %1 the path of something that is no regular file, by what it is
+    FileIsFifo,
+    FileIsCharDevice,
+    FileIsBlockDevice,
+    FileIsSocket,
+    FileIsSpecial,
+    FileTooLarge,        // %1 the path, %2 its size in bytes, %3 the most a file of its kind has
+    FileInUse,           // %1 the path: another program holds the writer's lock
+    FileChangedOnDisk,   // question before a save, %1 the path
+    FileReload,          // its answer: read the file again
+    FileSaveOver,        // its answer: write over it
+    FileCancel,          // its answer: do nothing
+    FileChangedNotSaved, // kestrova-cli refuses to write over a change; %1 the path
+    BackupCopies,        // options page: the number of backup copies
+    BackupCopiesNote,    // options page: after the number
+
     Count // not a text: the number of texts
 };
 

@@ -6,10 +6,6 @@
 #include "StrongFormat.h"
 #include "model/Errors.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
 #include <utility>
 
 namespace {
@@ -42,45 +38,19 @@ void ParseContainerText(QStringView text, TCont &cont, const QString &fileName)
     }
 }
 
-[[noreturn]] void FailWrite(const QString &fileName, const QString &reason)
-{
-    throw TKestrovaError(QStringLiteral("Cannot write the file %1: %2").arg(fileName, reason));
-}
-
 } // namespace
 
-QByteArray ReadWholeFile(const QString &fileName)
+int64_t MaxContainerFileSize(TFormatKind kind)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TKestrovaError(QStringLiteral("Cannot open the file %1: %2").arg(fileName, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw TKestrovaError(QStringLiteral("Cannot read the file %1: %2").arg(fileName, file.errorString()));
-    return bytes;
+    if (kind == TFormatKind::Strong)
+        return StrongHeaderSize + 2 * int64_t(MaxStrongTextUnits) + StrongTagSize;
+    // The marker, the length and the text, padded to whole 8-byte blocks.
+    constexpr int64_t plain = 20 + 2 + 2 * int64_t(MaxContainerTextUnits);
+    return ContainerHeaderSize + (plain / 8 + 1) * 8;
 }
 
-void WriteFileSafely(const QString &fileName, const QByteArray &bytes)
-{
-    const bool existed = QFileInfo::exists(fileName);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        FailWrite(fileName, file.errorString());
-    if (!existed && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        file.cancelWriting();
-        FailWrite(fileName, file.errorString());
-    }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        FailWrite(fileName, reason);
-    }
-    if (!file.commit())
-        FailWrite(fileName, file.errorString());
-}
-
-void SaveFile(TCont &cont, const TSecret &password, const QString &fileName, const QString &curDateTime,
-              const TFileFormat &format)
+QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QString &curDateTime,
+                              const TFileFormat &format)
 {
     // The stamp is part of the text, so it is set before the text is built; a
     // refused save keeps it, as a later save would set the same value anyway.
@@ -100,12 +70,34 @@ void SaveFile(TCont &cont, const TSecret &password, const QString &fileName, con
         throw;
     }
     WipeString(text);
-    WriteFileSafely(fileName, bytes);
+    return bytes;
+}
+
+void SaveFile(TCont &cont, const TSecret &password, const QString &fileName, const QString &curDateTime,
+              const TFileFormat &format, const TWriteOptions &options, TWriteResult *result)
+{
+    WriteFileSafely(fileName, ContainerFileBytes(cont, password, curDateTime, format), options, result);
+}
+
+QByteArray ReadContainerFile(const QString &fileName, TFileIdentity *identity)
+{
+    TFileReader reader(fileName);
+    const TFormatKind kind =
+        IsStrongFile(reader.Head(StrongHeaderSize)) ? TFormatKind::Strong : TFormatKind::Compatible;
+    QByteArray bytes = reader.ReadAll(MaxContainerFileSize(kind));
+    if (identity)
+        *identity = reader.Identity();
+    return bytes;
 }
 
 bool LoadFile(TCont &cont, const TSecret &password, const QString &fileName, TFileFormat *format)
 {
-    const QByteArray bytes = ReadWholeFile(fileName);
+    return LoadContainerBytes(cont, password, ReadContainerFile(fileName), fileName, format);
+}
+
+bool LoadContainerBytes(TCont &cont, const TSecret &password, const QByteArray &bytes, const QString &fileName,
+                        TFileFormat *format)
+{
     TCont fresh;
     if (IsStrongFile(bytes)) {
         std::optional<TLockedBytes> text;

@@ -3,6 +3,7 @@
 
 #include "StrongFormat.h"
 #include "model/Records.h"
+#include "model/SafeFile.h"
 #include "model/Secret.h"
 
 #include <QByteArray>
@@ -33,23 +34,43 @@ struct TFileFormat
     friend bool operator==(const TFileFormat &, const TFileFormat &) = default;
 };
 
-// Writes cont to fileName under password in the given format; a strong file
-// gets a fresh salt and nonce at every save. A container without a stamp gets
-// curDateTime first (its first save). The file is written to a temporary file
-// in the same folder and renamed over the old one, so a failed save never
-// damages the previous file; a new file is readable by its owner only, an
-// existing one keeps its permissions. Throws TKestrovaError (with the path and
-// the system's reason) when the text does not fit the file or the write fails.
-void SaveFile(TCont &cont, const TSecret &password, const QString &fileName, const QString &curDateTime,
-              const TFileFormat &format);
+// The largest file of a format: a compatible file with a text of 65535 code
+// units, a strong one with a text of MaxStrongTextUnits.
+int64_t MaxContainerFileSize(TFormatKind kind);
 
-// Reads fileName with password into cont, in whichever format the file has;
-// format (when given) learns it, also when the password is wrong. Returns false
-// for a wrong password: for a strong file that also means a changed byte, for
-// the compatible one a file that is no container. Throws TKestrovaError when
-// the file cannot be read or its content is damaged. cont is replaced only
-// when the whole file was read and parsed; on false or an error it is exactly
-// as before.
+// The bytes of the container file for cont under password in the given format;
+// a strong file gets a fresh salt and nonce every time. A container without a
+// stamp gets curDateTime first (its first save). Throws TKestrovaError when the
+// text does not fit the format.
+QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QString &curDateTime,
+                              const TFileFormat &format);
+
+// Writes cont to fileName under password in the given format (see
+// ContainerFileBytes) with WriteFileSafely: a failed save never damages the
+// previous file; a new file is readable by its owner only, an existing one
+// keeps its permissions. Throws TKestrovaError (with the path and the system's
+// reason) when the text does not fit the file or the write fails.
+void SaveFile(TCont &cont, const TSecret &password, const QString &fileName, const QString &curDateTime,
+              const TFileFormat &format, const TWriteOptions &options = {}, TWriteResult *result = nullptr);
+
+// The bytes of the container file fileName: only a regular file, and no more
+// than the largest file of the format its first bytes show (anything without
+// the strong signature is read as a compatible file). Throws TKestrovaError
+// naming the path and the reason, or what the file is when it is no regular
+// file, or its size when it is too large; nothing is read then.
+QByteArray ReadContainerFile(const QString &fileName, TFileIdentity *identity = nullptr);
+
+// Reads the bytes of a container file (read from fileName, which the errors
+// name) with password into cont, in whichever format the file has; format
+// (when given) learns it, also when the password is wrong. Returns false for a
+// wrong password: for a strong file that also means a changed byte, for the
+// compatible one a file that is no container. Throws TKestrovaError when the
+// content is damaged. cont is replaced only when the whole file was read and
+// parsed; on false or an error it is exactly as before.
+bool LoadContainerBytes(TCont &cont, const TSecret &password, const QByteArray &bytes, const QString &fileName,
+                        TFileFormat *format = nullptr);
+
+// ReadContainerFile, then LoadContainerBytes.
 bool LoadFile(TCont &cont, const TSecret &password, const QString &fileName, TFileFormat *format = nullptr);
 
 // The format the bytes of a file are in, judged from their header alone:
@@ -57,10 +78,3 @@ bool LoadFile(TCont &cont, const TSecret &password, const QString &fileName, TFi
 // std::nullopt for neither. Throws TKestrovaError for a strong header that
 // cannot be read. The compatible reader itself never checks its header.
 std::optional<TFileFormat> DetectFileFormat(const QByteArray &bytes);
-
-// The bytes of fileName, or TKestrovaError naming the path and the reason.
-QByteArray ReadWholeFile(const QString &fileName);
-
-// Writes bytes to fileName safely (temporary file, flush, rename). New files
-// get owner-only permissions; existing ones keep theirs.
-void WriteFileSafely(const QString &fileName, const QByteArray &bytes);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExportFile.h"
 
-#include "ContainerFile.h"
+#include "model/SafeFile.h"
 #include "model/Errors.h"
 
 #include <QFile>

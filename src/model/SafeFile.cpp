@@ -1,0 +1,271 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SafeFile.h"
+
+#include "Errors.h"
+#include "FileBackups.h"
+#include "SafeFileIo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace SafeFileIo;
+
+namespace {
+
+[[noreturn]] void FailOpen(const QString &fileName, int error)
+{
+    throw TKestrovaError(TText::FileCannotOpen, {fileName, SystemErrorText(error)});
+}
+
+[[noreturn]] void FailRead(const QString &fileName, int error)
+{
+    throw TKestrovaError(TText::FileCannotRead, {fileName, SystemErrorText(error)});
+}
+
+} // namespace
+
+QString SystemErrorText(int error)
+{
+    char buffer[256] = {};
+    // The GNU strerror_r returns its text, in buffer or a static string.
+    const char *text = ::strerror_r(error, buffer, sizeof buffer);
+    return QString::fromLocal8Bit(text);
+}
+
+QString ResolvedFilePath(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    QString path = info.absoluteFilePath();
+    if (info.isSymLink()) {
+        // A link is followed to the end; a dangling one to where it points.
+        const QString canonical = info.canonicalFilePath();
+        path = canonical.isEmpty() ? QFileInfo(info.symLinkTarget()).absoluteFilePath() : canonical;
+    }
+    const QFileInfo resolved(path);
+    const QString folder = QFileInfo(resolved.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? path : QDir(folder).filePath(resolved.fileName());
+}
+
+TFileReader::TFileReader(const QString &fileName) : m_fileName(fileName)
+{
+    const QByteArray path = QFile::encodeName(fileName);
+    // Looked at before it is opened: opening a device can have effects of its own.
+    struct stat st = {};
+    if (::stat(path.constData(), &st) != 0)
+        FailOpen(fileName, errno);
+    if (!S_ISREG(st.st_mode))
+        FailNotRegular(fileName, st.st_mode);
+    m_fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (m_fd < 0)
+        FailOpen(fileName, errno);
+    // The name may have been given to something else in between.
+    if (::fstat(m_fd, &st) != 0) {
+        const int error = errno;
+        ::close(m_fd);
+        FailOpen(fileName, error);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(m_fd);
+        FailNotRegular(fileName, st.st_mode);
+    }
+    m_identity = IdentityOf(st);
+}
+
+TFileReader::~TFileReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QByteArray TFileReader::Head(qsizetype count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(m_fd, bytes.data() + done, static_cast<size_t>(count - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            FailRead(m_fileName, errno);
+        if (n == 0)
+            break;
+        done += n;
+    }
+    bytes.truncate(done);
+    return bytes;
+}
+
+QByteArray TFileReader::ReadAll(int64_t maxSize)
+{
+    if (m_identity.Size > maxSize)
+        FailTooLarge(m_fileName, m_identity.Size, maxSize);
+    // A file that grows while it is read stops one byte past the limit.
+    const int64_t limit = maxSize + 1;
+    QByteArray bytes(static_cast<qsizetype>(m_identity.Size), Qt::Uninitialized);
+    int64_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (done >= limit)
+                break;
+            bytes.resize(static_cast<qsizetype>(std::min<int64_t>(std::max<int64_t>(2 * done, 4096), limit)));
+        }
+        const ssize_t n = ::pread(m_fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            FailRead(m_fileName, errno);
+        if (n == 0)
+            break;
+        done += n;
+    }
+    if (done > maxSize)
+        FailTooLarge(m_fileName, done, maxSize);
+    bytes.truncate(static_cast<qsizetype>(done));
+    return bytes;
+}
+
+QByteArray ReadFileBounded(const QString &fileName, int64_t maxSize, TFileIdentity *identity)
+{
+    TFileReader reader(fileName);
+    QByteArray bytes = reader.ReadAll(maxSize);
+    if (identity)
+        *identity = reader.Identity();
+    return bytes;
+}
+
+QByteArray ReadSourceFile(const QString &fileName, int64_t maxSize)
+{
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat st = {};
+    if (::stat(path.constData(), &st) != 0)
+        FailOpen(fileName, errno);
+    if (!S_ISFIFO(st.st_mode))
+        return ReadFileBounded(fileName, maxSize);
+    // A pipe is read as it comes, blocking until its writer ends.
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        FailOpen(fileName, errno);
+    QByteArray bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            FailRead(fileName, error);
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, n);
+        if (bytes.size() > maxSize) {
+            ::close(fd);
+            FailTooLarge(fileName, bytes.size(), maxSize);
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+void WriteFileSafely(const QString &fileName, const QByteArray &bytes, const TWriteOptions &options,
+                     TWriteResult *result)
+{
+    TWriteResult local;
+    TWriteResult &done = result ? *result : local;
+    done = TWriteResult();
+
+    const QString target = ResolvedFilePath(fileName);
+    const QByteArray targetPath = QFile::encodeName(target);
+    struct stat old = {};
+    const bool existed = ::lstat(targetPath.constData(), &old) == 0;
+    if (!existed && errno != ENOENT)
+        FailWrite(fileName, errno);
+    // Never rename over a device, a pipe or a folder that stands under the name.
+    if (existed && !S_ISREG(old.st_mode))
+        FailNotRegular(fileName, old.st_mode);
+
+    TTempFile temp(target);
+    if (temp.Error())
+        FailWrite(fileName, temp.Error());
+    if (existed) {
+        // The new file takes the place of the old one: the same mode and, where
+        // the system allows it (root saving a user's file), the same owner.
+        if (::fchmod(temp.Fd(), old.st_mode & 07777) != 0)
+            FailWrite(fileName, errno);
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+            (void)::fchown(temp.Fd(), old.st_uid, old.st_gid);
+    }
+    if (const int error = WriteAll(temp.Fd(), bytes.constData(), bytes.size()))
+        FailWrite(fileName, error);
+    if (const int error = SyncFd(temp.Fd(), TWriteStep::Sync))
+        FailWrite(fileName, error);
+    struct stat written = {};
+    if (::fstat(temp.Fd(), &written) != 0)
+        FailWrite(fileName, errno);
+    if (const int error = temp.Close())
+        FailWrite(fileName, error);
+
+    if (existed && options.Backups > 0)
+        KeepBackup(fileName, target, options.Backups);
+
+    if (const int injected = InjectedError(TWriteStep::Rename))
+        FailWrite(fileName, injected);
+    if (::rename(temp.Path().constData(), targetPath.constData()) != 0)
+        FailWrite(fileName, errno);
+    temp.Keep();
+    done.Replaced = true;
+    done.Identity = IdentityOf(written);
+
+    // The new name reaches the disk only with its folder.
+    if (const int error = SyncFolder(QFileInfo(target).absolutePath()))
+        FailWrite(fileName, error);
+}
+
+bool IsTemporaryOf(const QString &fileName, const QString &name)
+{
+    const QString base = QFileInfo(fileName).fileName() + QLatin1StringView(TempInfix);
+    if (name.size() != base.size() + TempRandomChars || !name.startsWith(base))
+        return false;
+    for (qsizetype i = base.size(); i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        const bool alnum = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+        if (!alnum)
+            return false;
+    }
+    return true;
+}
+
+int RemoveStaleTemporaries(const QString &fileName, int64_t olderThanNs)
+{
+    const QString target = ResolvedFilePath(fileName);
+    const QFileInfo info(target);
+    const QDir folder(info.absolutePath());
+    const QString prefix = info.fileName() + QLatin1StringView(TempInfix);
+    int removed = 0;
+    for (const QString &name :
+         folder.entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!IsTemporaryOf(target, name))
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        struct stat st = {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (IdentityOf(st).MtimeNs >= olderThanNs)
+            continue;
+        if (::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
