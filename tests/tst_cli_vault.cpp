@@ -8,6 +8,7 @@
 #include "groups/GroupOps.h"
 #include "model/Records.h"
 #include "storage/ContainerFile.h"
+#include "model/FileBackups.h"
 #include "storage/StrongFormat.h"
 
 #include <QDeadlineTimer>
@@ -92,6 +93,8 @@ private slots:
     void clip();
     void russian_data();
     void russian();
+    void backupsFollowOptions_data();
+    void backupsFollowOptions();
 
 private:
     // A fresh copy of the vault, named after the current test row.
@@ -739,6 +742,50 @@ void TestCliVault::russian()
     QCOMPARE(run.Status, status);
     const QByteArray &shown = status == 0 && !text.startsWith(u"Внимание") ? run.Out : run.Err;
     QVERIFY2(shown.contains(text.toUtf8()), shown.constData());
+}
+
+void TestCliVault::backupsFollowOptions_data()
+{
+    QTest::addColumn<QByteArray>("config"); // the Setting section of config.ini; empty: no file
+    QTest::addColumn<bool>("bak");
+    QTest::addColumn<int>("inFolder");
+
+    QTest::newRow("no config.ini: one copy") << QByteArray() << true << 0;
+    QTest::newRow("off") << QByteArray("8=0\n") << false << 0;
+    QTest::newRow("three") << QByteArray("8=3\n") << false << 2;
+}
+
+// A writing command keeps copies of the file it replaces as the options page
+// says; the copy before the last change opens with the old content.
+void TestCliVault::backupsFollowOptions()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(bool, bak);
+    QFETCH(int, inFolder);
+    const QString configFile = m_config.filePath(QStringLiteral("kestrova/config.ini"));
+    QVERIFY(QDir().mkpath(QFileInfo(configFile).path()));
+    QFile::remove(configFile);
+    if (!config.isEmpty())
+        QVERIFY(WriteBytes(configFile, "[Setting]\n" + config));
+
+    const QString file = FreshVault();
+    QCOMPARE(Run({QStringLiteral("mkdir"), file, QStringLiteral("All groups/First")}).Status, 0);
+    QCOMPARE(Run({QStringLiteral("mkdir"), file, QStringLiteral("All groups/Second")}).Status, 0);
+    QFile::remove(configFile);
+
+    QCOMPARE(QFileInfo::exists(BackupFilePath(file)), bak);
+    const QStringList copies = BackupCopiesOf(file);
+    QCOMPARE(copies.size(), inFolder);
+    const QString last = bak ? BackupFilePath(file) : copies.value(copies.size() - 1);
+    if (!last.isEmpty()) {
+        TCont previous;
+        QVERIFY(LoadFile(previous, TSecret(QString::fromUtf8(Password)), last));
+        TCont expected = Vault();
+        expected.DateTime = QStringLiteral("01.01.2025 00:00:00");
+        InsertGroup(expected, RootGroupId, QStringLiteral("First"));
+        QCOMPARE(previous, expected);
+        QCOMPARE(FileMode(last), 0600);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliVault)

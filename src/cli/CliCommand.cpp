@@ -127,19 +127,20 @@ QString CurrentStamp()
     return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
 }
 
-TCliVault::TCliVault(const TCliContext &context, QString fileName) : m_fileName(std::move(fileName))
+TCliVault::TCliVault(const TCliContext &context, QString fileName)
+    : m_fileName(std::move(fileName)), m_backups(BackupCopiesFromText(context.Settings.Set8Edit1))
 {
     OpenContainer(context, m_fileName, m_cont, &m_password, &m_format);
 }
 
 void TCliVault::Save()
 {
-    SaveFile(m_cont, m_password, m_fileName, CurrentStamp(), m_format);
+    SaveFile(m_cont, m_password, m_fileName, CurrentStamp(), m_format, TWriteOptions{m_backups});
 }
 
 void TCliVault::Save(const TSecret &newPassword)
 {
-    SaveFile(m_cont, newPassword, m_fileName, CurrentStamp(), m_format);
+    SaveFile(m_cont, newPassword, m_fileName, CurrentStamp(), m_format, TWriteOptions{m_backups});
 }
 
 int32_t PickProfile(const TCliContext &context, const TCont &cont, const QString &name, const QString &fileName)

@@ -125,6 +125,7 @@ private:
     TCont m_cont;
     TSecret m_password;
     TFileFormat m_format;
+    int m_backups = 0; // copies of the old file a save keeps, as the options page sets them
 };
 
 // The name of the option with which a command narrows a profile name to one
