@@ -10,6 +10,7 @@
 #include "MainForm.h"
 
 #include "profiles/EditPage.h"
+#include "settings/CommonPage.h"
 #include "settings/IniFile.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
@@ -225,7 +226,7 @@ void TMainForm::SpeedButton15Click()
     // failed write leaves no file, password or caption behind.
     {
         const TBusyCursor busy;
-        SaveFile(m_state.Cont, password, fileName, m_state.CurDateTime, format);
+        SaveFile(m_state.Cont, password, fileName, m_state.CurDateTime, format, TWriteOptions{Common->BackupCopies()});
     }
     m_state.CurrentFile = fileName;
     m_state.CurrentPassword = std::move(password);
@@ -278,7 +279,8 @@ void TMainForm::SpeedButton19Click()
         format = TFileFormat::Strong(m_state.NewFileKdf);
     {
         const TBusyCursor busy;
-        SaveFile(m_state.Cont, password, m_state.CurrentFile, m_state.CurDateTime, format);
+        SaveFile(m_state.Cont, password, m_state.CurrentFile, m_state.CurDateTime, format,
+                 TWriteOptions{Common->BackupCopies()});
     }
     m_state.CurrentPassword = std::move(password);
     m_state.CurrentFormat = format;
@@ -292,7 +294,8 @@ void TMainForm::SavePassFile()
     if (m_state.CurrentPassword.IsEmpty() || m_state.CurrentFile.isEmpty())
         return;
     const TBusyCursor busy;
-    SaveFile(m_state.Cont, m_state.CurrentPassword, m_state.CurrentFile, m_state.CurDateTime, m_state.CurrentFormat);
+    SaveFile(m_state.Cont, m_state.CurrentPassword, m_state.CurrentFile, m_state.CurDateTime, m_state.CurrentFormat,
+             TWriteOptions{Common->BackupCopies()});
 }
 
 void TMainForm::ShowFileFormat()
