@@ -23,7 +23,8 @@
 //
 // Lookups: 1,000, 10,000 and 100,000 groups (a tree of three levels and a
 // chain as deep as a tenth of them): the list of a group and everything below
-// it from the root, the path of the deepest group, and a search by path.
+// it from the root, the path of the deepest group, a search by path, and a
+// search by path when every group of the chain has the same name.
 // Every figure should grow about tenfold per row.
 
 #include "BenchVault.h"
@@ -247,7 +248,13 @@ void LookupRow(int groups, int runs)
     const double subMs = MedianMs(runs, [&] { Sink = Sink + GetSubGroup(cont, RootGroupId).size(); });
     const double pathMs = MedianMs(runs, [&] { Sink = Sink + GetGroupFullName(cont, deepest).size(); });
     const double findMs = MedianMs(runs, [&] { Sink = Sink + FindGroupsByPath(cont, typed).size(); });
-    std::printf("%9lld %13.2f %13.2f %13.2f\n", static_cast<long long>(cont.Group.size()), subMs, pathMs, findMs);
+    // The chain once more with one name throughout: every group of it ends
+    // the typed path with its own name.
+    for (qsizetype i = cont.Group.size() - groups / 10; i < cont.Group.size(); ++i)
+        cont.Group[i].Name = QStringLiteral("a");
+    const double sameMs = MedianMs(runs, [&] { Sink = Sink + FindGroupsByPath(cont, QStringLiteral("a / a")).size(); });
+    std::printf("%9lld %13.2f %13.2f %13.2f %13.2f\n", static_cast<long long>(cont.Group.size()), subMs, pathMs, findMs,
+                sameMs);
     std::fflush(stdout);
 }
 
@@ -280,12 +287,12 @@ int main(int argc, char **argv)
         InChild([&] { CodecRow(profiles, runs); });
     std::printf("\nStrong file, the same vaults; median of %d runs\n", runs);
     InChild([] { KdfRow(); });
-    std::printf("%9s %9s %9s %9s %11s %9s %7s\n", "profiles", "file MiB", "open ms", "save ms", "open+save",
-                "peak MiB", "x text");
+    std::printf("%9s %9s %9s %9s %11s %9s %7s\n", "profiles", "file MiB", "open ms", "save ms", "open+save", "peak MiB",
+                "x text");
     for (const int profiles : {1000, 10000, 100000})
         InChild([&] { StrongRow(profiles, runs); });
     std::printf("\nGroup lookups; median of %d runs\n", runs);
-    std::printf("%9s %13s %13s %13s\n", "groups", "subgroups ms", "deep path ms", "find path ms");
+    std::printf("%9s %13s %13s %13s %13s\n", "groups", "subgroups ms", "deep path ms", "find path ms", "find a/a ms");
     for (const int groups : {1000, 10000, 100000})
         InChild([&] { LookupRow(groups, runs); });
     return 0;

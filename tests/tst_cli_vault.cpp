@@ -8,6 +8,8 @@
 #include "groups/GroupOps.h"
 #include "model/Records.h"
 #include "storage/ContainerFile.h"
+#include "model/FileBackups.h"
+#include "storage/ContainerLock.h"
 #include "storage/StrongFormat.h"
 
 #include <QDeadlineTimer>
@@ -92,6 +94,11 @@ private slots:
     void clip();
     void russian_data();
     void russian();
+    void backupsFollowOptions_data();
+    void backupsFollowOptions();
+    void lockHeldElsewhere_data();
+    void lockHeldElsewhere();
+    void changedWhileRunning();
 
 private:
     // A fresh copy of the vault, named after the current test row.
@@ -739,6 +746,147 @@ void TestCliVault::russian()
     QCOMPARE(run.Status, status);
     const QByteArray &shown = status == 0 && !text.startsWith(u"Внимание") ? run.Out : run.Err;
     QVERIFY2(shown.contains(text.toUtf8()), shown.constData());
+}
+
+void TestCliVault::backupsFollowOptions_data()
+{
+    QTest::addColumn<QByteArray>("config"); // the Setting section of config.ini; empty: no file
+    QTest::addColumn<bool>("bak");
+    QTest::addColumn<int>("inFolder");
+
+    QTest::newRow("no config.ini: one copy") << QByteArray() << true << 0;
+    QTest::newRow("off") << QByteArray("8=0\n") << false << 0;
+    QTest::newRow("three") << QByteArray("8=3\n") << false << 2;
+}
+
+// A writing command keeps copies of the file it replaces as the options page
+// says; the copy before the last change opens with the old content.
+void TestCliVault::backupsFollowOptions()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(bool, bak);
+    QFETCH(int, inFolder);
+    const QString configFile = m_config.filePath(QStringLiteral("kestrova/config.ini"));
+    QVERIFY(QDir().mkpath(QFileInfo(configFile).path()));
+    QFile::remove(configFile);
+    if (!config.isEmpty())
+        QVERIFY(WriteBytes(configFile, "[Setting]\n" + config));
+
+    const QString file = FreshVault();
+    QCOMPARE(Run({QStringLiteral("mkdir"), file, QStringLiteral("All groups/First")}).Status, 0);
+    QCOMPARE(Run({QStringLiteral("mkdir"), file, QStringLiteral("All groups/Second")}).Status, 0);
+    QFile::remove(configFile);
+
+    QCOMPARE(QFileInfo::exists(BackupFilePath(file)), bak);
+    const QStringList copies = BackupCopiesOf(file);
+    QCOMPARE(copies.size(), inFolder);
+    const QString last = bak ? BackupFilePath(file) : copies.value(copies.size() - 1);
+    if (!last.isEmpty()) {
+        TCont previous;
+        QVERIFY(LoadFile(previous, TSecret(QString::fromUtf8(Password)), last));
+        TCont expected = Vault();
+        expected.DateTime = QStringLiteral("01.01.2025 00:00:00");
+        InsertGroup(expected, RootGroupId, QStringLiteral("First"));
+        QCOMPARE(previous, expected);
+        QCOMPARE(FileMode(last), 0600);
+    }
+}
+
+void TestCliVault::lockHeldElsewhere_data()
+{
+    QTest::addColumn<QStringList>("args"); // "F" stands for the vault
+    QTest::addColumn<bool>("writes");
+
+    QTest::newRow("add") << QStringList{"add", "F", "X"} << true;
+    QTest::newRow("edit") << QStringList{"edit", "F", "Bank", "--rename", "Y"} << true;
+    QTest::newRow("rm") << QStringList{"rm", "F", "Bank"} << true;
+    QTest::newRow("mv") << QStringList{"mv", "F", "Bank", "Work"} << true;
+    QTest::newRow("mkdir") << QStringList{"mkdir", "F", "Work/New"} << true;
+    QTest::newRow("rmdir") << QStringList{"rmdir", "F", "Home"} << true;
+    QTest::newRow("passwd") << QStringList{"passwd", "F"} << true;
+    QTest::newRow("import") << QStringList{"import", "F", QStringLiteral(KESTROVA_VECTORS_DIR "/../import/bitwarden.csv")}
+                            << true;
+    QTest::newRow("ls") << QStringList{"ls", "F"} << false;
+    QTest::newRow("show") << QStringList{"show", "F", "Bank"} << false;
+    QTest::newRow("search") << QStringList{"search", "F", "Bank"} << false;
+    QTest::newRow("export") << QStringList{"export", "F"} << false;
+    QTest::newRow("info") << QStringList{"info", "F"} << false;
+}
+
+// While another program holds the writer's lock (the window with the file
+// open), a command that writes refuses before it asks for a password, and a
+// command that only reads goes ahead.
+void TestCliVault::lockHeldElsewhere()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, writes);
+    const QString file = FreshVault();
+    const QByteArray before = FileBytes(file);
+    args.replace(args.indexOf(QStringLiteral("F")), file);
+
+    TContainerLock holder;
+    QCOMPARE(holder.Acquire(file), TContainerLock::TState::Held);
+    const TRun run = Run(args, Password + "\nnew-pw-1\nnew-pw-1\n");
+    QCOMPARE(FileBytes(file), before);
+    if (writes) {
+        QCOMPARE(run.Status, 1);
+        QCOMPARE(run.Out, QByteArray());
+        QCOMPARE(run.Err, QStringLiteral("The file %1 is in use by another program.\n").arg(file).toUtf8());
+    } else {
+        QVERIFY2(run.Status == 0, run.Err.constData());
+    }
+
+    // Once the lock is let go the same command writes.
+    holder.Release();
+    if (writes) {
+        const TRun again = Run(args, Password + "\nnew-pw-1\nnew-pw-1\n");
+        QVERIFY2(again.Status == 0, again.Err.constData());
+        QVERIFY(FileBytes(file) != before);
+    }
+}
+
+// A change another program makes (one that takes no lock, such as a sync tool)
+// between the command's read and its save is not undone: the command refuses.
+void TestCliVault::changedWhileRunning()
+{
+    const QString file = FreshVault();
+    const QString pwFile = m_work.filePath(QStringLiteral("changed-pw"));
+    QVERIFY(WriteBytes(pwFile, Password + '\n'));
+    QCOMPARE(::chmod(QFile::encodeName(pwFile).constData(), 0600), 0);
+
+    QProcess process;
+    process.setProgram(QStringLiteral(KESTROVA_CLI_PATH));
+    process.setArguments({"add", file, "X", "--field-stdin", "Login", "--password-file", pwFile});
+    process.setProcessEnvironment(ProcessEnvironment(TEnv{QStringLiteral("C.UTF-8"), m_config.path(), {}, {}, {}}));
+    process.start();
+    QVERIFY(process.waitForStarted());
+    // The command has read the vault once it waits for the field on standard
+    // input: system call 0 (read) on descriptor 0.
+    const QString syscall = QStringLiteral("/proc/%1/syscall").arg(process.processId());
+    QFile probe(syscall);
+    if (!probe.open(QIODevice::ReadOnly)) {
+        process.kill();
+        process.waitForFinished();
+        QSKIP("the system call of another process cannot be seen here");
+    }
+    probe.close();
+    QTRY_VERIFY_WITH_TIMEOUT(FileBytes(syscall).startsWith("0 0x0 "), 10000);
+
+    TCont theirs = Vault();
+    theirs.Account[2].Caption = QStringLiteral("Changed elsewhere");
+    SaveFile(theirs, TSecret(QString::fromUtf8(Password)), file, QStringLiteral("01.01.2025 00:00:00"),
+             TFileFormat::Compatible());
+    const QByteArray changed = FileBytes(file);
+    process.write("octo\n");
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(process.readAllStandardError(),
+             QStringLiteral("The file %1 was changed by another program while the command ran; nothing was "
+                            "written.\n")
+                 .arg(file)
+                 .toUtf8());
+    QCOMPARE(FileBytes(file), changed);
 }
 
 QTEST_GUILESS_MAIN(TestCliVault)

@@ -275,8 +275,15 @@ private slots:
         // Same length, same first and last unit.
         QTest::newRow("near alike") << QStringList{"Pin1", "Pan1", "Pin1", "Pun1", "Pan1"};
         QTest::newRow("empty") << QStringList{"", "Login", "", ""};
-        QTest::newRow("long") << QStringList{QString(64, u'x'), QString(65, u'x'), QString(64, u'x'), QString(300, u'x')};
+        QTest::newRow("long") << QStringList{QString(64, u'x'), QString(65, u'x'), QString(64, u'x'),
+                                             QString(300, u'x')};
         QTest::newRow("cyrillic") << QStringList{"Логин", "Пароль", "Логин", "Пароль"};
+        QStringList full;
+        for (int profile = 0; profile < 3; ++profile) {
+            for (int row = 1; row <= 15; ++row)
+                full << QStringLiteral("Field %1").arg(row);
+        }
+        QTest::newRow("fifteen fields, three times") << full;
     }
     void repeatedCaptions()
     {

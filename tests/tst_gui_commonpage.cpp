@@ -3,6 +3,7 @@
 #include "settings/CommonPage.h"
 #include "settings/IniFile.h"
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
 #include "settings/Settings.h"
 
 #include <QApplication>
@@ -107,6 +108,11 @@ void TestCommonPage::layout_data()
     QTest::newRow("StaticText8") << "StaticText8" << QRect(48, 283, 0, 0);
     QTest::newRow("StaticText9") << "StaticText9" << QRect(160, 309, 0, 0);
     QTest::newRow("StaticText10") << "StaticText10" << QRect(239, 310, 0, 0);
+    QTest::newRow("StaticText11") << "StaticText11" << QRect(340, 221, 0, 0);
+    QTest::newRow("Set8Edit1") << "Set8Edit1" << QRect(364, 244, 52, 26);
+    QTest::newRow("Set8Up") << "Set8Up" << QRect(422, 249, 16, 16);
+    QTest::newRow("Set8Down") << "Set8Down" << QRect(444, 249, 16, 16);
+    QTest::newRow("StaticText12") << "StaticText12" << QRect(476, 252, 0, 0);
 }
 
 void TestCommonPage::layout()
@@ -160,7 +166,10 @@ void TestCommonPage::languageTexts()
         QCOMPARE(Child<QWidget>(buddy.control)->accessibleName(), Child<QLabel>(buddy.label)->text());
     QVERIFY(Edit("Set4Edit1")->accessibleName().startsWith(getCap(lang, 37)));
     QVERIFY(Edit("Set7Edit1")->accessibleName().startsWith(getCap(lang, 41)));
-    for (const char *icon : {"Image11", "Image31", "Image37", "Image38"}) {
+    QCOMPARE(Child<QLabel>("StaticText11")->text(), getText(lang, TText::BackupCopies));
+    QCOMPARE(Child<QLabel>("StaticText12")->text(), getText(lang, TText::BackupCopiesNote));
+    QVERIFY(Edit("Set8Edit1")->accessibleName().startsWith(getText(lang, TText::BackupCopies)));
+    for (const char *icon : {"Image11", "Image31", "Image37", "Image38", "Set8Up", "Set8Down"}) {
         const QToolButton *button = Child<QToolButton>(icon);
         QVERIFY2(!button->toolTip().isEmpty(), icon);
         QCOMPARE(button->accessibleName(), button->toolTip());
@@ -181,6 +190,7 @@ void TestCommonPage::loadAndCurrent()
     s.Set6 = false;
     s.Set7Edit1 = QStringLiteral("24");
     s.Set7Check1 = true;
+    s.Set8Edit1 = QStringLiteral("4");
     s.Language = QStringLiteral("ru");
     m_page->LoadFrom(s);
 
@@ -189,6 +199,7 @@ void TestCommonPage::loadAndCurrent()
     QCOMPARE(m_page->Current(), expected);
     QCOMPARE(Edit("Set4Edit1")->text(), QStringLiteral("17"));
     QVERIFY(Check("Set7Check1")->isChecked());
+    QCOMPARE(m_page->BackupCopies(), 4);
 
     // Round trip through the file.
     QTemporaryDir dir;
@@ -279,6 +290,10 @@ void TestCommonPage::spinnerClicks_data()
     QTest::newRow("length up from 32") << "Image37" << "Set7Edit1" << "32" << 1 << "6";
     QTest::newRow("length down") << "Image38" << "Set7Edit1" << "8" << 1 << "7";
     QTest::newRow("length down from 6") << "Image38" << "Set7Edit1" << "6" << 1 << "32";
+    QTest::newRow("copies up") << "Set8Up" << "Set8Edit1" << "1" << 2 << "3";
+    QTest::newRow("copies up from 99") << "Set8Up" << "Set8Edit1" << "99" << 1 << "0";
+    QTest::newRow("copies down to none") << "Set8Down" << "Set8Edit1" << "1" << 1 << "0";
+    QTest::newRow("copies down from none") << "Set8Down" << "Set8Edit1" << "0" << 1 << "99";
 }
 
 void TestCommonPage::spinnerClicks()
@@ -290,7 +305,7 @@ void TestCommonPage::spinnerClicks()
     QFETCH(QString, after);
 
     TSettings s;
-    s.Set4Edit1 = s.Set7Edit1 = before;
+    s.Set4Edit1 = s.Set7Edit1 = s.Set8Edit1 = before;
     m_page->LoadFrom(s);
     QLineEdit *target = m_page->findChild<QLineEdit *>(edit);
     QVERIFY(target->isReadOnly());
@@ -391,6 +406,7 @@ void TestCommonPage::accessorsReadTheControls()
     s.Set6 = false;
     s.Set7Edit1 = QStringLiteral("");
     s.Set7Check1 = true;
+    s.Set8Edit1 = QStringLiteral("many"); // damaged by hand
     m_page->LoadFrom(s);
 
     QVERIFY(m_page->OpenAtStart());
@@ -404,6 +420,7 @@ void TestCommonPage::accessorsReadTheControls()
     QVERIFY(!m_page->AlwaysShowNote());
     QCOMPARE(m_page->PasswordLength(), 8);
     QVERIFY(m_page->PasswordSpecialChars());
+    QCOMPARE(m_page->BackupCopies(), 1);
 
     // A change on the page is seen at once, before Apply.
     QTest::mouseClick(Check("Set3"), Qt::LeftButton);

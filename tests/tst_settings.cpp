@@ -60,6 +60,8 @@ private slots:
     void language();
     void numbers_data();
     void numbers();
+    void backupCopies_data();
+    void backupCopies();
     void captionsSurviveSaveAndLoad_data();
     void captionsSurviveSaveAndLoad();
     void saveWritesAllKeys();
@@ -99,6 +101,7 @@ void TestSettings::firstStart()
     QCOMPARE(s.Set5, true);
     QCOMPARE(s.Set6, true);
     QCOMPARE(s.Set7Edit1, QStringLiteral("8"));
+    QCOMPARE(s.Set8Edit1, QStringLiteral("1"));
     QCOMPARE(s.Set7Check1, false);
     QCOMPARE(s.Language, language);
     // Reading never creates the file.
@@ -209,6 +212,29 @@ void TestSettings::numbers()
     QCOMPARE(s.Set7Edit1, QString::number(length));
 }
 
+void TestSettings::backupCopies_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("copies");
+
+    QTest::newRow("missing key") << QByteArray("[Setting]\n1=1\n") << "1";
+    QTest::newRow("off") << QByteArray("[Setting]\n8=0\n") << "0";
+    QTest::newRow("three") << QByteArray("[Setting]\n8=3\n") << "3";
+    QTest::newRow("largest") << QByteArray("[Setting]\n8=99\n") << "99";
+    QTest::newRow("too large") << QByteArray("[Setting]\n8=1000\n") << "99";
+    QTest::newRow("negative") << QByteArray("[Setting]\n8=-2\n") << "0";
+    QTest::newRow("not a number") << QByteArray("[Setting]\n8=all\n") << "1";
+}
+
+void TestSettings::backupCopies()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, copies);
+    const TSettings s = Load(file);
+    QCOMPARE(s.Set8Edit1, copies);
+    QCOMPARE(BackupCopiesFromText(s.Set8Edit1), copies.toInt());
+}
+
 void TestSettings::captionsSurviveSaveAndLoad_data()
 {
     QTest::addColumn<QString>("captions");
@@ -252,11 +278,12 @@ void TestSettings::saveWritesAllKeys()
     s.Set6 = true;
     s.Set7Edit1 = QStringLiteral("20");
     s.Set7Check1 = true;
+    s.Set8Edit1 = QStringLiteral("3");
     TIniFile ini(file.Path());
     SaveSettings(ini, s);
 
     QCOMPARE(file.Bytes(), QByteArray("[Setting]\n1=1\n2=0\n3=0\n3_1=User;PIN\n4=0\n4_1=12\n"
-                                      "5=0\n6=1\n7_1=20\n7_2=1\n"));
+                                      "5=0\n6=1\n7_1=20\n7_2=1\n8=3\n"));
 }
 
 void TestSettings::saveKeepsOtherSectionsAndKeys()
@@ -297,6 +324,7 @@ void TestSettings::saveKeepsOtherSectionsAndKeys()
                                                              "6=1\n"
                                                              "7_1=8\n"
                                                              "7_2=0\n"
+                                                             "8=1\n"
                                                              "\n"
                                                              "[Path]\n"
                                                              "FileName=/home/user/Пароли.kvf\n"

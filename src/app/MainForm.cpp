@@ -239,7 +239,7 @@ void TMainForm::LoadSetting()
 {
     const TSettings settings = m_config.Load(GetWindowsLang());
     m_lang = settings.Language;
-    m_options = settings;
+    OptionsChanged(settings);
     Page<TSettingPage>(SettingPage)->Common()->LoadFrom(settings);
     ApplySetting();
 }
@@ -265,6 +265,7 @@ void TMainForm::OptionsChanged(const TSettings &options)
     m_options = options;
     // The language is the window's, not the page's.
     m_options.Language = m_lang;
+    m_session->SetBackupCopies(BackupCopiesFromText(m_options.Set8Edit1));
     if (m_watch)
         m_watch->OptionsChanged();
 }

@@ -74,12 +74,12 @@ QStringList ProfileLines(const TCont &cont, const QList<int32_t> &ids)
 void TCliCommand::AddOptions(QCommandLineParser &, const QString &) const {}
 
 void OpenContainer(const TCliContext &context, const QString &fileName, TCont &cont, TSecret *password,
-                   TFileFormat *format)
+                   TFileFormat *format, TVaultFile *vault)
 {
     // The file is looked at before the password is asked, so a missing or
     // foreign file, or a strong header that cannot be read, is reported
     // without a useless prompt.
-    const QByteArray bytes = ReadContainerFile(fileName);
+    const QByteArray bytes = vault ? vault->Read() : ReadContainerFile(fileName);
     if (IsStrongFile(bytes)) {
         try {
             ReadStrongHeader(bytes);
@@ -136,19 +136,21 @@ QString CurrentStamp()
     return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
 }
 
-TCliVault::TCliVault(const TCliContext &context, QString fileName) : m_fileName(std::move(fileName))
+TCliVault::TCliVault(const TCliContext &context, QString fileName)
+    : m_fileName(std::move(fileName)), m_backups(BackupCopiesFromText(context.Settings.Set8Edit1))
 {
-    OpenContainer(context, m_fileName, m_cont, &m_password, &m_format);
+    m_vault.Lock(m_fileName);
+    OpenContainer(context, m_fileName, m_cont, &m_password, &m_format, &m_vault);
 }
 
 void TCliVault::Save()
 {
-    SaveFile(m_cont, m_password, m_fileName, CurrentStamp(), m_format);
+    m_vault.Save(m_cont, m_password, CurrentStamp(), m_format, m_backups);
 }
 
 void TCliVault::Save(const TSecret &newPassword)
 {
-    SaveFile(m_cont, newPassword, m_fileName, CurrentStamp(), m_format);
+    m_vault.Save(m_cont, newPassword, CurrentStamp(), m_format, m_backups);
 }
 
 int32_t PickProfile(const TCliContext &context, const TCont &cont, const QString &name, const QString &fileName)

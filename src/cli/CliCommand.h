@@ -5,6 +5,7 @@
 #include "model/Records.h"
 #include "settings/Settings.h"
 #include "storage/ContainerFile.h"
+#include "storage/VaultFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -83,13 +84,13 @@ public:
     virtual int Execute(const TCliContext &context, const QStringList &args) const = 0;
 };
 
-// Reads fileName, asks for its password and loads it into cont. Throws
-// TKestrovaError for a file that cannot be read or is no container, and
-// TCliFailure for an empty, an over-long or a wrong password. The password
-// read and the file's format are handed back through password and format when
-// given.
+// Reads fileName (through vault when given, which then remembers what it
+// read), asks for its password and loads it into cont. Throws TKestrovaError
+// for a file that cannot be read or is no container, and TCliFailure for an
+// empty, an over-long or a wrong password. The password read and the file's
+// format are handed back through password and format when given.
 void OpenContainer(const TCliContext &context, const QString &fileName, TCont &cont, TSecret *password = nullptr,
-                   TFileFormat *format = nullptr);
+                   TFileFormat *format = nullptr, TVaultFile *vault = nullptr);
 
 // Asks for a new password twice. Throws TCliFailure when both answers are
 // empty, they differ, or the password is longer than the window takes.
@@ -99,9 +100,11 @@ TSecret AskNewPassword(const TCliContext &context, int firstCaption, int secondC
 QString CurrentStamp();
 
 // A container opened to be changed and saved again. Every writing command
-// goes through it: the file is read and its password asked when it is made,
-// and Save writes the container back with the same safe save the window uses,
-// in the file's own format.
+// goes through it: the writer's lock of the file is taken first (another
+// program holding it ends the command: "... is in use by another program."),
+// then the file is read and its password asked, and Save writes the container
+// back with the same safe save the window uses, in the file's own format,
+// unless the file changed on disk since it was read.
 class TCliVault
 {
 public:
@@ -122,9 +125,11 @@ public:
 
 private:
     QString m_fileName;
+    TVaultFile m_vault;
     TCont m_cont;
     TSecret m_password;
     TFileFormat m_format;
+    int m_backups = 0; // copies of the old file a save keeps, as the options page sets them
 };
 
 // The name of the option with which a command narrows a profile name to one

@@ -5,6 +5,7 @@
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
 #include "storage/ContainerFile.h"
+#include "storage/VaultFile.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -37,6 +38,10 @@ int TNewCommand::Execute(const TCliContext &context, const QStringList &args) co
     if (Exists(fileName))
         throw TKestrovaError(getText(context.Lang, TText::CliFileExists).arg(fileName));
     const TSecret password = AskNewPassword(context, 48, 60);
+    // The writer's lock before the name is claimed: a program that holds it
+    // may be about to write the file.
+    TVaultFile vault;
+    vault.Lock(fileName);
 
     // The name is claimed with an exclusive create, so a file that appeared
     // while the passwords were typed is not replaced either. The save then
@@ -55,7 +60,7 @@ int TNewCommand::Execute(const TCliContext &context, const QStringList &args) co
     try {
         const TFileFormat format =
             context.Options.isSet(QStringLiteral("compatible")) ? TFileFormat::Compatible() : TFileFormat::Strong();
-        SaveFile(cont, password, fileName, CurrentStamp(), format);
+        vault.Save(cont, password, CurrentStamp(), format, 0, true);
     } catch (...) {
         placeholder.remove();
         throw;

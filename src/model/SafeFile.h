@@ -73,7 +73,6 @@ QByteArray ReadSourceFile(const QString &fileName, int64_t maxSize);
 
 // How many copies of the previous file a save keeps: 0 none, 1 the file
 // NAME.bak beside it, N > 1 the last N in the folder NAME.backups beside it.
-inline constexpr int MaxBackupCopies = 99;
 QString BackupFilePath(const QString &fileName);
 QString BackupFolderPath(const QString &fileName);
 

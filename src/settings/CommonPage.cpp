@@ -102,6 +102,13 @@ TCommonPage::TCommonPage(QWidget *parent) : QWidget(parent)
     Set7Check1 = AddCheck("Set7Check1", 216, 309, false);
     StaticText[9] = AddLabel("StaticText10", 239, 310);
 
+    // On the right, beside the rows of the tree and the note.
+    StaticText11 = AddLabel("StaticText11", 340, 221);
+    Set8Edit1 = AddEdit("Set8Edit1", 364, 244, 52, QString::number(DefaultBackupCopies));
+    Set8Up = AddSpinner("Set8Up", 422, 249, true);
+    Set8Down = AddSpinner("Set8Down", 444, 249, false);
+    StaticText12 = AddLabel("StaticText12", 476, 252);
+
     SpeedButton9 = new QPushButton(this);
     SpeedButton9->setObjectName(QStringLiteral("SpeedButton9"));
     SpeedButton9->setGeometry(24, 352, 89, 30);
@@ -109,7 +116,7 @@ TCommonPage::TCommonPage(QWidget *parent) : QWidget(parent)
     // A click leaves the focus where it is; the keyboard still reaches the button.
     SpeedButton9->setFocusPolicy(Qt::TabFocus);
 
-    for (QLineEdit *edit : {Set4Edit1, Set7Edit1}) {
+    for (QLineEdit *edit : {Set4Edit1, Set7Edit1, Set8Edit1}) {
         edit->setReadOnly(true);
         SetInputLimit(edit, MaxNumberDigits);
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
@@ -125,19 +132,22 @@ TCommonPage::TCommonPage(QWidget *parent) : QWidget(parent)
     StaticText[7]->setBuddy(Set7Edit1);
     StaticText[8]->setBuddy(Set7Edit1);
     StaticText[9]->setBuddy(Set7Check1);
+    StaticText11->setBuddy(Set8Edit1);
 
     connect(Set3, &QCheckBox::toggled, this, &TCommonPage::Set3Click);
     connect(Set4, &QCheckBox::toggled, this, &TCommonPage::Set4Click);
     for (QCheckBox *check : {Set1, Set2, Set3, Set4, Set5, Set6, Set7Check1})
         connect(check, &QCheckBox::toggled, this, &TCommonPage::EmitOptions);
-    for (QLineEdit *edit : {Set3Edit1, Set4Edit1, Set7Edit1})
+    for (QLineEdit *edit : {Set3Edit1, Set4Edit1, Set7Edit1, Set8Edit1})
         connect(edit, &QLineEdit::textChanged, this, &TCommonPage::EmitOptions);
     connect(Image11, &QToolButton::clicked, this, &TCommonPage::Image11Click);
     connect(Image31, &QToolButton::clicked, this, &TCommonPage::Image31Click);
     connect(Image37, &QToolButton::clicked, this, &TCommonPage::Image37Click);
     connect(Image38, &QToolButton::clicked, this, &TCommonPage::Image38Click);
+    connect(Set8Up, &QToolButton::clicked, this, &TCommonPage::Set8UpClick);
+    connect(Set8Down, &QToolButton::clicked, this, &TCommonPage::Set8DownClick);
     connect(SpeedButton9, &QPushButton::clicked, this, &TCommonPage::SpeedButton9Click);
-    for (QLineEdit *edit : {Set3Edit1, Set4Edit1, Set7Edit1})
+    for (QLineEdit *edit : {Set3Edit1, Set4Edit1, Set7Edit1, Set8Edit1})
         edit->installEventFilter(this);
 
     SetLang(m_lang);
@@ -211,6 +221,15 @@ void TCommonPage::SetLang(const QString &lang)
     SetHint(Image31, DecreaseText(lang), minutesName);
     SetHint(Image37, IncreaseText(lang), lengthName);
     SetHint(Image38, DecreaseText(lang), lengthName);
+
+    StaticText11->setText(getText(lang, TText::BackupCopies));
+    StaticText11->adjustSize();
+    StaticText12->setText(getText(lang, TText::BackupCopiesNote));
+    StaticText12->adjustSize();
+    const QString copiesName = getText(lang, TText::BackupCopies) + u' ' + getText(lang, TText::BackupCopiesNote);
+    Set8Edit1->setAccessibleName(copiesName);
+    SetHint(Set8Up, IncreaseText(lang), copiesName);
+    SetHint(Set8Down, DecreaseText(lang), copiesName);
 }
 
 void TCommonPage::LoadFrom(const TSettings &settings)
@@ -226,6 +245,7 @@ void TCommonPage::LoadFrom(const TSettings &settings)
     Set6->setChecked(settings.Set6);
     SetBoxText(Set7Edit1, settings.Set7Edit1);
     Set7Check1->setChecked(settings.Set7Check1);
+    SetBoxText(Set8Edit1, settings.Set8Edit1);
     // A check box whose state did not change sends no signal; run both anyway.
     Set3Click();
     Set4Click();
@@ -252,6 +272,7 @@ TSettings TCommonPage::Current() const
     s.Set6 = Set6->isChecked();
     s.Set7Edit1 = Set7Edit1->text();
     s.Set7Check1 = Set7Check1->isChecked();
+    s.Set8Edit1 = Set8Edit1->text();
     return s;
 }
 
@@ -315,6 +336,11 @@ bool TCommonPage::PasswordSpecialChars() const
     return Set7Check1->isChecked();
 }
 
+int TCommonPage::BackupCopies() const
+{
+    return BackupCopiesFromText(Set8Edit1->text());
+}
+
 void TCommonPage::Set3Click()
 {
     Set3Edit1->setEnabled(Set3->isChecked());
@@ -355,6 +381,16 @@ void TCommonPage::Image38Click()
     Set7Edit1->setText(SpinDown(Set7Edit1->text(), MinPasswordLength, MaxPasswordLength));
 }
 
+void TCommonPage::Set8UpClick()
+{
+    Set8Edit1->setText(SpinUp(Set8Edit1->text(), MinBackupCopies, MaxBackupCopies));
+}
+
+void TCommonPage::Set8DownClick()
+{
+    Set8Edit1->setText(SpinDown(Set8Edit1->text(), MinBackupCopies, MaxBackupCopies));
+}
+
 void TCommonPage::SpeedButton9Click()
 {
     // The button leaves the focus in the edit, so its exit handler has not run
@@ -371,14 +407,17 @@ bool TCommonPage::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             Set3Edit1Exit();
-    } else if (event->type() == QEvent::KeyPress && (watched == Set4Edit1 || watched == Set7Edit1)) {
+    } else if (event->type() == QEvent::KeyPress &&
+               (watched == Set4Edit1 || watched == Set7Edit1 || watched == Set8Edit1)) {
         // The read-only number edits step with the arrow keys, as their icons do.
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             if (watched == Set4Edit1)
                 key == Qt::Key_Up ? Image11Click() : Image31Click();
-            else
+            else if (watched == Set7Edit1)
                 key == Qt::Key_Up ? Image37Click() : Image38Click();
+            else
+                key == Qt::Key_Up ? Set8UpClick() : Set8DownClick();
             return true;
         }
     }

@@ -14,7 +14,8 @@ class QPushButton;
 class QToolButton;
 class TIniFile;
 
-// Page 0 `Common` of the settings screen: the options. While the program runs
+// Page 0 `Common` of the settings screen: the options, and on its right the
+// number of backup copies a save keeps of the container file. While the program runs
 // the controls hold the options; the rest of the program reads them here at
 // the moment of use through the accessors below, so a change acts at once.
 // Apply (SpeedButton9) only stores them: the page emits applyRequested(), and
@@ -55,6 +56,7 @@ public:
     bool AlwaysShowNote() const;       // Set6
     int PasswordLength() const;        // Set7Edit1, 6..32, 8 for a damaged text
     bool PasswordSpecialChars() const; // Set7Check1
+    int BackupCopies() const;          // Set8Edit1, 0..99, 1 for a damaged text
 
     // Handlers of the page, public so that the window and tests reach them.
     void Set3Click();
@@ -64,6 +66,8 @@ public:
     void Image31Click();
     void Image37Click();
     void Image38Click();
+    void Set8UpClick();
+    void Set8DownClick();
     void SpeedButton9Click();
 
 signals:
@@ -102,6 +106,12 @@ private:
     QToolButton *Image37 = nullptr;
     QToolButton *Image38 = nullptr;
     QCheckBox *Set7Check1 = nullptr;
+    // The copies of the container file a save keeps: a label above, a note after.
+    QLabel *StaticText11 = nullptr;
+    QLineEdit *Set8Edit1 = nullptr;
+    QToolButton *Set8Up = nullptr;
+    QToolButton *Set8Down = nullptr;
+    QLabel *StaticText12 = nullptr;
     QPushButton *SpeedButton9 = nullptr;
     QLabel *StaticText[10] = {};
 };

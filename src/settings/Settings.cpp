@@ -73,6 +73,8 @@ TSettings LoadSettings(const TIniFile &ini, const QString &systemLang)
     s.Set7Edit1 =
         QString::number(PasswordLengthFromText(ini.ReadString(SettingSection, QStringLiteral("7_1"), def.Set7Edit1)));
     s.Set7Check1 = ini.ReadBool(SettingSection, QStringLiteral("7_2"), def.Set7Check1);
+    s.Set8Edit1 =
+        QString::number(BackupCopiesFromText(ini.ReadString(SettingSection, QStringLiteral("8"), def.Set8Edit1)));
 
     s.Language = ini.ReadString(InterfaceSection, QStringLiteral("Language"), systemLang);
     if (s.Language != u"ru" && s.Language != u"en")
@@ -95,6 +97,7 @@ void SaveSettings(TIniFile &ini, const TSettings &settings)
     ini.SetValue(SettingSection, QStringLiteral("6"), BoolText(settings.Set6));
     ini.SetValue(SettingSection, QStringLiteral("7_1"), settings.Set7Edit1);
     ini.SetValue(SettingSection, QStringLiteral("7_2"), BoolText(settings.Set7Check1));
+    ini.SetValue(SettingSection, QStringLiteral("8"), settings.Set8Edit1);
     ini.SaveChanges();
 }
 
@@ -106,6 +109,11 @@ int MinutesFromText(const QString &text)
 int PasswordLengthFromText(const QString &text)
 {
     return NumberInRange(text, MinPasswordLength, MaxPasswordLength, DefaultPasswordLength);
+}
+
+int BackupCopiesFromText(const QString &text)
+{
+    return NumberInRange(text, MinBackupCopies, MaxBackupCopies, DefaultBackupCopies);
 }
 
 QString SpinUp(const QString &text, int lo, int hi)

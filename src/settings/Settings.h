@@ -21,6 +21,7 @@ struct TSettings
     bool Set6 = true;                                     // the editor always shows the note field
     QString Set7Edit1 = QStringLiteral("8");              // length of generated passwords, 6 to 32
     bool Set7Check1 = false;                              // generated passwords include special characters
+    QString Set8Edit1 = QStringLiteral("1");              // copies of the container file kept by a save, 0 to 99
     QString Language = QStringLiteral("en");              // "ru" or "en"
 
     bool operator==(const TSettings &) const = default;
@@ -33,6 +34,9 @@ inline constexpr int MinPasswordLength = 6;
 inline constexpr int MaxPasswordLength = 32;
 inline constexpr int DefaultPasswordLength = 8;
 inline constexpr int MaxDefaultCaptions = 15;
+inline constexpr int MinBackupCopies = 0;
+inline constexpr int MaxBackupCopies = 99;
+inline constexpr int DefaultBackupCopies = 1;
 
 // "Логин;Пароль" for "ru", "Login;Password" for any other language.
 QString DefaultCaptionsFor(const QString &lang);
@@ -42,10 +46,11 @@ QString DefaultCaptionsFor(const QString &lang);
 // language; a language other than "ru" and "en" becomes "en", and the default
 // captions follow the language. The minutes and the password length come back
 // as decimal digits within their ranges: a value that is not a whole number
-// gives the default, one outside the range is brought to the nearer bound.
+// gives the default, one outside the range is brought to the nearer bound; so
+// does the number of backup copies (key 8, not read by older programs).
 TSettings LoadSettings(const TIniFile &ini, const QString &systemLang);
 
-// Writes the ten keys of the section Setting (Booleans as "0" or "1", texts as
+// Writes the eleven keys of the section Setting (Booleans as "0" or "1", texts as
 // they stand) and saves the file when that changed a value or the file is
 // missing; the other sections and unknown keys stay as
 // they are. The language is not written here. Throws TKestrovaError
@@ -58,6 +63,11 @@ int MinutesFromText(const QString &text);
 // The password length that a text of Set7Edit1 stands for: the default 8 for a
 // text that is not a whole number, else the number brought into 6..32.
 int PasswordLengthFromText(const QString &text);
+
+// The number of backup copies that a text of Set8Edit1 stands for: the
+// default 1 for a text that is not a whole number, else the number brought
+// into 0..99.
+int BackupCopiesFromText(const QString &text);
 
 // The spinner steps over a number held as text. SpinUp adds one and turns a
 // result above hi into lo; SpinDown subtracts one and turns a result below lo

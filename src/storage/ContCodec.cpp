@@ -4,7 +4,6 @@
 #include "ContCodecScan.h"
 #include "model/Errors.h"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <tuple>
@@ -200,7 +199,7 @@ struct TRecordPieces
 // are ignored.
 const char16_t *ReadRecord(const char16_t *at, const char16_t *end, TRecordPieces &record)
 {
-    const char16_t *bounds[4];
+    const char16_t *bounds[3];
     const char16_t *from = at;
     for (int field = 0; field < 3; ++field) {
         const char16_t *const stop = ContScan::NextSeparator(from, end);
@@ -292,8 +291,8 @@ void StringToCont(QStringView text, TCont &cont)
     if (stampEnd != firstEnd)
         cont.DateTime = MakeString(begin, stampEnd);
     ReadRecords(stampEnd, firstEnd, cont.Group, [&](const TRecordPieces &r) {
-        cont.Group.append(TGroup{r.Id, r.Link, MakeString(r.First[0], r.First[1]),
-                                 MakeString(r.Second[0], r.Second[1]), false});
+        cont.Group.append(
+            TGroup{r.Id, r.Link, MakeString(r.First[0], r.First[1]), MakeString(r.Second[0], r.Second[1]), false});
     });
 
     // The first piece of the profile and field sections is a counter that is
@@ -306,7 +305,7 @@ void StringToCont(QStringView text, TCont &cont)
     const char16_t *const fields = Next(secondEnd + 1, thirdEnd, RecordUnit);
     TCaptionCache captions;
     ReadRecords(fields, thirdEnd, cont.AccountData, [&](const TRecordPieces &r) {
-        cont.AccountData.append(TAccountData{r.Id, r.Link, captions.Get(r.First[0], r.First[1]),
-                                             MakeString(r.Second[0], r.Second[1])});
+        cont.AccountData.append(
+            TAccountData{r.Id, r.Link, captions.Get(r.First[0], r.First[1]), MakeString(r.Second[0], r.Second[1])});
     });
 }

@@ -17,7 +17,7 @@ void TSession::Save()
 {
     if (!HasFile())
         return;
-    SaveFile(m_cont, m_currentPassword, m_currentFile, m_curDateTime, m_currentFormat);
+    SaveFile(m_cont, m_currentPassword, m_currentFile, m_curDateTime, m_currentFormat, TWriteOptions{m_backupCopies});
 }
 
 void TSession::Open(TCont cont, const QString &file, TSecret password, const TFileFormat &format)
@@ -35,7 +35,7 @@ void TSession::Open(TCont cont, const QString &file, TSecret password, const TFi
 
 void TSession::Create(const QString &file, TSecret password, const TFileFormat &format)
 {
-    SaveFile(m_cont, password, file, m_curDateTime, format);
+    SaveFile(m_cont, password, file, m_curDateTime, format, TWriteOptions{m_backupCopies});
     m_currentFile = file;
     m_currentPassword = std::move(password);
     m_currentFormat = format;
@@ -48,7 +48,7 @@ void TSession::Create(const QString &file, TSecret password, const TFileFormat &
 
 void TSession::Rekey(TSecret password, const TFileFormat &format)
 {
-    SaveFile(m_cont, password, m_currentFile, m_curDateTime, format);
+    SaveFile(m_cont, password, m_currentFile, m_curDateTime, format, TWriteOptions{m_backupCopies});
     m_currentPassword = std::move(password);
     m_currentFormat = format;
     emit fileChanged();

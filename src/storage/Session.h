@@ -53,6 +53,11 @@ public:
     const TKdfParams &NewFileKdf() const { return m_newFileKdf; }
     void SetNewFileKdf(const TKdfParams &kdf) { m_newFileKdf = kdf; }
 
+    // The copies of the old file every write keeps (see TWriteOptions); the
+    // options page sets it.
+    int BackupCopies() const { return m_backupCopies; }
+    void SetBackupCopies(int copies) { m_backupCopies = copies; }
+
     // SavePassFile: writes Cont to CurrentFile under CurrentPassword in its
     // format when a file is open; does nothing otherwise. Throws
     // TKestrovaError when the write fails (the old file stays as it was).
@@ -99,6 +104,7 @@ private:
     TSecret m_currentPassword;
     TFileFormat m_currentFormat;
     TKdfParams m_newFileKdf = DefaultKdfParams;
+    int m_backupCopies = 0;
     int32_t m_curGroupId = 0;
     int32_t m_curAccountId = 0;
     QString m_curDateTime;

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "VaultFile.h"
+
+#include "model/Errors.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray Hash(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+TVaultFile::TVaultFile() = default;
+TVaultFile::~TVaultFile() = default;
+TVaultFile::TVaultFile(TVaultFile &&) noexcept = default;
+TVaultFile &TVaultFile::operator=(TVaultFile &&) noexcept = default;
+
+void TVaultFile::Lock(const QString &fileName, const TVaultFile *current)
+{
+    const QString lockPath = TContainerLock::LockPath(fileName);
+    if (current && current->HoldsLock() && current->m_lock->Path() == lockPath) {
+        m_lock = current->m_lock;
+    } else {
+        auto lock = std::make_shared<TContainerLock>();
+        const TContainerLock::TState state = lock->Acquire(fileName);
+        if (state == TContainerLock::TState::Busy)
+            throw TKestrovaError(TText::FileInUse, {fileName});
+        m_lock = state == TContainerLock::TState::Held ? std::move(lock) : nullptr;
+    }
+    m_fileName = fileName;
+    m_hash.clear();
+}
+
+void TVaultFile::Close()
+{
+    *this = TVaultFile();
+}
+
+bool TVaultFile::HoldsLock() const
+{
+    return m_lock && m_lock->IsHeld();
+}
+
+void TVaultFile::Remember(const QByteArray &bytes)
+{
+    m_hash = Hash(bytes);
+}
+
+QByteArray TVaultFile::Read()
+{
+    QByteArray bytes = ReadContainerFile(m_fileName);
+    Remember(bytes);
+    return bytes;
+}
+
+bool TVaultFile::Load(TCont &cont, const TSecret &password, TFileFormat *format)
+{
+    return LoadContainerBytes(cont, password, Read(), m_fileName, format);
+}
+
+TDiskState TVaultFile::Check()
+{
+    if (m_hash.isEmpty())
+        return TDiskState::Unchanged;
+    struct stat st = {};
+    if (::stat(QFile::encodeName(m_fileName).constData(), &st) != 0 && errno == ENOENT)
+        return TDiskState::Missing;
+    return Hash(ReadContainerFile(m_fileName)) == m_hash ? TDiskState::Unchanged : TDiskState::Changed;
+}
+
+void TVaultFile::Save(TCont &cont, const TSecret &password, const QString &stamp, const TFileFormat &format,
+                      int backups, bool overwriteChanges)
+{
+    if (!overwriteChanges && Check() != TDiskState::Unchanged)
+        throw TKestrovaError(TText::FileChangedNotSaved, {m_fileName});
+    const QByteArray bytes = ContainerFileBytes(cont, password, stamp, format);
+    TWriteResult result;
+    try {
+        WriteFileSafely(m_fileName, bytes, TWriteOptions{backups}, &result);
+    } catch (...) {
+        // Only the sync of the folder failed: the new content stands.
+        if (result.Replaced)
+            Remember(bytes);
+        throw;
+    }
+    Remember(bytes);
+    if (HoldsLock())
+        RemoveStaleTemporaries(m_fileName, m_lock->SinceNs());
+}

@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/Errors.h"
+#include "model/FileBackups.h"
+#include "model/SafeFile.h"
+#include "storage/ContainerFile.h"
+#include "storage/ContainerLock.h"
+#include "storage/VaultFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "support/ReadOnlyFolder.h"
+#include "support/TestFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+const QString Stamp = QStringLiteral("01.02.2026 10:00:00");
+const TFileFormat Format = TFileFormat::Compatible();
+
+TCont Named(const QString &root)
+{
+    TCont cont;
+    ClearCont(cont, root);
+    cont.DateTime = Stamp;
+    return cont;
+}
+
+TSecret Pw()
+{
+    return TSecret(QStringLiteral("secret"));
+}
+
+// The container of path, or an empty one when it does not open.
+TCont Read(const QString &path)
+{
+    TCont cont;
+    return LoadFile(cont, Pw(), path) ? cont : TCont();
+}
+
+void SetMtime(const QString &path, const timespec &mtime)
+{
+    const timespec times[2] = {mtime, mtime};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+timespec Mtime(const QString &path)
+{
+    struct stat st = {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mtim;
+}
+
+} // namespace
+
+class TstVaultFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString Path(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    // One holder at a time, also across the saves that rename a new file over
+    // the container; the lock file stays.
+    void lockExcludesAcrossSaves()
+    {
+        const QString path = Path("locked.kvf");
+        TCont cont = Named("A");
+        SaveFile(cont, Pw(), path, Stamp, Format);
+
+        TContainerLock first;
+        QCOMPARE(first.Acquire(path), TContainerLock::TState::Held);
+        QCOMPARE(first.Path(), path + ".lock");
+        for (int save = 0; save < 3; ++save) {
+            SaveFile(cont, Pw(), path, Stamp, Format);
+            TContainerLock second;
+            QCOMPARE(second.Acquire(path), TContainerLock::TState::Busy);
+            QVERIFY(!second.IsHeld());
+        }
+        first.Release();
+        QVERIFY(QFileInfo(path + ".lock").isFile());
+        TContainerLock third;
+        QCOMPARE(third.Acquire(path), TContainerLock::TState::Held);
+        QCOMPARE(DiskBits(path + ".lock"), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // Two names of one file are one lock.
+    void linkSharesTheLock()
+    {
+        const QString path = Path("real.kvf");
+        const QString link = Path("other-name.kvf");
+        TCont cont = Named("A");
+        SaveFile(cont, Pw(), path, Stamp, Format);
+        QVERIFY(QFile::link(path, link));
+        TContainerLock byPath;
+        QCOMPARE(byPath.Acquire(path), TContainerLock::TState::Held);
+        TContainerLock byLink;
+        QCOMPARE(byLink.Acquire(link), TContainerLock::TState::Busy);
+    }
+
+    // A link planted under the lock's name is not followed: nothing is made
+    // where it points, and no lock is had.
+    void plantedLinkNotFollowed()
+    {
+        const QString path = Path("planted.kvf");
+        const QString elsewhere = Path("elsewhere");
+        QVERIFY(QFile::link(elsewhere, path + ".lock"));
+        TContainerLock lock;
+        QCOMPARE(lock.Acquire(path), TContainerLock::TState::Unavailable);
+        QVERIFY(!QFileInfo::exists(elsewhere));
+    }
+
+    // In a folder where no lock file can be made the file is bound without
+    // one: it can still be read.
+    void readOnlyFolderReadsWithoutLock()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ro.kvf");
+        TCont cont = Named("Read only");
+        SaveFile(cont, Pw(), path, Stamp, Format);
+        TReadOnlyFolder readOnly(dir.path());
+        if (!readOnly.Available())
+            QSKIP("this file system cannot make a folder read-only");
+        TVaultFile vault;
+        vault.Lock(path);
+        QVERIFY(!vault.HoldsLock());
+        TCont read;
+        QVERIFY(vault.Load(read, Pw()));
+        QCOMPARE(read, cont);
+    }
+
+    void inUseByAnotherProgram()
+    {
+        const QString path = Path("busy.kvf");
+        TCont cont = Named("A");
+        SaveFile(cont, Pw(), path, Stamp, Format);
+        TVaultFile holder;
+        holder.Lock(path);
+        QVERIFY(holder.HoldsLock());
+
+        TVaultFile other;
+        try {
+            other.Lock(path);
+            QFAIL("locked twice");
+        } catch (const TKestrovaError &e) {
+            QCOMPARE(e.Text(), QStringLiteral("The file %1 is in use by another program.").arg(path));
+        }
+        QVERIFY(!other.IsBound());
+
+        // The holder itself may bind its file again (a window opening it anew);
+        // the lock lasts while either binding does.
+        TVaultFile again;
+        again.Lock(path, &holder);
+        QVERIFY(again.HoldsLock());
+        holder.Close();
+        QVERIFY_THROWS_EXCEPTION(TKestrovaError, TVaultFile().Lock(path));
+        again.Close();
+        TVaultFile free;
+        free.Lock(path);
+        QVERIFY(free.HoldsLock());
+    }
+
+    // What counts as a change on disk since the file was read here.
+    void diskState_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("state");
+        QTest::newRow("none") << "none" << int(TDiskState::Unchanged);
+        QTest::newRow("same bytes written anew") << "same bytes" << int(TDiskState::Unchanged);
+        QTest::newRow("other container") << "other" << int(TDiskState::Changed);
+        QTest::newRow("same size and time, other bytes") << "in place" << int(TDiskState::Changed);
+        QTest::newRow("deleted") << "deleted" << int(TDiskState::Missing);
+        QTest::newRow("moved away") << "moved" << int(TDiskState::Missing);
+    }
+    void diskState()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, state);
+        const QString path = Path(QStringLiteral("state-%1.kvf").arg(QTest::currentDataTag()));
+        TCont mine = Named("Mine");
+        SaveFile(mine, Pw(), path, Stamp, Format);
+        TVaultFile vault;
+        vault.Lock(path);
+        TCont read;
+        QVERIFY(vault.Load(read, Pw()));
+        const QByteArray bytes = ReadBytes(path);
+
+        if (change == u"same bytes") {
+            WriteFileSafely(path, bytes);
+        } else if (change == u"other") {
+            TCont theirs = Named("Theirs");
+            SaveFile(theirs, Pw(), path, Stamp, Format);
+        } else if (change == u"in place") {
+            // A rewrite that keeps the size and, on a coarse clock, the time.
+            const timespec before = Mtime(path);
+            QByteArray other = bytes;
+            other[other.size() - 1] = char(other.back() ^ 0x5A);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write(other), other.size());
+            file.close();
+            SetMtime(path, before);
+        } else if (change == u"deleted") {
+            QVERIFY(QFile::remove(path));
+        } else if (change == u"moved") {
+            QVERIFY(QFile::rename(path, path + ".old"));
+        }
+        QCOMPARE(int(vault.Check()), state);
+    }
+
+    // A save does not undo a change made on disk by someone else, unless told
+    // to write over it.
+    void saveRefusesChangedFile()
+    {
+        const QString path = Path("refuse.kvf");
+        TCont mine = Named("Mine");
+        SaveFile(mine, Pw(), path, Stamp, Format);
+        TVaultFile vault;
+        vault.Lock(path);
+        TCont cont;
+        QVERIFY(vault.Load(cont, Pw()));
+
+        TCont theirs = Named("Theirs");
+        SaveFile(theirs, Pw(), path, Stamp, Format);
+        cont.Group[0].Name = QStringLiteral("Mine, changed");
+        try {
+            vault.Save(cont, Pw(), Stamp, Format, 1);
+            QFAIL("saved over a changed file");
+        } catch (const TKestrovaError &e) {
+            QVERIFY2(e.Text().contains(u"was changed by another program") && e.Text().contains(path),
+                     qPrintable(e.Text()));
+        }
+        QCOMPARE(Read(path), theirs);
+
+        vault.Save(cont, Pw(), Stamp, Format, 1, true);
+        QCOMPARE(Read(path), cont);
+        QCOMPARE(Read(BackupFilePath(path)), theirs);
+        // What this vault wrote is its own: the next save goes ahead.
+        QCOMPARE(vault.Check(), TDiskState::Unchanged);
+        cont.Group[0].Name = QStringLiteral("Again");
+        vault.Save(cont, Pw(), Stamp, Format, 1);
+        QCOMPARE(Read(path), cont);
+    }
+
+    // A save removes the temporary files that saves killed before the lock
+    // was taken left behind, and none younger.
+    void saveRemovesStaleTemporaries()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("vault.kvf");
+        TCont cont = Named("A");
+        SaveFile(cont, Pw(), path, Stamp, Format);
+        const QString stale = path + ".tmp-Ab12Cd";
+        WriteBytes(stale, "half a vault");
+        SetMtime(stale, timespec{Mtime(path).tv_sec - 60, 0});
+
+        TVaultFile vault;
+        vault.Lock(path);
+        const QString young = path + ".tmp-Yz98Xw";
+        WriteBytes(young, "another writer's");
+        SetMtime(young, timespec{Mtime(path).tv_sec + 3600, 0});
+        QVERIFY(vault.Load(cont, Pw()));
+        vault.Save(cont, Pw(), Stamp, Format, 0);
+        QVERIFY(!QFileInfo::exists(stale));
+        QVERIFY(QFileInfo::exists(young));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstVaultFile)
+#include "tst_vaultfile.moc"
