@@ -209,8 +209,8 @@ void TMainForm::SaveProfileTemplate()
         m_platform.Notice(getText(m_state.gLang, TText::TemplateGroupGone));
         break;
     case TTemplateSaveStatus::Saved:
-        SavePassFile();
-        m_platform.Notice(getMsg(m_state.gLang, 6));
+        if (SavePassFile())
+            m_platform.Notice(getMsg(m_state.gLang, 6));
         break;
     }
 }
