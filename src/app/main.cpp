@@ -6,6 +6,7 @@
 #include "StartArgs.h"
 #include "Ui.h"
 #include "model/Errors.h"
+#include "model/ProcessGuard.h"
 #include "settings/IniFile.h"
 #include "storage/OpenFilePage.h"
 
@@ -55,6 +56,8 @@ void Print(std::FILE *stream, const QString &text)
 
 int main(int argc, char **argv)
 {
+    // Before anything is read: no core dump holds a password or a vault.
+    GuardProcessSecrets();
     // Answered before the application object: no display, lock or config.ini is needed.
     QStringList args;
     for (int i = 0; i < argc; ++i)
