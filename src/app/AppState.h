@@ -4,6 +4,7 @@
 #include "model/Records.h"
 #include "model/Secret.h"
 #include "storage/ContainerFile.h"
+#include "storage/VaultFile.h"
 
 #include <QList>
 #include <QString>
@@ -20,6 +21,9 @@ struct TAppState
     QString CurrentFile;      // full path of the container file in use, or empty
     TSecret CurrentPassword;  // master password of the open container, or empty
     TFileFormat CurrentFormat; // format of CurrentFile; every save keeps it
+    // CurrentFile's writer's lock and what was last read from it or written
+    // to it here, so that a save notices a change made on disk by another.
+    TVaultFile Vault;
     // The cost of the key derivation for files made strong here: new ones and
     // compatible ones converted on the change-password page.
     TKdfParams NewFileKdf = DefaultKdfParams;

@@ -79,15 +79,19 @@ public:
     // is shown in the error box, the handler ends there and the program goes on.
     template <typename F> void Guarded(F &&handler) { ::Guarded(m_platform, m_state.gLang, std::forward<F>(handler)); }
 
-    // Lifecycle.
-    void FormClose();
+    // Lifecycle. FormClose is the closing save; false when the user cancelled
+    // it (the file changed on disk), and the window stays open.
+    bool FormClose();
     // Builds every page still waiting for its first use. The program does it
     // once the window has been painted the first time, so the start screen
     // shows without waiting for them and no page waits later.
     void BuildAllPages();
 
     // Containers: open, create, save, re-key; export (MainFormFiles.cpp).
-    void SavePassFile();
+    // SavePassFile is true when the file holds the container afterwards (or
+    // there is none to save); false when the user answered a change of the
+    // file on disk with Cancel or Reload.
+    bool SavePassFile();
     void ShowOpenFile();
     // A file named at start or by a later start waits on the open screen for
     // its password, as if chosen there, when File -> Open could be used now;
@@ -278,6 +282,17 @@ private:
     bool AcceptNewPassword(const QString &password, const QString &confirmation,
                            const std::function<void()> &clearFields);
     void ShowOpenedContainer(const QString &fileName);
+    // What a save does about the file on disk: write, or not (closing: true
+    // when the window may close).
+    bool SaveOpenContainer(bool closing);
+    // Binds State().Vault to CurrentFile (taking its lock) when it is not yet.
+    void BindVault();
+    enum class TDiskAnswer { Write, Reload, Cancel };
+    // Write when the file on disk is as it was read or written here, else the
+    // user's answer to the question about the change.
+    TDiskAnswer AskAboutDiskChange();
+    // Reads the file again with the password of the open container.
+    void ReloadFromDisk();
     // The notice line and the change-password page's offer for a compatible file.
     void ShowFileFormat();
     void ConnectListHandlers();

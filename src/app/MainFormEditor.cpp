@@ -210,8 +210,8 @@ void TMainForm::SaveProfileTemplate()
         m_platform.Notice(getText(m_state.gLang, TText::TemplateGroupGone));
         break;
     case TTemplateSaveStatus::Saved:
-        SavePassFile();
-        m_platform.Notice(getMsg(m_state.gLang, Msg::TemplateSaved));
+        if (SavePassFile())
+            m_platform.Notice(getMsg(m_state.gLang, Msg::TemplateSaved));
         break;
     }
 }

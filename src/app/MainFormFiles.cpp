@@ -3,7 +3,9 @@
 //
 // The file of the open container (CurrentFile) and its password
 // (CurrentPassword) change together, and only when a container was really
-// read from or written to that file. The open screen keeps the file it is
+// read from or written to that file. The window holds that file's writer's
+// lock (State().Vault) while it is open, and a save that finds the file
+// changed on disk by another program asks before it writes. The open screen keeps the file it is
 // about to open apart (TOpenFilePage::PendingFile), so choosing a file, a
 // failed open or a cancelled create never sends a save anywhere else.
 
@@ -122,13 +124,16 @@ void TMainForm::SpeedButton14Click()
     }
 
     // Read into a container of its own: a wrong password or an error leaves
-    // the open container, its file and its password as they are.
+    // the open container, its file, its lock and its password as they are.
+    // The lock comes first: a file another program writes is not read.
+    TVaultFile vault;
+    vault.Lock(fileName, &m_state.Vault);
     TCont opened;
     TFileFormat format;
     bool loaded = false;
     {
         const TBusyCursor busy;
-        loaded = LoadFile(opened, password, fileName, &format);
+        loaded = vault.Load(opened, password, &format);
     }
     if (!loaded) {
         OpenFile->Password->clear();
@@ -138,6 +143,7 @@ void TMainForm::SpeedButton14Click()
         return;
     }
     m_state.Cont = std::move(opened);
+    m_state.Vault = std::move(vault);
     m_state.CurrentFile = fileName;
     m_state.CurrentPassword = std::move(password);
     m_state.CurrentFormat = format;
@@ -153,6 +159,7 @@ void TMainForm::ShowNewFile()
     m_state.CurrentFile.clear();
     m_state.CurrentPassword = TSecret();
     m_state.CurrentFormat = TFileFormat();
+    m_state.Vault.Close();
     ShowFileFormat();
     ClearCont(m_state.Cont, getCap(m_state.gLang, 76));
     // A move begun in the container that is gone has nothing left to move.
@@ -223,11 +230,15 @@ void TMainForm::SpeedButton15Click()
     const TFileFormat format =
         NewFile->CompatibleCheck->isChecked() ? TFileFormat::Compatible() : TFileFormat::Strong(m_state.NewFileKdf);
     // The new container becomes the open one only once its file is written; a
-    // failed write leaves no file, password or caption behind.
+    // failed write leaves no file, password or caption behind. A file the
+    // dialog was told to replace is replaced (a backup keeps it).
+    TVaultFile vault;
+    vault.Lock(fileName, &m_state.Vault);
     {
         const TBusyCursor busy;
-        SaveFile(m_state.Cont, password, fileName, m_state.CurDateTime, format, TWriteOptions{Common->BackupCopies()});
+        vault.Save(m_state.Cont, password, m_state.CurDateTime, format, Common->BackupCopies(), true);
     }
+    m_state.Vault = std::move(vault);
     m_state.CurrentFile = fileName;
     m_state.CurrentPassword = std::move(password);
     m_state.CurrentFormat = format;
@@ -272,15 +283,22 @@ void TMainForm::SpeedButton19Click()
         return;
 
     // The new password (and format) hold only once the file is written under
-    // them: a failed write leaves the file and every later save on the old ones.
+    // them: a failed or a cancelled write leaves the file and every later save
+    // on the old ones.
     TSecret password(password21->text());
     TFileFormat format = m_state.CurrentFormat;
     if (!format.IsStrong() && Password->StrongCheck->isChecked())
         format = TFileFormat::Strong(m_state.NewFileKdf);
+    BindVault();
+    if (const TDiskAnswer answer = AskAboutDiskChange(); answer != TDiskAnswer::Write) {
+        if (answer == TDiskAnswer::Reload)
+            ReloadFromDisk();
+        clearFields();
+        return;
+    }
     {
         const TBusyCursor busy;
-        SaveFile(m_state.Cont, password, m_state.CurrentFile, m_state.CurDateTime, format,
-                 TWriteOptions{Common->BackupCopies()});
+        m_state.Vault.Save(m_state.Cont, password, m_state.CurDateTime, format, Common->BackupCopies(), true);
     }
     m_state.CurrentPassword = std::move(password);
     m_state.CurrentFormat = format;
@@ -289,13 +307,78 @@ void TMainForm::SpeedButton19Click()
     clearFields();
 }
 
-void TMainForm::SavePassFile()
+bool TMainForm::SavePassFile()
+{
+    return SaveOpenContainer(false);
+}
+
+bool TMainForm::SaveOpenContainer(bool closing)
 {
     if (m_state.CurrentPassword.IsEmpty() || m_state.CurrentFile.isEmpty())
-        return;
+        return true;
+    BindVault();
+    switch (AskAboutDiskChange()) {
+    case TDiskAnswer::Cancel:
+        return false;
+    case TDiskAnswer::Reload:
+        // At close the other program's file simply stays; nothing to show.
+        if (closing)
+            return true;
+        ReloadFromDisk();
+        return false;
+    case TDiskAnswer::Write:
+        break;
+    }
     const TBusyCursor busy;
-    SaveFile(m_state.Cont, m_state.CurrentPassword, m_state.CurrentFile, m_state.CurDateTime, m_state.CurrentFormat,
-             TWriteOptions{Common->BackupCopies()});
+    m_state.Vault.Save(m_state.Cont, m_state.CurrentPassword, m_state.CurDateTime, m_state.CurrentFormat,
+                       Common->BackupCopies(), true);
+    return true;
+}
+
+void TMainForm::BindVault()
+{
+    // A container whose file was set without an open (as tests do) is bound
+    // at its first save.
+    if (m_state.Vault.FileName() != m_state.CurrentFile)
+        m_state.Vault.Lock(m_state.CurrentFile);
+}
+
+TMainForm::TDiskAnswer TMainForm::AskAboutDiskChange()
+{
+    const TDiskState state = m_state.Vault.Check();
+    if (state == TDiskState::Unchanged)
+        return TDiskAnswer::Write;
+    const QString &lang = m_state.gLang;
+    if (state == TDiskState::Missing) {
+        const int choice = m_platform.Choose(getText(lang, TText::FileGoneFromDisk).arg(m_state.CurrentFile),
+                                             {getText(lang, TText::FileSaveAgain), getText(lang, TText::FileCancel)});
+        return choice == 0 ? TDiskAnswer::Write : TDiskAnswer::Cancel;
+    }
+    const int choice = m_platform.Choose(
+        getText(lang, TText::FileChangedOnDisk).arg(m_state.CurrentFile),
+        {getText(lang, TText::FileReload), getText(lang, TText::FileSaveOver), getText(lang, TText::FileCancel)});
+    return choice == 0 ? TDiskAnswer::Reload : choice == 1 ? TDiskAnswer::Write : TDiskAnswer::Cancel;
+}
+
+void TMainForm::ReloadFromDisk()
+{
+    TCont fresh;
+    TFileFormat format;
+    bool loaded = false;
+    {
+        const TBusyCursor busy;
+        loaded = m_state.Vault.Load(fresh, m_state.CurrentPassword, &format);
+    }
+    // Re-keyed by the other program: this password no longer opens it. The
+    // container stays as it is here; the open screen takes the new password.
+    if (!loaded) {
+        m_platform.Notice(format.IsStrong() ? getText(m_state.gLang, TText::WrongPasswordOrDamaged)
+                                            : getMsg(m_state.gLang, 25));
+        return;
+    }
+    m_state.Cont = std::move(fresh);
+    m_state.CurrentFormat = format;
+    ShowOpenedContainer(m_state.CurrentFile);
 }
 
 void TMainForm::ShowFileFormat()
