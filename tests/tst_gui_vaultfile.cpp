@@ -4,7 +4,6 @@
 // any save, and the backups its saves keep.
 
 #include "app/MainForm.h"
-#include "support/ScriptedPlatform.h"
 #include "groups/GroupLookup.h"
 #include "model/FileBackups.h"
 #include "model/Records.h"
@@ -21,6 +20,7 @@
 #include <memory>
 
 #include "support/CliRun.h"
+#include "support/WindowFixture.h"
 
 namespace {
 
@@ -50,39 +50,14 @@ const QString ChangedText = QStringLiteral(
     "changes are lost), or cancel the save?");
 const QStringList ChangedButtons{"Reload", "Save over it", "Cancel"};
 
-// One window on a config.ini of its own, with one vault open.
-struct TFixture
+// The window with one vault open.
+struct TVaultOnDisk : TWindowFixture
 {
-    QTemporaryDir dir;
-    TScriptedPlatform platform;
-    std::unique_ptr<TMainForm> form;
-    QString vault = dir.filePath(QStringLiteral("Vault.kvf"));
+    QString vault = VaultPath();
 
-    TMainForm &Start(const QByteArray &config = QByteArray())
-    {
-        if (!config.isEmpty() && !WriteBytes(dir.filePath(QStringLiteral("config.ini")), config))
-            qWarning("config.ini not written");
-        form = std::make_unique<TMainForm>(platform, dir.filePath(QStringLiteral("config.ini")));
-        form->State().NewFileKdf = MinKdfParams;
-        form->show();
-        return *form;
-    }
-    TAppState &State() { return form->State(); }
-
-    void Activate(const QString &name)
-    {
-        if (auto *item = form->findChild<QAction *>(name)) {
-            QVERIFY2(item->isEnabled(), qPrintable(name));
-            item->trigger();
-            return;
-        }
-        auto *widget = form->findChild<QWidget *>(name);
-        QVERIFY2(widget && widget->isVisible(), qPrintable(name));
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
     void Type(const QString &name, const QString &text)
     {
-        auto *edit = form->findChild<QLineEdit *>(name);
+        auto *edit = Find<QLineEdit>(name);
         QVERIFY2(edit && edit->isVisible(), qPrintable(name));
         edit->setText(text);
     }
@@ -99,12 +74,12 @@ struct TFixture
     {
         SaveFile(cont, TSecret(Pw), vault, Stamp, TFileFormat::Compatible());
         Open(vault, Pw);
-        QCOMPARE(State().CurrentFile, vault);
+        QCOMPARE(Session().CurrentFile(), vault);
     }
     // A change made in the window and not yet saved.
     void ChangeHere(const QString &name)
     {
-        TCont &cont = State().Cont;
+        TCont &cont = Session().Cont();
         cont.Group.append(TGroup{GetGroupId(cont), RootGroupId, name, QString(), false});
     }
 };
@@ -155,11 +130,11 @@ private slots:
         QFETCH(int, choice);
         QFETCH(QString, file);
         QFETCH(QString, window);
-        TFixture f;
-        f.Start();
+        TVaultOnDisk f;
+        f.StartActive();
         f.OpenVault();
         f.ChangeHere(QStringLiteral("Added here"));
-        const TCont mine = f.State().Cont;
+        const TCont mine = f.Session().Cont();
         TCont theirs = Named(QStringLiteral("Theirs"));
         SaveFile(theirs, TSecret(Pw), f.vault, Stamp, TFileFormat::Compatible());
 
@@ -184,14 +159,14 @@ private slots:
         QCOMPARE(f.platform.Notices, rekeyed ? QStringList{"Password changed successfully."} : QStringList());
         const QString password = rekeyed ? newPw : Pw;
         QCOMPARE(OnDisk(f.vault, password), file == u"mine" ? mine : theirs);
-        QCOMPARE(f.State().CurrentPassword.ToString(), password);
+        QCOMPARE(f.Session().CurrentPassword().ToString(), password);
         // Writing over it keeps what it held as the backup.
         if (file == u"mine")
             QCOMPARE(OnDisk(BackupFilePath(f.vault)), theirs);
         QCOMPARE(f.form->isVisible(), window != u"closed");
         if (window == u"closed")
             return;
-        QCOMPARE(f.State().Cont, window == u"mine" ? mine : theirs);
+        QCOMPARE(f.Session().Cont(), window == u"mine" ? mine : theirs);
         if (window == u"theirs")
             QCOMPARE(f.form->windowTitle(), QStringLiteral("Vault.kvf \u2013 Kestrova Password Manager"));
 
@@ -201,7 +176,7 @@ private slots:
         f.platform.Choices.enqueue(1);
         f.Activate(QStringLiteral("Item13"));
         QCOMPARE(f.platform.Questions.size(), asksAgain ? 2 : 1);
-        QCOMPARE(OnDisk(f.vault, password), f.State().Cont);
+        QCOMPARE(OnDisk(f.vault, password), f.Session().Cont());
     }
 
     // The other program gave the file a new password: this one no longer
@@ -209,18 +184,18 @@ private slots:
     // stays a change on disk for the next save.
     void reloadAfterNewPassword()
     {
-        TFixture f;
-        f.Start();
+        TVaultOnDisk f;
+        f.StartActive();
         f.OpenVault();
         f.ChangeHere(QStringLiteral("Added here"));
-        const TCont mine = f.State().Cont;
+        const TCont mine = f.Session().Cont();
         TCont theirs = Named(QStringLiteral("Theirs"));
         SaveFile(theirs, TSecret(OtherPw), f.vault, Stamp, TFileFormat::Compatible());
 
         f.platform.Choices.enqueue(0);
         f.Activate(QStringLiteral("Item13"));
         QCOMPARE(f.platform.Notices, QStringList{"Incorrect password."});
-        QCOMPARE(f.State().Cont, mine);
+        QCOMPARE(f.Session().Cont(), mine);
         QCOMPARE(OnDisk(f.vault, OtherPw), theirs);
 
         f.platform.Choices.enqueue(2);
@@ -243,8 +218,8 @@ private slots:
     {
         QFETCH(int, choice);
         QFETCH(bool, written);
-        TFixture f;
-        f.Start();
+        TVaultOnDisk f;
+        f.StartActive();
         f.OpenVault();
         f.ChangeHere(QStringLiteral("Added here"));
         QVERIFY(QFile::rename(f.vault, f.vault + ".moved"));
@@ -258,15 +233,15 @@ private slots:
         QCOMPARE(f.platform.ChoiceButtons, (QList<QStringList>{{"Save again", "Cancel"}}));
         QCOMPARE(QFileInfo::exists(f.vault), written);
         if (written)
-            QCOMPARE(OnDisk(f.vault), f.State().Cont);
+            QCOMPARE(OnDisk(f.vault), f.Session().Cont());
     }
 
     // While the window has a vault open, kestrova-cli cannot write it, though
     // it can read it; once the window closes, it can.
     void cliRefusedWhileOpen()
     {
-        TFixture f;
-        f.Start();
+        TVaultOnDisk f;
+        f.StartActive();
         f.OpenVault();
         const QByteArray before = FileBytes(f.vault);
         QTemporaryDir config;
@@ -284,7 +259,7 @@ private slots:
         f.ChangeHere(QStringLiteral("Added here"));
         f.Activate(QStringLiteral("Item13"));
         QVERIFY(f.platform.Questions.isEmpty() && f.platform.Errors.isEmpty());
-        const TCont saved = f.State().Cont;
+        const TCont saved = f.Session().Cont();
         f.form->close();
         QCOMPARE(OnDisk(f.vault), saved);
 
@@ -297,8 +272,8 @@ private slots:
     // in the future); the window's own file opens again, keeping its lock.
     void openRefusedWhileLocked()
     {
-        TFixture f;
-        f.Start();
+        TVaultOnDisk f;
+        f.StartActive();
         f.OpenVault();
         const QString other = f.dir.filePath(QStringLiteral("Other.kvf"));
         TCont cont = Named(QStringLiteral("Other"));
@@ -306,16 +281,16 @@ private slots:
         TContainerLock holder;
         QCOMPARE(holder.Acquire(other), TContainerLock::TState::Held);
 
-        const TCont mine = f.State().Cont;
+        const TCont mine = f.Session().Cont();
         f.Open(other, OtherPw);
         QCOMPARE(f.platform.Errors,
                  QStringList{QStringLiteral("The file %1 is in use by another program.").arg(other)});
-        QCOMPARE(f.State().CurrentFile, f.vault);
-        QCOMPARE(f.State().Cont, mine);
+        QCOMPARE(f.Session().CurrentFile(), f.vault);
+        QCOMPARE(f.Session().Cont(), mine);
 
         f.Open(f.vault, Pw);
         QCOMPARE(f.platform.Errors.size(), 1);
-        QCOMPARE(f.State().CurrentFile, f.vault);
+        QCOMPARE(f.Session().CurrentFile(), f.vault);
         TContainerLock probe;
         QCOMPARE(probe.Acquire(f.vault), TContainerLock::TState::Busy);
 
@@ -340,10 +315,10 @@ private slots:
         QFETCH(QByteArray, config);
         QFETCH(bool, bak);
         QFETCH(int, inFolder);
-        TFixture f;
-        f.Start(config);
+        TVaultOnDisk f;
+        f.StartActive(QString::fromUtf8(config));
         f.OpenVault();
-        const TCont opened = f.State().Cont;
+        const TCont opened = f.Session().Cont();
         for (const char *name : {"First", "Second", "Third"}) {
             f.ChangeHere(QLatin1StringView(name));
             f.Activate(QStringLiteral("Item13"));
