@@ -33,6 +33,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -234,13 +235,20 @@ void TestMainForm::pagesBuiltOnFirstUse()
     QVERIFY(!form.findChild<TNewFilePage *>());
     QVERIFY(!form.findChild<TEditPage *>());
     QVERIFY(!form.findChild<TSystemPage *>());
+    QVERIFY(!form.findChild<TSettingPage *>());
     QCOMPARE(form.Pages().count(), 9);
 
-    // The first use builds the page in its place, in the language of the window.
+    // The first use builds the page in its place, in the language of the
+    // window, and tells so once.
+    QSignalSpy built(&form.Pages(), &TPageStack::built);
     Activate(f, QStringLiteral("Item42"));
     QCOMPARE(form.Pages().currentIndex(), int(TMainForm::AboutPage));
     QCOMPARE(form.Pages().currentWidget()->objectName(), QStringLiteral("About"));
     QCOMPARE(f.Find<QLabel>(QStringLiteral("VersionLabel"))->text(), QStringLiteral("Version 1.0"));
+    QCOMPARE(built.count(), 1);
+    QCOMPARE(built.constFirst().at(0).toInt(), int(TMainForm::AboutPage));
+    Activate(f, QStringLiteral("Item42"));
+    QCOMPARE(built.count(), 1);
 
     f.platform.Replies.enqueue(TReply::Yes);
     Activate(f, QStringLiteral("Item11"));
