@@ -11,6 +11,8 @@ PACKAGES=(
     nettle-dev libsodium-dev libxcb1-dev libxcb-xinput-dev libxcb-xtest0-dev
     fonts-dejavu-core fonts-liberation xvfb qt6-translations-l10n
     librsvg2-bin
+    # the fuzzing harnesses (tests/fuzz/run.sh): clang and its libFuzzer
+    clang libclang-rt-14-dev
     # the package and its checks (tools/package.sh, tools/check-package.sh)
     dpkg-dev file lintian desktop-file-utils appstream libxml2-utils man-db
     shared-mime-info xdg-utils libfile-mimeinfo-perl

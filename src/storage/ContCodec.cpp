@@ -26,6 +26,21 @@ void AppendNumber(QString &out, int32_t n)
     out += QLatin1StringView(digits, end.ptr - digits);
 }
 
+// The stamp ends at the first record separator, and the section at the next
+// section separator; a field separator is plain text there and is kept, so a
+// stamp reads back as it was read.
+void AppendStamp(QString &out, const QString &stamp)
+{
+    if (!stamp.contains(RecordSep) && !stamp.contains(SectionSep)) {
+        out += stamp;
+        return;
+    }
+    for (const QChar c : stamp) {
+        if (c != RecordSep && c != SectionSep)
+            out += c;
+    }
+}
+
 void AppendRecord(QString &out, int32_t id, int32_t link, const QString &first, const QString &second)
 {
     out += RecordSep;
@@ -162,7 +177,7 @@ QString ContToString(const TCont &cont)
         RecordsLength(cont.Group, [](const TGroup &g) { return g.Name.size() + g.Template.size(); }) +
         RecordsLength(cont.Account, [](const TAccount &a) { return a.Caption.size() + a.Note.size(); }) +
         RecordsLength(cont.AccountData, [](const TAccountData &d) { return d.Caption.size() + d.Text.size(); }));
-    AppendText(out, cont.DateTime);
+    AppendStamp(out, cont.DateTime);
     for (const TGroup &g : cont.Group)
         AppendRecord(out, g.Id, g.ParentId, g.Name, g.Template);
     out += SectionSep;
