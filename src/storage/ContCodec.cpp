@@ -82,6 +82,18 @@ public:
         }
     }
 
+    // The stamp ends at the first record separator, and its section at the
+    // next section separator; a field separator is plain text there and is
+    // kept, so a stamp reads back as it was read.
+    void Stamp(const QString &stamp)
+    {
+        for (const QChar c : stamp) {
+            const char16_t unit = c.unicode();
+            if (unit != RecordUnit && unit != SectionUnit)
+                *m_at++ = unit;
+        }
+    }
+
     void Record(int32_t id, int32_t link, const QString &first, const QString &second)
     {
         Unit(RecordUnit);
@@ -257,7 +269,7 @@ QString ContToString(const TCont &cont)
     QString out(length, Qt::Uninitialized);
     char16_t *const start = reinterpret_cast<char16_t *>(out.data());
     TTextWriter w(start);
-    w.Text(cont.DateTime);
+    w.Stamp(cont.DateTime);
     for (const TGroup &g : cont.Group)
         w.Record(g.Id, g.ParentId, g.Name, g.Template);
     w.Unit(SectionUnit);
