@@ -178,11 +178,13 @@ int32_t InsertGroup(TCont &cont, int32_t parentId, const QString &name)
 
 bool UpdateGroup(TCont &cont, int32_t groupId, const QString &name, const QString &templ)
 {
+    return UpdateGroupAt(cont, FindGroupIndex(cont, groupId), groupId, name, templ);
+}
+
+bool UpdateGroupAt(TCont &cont, qsizetype index, int32_t groupId, const QString &name, const QString &templ)
+{
     const QString cleanName = StripSeparatorChars(name);
-    if (groupId <= 0 || groupId == RootGroupId || cleanName.isEmpty())
-        return false;
-    const qsizetype index = FindGroupIndex(cont, groupId);
-    if (index < 0)
+    if (groupId <= 0 || groupId == RootGroupId || cleanName.isEmpty() || index < 0)
         return false;
     TGroup &group = cont.Group[index];
     group.Name = cleanName;
