@@ -303,11 +303,14 @@ QList<TAccountRow> TProfileIndex::RowsWhere(const std::vector<char> &groupIn, co
                                             const std::vector<char> &pathHit) const
 {
     std::vector<uint32_t> shown;
+    shown.reserve(m_rowSlot.size());
     for (size_t r = 0; r < m_rowSlot.size(); ++r) {
         const uint32_t slot = m_rowSlot[r];
         if (groupIn[m_groupKey[r]] && (slotHit[slot] || pathHit[m_slotGroupKey[slot]]))
             shown.push_back(uint32_t(r));
     }
+    if (shown.size() == m_rowSlot.size())
+        return m_rows; // shared, not copied
     QList<TAccountRow> rows;
     rows.reserve(qsizetype(shown.size()));
     for (size_t i = 0; i < shown.size(); ++i) {
