@@ -87,26 +87,6 @@ TCont ScaleVault(int profiles, int groups)
     return cont;
 }
 
-// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
-long StatusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
-// Resident memory of this process in KiB.
-long RssKb()
-{
-    return StatusKb("VmRSS");
-}
-
 // Starts the high-water mark of the resident memory afresh from the present.
 bool ResetPeak()
 {

@@ -297,6 +297,7 @@ void TProfileIndex::Prepare(TFindScope scope)
         };
         m_nameStart = foldRuns(grow, qsizetype(slotCount) * 32 + 1, name, caption);
         m_names.resize(static_cast<size_t>(m_nameStart.back()));
+        m_names.shrink_to_fit();
     }
 
     if (scope == TFindScope::NamesAndValues && m_valueStart.empty()) {
