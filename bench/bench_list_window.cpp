@@ -12,6 +12,7 @@
 #include "app/MainForm.h"
 #include "profiles/AccountGridWidget.h"
 #include "profiles/ListPage.h"
+#include "storage/Session.h"
 #include "support/ScriptedPlatform.h"
 
 #include <QApplication>
@@ -40,38 +41,42 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     TScriptedPlatform platform;
     TMainForm form(platform, dir.filePath(QStringLiteral("config.ini")));
-    form.State().Cont = LargeVault(3000);
-    form.CreateGroupTree();
+    TSession &session = form.Session();
+    // Both group trees stand, as they do once the window has been painted.
+    form.BuildAllPages();
+    // Opened without a file: nothing is saved.
+    session.Open(LargeVault(3000), QString(), TSecret(), TFileFormat());
     form.show();
-    form.ShowAccountList();
+    auto *list = form.Page<TListPage>(TMainForm::ListPage);
+    list->ShowAccountList();
     QApplication::processEvents();
-    TAccountGrid *grid = form.List->AccountGrid;
+    TAccountGrid *grid = list->AccountGrid;
 
     std::printf("Vault: %lld groups, %lld profiles; the root lists %d rows; grid %d x %d px\n",
-                static_cast<long long>(form.State().Cont.Group.size()),
-                static_cast<long long>(form.State().Cont.Account.size()), grid->RowCount(), grid->viewport()->width(),
+                static_cast<long long>(session.Cont().Group.size()),
+                static_cast<long long>(session.Cont().Account.size()), grid->RowCount(), grid->viewport()->width(),
                 grid->viewport()->height());
     std::printf("Median of %d runs; budget of one frame %.1f ms\n\n", runs, FrameBudgetMs);
 
-    const double refill = MedianMs(runs, [&] { form.ShowAccountGrid(RootGroupId); });
+    const double refill = MedianMs(runs, [&] { list->ShowAccountGrid(RootGroupId); });
     Line("ShowAccountGrid(root)", refill);
     const double shown = MedianMs(runs, [&] {
-        form.ShowAccountGrid(RootGroupId);
+        list->ShowAccountGrid(RootGroupId);
         QApplication::processEvents(); // the grid's deferred layout
         grid->viewport()->repaint();
     });
     Line("ShowAccountGrid(root), laid out and painted", shown);
     Line("ShowAccountGrid(group 2 and below), laid out and painted", MedianMs(runs, [&] {
-             form.ShowAccountGrid(2);
+             list->ShowAccountGrid(2);
              QApplication::processEvents();
              grid->viewport()->repaint();
          }));
     // The rebuild selects the root in TreeView1, which refills the root's list too.
     const double trees = MedianMs(runs, [&] {
-        form.CreateGroupTree();
+        session.NotifyGroupsChanged();
         QApplication::processEvents();
     });
-    Line("CreateGroupTree (200 groups, with the root's list refill)", trees);
+    Line("group trees rebuilt (200 groups, with the root's list refill)", trees);
 
     const bool within = shown < FrameBudgetMs && trees < FrameBudgetMs;
     std::printf("\nRefill of the root list, shown: %.3f ms; tree rebuild: %.3f ms; %s the 1/60 s budget\n", shown,

@@ -4,6 +4,7 @@
 #include "groups/AddPage.h"
 #include "groups/GroupTreeWidget.h"
 #include "model/Records.h"
+#include "profiles/AccountSave.h"
 #include "profiles/EditPage.h"
 #include "profiles/ListPage.h"
 #include "profiles/PasswordGenerator.h"
@@ -107,31 +108,32 @@ struct TEditorWindow : TWindowFixture
         return *form;
     }
 
-    TEditPage &Editor() const { return *form->Edit; }
+    TEditPage &Editor() const { return *EditPage(); }
     QLineEdit *Cap(int row) const { return Editor().Row(row)->EditCap; }
     QLineEdit *Val(int row) const { return Editor().Row(row)->EditText; }
-    int LastRow() const { return form->State().LastRow; }
+    int LastRow() const { return Editor().Form()->LastRow(); }
     bool BackIcon() const { return BackIconShown(); }
     bool ToolBarShown() const { return Editor().PanelAct->isVisible(); }
     // The profile in edit mode, as the list's edit command opens it.
     void Edit(int32_t accountId)
     {
-        form->State().CurAccountId = accountId;
-        form->SetEditMode(TEditMode::Edit);
+        Session().SetCurAccountId(accountId);
+        Editor().SetEditMode(TEditMode::Edit);
     }
 
     void View(int32_t accountId)
     {
-        form->State().CurAccountId = accountId;
-        form->SetViewMode();
+        Session().SetCurAccountId(accountId);
+        Editor().SetViewMode();
     }
 
     // A new profile in a group, picked on the page Add as a user picks it.
     void New(int32_t groupId)
     {
-        form->ShowSelectGroup();
-        form->Add->TreeView3->setCurrentItem(form->GetNodeBySelIndex(form->Add->TreeView3, groupId));
-        QTest::mouseClick(form->Add->SpeedButton18, Qt::LeftButton);
+        TAddPage *add = AddPage();
+        add->ShowSelectGroup();
+        add->TreeView3->setCurrentItem(add->TreeView3->GetNodeBySelIndex(groupId));
+        QTest::mouseClick(add->SpeedButton18, Qt::LeftButton);
     }
 
     void Focus(QWidget *w) const
@@ -368,7 +370,7 @@ void TestGuiEditor::highlightFollowsFocus()
     for (const auto &[name, row] : clicks) {
         f.Click(f.Editor().findChild<QWidget *>(name));
         QCOMPARE(QApplication::focusWidget()->objectName(), name);
-        QCOMPARE(f.form->GetRowFocusId(), row);
+        QCOMPARE(f.Editor().GetRowFocusId(), row);
         QCOMPARE(f.ToolBarShown(), row > 0);
         for (int n = 1; n <= TEditPage::FieldRows; ++n) {
             const QColor expected = n == row ? Grey : White;
@@ -405,7 +407,7 @@ void TestGuiEditor::viewMode()
     QCOMPARE(f.Title(), title);
     QVERIFY(f.BackIcon());
     CheckRows(f, captions, values);
-    QCOMPARE(f.Editor().EditText0->text(), f.form->GetAccount(account).Caption);
+    QCOMPARE(f.Editor().EditText0->text(), GetAccount(f.Session().Cont(), account).Caption);
     QVERIFY(f.Editor().Panel3->isHidden());
     QCOMPARE(QApplication::focusWidget(), f.form->findChild<QWidget *>(QStringLiteral("TitlePanel")));
     QVERIFY(f.Editor().EditText0->isReadOnly());
@@ -466,24 +468,24 @@ void TestGuiEditor::newProfile()
     TMainForm &form = f.Start(Base(), config);
     // A profile seen before leaves nothing behind.
     f.Edit(5);
-    form.State().CurGroupId = 0;
+    form.Session().SetCurGroupId(0);
 
-    form.ShowSelectGroup();
+    f.AddPage()->ShowSelectGroup();
     QCOMPARE(f.Page(), QStringLiteral("Add"));
     QCOMPARE(f.Title(), QStringLiteral("New account : Select group"));
     QVERIFY(!f.BackIcon());
-    QCOMPARE(form.State().CurAccountId, 0);
-    QCOMPARE(form.State().CurGroupId, 1);
-    QCOMPARE(TGroupTree::GroupId(form.Add->TreeView3->currentItem()), 1);
-    QCOMPARE(form.Add->SelectGroupLabel->text(), QStringLiteral("Account without group"));
-    QVERIFY(form.Add->EditGroupPanel->isHidden());
+    QCOMPARE(form.Session().CurAccountId(), 0);
+    QCOMPARE(form.Session().CurGroupId(), 1);
+    QCOMPARE(TGroupTree::GroupId(f.AddPage()->TreeView3->currentItem()), 1);
+    QCOMPARE(f.AddPage()->SelectGroupLabel->text(), QStringLiteral("Account without group"));
+    QVERIFY(f.AddPage()->EditGroupPanel->isHidden());
 
     f.New(group);
     QCOMPARE(f.Page(), QStringLiteral("Edit"));
     QCOMPARE(f.Title(), title);
     QVERIFY(!f.BackIcon());
-    QCOMPARE(form.State().CurGroupId, curGroupId);
-    QCOMPARE(form.State().CurAccountId, 0);
+    QCOMPARE(form.Session().CurGroupId(), curGroupId);
+    QCOMPARE(form.Session().CurAccountId(), 0);
     QVERIFY(f.Editor().EditLook());
     QVERIFY(f.Editor().EditText0->text().isEmpty());
     QVERIFY(f.Editor().EditText100->toPlainText().isEmpty());
@@ -533,17 +535,17 @@ void TestGuiEditor::saveNewProfile()
     expected.Account.append(TAccount{8, storedGroup, "Router", "abc\r\n"});
     expected.AccountData.append(F(7, 8, "Login", "admin"));
     expected.AccountData.append(F(8, 8, "", "secret"));
-    QCOMPARE(form.State().Cont.Account, expected.Account);
-    QCOMPARE(form.State().Cont.AccountData, expected.AccountData);
+    QCOMPARE(form.Session().Cont().Account, expected.Account);
+    QCOMPARE(form.Session().Cont().AccountData, expected.AccountData);
     const TCont saved = f.Saved();
     QCOMPARE(saved.Account, expected.Account);
     QCOMPARE(saved.AccountData, expected.AccountData);
 
     // The list of the profile's group is shown.
     QCOMPARE(f.Page(), QStringLiteral("List"));
-    QCOMPARE(form.List->TreeView1->currentItem()->text(0), node);
+    QCOMPARE(f.ListPage()->TreeView1->currentItem()->text(0), node);
     QCOMPARE(f.Title(), node);
-    QVERIFY(form.State().GridRow.contains(8));
+    QVERIFY(f.ListPage()->GridRow().contains(8));
 }
 
 void TestGuiEditor::saveEditedProfile()
@@ -551,7 +553,7 @@ void TestGuiEditor::saveEditedProfile()
     // The note row is hidden, but the note stays the profile's.
     TEditorWindow f;
     TMainForm &form = f.Start(Base(), DefaultConfig + QStringLiteral("6=0\n"));
-    form.State().CurGroupId = 1;
+    form.Session().SetCurGroupId(1);
     f.Edit(5);
     QCOMPARE(f.Title(), QStringLiteral("Editing account"));
     QVERIFY(f.BackIcon());
@@ -571,14 +573,14 @@ void TestGuiEditor::saveEditedProfile()
     expected.AccountData[1] = F(7, 5, "Login", "jane");
     expected.AccountData[3] = F(8, 5, "Site", "https://mail.example.com");
     expected.AccountData[4] = TAccountData{};
-    QCOMPARE(form.State().Cont.Account, expected.Account);
-    QCOMPARE(form.State().Cont.AccountData, expected.AccountData);
+    QCOMPARE(form.Session().Cont().Account, expected.Account);
+    QCOMPARE(form.Session().Cont().AccountData, expected.AccountData);
     QCOMPARE(f.Saved().AccountData, expected.AccountData);
     QCOMPARE(f.Saved().Account, expected.Account);
     // The profile's own group is selected again, whatever the tree showed before.
     QCOMPARE(f.Page(), QStringLiteral("List"));
-    QCOMPARE(TGroupTree::GroupId(form.List->TreeView1->currentItem()), 2);
-    QCOMPARE(form.State().CurGroupId, 2);
+    QCOMPARE(TGroupTree::GroupId(f.ListPage()->TreeView1->currentItem()), 2);
+    QCOMPARE(form.Session().CurGroupId(), 2);
 }
 
 void TestGuiEditor::saveRefused_data()
@@ -607,7 +609,7 @@ void TestGuiEditor::saveRefused()
     QTest::mouseClick(f.Editor().Image12, Qt::LeftButton);
 
     QCOMPARE(f.platform.Notices, notices);
-    QCOMPARE(form.State().Cont, Base());
+    QCOMPARE(form.Session().Cont(), Base());
     QVERIFY(!QFile::exists(f.VaultPath()));
     QCOMPARE(f.Page(), QStringLiteral("Edit"));
     QCOMPARE(f.Val(1)->text(), QStringLiteral("admin"));
@@ -645,7 +647,7 @@ void TestGuiEditor::longTextsSurviveViewAndSave()
     QCOMPARE(saved.AccountData.mid(6), fields);
 
     // Typed text still stops at the limit of the box.
-    form.State().CurAccountId = 0;
+    form.Session().SetCurAccountId(0);
     f.New(3);
     f.Click(f.Val(1));
     QTest::keyClicks(f.Val(1), QString(130, u'x'));
@@ -668,7 +670,7 @@ void TestGuiEditor::separatorCharsNeverReachTheFile()
     const TCont saved = f.Saved();
     const TAccount profile{8, 3, "Router", "note\r\n"};
     const QList<TAccountData> fields{F(7, 8, "Login", "admin"), F(8, 8, "Password", "")};
-    QCOMPARE(saved.Account, form.State().Cont.Account);
+    QCOMPARE(saved.Account, form.Session().Cont().Account);
     QCOMPARE(saved.Account.last(), profile);
     QCOMPARE(saved.AccountData.mid(6), fields);
 }
@@ -700,7 +702,7 @@ void TestGuiEditor::generatePassword()
 
     // Without a focused row the command does nothing.
     f.Focus(f.Val(0));
-    form.Image6Click();
+    f.Editor().Image6Click();
     QVERIFY(f.platform.Questions.isEmpty());
 
     // The options as they stand when the button is pressed, applied or not.
@@ -767,7 +769,7 @@ void TestGuiEditor::doubleClickCopiesAndOpens()
     QCOMPARE(f.Val(12)->selectedText(), value);
     QCOMPARE(f.platform.OpenedUrls, opened.isEmpty() ? QStringList{} : QStringList{opened});
     QCOMPARE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), !opened.isEmpty());
-    QCOMPARE(form.ClipboardTimer->isActive(), !value.isEmpty());
+    QCOMPARE(f.Editor().ClipboardTimer->isActive(), !value.isEmpty());
     CheckRows(f, captions, values);
 }
 
@@ -794,7 +796,7 @@ void TestGuiEditor::clipboardClearedLater()
     QCOMPARE(f.platform.Clipboard, QStringLiteral("pw1"));
     QTimer *timer = form.findChild<QTimer *>(QStringLiteral("ClipboardTimer"));
     QVERIFY(timer && timer->isActive() && timer->isSingleShot());
-    QCOMPARE(timer->interval(), TMainForm::ClipboardClearDelay);
+    QCOMPARE(timer->interval(), TEditPage::ClipboardClearDelay);
     // Not at once: the user has the time to paste it.
     QTest::qWait(50);
     QCOMPARE(f.platform.Clipboard, QStringLiteral("pw1"));
@@ -849,7 +851,7 @@ void TestGuiEditor::saveTemplate()
     TEditorWindow f;
     TMainForm &form = f.Start(Base());
     if (account > 0) {
-        form.State().CurGroupId = group;
+        form.Session().SetCurGroupId(group);
         f.Edit(account);
     } else {
         f.New(group);
@@ -871,9 +873,9 @@ void TestGuiEditor::saveTemplate()
                 g.Template = templateText;
         }
     }
-    QCOMPARE(form.State().Cont.Group, expected.Group);
-    QCOMPARE(form.State().Cont.Account, expected.Account);
-    QCOMPARE(form.State().Cont.AccountData, expected.AccountData);
+    QCOMPARE(form.Session().Cont().Group, expected.Group);
+    QCOMPARE(form.Session().Cont().Account, expected.Account);
+    QCOMPARE(form.Session().Cont().AccountData, expected.AccountData);
     QCOMPARE(QFile::exists(f.VaultPath()), changedGroup > 0);
     if (changedGroup > 0)
         QCOMPARE(f.Saved().Group, expected.Group);
@@ -923,7 +925,7 @@ void TestGuiEditor::rowMenu()
     QCOMPARE(f.Val(0)->text(), expected);
     QCOMPARE(f.platform.Questions, questions);
     QCOMPARE(f.platform.Notices, notices);
-    QCOMPARE(form.State().Cont, Base());
+    QCOMPARE(form.Session().Cont(), Base());
 }
 
 QTEST_MAIN(TestGuiEditor)

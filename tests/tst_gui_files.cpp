@@ -5,6 +5,7 @@
 
 #include "app/MainForm.h"
 #include "model/Records.h"
+#include "profiles/ListPage.h"
 #include "storage/ContainerFile.h"
 #include "storage/LegacyCipher.h"
 
@@ -37,6 +38,7 @@
 
 #include <sys/stat.h>
 
+#include "support/NewPasswordCases.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
@@ -178,7 +180,7 @@ bool Opens(const QString &path, const QString &password)
 // The window with the ways a user opens and creates containers.
 struct TVaultWindow : TWindowFixture
 {
-    TAppState &State() { return form->State(); }
+    TSession &State() const { return Session(); }
     QLineEdit *Edit(const QString &name) const { return Find<QLineEdit>(name); }
     bool ContainerMenus() const
     {
@@ -216,7 +218,7 @@ struct TVaultWindow : TWindowFixture
         TypeInto(QStringLiteral("Password2"), password);
         platform.SaveFileNames.enqueue(path);
         Activate(QStringLiteral("SpeedButton15"));
-        QCOMPARE(State().CurrentFile, path);
+        QCOMPARE(State().CurrentFile(), path);
     }
 
     // A container file written by the core and opened through the window.
@@ -225,7 +227,7 @@ struct TVaultWindow : TWindowFixture
     {
         SaveFile(cont, TSecret(password), path, StartStamp, format);
         OpenThroughWindow(path, password);
-        QCOMPARE(State().CurrentFile, path);
+        QCOMPARE(State().CurrentFile(), path);
     }
 };
 
@@ -246,6 +248,8 @@ private slots:
     void openEndsMoveMode();
     void rekey_data();
     void rekey();
+    void newPasswordRule_data();
+    void newPasswordRule();
     void newFileQuestion_data();
     void newFileQuestion();
     void samples_data();
@@ -360,7 +364,7 @@ void TestGuiFiles::create()
     QCOMPARE(f.Edit(QStringLiteral("Password1"))->text(), fieldsKept ? password1 : QString());
     QCOMPARE(f.Edit(QStringLiteral("Password2"))->text(), fieldsKept ? password2 : QString());
 
-    const TAppState &state = form.State();
+    const TSession &state = form.Session();
     if (created) {
         // The core reader finds the begun container: the root group and the start stamp.
         TCont read;
@@ -369,10 +373,10 @@ void TestGuiFiles::create()
         QCOMPARE(read.Group.constFirst().Name, QStringLiteral("All groups"));
         QVERIFY(read.Account.isEmpty());
         QCOMPARE(read.DateTime, StartStamp);
-        QCOMPARE(read, state.Cont);
+        QCOMPARE(read, state.Cont());
         QCOMPARE(DiskBits(path), OwnerOnly);
-        QCOMPARE(state.CurrentFile, path);
-        QCOMPARE(state.CurrentPassword.ToString(), password1);
+        QCOMPARE(state.CurrentFile(), path);
+        QCOMPARE(state.CurrentPassword().ToString(), password1);
         QVERIFY2(f.ReadConfig().contains(QStringLiteral("FileName=") + path), qPrintable(f.ReadConfig()));
         QCOMPARE(form.windowTitle(), QStringLiteral("Vault.kvf \u2013 Kestrova Password Manager"));
         QCOMPARE(f.Page(), QStringLiteral("List"));
@@ -381,13 +385,13 @@ void TestGuiFiles::create()
         // The password can be typed again at open.
         f.StartActive();
         f.OpenThroughWindow(QString(), password1);
-        QCOMPARE(f.State().CurrentFile, path);
+        QCOMPARE(f.State().CurrentFile(), path);
         QVERIFY(f.platform.Notices.isEmpty());
     } else {
         QCOMPARE(FilesIn(f.dir.path()), QStringList{QStringLiteral("config.ini")});
         QCOMPARE(f.ReadConfig(), configBefore);
-        QVERIFY(state.CurrentFile.isEmpty());
-        QVERIFY(state.CurrentPassword.IsEmpty());
+        QVERIFY(state.CurrentFile().isEmpty());
+        QVERIFY(state.CurrentPassword().IsEmpty());
         QCOMPARE(form.windowTitle(), Product);
         QCOMPARE(f.Page(), QStringLiteral("NewFile"));
         QVERIFY(!f.ContainerMenus());
@@ -418,7 +422,7 @@ void TestGuiFiles::lifeOfAVault()
     QVERIFY(f.Edit(QStringLiteral("Password"))->text().isEmpty());
     QCOMPARE(f.Page(), QStringLiteral("OpenFile"));
     QCOMPARE(f.form->windowTitle(), Product);
-    QVERIFY(f.State().CurrentPassword.IsEmpty());
+    QVERIFY(f.State().CurrentPassword().IsEmpty());
     QVERIFY(!f.ContainerMenus());
 
     f.TypeInto(QStringLiteral("Password"), PasswordA);
@@ -440,11 +444,11 @@ void TestGuiFiles::lifeOfAVault()
     f.StartActive();
     f.OpenThroughWindow(QString(), PasswordA);
     QCOMPARE(f.platform.Notices, QStringList{WrongOrDamaged});
-    QVERIFY(f.State().CurrentPassword.IsEmpty());
+    QVERIFY(f.State().CurrentPassword().IsEmpty());
     f.TypeInto(QStringLiteral("Password"), PasswordNew);
     f.Activate(QStringLiteral("SpeedButton14"));
     QCOMPARE(f.platform.Notices, QStringList{WrongOrDamaged});
-    QCOMPARE(f.State().CurrentPassword.ToString(), PasswordNew);
+    QCOMPARE(f.State().CurrentPassword().ToString(), PasswordNew);
     QCOMPARE(f.Page(), QStringLiteral("List"));
 }
 
@@ -505,8 +509,8 @@ void TestGuiFiles::lastPathAtStart()
     f.Activate(QStringLiteral("SpeedButton14"));
     QCOMPARE(f.platform.Notices, Msgs(notices));
     if (notices.isEmpty()) {
-        QCOMPARE(f.State().CurrentFile, path);
-        QCOMPARE(f.State().Cont, ReadCont(path, PasswordA));
+        QCOMPARE(f.State().CurrentFile(), path);
+        QCOMPARE(f.State().Cont(), ReadCont(path, PasswordA));
     } else {
         QCOMPARE(f.Page(), QStringLiteral("OpenFile"));
         QCOMPARE(f.Edit(QStringLiteral("Password"))->text(), PasswordA);
@@ -554,8 +558,8 @@ void TestGuiFiles::openAnotherFile()
     const QString pathB = f.Path(QStringLiteral("B.kvf"));
     TMainForm &form = f.StartActive();
     f.OpenSample(pathA, PasswordA);
-    TAppState &state = form.State();
-    const TCont contA = state.Cont;
+    TSession &state = form.Session();
+    const TCont contA = state.Cont();
     const QString configA = f.ReadConfig();
 
     if (other == u"container" || other == u"deleted" || other == u"not opened") {
@@ -604,9 +608,9 @@ void TestGuiFiles::openAnotherFile()
     }
     QVERIFY(f.ContainerMenus());
     if (opens) {
-        QCOMPARE(state.Cont, ReadCont(pathB, PasswordB));
-        QCOMPARE(state.CurrentFile, pathB);
-        QCOMPARE(state.CurrentPassword.ToString(), PasswordB);
+        QCOMPARE(state.Cont(), ReadCont(pathB, PasswordB));
+        QCOMPARE(state.CurrentFile(), pathB);
+        QCOMPARE(state.CurrentPassword().ToString(), PasswordB);
         QCOMPARE(form.windowTitle(), Caption(pathB));
         QVERIFY2(f.ReadConfig().contains(QStringLiteral("FileName=") + pathB), qPrintable(f.ReadConfig()));
         QCOMPARE(f.Page(), QStringLiteral("List"));
@@ -614,9 +618,9 @@ void TestGuiFiles::openAnotherFile()
     } else {
         // Everything of the open container stays: container, file, password,
         // caption, the last path and the screen.
-        QCOMPARE(state.Cont, contA);
-        QCOMPARE(state.CurrentFile, pathA);
-        QCOMPARE(state.CurrentPassword.ToString(), PasswordA);
+        QCOMPARE(state.Cont(), contA);
+        QCOMPARE(state.CurrentFile(), pathA);
+        QCOMPARE(state.CurrentPassword().ToString(), PasswordA);
         QCOMPARE(form.windowTitle(), Caption(pathA));
         QCOMPARE(f.ReadConfig(), configA);
         if (other == u"not opened") {
@@ -630,8 +634,8 @@ void TestGuiFiles::openAnotherFile()
     }
 
     // Save File and the closing save go to the open container's own file, with its own password.
-    state.Cont.Group.append(TGroup{GetGroupId(state.Cont), RootGroupId, QStringLiteral("Added"), QString(), false});
-    const TCont changed = state.Cont;
+    state.Cont().Group.append(TGroup{GetGroupId(state.Cont()), RootGroupId, QStringLiteral("Added"), QString(), false});
+    const TCont changed = state.Cont();
     f.Activate(QStringLiteral("Item13"));
     const QString savedTo = opens ? pathB : pathA;
     QCOMPARE(ReadCont(savedTo, opens ? PasswordB : PasswordA), changed);
@@ -651,15 +655,15 @@ void TestGuiFiles::openEndsMoveMode()
     TCont b = OtherCont();
     b.Account.append(TAccount{2, 1, QStringLiteral("Bank"), QString()});
     SaveFile(b, TSecret(PasswordB), pathB, StartStamp, TFileFormat::Compatible());
-    form.StartMoveMode();
-    QCOMPARE(form.State().Mode, 1);
+    f.ListPage()->StartMoveMode();
+    QCOMPARE(f.ListPage()->Mode(), TListMode::Moving);
     f.platform.Replies.enqueue(TReply::Yes);
 
     f.OpenThroughWindow(pathB, PasswordB);
 
     QVERIFY(f.platform.Questions.isEmpty());
-    QCOMPARE(form.State().Mode, 0);
-    QCOMPARE(form.State().Cont, ReadCont(pathB, PasswordB));
+    QCOMPARE(f.ListPage()->Mode(), TListMode::Normal);
+    QCOMPARE(form.Session().Cont(), ReadCont(pathB, PasswordB));
 }
 
 void TestGuiFiles::rekey_data()
@@ -722,18 +726,81 @@ void TestGuiFiles::rekey()
 
     if (rekeyed) {
         // The same container, stamp and content, under the new password only.
-        QCOMPARE(ReadCont(path, password21), form.State().Cont);
+        QCOMPARE(ReadCont(path, password21), form.Session().Cont());
         QVERIFY(!Opens(path, PasswordA));
-        QCOMPARE(form.State().CurrentPassword.ToString(), password21);
+        QCOMPARE(form.Session().CurrentPassword().ToString(), password21);
         // The new password opens the file in the window.
         f.StartActive();
         f.OpenThroughWindow(QString(), password21);
         QVERIFY(f.platform.Notices.isEmpty());
-        QCOMPARE(f.State().CurrentFile, path);
+        QCOMPARE(f.State().CurrentFile(), path);
     } else {
         QCOMPARE(ReadBytes(path), before);
-        QCOMPARE(form.State().CurrentPassword.ToString(), PasswordA);
+        QCOMPARE(form.Session().CurrentPassword().ToString(), PasswordA);
     }
+}
+
+// The rule for a new password is kestrova-cli's: the same cases as there,
+// through the change-password page and the new-file page. The window asks
+// before it takes a short one.
+void TestGuiFiles::newPasswordRule_data()
+{
+    AddNewPasswordCases();
+}
+
+void TestGuiFiles::newPasswordRule()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, confirmation);
+    QFETCH(TNewPasswordCheck, check);
+
+    QList<int> notices; // of either page
+    switch (check) {
+    case TNewPasswordCheck::BothEmpty:
+        notices = {26};
+        break;
+    case TNewPasswordCheck::Differ:
+        notices = {27};
+        break;
+    case TNewPasswordCheck::TooLong:
+        notices = {TooLongNotice};
+        break;
+    case TNewPasswordCheck::Short:
+    case TNewPasswordCheck::Ok:
+        break;
+    }
+    const bool taken = notices.isEmpty();
+    const QStringList asked = check == TNewPasswordCheck::Short ? QStringList{Msg(28)} : QStringList{};
+
+    TVaultWindow f;
+    const QString path = f.Path(QStringLiteral("Vault.kvf"));
+    f.StartActive();
+    f.OpenSample(path, PasswordA);
+    f.Activate(QStringLiteral("Item32"));
+    TypeText(f.Edit(QStringLiteral("Password21")), password);
+    TypeText(f.Edit(QStringLiteral("Password22")), confirmation);
+    f.platform.Replies.enqueue(TReply::Yes);
+    f.Activate(QStringLiteral("SpeedButton19"));
+    QCOMPARE(f.platform.Questions, asked);
+    QCOMPARE(f.platform.Notices, taken ? Msgs({30}) : Msgs(notices));
+    QVERIFY(Opens(path, taken ? password : PasswordA));
+
+    f.platform.Questions.clear();
+    f.platform.Notices.clear();
+    const QString created = f.Path(QStringLiteral("New.kvf"));
+    f.platform.Replies.enqueue(TReply::Yes);
+    f.Activate(QStringLiteral("Item11"));
+    TypeText(f.Edit(QStringLiteral("Password1")), password);
+    TypeText(f.Edit(QStringLiteral("Password2")), confirmation);
+    f.platform.Replies.enqueue(TReply::Yes);
+    f.platform.SaveFileNames.enqueue(created);
+    f.Activate(QStringLiteral("SpeedButton15"));
+    QCOMPARE(f.platform.Questions, QStringList{NewFileQuestion} + asked);
+    QCOMPARE(f.platform.Notices, Msgs(notices));
+    QCOMPARE(QFileInfo::exists(created), taken);
+    if (taken)
+        QVERIFY(Opens(created, password));
+    QVERIFY(f.platform.Errors.isEmpty());
 }
 
 void TestGuiFiles::newFileQuestion_data()
@@ -752,10 +819,13 @@ void TestGuiFiles::newFileQuestion()
     const QString path = f.Path(QStringLiteral("Vault.kvf"));
     TMainForm &form = f.StartActive();
     f.OpenSample(path, PasswordA);
-    TAppState &state = form.State();
+    // Both group trees stand, showing the container.
+    form.BuildAllPages();
+    TSession &state = form.Session();
     // A change not yet saved: only the closing save would write it.
-    state.Cont.Group.append(TGroup{GetGroupId(state.Cont), RootGroupId, QStringLiteral("Unsaved"), QString(), false});
-    const TCont changed = state.Cont;
+    state.Cont().Group.append(
+        TGroup{GetGroupId(state.Cont()), RootGroupId, QStringLiteral("Unsaved"), QString(), false});
+    const TCont changed = state.Cont();
     const QByteArray bytes = ReadBytes(path);
     const QString configBefore = f.ReadConfig();
 
@@ -766,24 +836,24 @@ void TestGuiFiles::newFileQuestion()
     QCOMPARE(form.windowTitle(), Caption(path));
     QVERIFY(f.ContainerMenus());
     if (reply != TReply::Yes) {
-        QCOMPARE(state.Cont, changed);
-        QCOMPARE(state.CurrentFile, path);
-        QCOMPARE(state.CurrentPassword.ToString(), PasswordA);
+        QCOMPARE(state.Cont(), changed);
+        QCOMPARE(state.CurrentFile(), path);
+        QCOMPARE(state.CurrentPassword().ToString(), PasswordA);
         QCOMPARE(f.Page(), QStringLiteral("List"));
         f.Close();
         QCOMPARE(ReadCont(path, PasswordA), changed);
         return;
     }
     QCOMPARE(f.Page(), QStringLiteral("NewFile"));
-    QVERIFY(state.CurrentFile.isEmpty());
-    QVERIFY(state.CurrentPassword.IsEmpty());
+    QVERIFY(state.CurrentFile().isEmpty());
+    QVERIFY(state.CurrentPassword().IsEmpty());
     // A create whose dialog is cancelled leaves no password behind either.
     f.TypeInto(QStringLiteral("Password1"), PasswordB);
     f.TypeInto(QStringLiteral("Password2"), PasswordB);
     f.platform.SaveFileNames.enqueue(QString());
     f.Activate(QStringLiteral("SpeedButton15"));
-    QVERIFY(state.CurrentFile.isEmpty());
-    QVERIFY(state.CurrentPassword.IsEmpty());
+    QVERIFY(state.CurrentFile().isEmpty());
+    QVERIFY(state.CurrentPassword().IsEmpty());
     // Nothing of the old container stays in the list or the trees: a stale
     // row would open an empty profile and save into the new container.
     for (const char *name : {"TreeView1", "TreeView3"}) {
@@ -800,14 +870,16 @@ void TestGuiFiles::newFileQuestion()
     f.Activate(QStringLiteral("SpeedButton19"));
     QCOMPARE(f.platform.Notices, Msgs({NoFileNotice}));
     QVERIFY(f.Edit(QStringLiteral("Password21"))->text().isEmpty());
-    QVERIFY(state.CurrentFile.isEmpty());
-    QVERIFY(state.CurrentPassword.IsEmpty());
+    QVERIFY(state.CurrentFile().isEmpty());
+    QVERIFY(state.CurrentPassword().IsEmpty());
     f.Activate(QStringLiteral("Item13"));
     // The forgotten container is not written, neither by Save File nor at close.
     f.Close();
     QCOMPARE(ReadBytes(path), bytes);
     QCOMPARE(f.ReadConfig(), configBefore);
-    QCOMPARE(FilesIn(f.dir.path()), (QStringList{QStringLiteral("Vault.kvf"), QStringLiteral("config.ini")}));
+    // The lock file of the container stays beside it: it is never deleted.
+    QCOMPARE(FilesIn(f.dir.path()), (QStringList{QStringLiteral("Vault.kvf"), QStringLiteral("Vault.kvf.lock"),
+                                                 QStringLiteral("config.ini")}));
 }
 
 void TestGuiFiles::samples_data()
@@ -855,7 +927,7 @@ void TestGuiFiles::samples()
     f.Activate(QStringLiteral("SpeedButton14"));
     QCOMPARE(f.platform.Notices, Msgs({25}));
     QVERIFY(f.platform.Errors.isEmpty());
-    QCOMPARE(form.State().Cont, expected);
+    QCOMPARE(form.Session().Cont(), expected);
     QCOMPARE(form.windowTitle(), Caption(path));
     QCOMPARE(f.Page(), QStringLiteral("List"));
     QCOMPARE(f.Title(), root);
@@ -888,7 +960,7 @@ void TestGuiFiles::exportText()
     const QString path = f.Path(QStringLiteral("Vault.kvf"));
     TMainForm &form = f.StartActive(QStringLiteral("[Interface]\nLanguage=") + lang + u'\n');
     f.OpenSample(path, PasswordA);
-    const TCont before = form.State().Cont;
+    const TCont before = form.Session().Cont();
     const QByteArray bytes = ReadBytes(path);
 
     f.Activate(QStringLiteral("Item14"));
@@ -905,7 +977,7 @@ void TestGuiFiles::exportText()
     // Consolas where installed, else an installed monospaced stand-in.
     QVERIFY(QFontDatabase::families().contains(memo->font().families().constFirst()));
     // The export changes neither the container nor its file.
-    QCOMPARE(form.State().Cont, before);
+    QCOMPARE(form.Session().Cont(), before);
     QCOMPARE(ReadBytes(path), bytes);
 
     // Switching the language leaves the text as it is; a new export takes the new words.
@@ -1016,9 +1088,10 @@ void TestGuiFiles::readOnlyFolder()
     const QString path = folder + QStringLiteral("/Vault.kvf");
     TMainForm &form = f.StartActive();
     f.OpenSample(path, PasswordA);
-    TAppState &state = form.State();
-    state.Cont.Group.append(TGroup{GetGroupId(state.Cont), RootGroupId, QStringLiteral("Unsaved"), QString(), false});
-    const TCont changed = state.Cont;
+    TSession &state = form.Session();
+    state.Cont().Group.append(
+        TGroup{GetGroupId(state.Cont()), RootGroupId, QStringLiteral("Unsaved"), QString(), false});
+    const TCont changed = state.Cont();
     const QByteArray bytes = ReadBytes(path);
 
     if (action == u"create") {
@@ -1076,15 +1149,15 @@ void TestGuiFiles::readOnlyFolder()
 
     if (action == u"create") {
         // Nothing of the new container became current.
-        QVERIFY(state.CurrentFile.isEmpty());
-        QVERIFY(state.CurrentPassword.IsEmpty());
+        QVERIFY(state.CurrentFile().isEmpty());
+        QVERIFY(state.CurrentPassword().IsEmpty());
         return;
     }
     // The change stays in memory, under the old file and password; the next
     // save that can write it does.
-    QCOMPARE(state.Cont, changed);
-    QCOMPARE(state.CurrentFile, path);
-    QCOMPARE(state.CurrentPassword.ToString(), PasswordA);
+    QCOMPARE(state.Cont(), changed);
+    QCOMPARE(state.CurrentFile(), path);
+    QCOMPARE(state.CurrentPassword().ToString(), PasswordA);
     if (action == u"export")
         QVERIFY(f.Find<QPlainTextEdit>(QStringLiteral("Memo1"))->document()->toRawText().contains(u"Bank"));
     f.Close();
@@ -1120,18 +1193,18 @@ void TestGuiFiles::laterStartOffersTheFile()
         f.OpenSample(pathA, PasswordA);
     const QString typed = QStringLiteral("half-typed name");
     if (before == u"editor") {
-        f.State().CurAccountId = f.State().Cont.Account.constFirst().Id;
+        f.State().SetCurAccountId(f.State().Cont().Account.constFirst().Id);
         f.Activate(QStringLiteral("Item22"));
         f.Edit(QStringLiteral("EditText0"))->clear();
         f.TypeInto(QStringLiteral("EditText0"), typed);
     }
-    const QString openBefore = f.State().CurrentFile;
+    const QString openBefore = f.State().CurrentFile();
 
     // As the running program hears it: a path relative to nothing, made absolute by the later start.
     form.OfferFile(withFile ? pathB : QString());
 
     QCOMPARE(f.Page(), page);
-    QCOMPARE(f.State().CurrentFile, openBefore); // offered, not opened
+    QCOMPARE(f.State().CurrentFile(), openBefore); // offered, not opened
     if (before == u"editor")
         QCOMPARE(f.Edit(QStringLiteral("EditText0"))->text(), typed);
     if (page != u"OpenFile")
@@ -1140,8 +1213,8 @@ void TestGuiFiles::laterStartOffersTheFile()
     QTRY_VERIFY(f.Edit(QStringLiteral("Password"))->hasFocus());
     f.TypeInto(QStringLiteral("Password"), PasswordB);
     f.Activate(QStringLiteral("SpeedButton14"));
-    QCOMPARE(f.State().CurrentFile, pathB);
-    QCOMPARE(f.State().Cont, ReadCont(pathB, PasswordB));
+    QCOMPARE(f.State().CurrentFile(), pathB);
+    QCOMPARE(f.State().Cont(), ReadCont(pathB, PasswordB));
 }
 
 QTEST_MAIN(TestGuiFiles)
@@ -1167,11 +1240,11 @@ void TestGuiFiles::newFileFormat()
 
     f.CreateThroughWindow(path, PasswordA, compatible);
     QCOMPARE(FormatOnDisk(path), std::optional(expected));
-    QCOMPARE(f.State().CurrentFormat, expected);
+    QCOMPARE(f.State().CurrentFormat(), expected);
     QCOMPARE(notice->isVisible(), compatible);
 
     // A change is saved in the same format, never converted silently.
-    f.State().Cont.Group.append(TGroup{2, 1, QStringLiteral("Mail"), QString(), false});
+    f.State().Cont().Group.append(TGroup{2, 1, QStringLiteral("Mail"), QString(), false});
     f.Activate(QStringLiteral("Item13"));
     QCOMPARE(FormatOnDisk(path), std::optional(expected));
     QCOMPARE(ReadCont(path, PasswordA).Group.size(), 2);
@@ -1213,7 +1286,7 @@ void TestGuiFiles::noticeFollowsTheOpenFile()
     f.OpenSample(strong, PasswordB, SampleCont(), TFileFormat::Strong(MinKdfParams));
     QVERIFY(!notice->isVisible());
     QVERIFY(!offered());
-    QCOMPARE(f.State().CurrentFormat, TFileFormat::Strong(MinKdfParams));
+    QCOMPARE(f.State().CurrentFormat(), TFileFormat::Strong(MinKdfParams));
 
     // A wrong password keeps the open file's notice as it is.
     f.OpenThroughWindow(old, PasswordB);
@@ -1251,7 +1324,7 @@ void TestGuiFiles::convertOnPasswordPage()
 
     TVaultWindow f;
     f.StartActive();
-    f.State().NewFileKdf = TKdfParams{2, 16 * KiB};
+    f.State().SetNewFileKdf(TKdfParams{2, 16 * KiB});
     const QString path = f.Path(QStringLiteral("Vault.kvf"));
     f.OpenSample(path, PasswordA, SampleCont(), before);
     const QByteArray bytesBefore = ReadBytes(path);
@@ -1265,9 +1338,9 @@ void TestGuiFiles::convertOnPasswordPage()
     QCOMPARE(f.platform.Notices, Msgs({30}));
 
     QCOMPARE(FormatOnDisk(path), std::optional(after));
-    QCOMPARE(f.State().CurrentFormat, after);
+    QCOMPARE(f.State().CurrentFormat(), after);
     QVERIFY(!Opens(path, PasswordA));
-    QCOMPARE(ReadCont(path, PasswordNew), f.State().Cont);
+    QCOMPARE(ReadCont(path, PasswordNew), f.State().Cont());
     if (after.IsStrong() && before.IsStrong()) // a fresh salt on re-key
         QVERIFY(ReadStrongHeader(ReadBytes(path)).Salt != ReadStrongHeader(bytesBefore).Salt);
     QCOMPARE(f.Find<QLabel>(QStringLiteral("FormatNotice"))->isVisible(), !after.IsStrong());

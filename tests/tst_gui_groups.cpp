@@ -27,6 +27,8 @@
 
 #include <memory>
 
+#include "support/TestFiles.h"
+
 using TReply = TScriptedPlatform::TReply;
 Q_DECLARE_METATYPE(TScriptedPlatform::TReply)
 
@@ -79,14 +81,17 @@ struct TGroupsWindow : TWindowFixture
 
     TCont Reopen() const { return ReadVault(); }
 
-    // Removes the container file: a command that saves writes it again.
-    void RemoveFile() const { QFile::remove(VaultPath()); }
-    bool Saved() const { return QFile::exists(VaultPath()); }
+    // Takes note of the container file as it is: a command that saves writes
+    // it anew (a strong file differs in every byte after its header at every
+    // save). The file stays, as a file that vanished is a change on disk.
+    void MarkSaved() { marked = ReadBytes(VaultPath()); }
+    bool Saved() const { return ReadBytes(VaultPath()) != marked; }
+    QByteArray marked;
 
-    TGroupTree *Tree1() const { return form->List->TreeView1; }
-    TGroupTree *Tree3() const { return form->Add->TreeView3; }
-    TAccountGrid *Grid() const { return form->List->AccountGrid; }
-    QTimer *Timer3() const { return form->Timer3; }
+    TGroupTree *Tree1() const { return ListPage()->TreeView1; }
+    TGroupTree *Tree3() const { return AddPage()->TreeView3; }
+    TAccountGrid *Grid() const { return ListPage()->AccountGrid; }
+    QTimer *Timer3() const { return ListPage()->Timer3; }
 };
 
 QTreeWidgetItem *Node(QTreeWidget *tree, const QString &caption)
@@ -225,26 +230,26 @@ void TestGuiGroups::selectGroupFillsList()
 
     TGroupsWindow f;
     TMainForm &form = f.Start();
-    form.ShowAccountList();
+    f.ListPage()->ShowAccountList();
     Pick(f.Tree1(), group); // the root is selected by the build already
 
-    const TAppState &state = form.State();
-    QCOMPARE(state.CurGroupId, TGroupTree::GroupId(Node(f.Tree1(), group)));
+    const TSession &state = form.Session();
+    QCOMPARE(state.CurGroupId(), TGroupTree::GroupId(Node(f.Tree1(), group)));
     QCOMPARE(f.Title(), group);
     QCOMPARE(Rows(f.Grid()), rows);
     // One entry per profile record, deleted ones included; zero past the rows.
     QList<int32_t> gridRow = ids;
-    gridRow.resize(state.Cont.Account.size());
-    QCOMPARE(state.GridRow, gridRow);
-    QCOMPARE(state.CurAccountId, ids.value(0));
-    QCOMPARE(form.List->AccountPanel->isHidden(), ids.isEmpty());
+    gridRow.resize(state.Cont().Account.size());
+    QCOMPARE(f.ListPage()->GridRow(), gridRow);
+    QCOMPARE(state.CurAccountId(), ids.value(0));
+    QCOMPARE(f.ListPage()->AccountPanel->isHidden(), ids.isEmpty());
     if (!ids.isEmpty())
         QCOMPARE(f.Grid()->CurrentRow(), 0);
 
     // Keyboard movement keeps the current profile on the current row.
     if (ids.size() > 1) {
         f.Grid()->SetCurrentRow(1);
-        QCOMPARE(state.CurAccountId, ids[1]);
+        QCOMPARE(state.CurAccountId(), ids[1]);
     }
 }
 
@@ -282,17 +287,17 @@ void TestGuiGroups::expansion()
     QVERIFY(expanded(f.Tree1(), "All groups"));
 
     // Move mode opens every group so that any can be picked.
-    f.form->StartMoveMode();
+    f.ListPage()->StartMoveMode();
     for (const char *caption : {"All groups", "Work", "Mail"})
         QVERIFY2(expanded(f.Tree1(), caption), caption);
-    f.form->CancelMoveMode();
+    f.ListPage()->CancelMoveMode();
 }
 
 void TestGuiGroups::treeMouseDownFocusesGrid()
 {
     TGroupsWindow f;
-    TMainForm &form = f.StartShown();
-    form.ShowAccountList();
+    f.StartShown();
+    f.ListPage()->ShowAccountList();
     f.Tree1()->setFocus();
     QTRY_VERIFY(f.Tree1()->hasFocus());
 
@@ -314,17 +319,17 @@ void TestGuiGroups::showAccountListSelectsListedGroup()
 {
     TGroupsWindow f;
     TMainForm &form = f.StartShown();
-    form.ShowSelectGroup();
+    f.AddPage()->ShowSelectGroup();
     Pick(f.Tree3(), "Mail");
-    QCOMPARE(form.State().CurGroupId, 3);
+    QCOMPARE(form.Session().CurGroupId(), 3);
     QCOMPARE(Caption(f.Tree1()->currentItem()), QStringLiteral("All groups"));
 
-    form.ShowAccountList();
+    f.ListPage()->ShowAccountList();
     QCOMPARE(f.Page(), QStringLiteral("List"));
     QCOMPARE(Caption(f.Tree1()->currentItem()), QStringLiteral("Mail"));
     QCOMPARE(f.Title(), QStringLiteral("Mail"));
     QCOMPARE(Rows(f.Grid()), (QStringList{"Alice|Work / Mail", "Deep|Work / Mail / Old"}));
-    QCOMPARE(form.State().CurAccountId, 3);
+    QCOMPARE(form.Session().CurAccountId(), 3);
     QTRY_VERIFY(f.Grid()->hasFocus());
 }
 
@@ -349,17 +354,17 @@ void TestGuiGroups::nodeBySelIndex()
     TCont cont = Vault();
     cont.Group.append(G(2, 1, "Work again"));
     TGroupsWindow f;
-    TMainForm &form = f.Start(cont);
-    for (QTreeWidget *tree : {static_cast<QTreeWidget *>(f.Tree1()), static_cast<QTreeWidget *>(f.Tree3())})
-        QCOMPARE(Caption(form.GetNodeBySelIndex(tree, id)), caption);
+    f.Start(cont);
+    for (TGroupTree *tree : {f.Tree1(), f.Tree3()})
+        QCOMPARE(Caption(tree->GetNodeBySelIndex(id)), caption);
 }
 
 void TestGuiGroups::addGroupsAndReorder()
 {
     TGroupsWindow f;
     TMainForm &form = f.StartShown();
-    TAddPage *add = form.Add;
-    form.ShowSelectGroup();
+    TAddPage *add = f.AddPage();
+    f.AddPage()->ShowSelectGroup();
 
     auto addGroup = [&](const QString &name) {
         Pick(f.Tree3(), "Home");
@@ -379,7 +384,7 @@ void TestGuiGroups::addGroupsAndReorder()
     QCOMPARE(Children(f.Tree3(), "Home"), QStringList{"B"});
     QCOMPARE(Caption(f.Tree3()->currentItem()), QStringLiteral("B"));
     QCOMPARE(add->SelectGroupLabel->text(), QStringLiteral("B"));
-    QCOMPARE(form.State().CurGroupId, 7);
+    QCOMPARE(form.Session().CurGroupId(), 7);
     QVERIFY(add->EditGroupPanel->isHidden());
     QTRY_VERIFY(f.Tree3()->hasFocus());
     QCOMPARE(f.Reopen().Group.last(), G(7, 5, "B"));
@@ -387,7 +392,7 @@ void TestGuiGroups::addGroupsAndReorder()
     addGroup(QStringLiteral("A"));
     QCOMPARE(Children(f.Tree3(), "Home"), (QStringList{"B", "A"}));
     QCOMPARE(Children(f.Tree1(), "Home"), (QStringList{"B", "A"}));
-    QCOMPARE(form.State().CurGroupId, 8);
+    QCOMPARE(form.Session().CurGroupId(), 8);
 
     // Up: A above B, still selected, saved.
     f.platform.Replies.enqueue(TReply::Yes);
@@ -396,11 +401,11 @@ void TestGuiGroups::addGroupsAndReorder()
     QCOMPARE(Children(f.Tree3(), "Home"), (QStringList{"A", "B"}));
     QCOMPARE(Children(f.Tree1(), "Home"), (QStringList{"A", "B"}));
     QCOMPARE(Caption(f.Tree3()->currentItem()), QStringLiteral("A"));
-    QCOMPARE(form.State().CurGroupId, 8);
+    QCOMPARE(form.Session().CurGroupId(), 8);
     QCOMPARE(f.Reopen().Group.mid(6), (QList<TGroup>{G(8, 5, "A"), G(7, 5, "B")}));
 
     // Up again: the first sibling stays where it is and nothing is saved.
-    f.RemoveFile();
+    f.MarkSaved();
     f.platform.Replies.enqueue(TReply::Yes);
     Click(add->Image28);
     QCOMPARE(f.platform.Questions.size(), 2);
@@ -471,8 +476,8 @@ void TestGuiGroups::renameNormalisesTemplate()
     cont.Group[4].Template = storedTemplate;
     TGroupsWindow f;
     TMainForm &form = f.StartShown(cont);
-    TAddPage *add = form.Add;
-    form.ShowSelectGroup();
+    TAddPage *add = f.AddPage();
+    f.AddPage()->ShowSelectGroup();
     Pick(f.Tree3(), storedName);
 
     Click(add->Image27);
@@ -495,11 +500,11 @@ void TestGuiGroups::renameNormalisesTemplate()
 
     QCOMPARE(f.platform.Notices, QStringList{"The selected group has been changed."});
     QCOMPARE(add->Edit2->text(), templ);
-    QCOMPARE(form.State().Cont.Group[4], G(5, 1, name, templ));
+    QCOMPARE(form.Session().Cont().Group[4], G(5, 1, name, templ));
     QCOMPARE(f.Reopen().Group[4], G(5, 1, name, templ));
     QCOMPARE(Caption(f.Tree3()->currentItem()), name);
     QCOMPARE(add->SelectGroupLabel->text(), name);
-    QCOMPARE(form.State().CurGroupId, 5);
+    QCOMPARE(form.Session().CurGroupId(), 5);
     QVERIFY(add->EditGroupPanel->isHidden());
     // The profile of the group shows the new name as its path.
     QVERIFY(Rows(f.Grid()).contains(QStringLiteral("Bob|") + name));
@@ -511,11 +516,11 @@ void TestGuiGroups::deleteGroupWithTwoLevelsBelow()
 {
     TGroupsWindow f;
     TMainForm &form = f.StartShown();
-    form.ShowSelectGroup();
+    f.AddPage()->ShowSelectGroup();
     Pick(f.Tree3(), "Work");
 
     f.platform.Replies.enqueue(TReply::Yes);
-    Click(form.Add->Image30);
+    Click(f.AddPage()->Image30);
     QCOMPARE(f.platform.Questions, QStringList{"Do you want to delete the selected group?"});
 
     const QStringList outline{"All groups", "  Home", "  Empty"};
@@ -523,15 +528,15 @@ void TestGuiGroups::deleteGroupWithTwoLevelsBelow()
     QCOMPARE(Outline(f.Tree3()), outline);
     QCOMPARE(Caption(f.Tree1()->currentItem()), QStringLiteral("All groups"));
     QCOMPARE(Caption(f.Tree3()->currentItem()), QStringLiteral("All groups"));
-    QCOMPARE(form.Add->SelectGroupLabel->text(), QStringLiteral("Account without group"));
-    QCOMPARE(form.State().CurGroupId, 1);
+    QCOMPARE(f.AddPage()->SelectGroupLabel->text(), QStringLiteral("Account without group"));
+    QCOMPARE(form.Session().CurGroupId(), 1);
     // Their profiles are left without a group and listed under the root only.
     QCOMPARE(Rows(f.Grid()), (QStringList{"Alice|", "Bob|Home", "Deep|", "Mail2|", "Mail|All groups", "alice|"}));
 
     const TCont saved = f.Reopen();
     QCOMPARE(saved.Group.mid(1, 3), (QList<TGroup>{G(-2, 1, "Work"), G(-3, 2, "Mail"), G(-4, 3, "Old")}));
     QCOMPARE(GroupsOf(saved), (QList<int32_t>{5, 0, 0, 1, 0, 0, 0}));
-    QCOMPARE(saved, form.State().Cont);
+    QCOMPARE(saved, form.Session().Cont());
 }
 
 void TestGuiGroups::refusalsKeepEverything_data()
@@ -593,12 +598,12 @@ void TestGuiGroups::refusalsKeepEverything()
     cont.Group.append(G(-9, 3, "Deleted sibling of Old"));
     TGroupsWindow f;
     TMainForm &form = f.StartShown(cont);
-    TAddPage *add = form.Add;
-    form.ShowSelectGroup();
+    TAddPage *add = f.AddPage();
+    f.AddPage()->ShowSelectGroup();
     Pick(f.Tree3(), group);
-    const TCont before = form.State().Cont;
+    const TCont before = form.Session().Cont();
     const QStringList outline = Outline(f.Tree3());
-    f.RemoveFile();
+    f.MarkSaved();
 
     f.platform.Replies.enqueue(reply);
     if (command == u"edit") {
@@ -621,7 +626,7 @@ void TestGuiGroups::refusalsKeepEverything()
     QCOMPARE(f.platform.Notices, notice.isEmpty() ? QStringList{} : QStringList{notice});
     QCOMPARE(f.platform.Questions, question.isEmpty() ? QStringList{} : QStringList{question});
     QCOMPARE(add->EditGroupPanel->isHidden(), !formOpen);
-    QCOMPARE(form.State().Cont, before);
+    QCOMPARE(form.Session().Cont(), before);
     QCOMPARE(Outline(f.Tree3()), outline);
     QCOMPARE(Caption(f.Tree3()->currentItem()), group);
     QVERIFY(!f.Saved());
@@ -640,7 +645,7 @@ void TestGuiGroups::moveRowsIntoGroup()
 
     TGroupsWindow f;
     TMainForm &form = f.StartShown();
-    form.ShowAccountList();
+    f.ListPage()->ShowAccountList();
     QCOMPARE(Rows(f.Grid()), RootRows);
     QVERIFY(!f.Timer3()->isActive());
 
@@ -648,39 +653,39 @@ void TestGuiGroups::moveRowsIntoGroup()
     ClickRow(f.Grid(), 1);
     ClickRow(f.Grid(), 3, Qt::ShiftModifier);
     QCOMPARE(f.Grid()->SelectedRows(), (QList<int>{1, 2, 3}));
-    QVERIFY(form.List->N14->isEnabled());
-    form.List->N14->trigger();
-    const TAppState &state = form.State();
-    QCOMPARE(state.Mode, 1);
-    QCOMPARE(state.MoveList, (QList<int32_t>{1, 6, 5}));
-    QLabel *label = form.List->GroupLabel;
+    QVERIFY(f.ListPage()->N14->isEnabled());
+    f.ListPage()->N14->trigger();
+    const TSession &state = form.Session();
+    QCOMPARE(f.ListPage()->Mode(), TListMode::Moving);
+    QCOMPARE(f.ListPage()->MoveList(), (QList<int32_t>{1, 6, 5}));
+    QLabel *label = f.ListPage()->GroupLabel;
     QCOMPARE(label->text(), QStringLiteral("Select a group to move accounts"));
     QVERIFY(f.Timer3()->isActive());
     const bool hidden = label->isHidden();
     QTRY_COMPARE_WITH_TIMEOUT(label->isHidden(), !hidden, 1000);
 
-    const TCont before = state.Cont;
+    const TCont before = state.Cont();
     if (reply != TReply::Yes)
-        f.RemoveFile();
+        f.MarkSaved();
     f.platform.Replies.enqueue(reply);
     ClickNode(f.Tree1(), "Empty");
     QCOMPARE(f.platform.Questions, QStringList{"Do you want to move the selected accounts?"});
 
     // Move mode is over either way, and the list shows the picked group.
-    QCOMPARE(state.Mode, 0);
+    QCOMPARE(f.ListPage()->Mode(), TListMode::Normal);
     QVERIFY(!f.Timer3()->isActive());
     QVERIFY(label->text().isEmpty());
     QCOMPARE(f.Title(), QStringLiteral("Empty"));
-    QCOMPARE(state.CurGroupId, 6);
+    QCOMPARE(state.CurGroupId(), 6);
     if (reply == TReply::Yes) {
         QCOMPARE(Rows(f.Grid()), (QStringList{"Bob|Empty", "Deep|Empty", "Mail2|Empty"}));
-        QCOMPARE(GroupsOf(state.Cont), (QList<int32_t>{6, 2, 3, 1, 6, 6, 2}));
+        QCOMPARE(GroupsOf(state.Cont()), (QList<int32_t>{6, 2, 3, 1, 6, 6, 2}));
         // Saved at once: the file holds the move already.
-        QCOMPARE(GroupsOf(f.Reopen()), GroupsOf(state.Cont));
+        QCOMPARE(GroupsOf(f.Reopen()), GroupsOf(state.Cont()));
     } else {
         QVERIFY(Rows(f.Grid()).isEmpty());
-        QVERIFY(form.List->AccountPanel->isHidden());
-        QCOMPARE(state.Cont, before);
+        QVERIFY(f.ListPage()->AccountPanel->isHidden());
+        QCOMPARE(state.Cont(), before);
         QVERIFY(!f.Saved());
     }
 }
@@ -689,49 +694,49 @@ void TestGuiGroups::clickInListEndsMoveMode()
 {
     TGroupsWindow f;
     TMainForm &form = f.StartShown();
-    form.ShowAccountList();
-    const TCont before = form.State().Cont;
+    f.ListPage()->ShowAccountList();
+    const TCont before = form.Session().Cont();
 
-    form.List->N14->trigger();
-    QCOMPARE(form.State().Mode, 1);
+    f.ListPage()->N14->trigger();
+    QCOMPARE(f.ListPage()->Mode(), TListMode::Moving);
     QVERIFY(f.Timer3()->isActive());
 
     ClickRow(f.Grid(), 2);
-    QCOMPARE(form.State().Mode, 0);
+    QCOMPARE(f.ListPage()->Mode(), TListMode::Normal);
     QVERIFY(!f.Timer3()->isActive());
-    QVERIFY(form.List->GroupLabel->text().isEmpty());
-    QCOMPARE(form.State().CurAccountId, 6);
-    QCOMPARE(form.State().Cont, before);
+    QVERIFY(f.ListPage()->GroupLabel->text().isEmpty());
+    QCOMPARE(form.Session().CurAccountId(), 6);
+    QCOMPARE(form.Session().Cont(), before);
 
     // The next group picked in the tree only lists it.
     ClickNode(f.Tree1(), "Home");
     QVERIFY(f.platform.Questions.isEmpty());
-    QCOMPARE(form.State().Cont, before);
+    QCOMPARE(form.Session().Cont(), before);
 }
 
 void TestGuiGroups::returnToListDoesNotMove()
 {
     TGroupsWindow f;
     TMainForm &form = f.StartShown();
-    form.ShowAccountList();
+    f.ListPage()->ShowAccountList();
     ClickRow(f.Grid(), 1);
-    form.List->N14->trigger();
-    QCOMPARE(form.State().Mode, 1);
-    const TCont before = form.State().Cont;
+    f.ListPage()->N14->trigger();
+    QCOMPARE(f.ListPage()->Mode(), TListMode::Moving);
+    const TCont before = form.Session().Cont();
 
     // Another group picked on the page Add, then back to the list (what the
     // header's list button does).
-    form.ShowSelectGroup();
+    f.AddPage()->ShowSelectGroup();
     Pick(f.Tree3(), "Mail");
-    f.RemoveFile();
-    form.ShowAccountList();
+    f.MarkSaved();
+    f.ListPage()->ShowAccountList();
     QCOMPARE(f.Page(), QStringLiteral("List"));
     QCOMPARE(Caption(f.Tree1()->currentItem()), QStringLiteral("Mail"));
     QVERIFY(f.platform.Questions.isEmpty());
-    QCOMPARE(form.State().Cont, before);
+    QCOMPARE(form.Session().Cont(), before);
     QVERIFY(!f.Saved());
     // Still in move mode: the user's own pick in the tree is the target.
-    QCOMPARE(form.State().Mode, 1);
+    QCOMPARE(f.ListPage()->Mode(), TListMode::Moving);
     QVERIFY(f.Timer3()->isActive());
     f.platform.Replies.enqueue(TReply::Yes);
     ClickNode(f.Tree1(), "Empty");
@@ -761,16 +766,16 @@ void TestGuiGroups::listCommands()
 
     TGroupsWindow f;
     TMainForm &form = f.StartShown();
-    form.ShowAccountList();
+    f.ListPage()->ShowAccountList();
     if (command == u"double click") {
         const QRect row = f.Grid()->visualRect(f.Grid()->model()->index(2, 0));
         // As the desktop delivers it: a click, then the second press as a double click.
         QTest::mouseClick(f.Grid()->viewport(), Qt::LeftButton, {}, row.center());
         QTest::mouseDClick(f.Grid()->viewport(), Qt::LeftButton, {}, row.center());
-        QCOMPARE(form.State().CurAccountId, 6);
+        QCOMPARE(form.Session().CurAccountId(), 6);
     } else if (command == u"N15") {
-        QVERIFY(form.List->N15->isEnabled());
-        form.List->N15->trigger();
+        QVERIFY(f.ListPage()->N15->isEnabled());
+        f.ListPage()->N15->trigger();
     } else {
         Click(form.findChild<TToolImage *>(command));
     }
@@ -791,35 +796,35 @@ void TestGuiGroups::deleteProfile()
 
     TGroupsWindow f;
     TMainForm &form = f.StartShown();
-    form.ShowAccountList();
+    f.ListPage()->ShowAccountList();
     // Rows 2 to 4 marked; the current row is the last one clicked, Mail2.
     ClickRow(f.Grid(), 1);
     ClickRow(f.Grid(), 3, Qt::ShiftModifier);
-    QCOMPARE(form.State().CurAccountId, 5);
-    const TCont before = form.State().Cont;
+    QCOMPARE(form.Session().CurAccountId(), 5);
+    const TCont before = form.Session().Cont();
     if (reply != TReply::Yes)
-        f.RemoveFile();
+        f.MarkSaved();
 
     f.platform.Replies.enqueue(reply);
-    Click(form.List->Image9);
+    Click(f.ListPage()->Image9);
     QCOMPARE(f.platform.Questions, QStringList{"Do you want to delete the selected account?"});
 
-    const TAppState &state = form.State();
+    const TSession &state = form.Session();
     if (reply == TReply::Yes) {
         TCont expected = before;
         expected.Account[4].Id = -5;
         expected.AccountData[2] = TAccountData{};
-        QCOMPARE(state.Cont, expected);
+        QCOMPARE(state.Cont(), expected);
         QCOMPARE(f.Reopen(), expected);
         QCOMPARE(Rows(f.Grid()), (QStringList{"Alice|Work / Mail", "Bob|Home", "Deep|Work / Mail / Old",
                                               "Mail|All groups", "alice|Work"}));
         QCOMPARE(f.Grid()->CurrentRow(), 0);
-        QCOMPARE(state.CurAccountId, 3);
+        QCOMPARE(state.CurAccountId(), 3);
         QTRY_VERIFY(f.Grid()->hasFocus());
     } else {
-        QCOMPARE(state.Cont, before);
+        QCOMPARE(state.Cont(), before);
         QCOMPARE(Rows(f.Grid()), RootRows);
-        QCOMPARE(state.CurAccountId, 5);
+        QCOMPARE(state.CurAccountId(), 5);
         QVERIFY(!f.Saved());
     }
 }

@@ -7,10 +7,13 @@
 #include "model/Records.h"
 #include "profiles/EditPage.h"
 #include "profiles/ListPage.h"
+#include "profiles/PasswordGenerator.h"
+#include "ui/ToolIconWidget.h"
 #include "settings/Lang.h"
 #include "storage/ContainerFile.h"
 #include "storage/NewFilePage.h"
 #include "storage/OpenFilePage.h"
+#include "storage/Session.h"
 #include "storage/SystemPage.h"
 #include "support/ScriptedWatch.h"
 #include "support/WindowFixture.h"
@@ -29,6 +32,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +93,8 @@ private slots:
     void qtTextsFollowLanguage();
     void applyOptions_data();
     void applyOptions();
+    void optionActsBeforeApply_data();
+    void optionActsBeforeApply();
     void inputFields_data();
     void inputFields();
     void helpCommand_data();
@@ -148,9 +154,9 @@ void TestMainForm::firstScreen()
     QCOMPARE(f.Find<QLineEdit>(QStringLiteral("FileNameEdit"))->text(), fileName);
     QVERIFY(f.Find<QLineEdit>(QStringLiteral("Password"))->text().isEmpty());
     QCOMPARE(form.windowTitle(), QStringLiteral("Kestrova Password Manager"));
-    QCOMPARE(form.State().CurDateTime, QStringLiteral("05.03.2024 07:08:09"));
-    QVERIFY(form.State().CurrentPassword.IsEmpty());
-    QCOMPARE(form.State().Cont.Group.size(), 1);
+    QCOMPARE(form.Session().CurDateTime(), QStringLiteral("05.03.2024 07:08:09"));
+    QVERIFY(form.Session().CurrentPassword().IsEmpty());
+    QCOMPARE(form.Session().Cont().Group.size(), 1);
     QVERIFY(f.platform.Errors.isEmpty());
 }
 
@@ -187,7 +193,7 @@ void TestMainForm::startWritesLanguage()
     TWindowFixture f;
     f.platform.Language = system;
     TMainForm &form = f.Start(config);
-    QCOMPARE(form.State().gLang, lang);
+    QCOMPARE(form.Lang(), lang);
     QCOMPARE(f.Find<QMenu>(QStringLiteral("Menu1"))->title(), menu1);
     QVERIFY2(f.ReadConfig().contains(QStringLiteral("Language=") + lang), qPrintable(f.ReadConfig()));
     QVERIFY(!f.ReadConfig().contains(QStringLiteral("Language=de")));
@@ -208,9 +214,9 @@ void TestMainForm::startStopsWhenConfigCannotBeWritten()
     QVERIFY2(f.platform.Errors.constFirst().contains(QStringLiteral("Unable to write to")),
              qPrintable(f.platform.Errors.constFirst()));
     // The rest of the start-up sequence did not run.
-    QCOMPARE(form.Main->currentWidget()->objectName(), QStringLiteral("About"));
+    QCOMPARE(form.Pages().currentWidget()->objectName(), QStringLiteral("About"));
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("TitlePanel"))->text(), QStringLiteral("Начало работы"));
-    QVERIFY(form.State().CurDateTime.isEmpty());
+    QVERIFY(form.Session().CurDateTime().isEmpty());
     // The language had been set before the write failed.
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("VersionLabel"))->text(), QStringLiteral("Version 1.0"));
 }
@@ -220,7 +226,7 @@ void TestMainForm::pagesBuiltOnFirstUse()
     TWindowFixture f;
     TMainForm &form = f.Start(QStringLiteral("[Interface]\nLanguage=en\n"));
     // The start screen shows without the pages a session may never visit.
-    QCOMPARE(form.Main->currentIndex(), int(TMainForm::SelectPage));
+    QCOMPARE(form.Pages().currentIndex(), int(TMainForm::SelectPage));
     QVERIFY(!form.findChild<TOpenFilePage *>());
     QVERIFY(!form.findChild<TListPage *>());
     QVERIFY(!form.findChild<TAddPage *>());
@@ -228,34 +234,41 @@ void TestMainForm::pagesBuiltOnFirstUse()
     QVERIFY(!form.findChild<TNewFilePage *>());
     QVERIFY(!form.findChild<TEditPage *>());
     QVERIFY(!form.findChild<TSystemPage *>());
-    QCOMPARE(form.Main->count(), 9);
+    QCOMPARE(form.Pages().count(), 9);
 
     // The first use builds the page in its place, in the language of the window.
     Activate(f, QStringLiteral("Item42"));
-    QCOMPARE(form.Main->currentIndex(), int(TMainForm::AboutPage));
-    QCOMPARE(form.Main->currentWidget()->objectName(), QStringLiteral("About"));
+    QCOMPARE(form.Pages().currentIndex(), int(TMainForm::AboutPage));
+    QCOMPARE(form.Pages().currentWidget()->objectName(), QStringLiteral("About"));
     QCOMPARE(f.Find<QLabel>(QStringLiteral("VersionLabel"))->text(), QStringLiteral("Version 1.0"));
 
     f.platform.Replies.enqueue(TReply::Yes);
     Activate(f, QStringLiteral("Item11"));
-    QCOMPARE(form.Main->currentIndex(), int(TMainForm::NewFilePage));
-    QCOMPARE(form.Main->currentWidget(), static_cast<QWidget *>(form.NewFile));
+    QCOMPARE(form.Pages().currentIndex(), int(TMainForm::NewFilePage));
+    QCOMPARE(form.Pages().currentWidget(), form.Pages().Built<QWidget>(TMainForm::NewFilePage));
     QCOMPARE(f.Find<QPushButton>(QStringLiteral("SpeedButton15"))->text(), getCap(QStringLiteral("en"), 59));
-    QCOMPARE(form.Main->count(), 9);
+    QCOMPARE(form.Pages().count(), 9);
     QVERIFY(!form.findChild<TEditPage *>());
 
-    // The two group pages show one container: reaching one builds both, with
-    // the root group selected in both trees, as the state already had it.
-    QCOMPARE(form.State().CurGroupId, RootGroupId);
-    QCOMPARE(form.List->TreeView1->topLevelItemCount(), 1);
-    QVERIFY(form.findChild<TAddPage *>());
-    QCOMPARE(form.Add->TreeView3->topLevelItemCount(), 1);
-    QCOMPARE(form.Add->TreeView3->currentItem(), form.Add->TreeView3->topLevelItem(0));
-    QCOMPARE(form.List->TreeView1->currentItem(), form.List->TreeView1->topLevelItem(0));
-    QCOMPARE(form.State().CurGroupId, RootGroupId);
-    QCOMPARE(form.Main->indexOf(form.List), int(TMainForm::ListPage));
-    QCOMPARE(form.Main->indexOf(form.Add), int(TMainForm::AddPage));
-    QCOMPARE(form.Main->count(), 9);
+    // A group page is built alone, on its own first use, from the container
+    // as it stands: the root group selected, nothing of the session changed,
+    // and the page shown stays as it is.
+    QWidget *shown = form.Pages().currentWidget();
+    QCOMPARE(form.Session().CurGroupId(), 0);
+    TListPage *list = f.ListPage();
+    QVERIFY(!form.findChild<TAddPage *>());
+    QCOMPARE(list->TreeView1->topLevelItemCount(), 1);
+    QCOMPARE(list->TreeView1->currentItem(), list->TreeView1->topLevelItem(0));
+    TAddPage *add = f.AddPage();
+    QCOMPARE(add->TreeView3->topLevelItemCount(), 1);
+    QCOMPARE(add->TreeView3->currentItem(), add->TreeView3->topLevelItem(0));
+    QCOMPARE(form.Session().CurGroupId(), 0);
+    QCOMPARE(form.Pages().currentWidget(), shown);
+    QVERIFY(shown->isVisible() || !form.isVisible());
+    QVERIFY(!list->isVisible());
+    QCOMPARE(form.Pages().indexOf(list), int(TMainForm::ListPage));
+    QCOMPARE(form.Pages().indexOf(add), int(TMainForm::AddPage));
+    QCOMPARE(form.Pages().count(), 9);
 }
 
 void TestMainForm::commandsBeforeContainerIsOpen()
@@ -359,11 +372,11 @@ void TestMainForm::transitions()
     form.ShowSet(settingPage == 0 ? TSettingSheet::Password : TSettingSheet::Common);
     const bool startEditing = accountId == 0;
     if (startEditing)
-        form.SetEditMode(TEditMode::Edit);
+        f.EditPage()->SetEditMode(TEditMode::Edit);
     else
         form.SetAboutMode();
     QCOMPARE(f.BackIconShown(), startEditing);
-    form.State().CurAccountId = accountId;
+    form.Session().SetCurAccountId(accountId);
 
     Activate(f, control);
 
@@ -384,7 +397,7 @@ void TestMainForm::showSetOtherPage()
     TMainForm &form = f.Start();
     form.EnableMenu();
     form.ShowSet(TSettingSheet::Password);
-    form.SetEditMode(TEditMode::Edit);
+    f.EditPage()->SetEditMode(TEditMode::Edit);
     for (int page : {0, 3, -1, 100}) {
         form.ShowSet(TSettingSheet(page));
         QCOMPARE(f.Page(), QStringLiteral("Edit"));
@@ -416,20 +429,24 @@ void TestMainForm::newFileQuestion()
 
     TWindowFixture f;
     TMainForm &form = f.StartShown();
-    TAppState &state = form.State();
+    TSession &state = form.Session();
     if (fromEditor) {
         form.EnableMenu();
-        form.SetEditMode(TEditMode::Edit);
+        f.EditPage()->SetEditMode(TEditMode::Edit);
     }
-    state.CurrentFile = f.dir.filePath(QStringLiteral("Work.kvf"));
-    state.CurrentPassword = TSecret(QStringLiteral("secret"));
-    state.CurrentFormat = TFileFormat::Strong(MinKdfParams);
-    state.Cont.Group.append(TGroup{2, 1, QStringLiteral("Mail"), QString(), false});
+    {
+        // A container open as far as the commands see it; the screen stays.
+        const QSignalBlocker quiet(state);
+        TCont cont = state.Cont();
+        cont.Group.append(TGroup{2, 1, QStringLiteral("Mail"), QString(), false});
+        state.Open(cont, f.dir.filePath(QStringLiteral("Work.kvf")), TSecret(QStringLiteral("secret")),
+                   TFileFormat::Strong(MinKdfParams));
+    }
     f.Find<QLineEdit>(QStringLiteral("Password1"))->setText(QStringLiteral("typed"));
     const QString pageBefore = f.Page();
     const QString titleBefore = f.Title();
     const int marginBefore = f.TitleMargin();
-    const TCont contBefore = state.Cont;
+    const TCont contBefore = state.Cont();
     f.platform.Replies.enqueue(reply);
 
     Activate(f, control);
@@ -443,17 +460,17 @@ void TestMainForm::newFileQuestion()
     if (reply == TReply::Yes) {
         QCOMPARE(f.Page(), QStringLiteral("NewFile"));
         QCOMPARE(f.Title(), QStringLiteral("New container file"));
-        QVERIFY(state.CurrentFile.isEmpty());
-        QVERIFY(state.CurrentPassword.IsEmpty());
-        QCOMPARE(state.Cont.Group.size(), 1);
-        QCOMPARE(state.Cont.Group.constFirst().Name, QStringLiteral("All groups"));
+        QVERIFY(state.CurrentFile().isEmpty());
+        QVERIFY(state.CurrentPassword().IsEmpty());
+        QCOMPARE(state.Cont().Group.size(), 1);
+        QCOMPARE(state.Cont().Group.constFirst().Name, QStringLiteral("All groups"));
         QVERIFY(f.Find<QLineEdit>(QStringLiteral("Password1"))->text().isEmpty());
     } else {
         QCOMPARE(f.Page(), pageBefore);
         QCOMPARE(f.Title(), titleBefore);
-        QCOMPARE(state.CurrentFile, f.dir.filePath(QStringLiteral("Work.kvf")));
-        QCOMPARE(state.CurrentPassword.ToString(), QStringLiteral("secret"));
-        QCOMPARE(state.Cont, contBefore);
+        QCOMPARE(state.CurrentFile(), f.dir.filePath(QStringLiteral("Work.kvf")));
+        QCOMPARE(state.CurrentPassword().ToString(), QStringLiteral("secret"));
+        QCOMPARE(state.Cont(), contBefore);
         QCOMPARE(f.Find<QLineEdit>(QStringLiteral("Password1"))->text(), QStringLiteral("typed"));
     }
 }
@@ -542,7 +559,7 @@ void TestMainForm::setLang()
         if (builtBefore)
             form.BuildAllPages();
         form.SetLang(lang);
-        QCOMPARE(form.State().gLang, lang);
+        QCOMPARE(form.Lang(), lang);
         form.BuildAllPages();
         QObject *object = form.findChild<QObject *>(control);
         QVERIFY2(object, qPrintable(control));
@@ -593,7 +610,7 @@ void TestMainForm::applyOptions()
     TMainForm &form = f.StartShown(QStringLiteral("[Setting]\n2=0\n5=0\n"));
     form.SetSettingMode();
     QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QVERIFY(form.List->TreeView1->SingleExpand());
+    QVERIFY(f.ListPage()->TreeView1->SingleExpand());
     const QString configBefore = f.ReadConfig();
     if (!writable) {
         // A folder where the file goes: no write replaces it, also not by root.
@@ -613,7 +630,7 @@ void TestMainForm::applyOptions()
     QTest::mouseClick(f.Find<QPushButton>(QStringLiteral("SpeedButton9")), Qt::LeftButton);
 
     QCOMPARE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), writable);
-    QCOMPARE(form.List->TreeView1->SingleExpand(), !writable);
+    QCOMPARE(f.ListPage()->TreeView1->SingleExpand(), !writable);
     if (writable) {
         QCOMPARE(f.platform.Notices, QStringList{QStringLiteral("The program settings have been saved.")});
         QVERIFY(f.platform.Errors.isEmpty());
@@ -625,6 +642,102 @@ void TestMainForm::applyOptions()
         QVERIFY2(f.platform.Errors.constFirst().startsWith(QStringLiteral("Unable to write to ")),
                  qPrintable(f.platform.Errors.constFirst()));
     }
+}
+
+void TestMainForm::optionActsBeforeApply_data()
+{
+    QTest::addColumn<QString>("control"); // clicked on the options page; "name=text" types into a box
+    QTest::addColumn<QString>("effect");  // where the change shows
+    QTest::addColumn<QString>("expected");
+
+    // The options of a first start: Set3 ticked with Login;Password, Set4
+    // with 5 minutes, Set6 ticked, passwords of 8 letters and digits, one
+    // backup copy.
+    QTest::newRow("Set3 unticked") << "Set3" << "new profile" << "";
+    QTest::newRow("Set3Edit1 typed") << "Set3Edit1=Name;PIN" << "new profile" << "Name;PIN";
+    QTest::newRow("Set4 unticked") << "Set4" << "idle limit" << "none";
+    QTest::newRow("Set4Edit1 up") << "Image11" << "idle limit" << "360";
+    QTest::newRow("Set4Edit1 down") << "Image31" << "idle limit" << "240";
+    QTest::newRow("Set6 unticked") << "Set6" << "note row" << "hidden";
+    QTest::newRow("Set7Edit1 up") << "Image37" << "generated" << "9 plain";
+    QTest::newRow("Set7Check1 ticked") << "Set7Check1" << "generated" << "8 special";
+    QTest::newRow("Set8Edit1 down to none") << "Set8Down" << "backup" << "none";
+}
+
+void TestMainForm::optionActsBeforeApply()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, effect);
+    QFETCH(QString, expected);
+
+    TWindowFixture f;
+    TMainForm &form = f.StartActive(QStringLiteral("[Setting]\n2=0\n"));
+    TCont cont;
+    ClearCont(cont, QStringLiteral("All groups"));
+    cont.Account.append(TAccount{1, 0, QStringLiteral("Mail"), QStringLiteral("a note\r\n")});
+    cont.AccountData.append(TAccountData{1, 1, QStringLiteral("Password"), QStringLiteral("old")});
+    f.LoadCont(f.WriteVault(cont));
+    const QString configBefore = f.ReadConfig();
+
+    // The change on the options page, without Apply.
+    form.SetSettingMode();
+    if (control.contains(u'=')) {
+        auto *box = f.Find<QLineEdit>(control.section(u'=', 0, 0));
+        box->clear();
+        QTest::keyClicks(box, control.section(u'=', 1));
+    } else if (auto *check = f.Find<QCheckBox>(control)) {
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+    } else {
+        Activate(f, control);
+    }
+    QCOMPARE(f.ReadConfig(), configBefore);
+
+    QString shown;
+    if (effect == u"new profile") {
+        TAddPage *add = f.AddPage();
+        add->ShowSelectGroup();
+        QTest::mouseClick(add->SpeedButton18, Qt::LeftButton);
+        const TAccountForm page = f.EditPage()->Form()->ReadForm();
+        QStringList captions;
+        for (const TFieldRow &row : page.Rows)
+            captions << row.Caption;
+        shown = captions.join(u';');
+    } else if (effect == u"idle limit") {
+        // The scripted clock stands at 0: the limit is the moment the timer waits for.
+        const std::optional<int64_t> wakeAt = form.Watch()->WakeAt();
+        shown = wakeAt ? QString::number(*wakeAt / 1000) : QStringLiteral("none");
+    } else if (effect == u"note row") {
+        form.Session().SetCurAccountId(1);
+        f.EditPage()->SetEditMode(TEditMode::Edit);
+        shown = f.EditPage()->RowShown(TEditPage::NoteRow) ? QStringLiteral("shown") : QStringLiteral("hidden");
+    } else if (effect == u"generated") {
+        form.Session().SetCurAccountId(1);
+        TEditPage *edit = f.EditPage();
+        edit->SetEditMode(TEditMode::Edit);
+        QLineEdit *value = edit->Row(1)->EditText;
+        // Twenty passwords: a special character shows in one of them unless
+        // the alphabet has none.
+        const QString plain = QString::fromUtf16(Sym1);
+        bool special = false;
+        qsizetype length = 0;
+        for (int i = 0; i < 20; ++i) {
+            value->setFocus();
+            QTRY_COMPARE(edit->GetRowFocusId(), 1);
+            f.platform.Replies.enqueue(TReply::Yes);
+            QTest::mouseClick(edit->Image6, Qt::LeftButton);
+            length = value->text().size();
+            for (const QChar c : value->text())
+                special = special || !plain.contains(c);
+        }
+        shown = QString::number(length) + (special ? QStringLiteral(" special") : QStringLiteral(" plain"));
+    } else if (effect == u"backup") {
+        f.Activate(QStringLiteral("Item13"));
+        shown = QFile::exists(f.VaultPath() + QStringLiteral(".bak")) ? QStringLiteral("kept") : QStringLiteral("none");
+    }
+    QCOMPARE(shown, expected);
+    QVERIFY(f.platform.Errors.isEmpty());
+    // Still not stored.
+    QCOMPARE(f.ReadConfig(), configBefore);
 }
 
 void TestMainForm::inputFields_data()
@@ -778,17 +891,21 @@ void TestMainForm::closeSavesOnlyAnOpenContainer()
     TWindowFixture f;
     const QString path = f.dir.filePath(QStringLiteral("Vault.kvf"));
     TMainForm &form = f.StartShown(QStringLiteral("[Path]\nFileName=") + (withFile ? path : QString()) + u'\n');
-    TAppState &state = form.State();
+    TSession &state = form.Session();
     // The last path is only offered for opening; it is no open container.
-    QCOMPARE(form.OpenFile->PendingFile, withFile ? path : QString());
-    QVERIFY(state.CurrentFile.isEmpty());
-    if (withPassword) {
-        state.CurrentPassword = TSecret(QStringLiteral("secret7"));
-        state.CurrentFormat = TFileFormat::Strong(MinKdfParams);
-        if (withFile)
-            state.CurrentFile = path; // as a successful open leaves it
+    QCOMPARE(f.OpenFilePage()->PendingFile(), withFile ? path : QString());
+    QVERIFY(state.CurrentFile().isEmpty());
+    TCont cont = state.Cont();
+    cont.Group.append(TGroup{2, 1, QStringLiteral("Mail"), QString(), false});
+    {
+        // As far as the closing save sees it.
+        const QSignalBlocker quiet(state);
+        if (withPassword) // with the file as a successful open leaves it, or none
+            state.Open(cont, withFile ? path : QString(), TSecret(QStringLiteral("secret7")),
+                       TFileFormat::Strong(MinKdfParams));
+        else
+            state.Cont() = cont;
     }
-    state.Cont.Group.append(TGroup{2, 1, QStringLiteral("Mail"), QString(), false});
 
     QVERIFY(form.close());
 
@@ -796,8 +913,8 @@ void TestMainForm::closeSavesOnlyAnOpenContainer()
     if (withFile && withPassword) {
         TCont read;
         QVERIFY(LoadFile(read, TSecret(QStringLiteral("secret7")), path));
-        QCOMPARE(read.Group, state.Cont.Group);
-        QCOMPARE(read.DateTime, state.CurDateTime);
+        QCOMPARE(read.Group, state.Cont().Group);
+        QCOMPARE(read.DateTime, state.CurDateTime());
     }
     QVERIFY(f.platform.Errors.isEmpty());
 }
@@ -809,8 +926,11 @@ void TestMainForm::errorOfAHandlerIsShown()
     form.EnableMenu();
     form.SetAboutMode();
     const QString missingFolder = f.dir.filePath(QStringLiteral("gone/Vault.kvf"));
-    form.State().CurrentFile = missingFolder;
-    form.State().CurrentPassword = TSecret(QStringLiteral("secret7"));
+    {
+        const QSignalBlocker quiet(form.Session());
+        form.Session().Open(form.Session().Cont(), missingFolder, TSecret(QStringLiteral("secret7")),
+                            TFileFormat::Strong(MinKdfParams));
+    }
 
     Trigger(f.Find<QAction>(QStringLiteral("Item13")));
 
@@ -872,9 +992,9 @@ void TestMainForm::timers()
     auto *label = f.Find<QLabel>(QStringLiteral("GroupLabel"));
     QVERIFY(label);
     const bool hidden = label->isHidden();
-    form.Timer3Timer();
+    f.ListPage()->Timer3Timer();
     QCOMPARE(label->isHidden(), !hidden);
-    form.Timer3Timer();
+    f.ListPage()->Timer3Timer();
     QCOMPARE(label->isHidden(), hidden);
 }
 
@@ -904,6 +1024,8 @@ void TestMainForm::activityWatchEndsProgram()
 
     TWindowFixture f;
     TMainForm &form = f.Start(config);
+    // The options page stands, as in a window that has been painted.
+    form.BuildAllPages();
     TActivityWatch *watch = form.Watch();
     QVERIFY(watch);
     int quitSecond = -1;

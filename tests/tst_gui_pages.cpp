@@ -4,6 +4,7 @@
 #include "profiles/AccountGridWidget.h"
 #include "profiles/EditPage.h"
 #include "profiles/ListPage.h"
+#include "support/PageBench.h"
 #include "ui/PanelWidget.h"
 #include "ui/ToolIconWidget.h"
 
@@ -25,19 +26,26 @@
 
 namespace {
 
+// The pages here stand alone, on an empty session.
+TPageBench &Bench()
+{
+    static TPageBench bench;
+    return bench;
+}
+
 std::unique_ptr<QWidget> MakePage(const QString &page, const QString &lang = QStringLiteral("en"))
 {
     std::unique_ptr<QWidget> widget;
     if (page == u"List") {
-        auto *p = new TListPage;
+        auto *p = new TListPage(Bench().Context());
         p->SetLang(lang);
         widget.reset(p);
     } else if (page == u"Add") {
-        auto *p = new TAddPage;
+        auto *p = new TAddPage(Bench().Context());
         p->SetLang(lang);
         widget.reset(p);
     } else {
-        auto *p = new TEditPage;
+        auto *p = new TEditPage(Bench().Context());
         p->SetLang(lang);
         widget.reset(p);
     }
@@ -320,7 +328,7 @@ void TestGuiPages::inputsHaveAccessibleNames()
 
 void TestGuiPages::valueBoxNamedByCaption()
 {
-    TEditPage page;
+    TEditPage page(Bench().Context());
     page.SetLang(QStringLiteral("en"));
     const TEditRow *row = page.Row(7);
     QVERIFY(row);
@@ -362,7 +370,7 @@ void TestGuiPages::maxLengths()
 
 void TestGuiPages::noteLimitHoldsForInputOnly()
 {
-    TEditPage page;
+    TEditPage page(Bench().Context());
     QPlainTextEdit *note = page.EditText100;
 
     note->setPlainText(QString(TEditPage::MaxNote - 2, u'a'));
@@ -403,7 +411,7 @@ void TestGuiPages::gridDrawsNameAndPath()
     QFETCH(QString, name);
     QFETCH(bool, hasPath);
 
-    TListPage page;
+    TListPage page(Bench().Context());
     page.resize(784, 441);
     page.SetRows({TAccountRow{1, text}});
     page.show();
@@ -432,7 +440,7 @@ void TestGuiPages::gridDrawsNameAndPath()
 
 void TestGuiPages::gridSelectionFollowsFocus()
 {
-    TListPage page;
+    TListPage page(Bench().Context());
     page.resize(784, 441);
     page.SetRows({TAccountRow{1, QStringLiteral("A|")}, TAccountRow{2, QStringLiteral("B|")},
                   TAccountRow{3, QStringLiteral("C|")}});
@@ -462,7 +470,7 @@ void TestGuiPages::gridSelectionFollowsFocus()
 
 void TestGuiPages::gridManyRows()
 {
-    TListPage page;
+    TListPage page(Bench().Context());
     page.resize(784, 441);
     QList<TAccountRow> rows;
     for (int i = 0; i < 3000; ++i)
@@ -490,7 +498,7 @@ void TestGuiPages::gridManyRows()
 
 void TestGuiPages::gridColumnSpansGrid()
 {
-    TListPage page;
+    TListPage page(Bench().Context());
     page.resize(784, 441);
     page.SetRows({TAccountRow{1, QStringLiteral("A very long profile name that is wider than the list|Group")}});
     page.show();
@@ -509,7 +517,7 @@ void TestGuiPages::gridColumnSpansGrid()
 
 void TestGuiPages::gridRightClickKeepsSelection()
 {
-    TListPage page;
+    TListPage page(Bench().Context());
     page.resize(784, 441);
     QList<TAccountRow> rows;
     for (int i = 0; i < 6; ++i)
@@ -538,7 +546,7 @@ void TestGuiPages::gridRightClickKeepsSelection()
 
 void TestGuiPages::listColumnsAtStart()
 {
-    TListPage list;
+    TListPage list(Bench().Context());
     list.resize(784, 441);
     list.show();
     QTRY_COMPARE(list.Panel4->width(), 240);
@@ -559,7 +567,7 @@ void TestGuiPages::listColumnsAtStart()
     QTRY_COMPARE(list.AccountPanel->width(), 1100 - 240 - 7);
     QCOMPARE(list.Panel4->width(), 240);
 
-    TAddPage add;
+    TAddPage add(Bench().Context());
     add.resize(784, 441);
     add.show();
     QTRY_COMPARE(add.Panel18->width(), 240);
@@ -570,7 +578,7 @@ void TestGuiPages::listColumnsAtStart()
 
 void TestGuiPages::editRowsLayout()
 {
-    TEditPage page;
+    TEditPage page(Bench().Context());
     page.resize(784, 441);
     page.show();
     QVERIFY(page.RowShown(0));
@@ -581,8 +589,8 @@ void TestGuiPages::editRowsLayout()
 
     // Rows 1 to 3 and the note shown: they stack without gaps, both columns level.
     for (int row = 1; row <= 3; ++row)
-        page.SetRowShown(row, true);
-    page.SetRowShown(100, true);
+        page.Form()->SetRowShown(row, true);
+    page.Form()->SetRowShown(100, true);
     QVERIFY(page.RowShown(3));
     QVERIFY(!page.Row(16));
     QVERIFY(!page.Row(-1));
@@ -597,7 +605,7 @@ void TestGuiPages::editRowsLayout()
 
     // All fifteen rows with the note do not fit: the editor scrolls.
     for (int row = 4; row <= 15; ++row)
-        page.SetRowShown(row, true);
+        page.Form()->SetRowShown(row, true);
     QTRY_VERIFY(page.ScrollBox1->verticalScrollBar()->maximum() > 0);
     QScrollBar *bar = page.ScrollBox1->verticalScrollBar();
     bar->setValue(bar->maximum());
@@ -624,7 +632,7 @@ void TestGuiPages::editLooks()
 {
     QFETCH(bool, edit);
 
-    TEditPage page;
+    TEditPage page(Bench().Context());
     page.resize(784, 441);
     page.SetEditLook(!edit);
     page.SetEditLook(edit);
@@ -646,7 +654,7 @@ void TestGuiPages::editLooks()
         QCOMPARE(r->EditText->isReadOnly(), !edit);
     }
     // The caption sits 2 px (edit) or 4 px (view) inside its frame.
-    page.SetRowShown(1, true);
+    page.Form()->SetRowShown(1, true);
     const TEditRow *first = page.Row(1);
     QTRY_VERIFY(first->EditCap->isVisible());
     const int inset = edit ? 1 + 2 : 4; // the frame takes one pixel in the edit look
@@ -684,7 +692,7 @@ void TestGuiPages::treeSingleExpand()
 
 void TestGuiPages::treeSelectionWithoutFocus()
 {
-    TListPage list;
+    TListPage list(Bench().Context());
     list.resize(784, 441);
     QTreeWidgetItem *root = list.TreeView1->AddNode(nullptr, QStringLiteral("All groups"), 1);
     list.TreeView1->setCurrentItem(root);
@@ -699,7 +707,7 @@ void TestGuiPages::treeSelectionWithoutFocus()
     QCOMPARE(QColor(image.pixel(1, row.center().y())), QColor(205, 205, 205)); // the whole row
 
     // TreeView3 hides it while it has no focus, and shows it with the focus.
-    TAddPage add;
+    TAddPage add(Bench().Context());
     add.resize(784, 441);
     QTreeWidgetItem *root3 = add.TreeView3->AddNode(nullptr, QStringLiteral("All groups"), 1);
     add.TreeView3->setCurrentItem(root3);

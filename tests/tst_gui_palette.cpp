@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every text of every page stays readable under a dark desktop palette: each
 // one is drawn and its pixels compared with the colour behind them.
-#include "support/WindowFixture.h"
 #include "app/MainForm.h"
-#include "ui/Ui.h"
 #include "model/Records.h"
+#include "support/WindowFixture.h"
+#include "ui/Ui.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -146,7 +146,7 @@ void TestPalette::pagesReadable()
     TWindowFixture f;
     f.StartShown();
     f.LoadCont(PaletteCont());
-    f.form->State().CurAccountId = 1;
+    f.Session().SetCurAccountId(1);
     f.platform.Replies.enqueue(TReply::Yes); // the new-file question
     f.Activate(control);
     QCOMPARE(f.Page(), page);

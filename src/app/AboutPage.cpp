@@ -17,7 +17,7 @@ constexpr int LicenceTop = 106 + PictureSize + 20;
 constexpr int LicenceWidth = 640;
 } // namespace
 
-TAboutPage::TAboutPage(QWidget *parent) : QWidget(parent)
+TAboutPage::TAboutPage(QWidget *parent) : TPage(parent)
 {
     setObjectName(QStringLiteral("About"));
 

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QWidget>
+#include "ui/Page.h"
 
 class QLabel;
 
 // Page About: product name, version, the program's picture and the licence.
-class TAboutPage : public QWidget
+class TAboutPage : public TPage
 {
     Q_OBJECT
 
 public:
     explicit TAboutPage(QWidget *parent = nullptr);
 
-    void SetLang(const QString &lang);
+    void SetLang(const QString &lang) override;
 
     QLabel *ProductLabel;
     QLabel *VersionLabel;

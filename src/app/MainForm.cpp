@@ -1,26 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The window: its parts, the start-up sequence, closing, the language and the
+// options. The menus and the navigation are in MainFormNav.cpp, the pages and
+// how they meet in MainFormPages.cpp.
+
 #include "MainForm.h"
 
-#include "AboutPage.h"
 #include "ActivityWatch.h"
-#include "SelectPage.h"
-#include "SettingPage.h"
+#include "PageStack.h"
 #include "groups/AddPage.h"
-#include "groups/GroupTreeWidget.h"
-#include "model/Errors.h"
 #include "profiles/EditPage.h"
 #include "profiles/ListPage.h"
 #include "settings/CommonPage.h"
-#include "settings/IniFile.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
-#include "settings/Settings.h"
-#include "storage/ContainerFile.h"
-#include "storage/NewFilePage.h"
 #include "storage/OpenFilePage.h"
-#include "storage/PasswordPage.h"
-#include "storage/SystemPage.h"
+#include "storage/Session.h"
 #include "ui/HeaderPanel.h"
+#include "ui/Platform.h"
 #include "ui/Ui.h"
 
 #include <QAction>
@@ -28,15 +24,10 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPalette>
-#include <QPushButton>
 #include <QScreen>
-#include <QStackedWidget>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -44,12 +35,12 @@ namespace {
 
 constexpr int MinWidth = 800;
 constexpr int MinHeight = 553;
-constexpr int BlinkInterval = 300; // ms, the hint of the move mode
 
 } // namespace
 
 TMainForm::TMainForm(TPlatform &platform, const QString &configPath, QWidget *parent)
-    : QMainWindow(parent), m_platform(platform), m_configPath(configPath)
+    : QMainWindow(parent), m_platform(platform), m_config(configPath),
+      m_session(new TSession(this)), m_context{*m_session, platform, m_options, m_lang, *this}
 {
     setObjectName(QStringLiteral("MainForm"));
     setFont(DefaultFont());
@@ -58,20 +49,16 @@ TMainForm::TMainForm(TPlatform &platform, const QString &configPath, QWidget *pa
 
     CreateMenus();
     CreatePages();
+    RegisterPages();
     ConnectHandlers();
 
     // As the window stands before its start-up sequence has run.
     Panel2->TitlePanel->setText(QStringLiteral("Начало работы"));
-    Main->setCurrentIndex(AboutPage);
-
-    Timer3 = new QTimer(this);
-    Timer3->setObjectName(QStringLiteral("Timer3"));
-    Timer3->setInterval(BlinkInterval);
-    connect(Timer3, &QTimer::timeout, this, [this] { Guarded([this] { Timer3Timer(); }); });
+    m_pages->setCurrentIndex(AboutPage);
 
     Guarded([this] { FormCreate(); });
     // Where the start-up stopped early, the design-time page is shown.
-    EnsurePage(TPage(Main->currentIndex()));
+    m_pages->Show(m_pages->currentIndex());
 }
 
 TMainForm::~TMainForm()
@@ -79,64 +66,6 @@ TMainForm::~TMainForm()
     if (qApp)
         qApp->removeEventFilter(this);
     m_platform.SetOwner(nullptr);
-}
-
-void TMainForm::CreateMenus()
-{
-    MainMenu1 = menuBar();
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    auto action = [this](QMenu *menu, const char *name) {
-        QAction *a = menu->addAction(QString());
-        a->setObjectName(QLatin1StringView(name));
-        return a;
-    };
-    auto separator = [](QMenu *menu, const char *name) {
-        QAction *a = menu->addSeparator();
-        a->setObjectName(QLatin1StringView(name));
-        return a;
-    };
-    auto submenu = [](QWidget *owner, const char *name) {
-        auto *menu = new QMenu(owner);
-        menu->setObjectName(QLatin1StringView(name));
-        menu->menuAction()->setObjectName(QLatin1StringView(name) + QStringLiteral("Action"));
-        return menu;
-    };
-
-    Menu1 = submenu(this, "Menu1");
-    Item11 = action(Menu1, "Item11");
-    Item12 = action(Menu1, "Item12");
-    Item13 = action(Menu1, "Item13");
-    N3 = separator(Menu1, "N3");
-    Item14 = action(Menu1, "Item14");
-
-    Menu2 = submenu(this, "Menu2");
-    Item21 = action(Menu2, "Item21");
-    Item22 = action(Menu2, "Item22");
-    Item23 = action(Menu2, "Item23");
-
-    Menu3 = submenu(this, "Menu3");
-    Item31 = action(Menu3, "Item31");
-    Item32 = action(Menu3, "Item32");
-    N5 = separator(Menu3, "N5");
-    Item34 = submenu(Menu3, "Item34");
-    Menu3->addMenu(Item34);
-    EnglishMenuItem = action(Item34, "EnglishMenuItem");
-    EnglishMenuItem->setText(QStringLiteral("English"));
-    EnglishMenuItem->setCheckable(true);
-    RussianMenuItem = action(Item34, "RussianMenuItem");
-    RussianMenuItem->setText(QStringLiteral("Русский"));
-    RussianMenuItem->setCheckable(true);
-    RussianMenuItem->setChecked(true);
-    // The language follows the settings file; these items are never shown.
-    N5->setVisible(false);
-    Item34->menuAction()->setVisible(false);
-
-    Menu4 = submenu(this, "Menu4");
-    Item41 = action(Menu4, "Item41");
-    Item42 = action(Menu4, "Item42");
-
-    for (QMenu *menu : {Menu1, Menu2, Menu3, Menu4})
-        MainMenu1->addMenu(menu);
 }
 
 void TMainForm::CreatePages()
@@ -155,112 +84,14 @@ void TMainForm::CreatePages()
     FormatNotice->setContentsMargins(12, 6, 12, 6);
     FormatNotice->setStyleSheet(QStringLiteral("QLabel { background: #FFF4CE; color: #4A3B00; }"));
     FormatNotice->setVisible(false);
-    Main = new QStackedWidget(central);
-    Main->setObjectName(QStringLiteral("Main"));
-    SetBackground(Main, Qt::white);
-
-    Common = new TCommonPage;
-    Password = new TPasswordPage;
-    Setting = new TSettingPage(Common, Password);
-    Select = new TSelectPage;
-    // In the order of their indices (TPage); the pages built on first use
-    // stand as empty placeholders until then.
-    const QList<QWidget *> pages = {nullptr, nullptr, nullptr, nullptr, Setting, nullptr, nullptr, Select, nullptr};
-    for (QWidget *page : pages)
-        Main->addWidget(page ? page : new QWidget);
-
-    OpenFile.SetBuilder([] { return new TOpenFilePage; },
-                        [this] {
-                            SetUpPage(OpenFilePage, OpenFile);
-                            ConnectOpenFileHandlers();
-                            OfferLastFile();
-                        });
-    List.SetBuilder([] { return new TListPage; },
-                    [this] {
-                        SetUpPage(ListPage, List);
-                        ConnectListHandlers();
-                        ApplyTreeMode();
-                        FillGroupPages();
-                    });
-    Add.SetBuilder([] { return new TAddPage; },
-                   [this] {
-                       SetUpPage(AddPage, Add);
-                       ConnectAddHandlers();
-                       FillGroupPages();
-                   });
-    Edit.SetBuilder([] { return new TEditPage; },
-                    [this] {
-                        SetUpPage(EditPage, Edit);
-                        ConnectEditorHandlers();
-                    });
-    About.SetBuilder([] { return new TAboutPage; }, [this] { SetUpPage(AboutPage, About); });
-    NewFile.SetBuilder([] { return new TNewFilePage; },
-                       [this] {
-                           SetUpPage(NewFilePage, NewFile);
-                           ConnectNewFileHandlers();
-                       });
-    System.SetBuilder([] { return new TSystemPage; },
-                      [this] {
-                          SetUpPage(SystemPage, System);
-                          ConnectSystemHandlers();
-                      });
+    m_pages = new TPageStack(central);
+    SetBackground(m_pages, Qt::white);
 
     column->addWidget(HeaderPanel);
     column->addWidget(Panel2);
     column->addWidget(FormatNotice);
-    column->addWidget(Main, 1);
+    column->addWidget(m_pages, 1);
     setCentralWidget(central);
-}
-
-template <class TPageType> void TMainForm::SetUpPage(TPage index, const TLazyPage<TPageType> &page)
-{
-    QWidget *placeholder = Main->widget(index);
-    const bool current = Main->currentIndex() == index;
-    Main->insertWidget(index, page.Get());
-    Main->removeWidget(placeholder);
-    delete placeholder;
-    if (current)
-        Main->setCurrentIndex(index);
-    // Before the settings are read the page keeps its design-time texts.
-    if (!m_state.gLang.isEmpty())
-        page->SetLang(m_state.gLang);
-}
-
-void TMainForm::ConnectHandlers()
-{
-    On(Item11, &QAction::triggered, [this] { ShowNewFile(); });
-    On(Item12, &QAction::triggered, [this] { ShowOpenFile(); });
-    On(Item13, &QAction::triggered, [this] { SavePassFile(); });
-    On(Item14, &QAction::triggered, [this] { Item14Click(); });
-    On(Item21, &QAction::triggered, [this] { ShowSelectGroup(); });
-    On(Item22, &QAction::triggered, [this] { Item22Click(); });
-    On(Item23, &QAction::triggered, [this] { ShowAccountList(); });
-    On(Item31, &QAction::triggered, [this] { ShowSet(TSettingSheet::Common); });
-    On(Item32, &QAction::triggered, [this] { ShowSet(TSettingSheet::Password); });
-    On(EnglishMenuItem, &QAction::triggered, [this] { EnglishMenuItemClick(); });
-    On(RussianMenuItem, &QAction::triggered, [this] { RussianMenuItemClick(); });
-    On(Item41, &QAction::triggered, [this] { Item41Click(); });
-    On(Item42, &QAction::triggered, [this] { SetAboutMode(); });
-
-    // Each header button and the icon to its left do the same.
-    On(HeaderPanel->AccListMainButton, &QPushButton::clicked, [this] { ShowAccountList(); });
-    On(HeaderPanel->Image23, &QToolButton::clicked, [this] { ShowAccountList(); });
-    On(HeaderPanel->NewAccMainButton, &QPushButton::clicked, [this] { ShowSelectGroup(); });
-    On(HeaderPanel->Image24, &QToolButton::clicked, [this] { ShowSelectGroup(); });
-    On(HeaderPanel->SettingMainButton, &QPushButton::clicked, [this] { SetSettingMode(); });
-    On(HeaderPanel->Image25, &QToolButton::clicked, [this] { SetSettingMode(); });
-    On(HeaderPanel->AboutMainButton, &QPushButton::clicked, [this] { SetAboutMode(); });
-    On(HeaderPanel->Image26, &QToolButton::clicked, [this] { SetAboutMode(); });
-    On(Panel2->TitleImage, &QToolButton::clicked, [this] { TitleImageClick(); });
-
-    On(Setting->SetButton1, &QPushButton::clicked, [this] { ShowSet(TSettingSheet::Common); });
-    On(Setting->SetButton2, &QPushButton::clicked, [this] { ShowSet(TSettingSheet::Password); });
-    On(Select->OpenFileButton, &QPushButton::clicked, [this] { OpenFileButtonClick(); });
-    On(Select->CreateFileButton, &QPushButton::clicked, [this] { CreateFileButtonClick(); });
-    On(Common, &TCommonPage::applyRequested, [this] { SaveSetting(TSavedNotice::Shown); });
-
-    ConnectFileHandlers();
-    ConnectClipboardTimer();
 }
 
 void TMainForm::FormCreate()
@@ -270,17 +101,16 @@ void TMainForm::FormCreate()
     // The activity watch: one timer for the moment the idle limit passes;
     // device movement from the desktop where it tells (X11), else a light
     // pointer sample; key presses and pointer movement over our own windows.
-    m_watch = new TActivityWatch(
-        TActivityWatch::TSources{[this] { return m_platform.PointerPos(); }, [this] { return Common->CloseWhenIdle(); },
-                                 [this] { return Common->IdleMinutes(); }, m_platform.PointerSense(),
-                                 [this] { return m_platform.MonotonicMs(); }},
-        this);
+    m_watch = new TActivityWatch(TActivityWatch::TSources{[this] { return m_platform.PointerPos(); },
+                                                          m_platform.PointerSense(),
+                                                          [this] { return m_platform.MonotonicMs(); }},
+                                 this);
     connect(m_watch, &TActivityWatch::quitRequested, this, [this] {
         ClearOwnClipboard();
         m_platform.Quit();
     });
-    connect(Common, &TCommonPage::idleOptionsChanged, m_watch, &TActivityWatch::OptionsChanged);
     m_watch->WatchInput(qApp);
+    m_watch->SetLimit(m_options.Set4, MinutesFromText(m_options.Set4Edit1));
     m_watch->Start();
 
     setMinimumSize(MinWidth, MinHeight);
@@ -289,48 +119,50 @@ void TMainForm::FormCreate()
         move(screen->availableGeometry().center() - rect().center());
 
     DisableMenu();
-    m_state.Mode = 0;
     // The language is not known yet: the root group of this empty container has
     // no name. The group pages fill their trees from the container when they
     // are built; until then the root group is the current one, with no profile.
-    ClearCont(m_state.Cont);
-    m_state.CurGroupId = RootGroupId;
-    m_state.CurAccountId = 0;
-    m_state.GridRow.fill(0, m_state.Cont.Account.size());
+    m_session->Clear();
 
     LoadSetting();
-    SetLang(m_state.gLang);
+    SetLang(m_lang);
     SaveLang();
 
-    if (Common->OpenAtStart()) {
-        ShowOpenFile();
+    if (m_options.Set1) {
+        Page<TOpenFilePage>(OpenFilePage)->ShowOpenFile();
     } else {
-        SetTitle(getCap(m_state.gLang, 4), TBackIcon::Hidden);
-        ShowPage(SelectPage);
+        SetTitle(getCap(m_lang, 4), TBackIcon::Hidden);
+        m_pages->Show(SelectPage);
     }
-    m_state.CurDateTime = m_platform.Now().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    m_session->SetCurDateTime(m_platform.Now().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    // A closing save that fails keeps the window and the container in memory,
-    // so the user can save elsewhere or mend the folder.
+    // A closing save that fails, or that the user cancels, keeps the window
+    // and the container in memory, so the user can save elsewhere or mend the
+    // folder.
     bool saved = false;
-    Guarded([this, &saved] {
-        FormClose();
-        saved = true;
-    });
+    Guarded([this, &saved] { saved = FormClose(); });
     if (!saved) {
         event->ignore();
         return;
     }
+    // The file is free for other programs once the window is gone.
+    m_session->CloseFile();
     ClearOwnClipboard();
     QMainWindow::closeEvent(event);
 }
 
-void TMainForm::FormClose()
+bool TMainForm::FormClose()
 {
-    SavePassFile();
+    return m_context.SavePassFile(TSaveMoment::Closing);
+}
+
+void TMainForm::ClearOwnClipboard()
+{
+    if (auto *edit = m_pages->Built<TEditPage>(EditPage))
+        edit->ClearOwnClipboard();
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -347,8 +179,7 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::BuildAllPages()
 {
-    for (int page = 0; page < Main->count(); ++page)
-        EnsurePage(TPage(page));
+    m_pages->BuildAll();
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
@@ -360,14 +191,12 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
             emit painted();
         });
     }
-    if (FilterGroupEvent(watched, event))
-        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::SetLang(const QString &lang)
 {
-    m_state.gLang = lang;
+    m_lang = lang;
     m_qtTranslation.SetLang(lang);
     const std::pair<QAction *, int> menuTexts[] = {{Menu1->menuAction(), 0},
                                                    {Item11, 1},
@@ -390,26 +219,10 @@ void TMainForm::SetLang(const QString &lang)
 
     HeaderPanel->SetLang(lang);
     Panel2->SetLang(lang);
-    Setting->SetLang(lang);
-    Common->SetLang(lang);
-    Password->SetLang(lang);
     FormatNotice->setText(getText(lang, TText::CompatibleNotice)
                               .arg(getMenu(lang, 9), getMenu(lang, 11), getText(lang, TText::PasswordUseStrong)));
-    if (OpenFile.Built())
-        OpenFile->SetLang(lang);
-    if (About.Built())
-        About->SetLang(lang);
-    if (NewFile.Built())
-        NewFile->SetLang(lang);
-    Select->SetLang(lang);
-    if (Add.Built())
-        Add->SetLang(lang);
-    if (List.Built())
-        List->SetLang(lang);
-    if (Edit.Built())
-        Edit->SetLang(lang);
-    if (System.Built())
-        System->SetLang(lang);
+    for (TPage *page : m_pages->BuiltPages())
+        page->SetLang(lang);
 }
 
 QString TMainForm::GetWindowsLang() const
@@ -419,38 +232,44 @@ QString TMainForm::GetWindowsLang() const
 
 void TMainForm::SaveLang()
 {
-    TIniFile ini(m_configPath);
-    ini.WriteString(QStringLiteral("Interface"), QStringLiteral("Language"), m_state.gLang);
+    m_config.SaveLanguage(m_lang);
 }
 
 void TMainForm::LoadSetting()
 {
-    const TIniFile ini(m_configPath);
-    const TSettings settings = LoadSettings(ini, GetWindowsLang());
-    m_state.gLang = settings.Language;
-    Common->LoadFrom(settings);
+    const TSettings settings = m_config.Load(GetWindowsLang());
+    m_lang = settings.Language;
+    OptionsChanged(settings);
+    // The options page shows them once it is built.
+    if (auto *setting = m_pages->Built<TSettingPage>(SettingPage))
+        setting->Common()->LoadFrom(settings);
     ApplySetting();
 }
 
 void TMainForm::SaveSetting(TSavedNotice notice)
 {
-    TIniFile ini(m_configPath);
-    Common->SaveTo(ini);
+    m_config.SaveOptions(m_options);
     ApplySetting();
     if (notice == TSavedNotice::Shown)
-        m_platform.Notice(getMsg(m_state.gLang, Msg::SettingsSaved));
+        m_platform.Notice(getMsg(m_lang, Msg::SettingsSaved));
 }
 
 void TMainForm::ApplySetting()
 {
-    SetStayOnTop(Common->StayOnTop());
-    if (List.Built())
-        ApplyTreeMode();
+    m_applied = m_options;
+    SetStayOnTop(m_applied.Set2);
+    if (auto *list = m_pages->Built<TListPage>(ListPage))
+        list->ApplyTreeMode(m_applied.Set5);
 }
 
-void TMainForm::ApplyTreeMode()
+void TMainForm::OptionsChanged(const TSettings &options)
 {
-    List->TreeView1->SetSingleExpand(!Common->TreeAlwaysExpanded());
+    m_options = options;
+    // The language is the window's, not the page's.
+    m_options.Language = m_lang;
+    m_session->SetBackupCopies(BackupCopiesFromText(m_options.Set8Edit1));
+    if (m_watch)
+        m_watch->SetLimit(m_options.Set4, MinutesFromText(m_options.Set4Edit1));
 }
 
 void TMainForm::SetStayOnTop(bool on)

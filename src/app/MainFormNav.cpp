@@ -1,65 +1,130 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Screens, navigation and menus of the main window.
+// The main menu, the header bar, the title bar and the navigation between the
+// screens; what the window does when a container opens.
 
-#include "AboutPage.h"
-#include "HelpPages.h"
 #include "MainForm.h"
-#include "SettingPage.h"
-#include "groups/GroupTreeWidget.h"
-#include "profiles/AccountGridWidget.h"
+
+#include "HelpPages.h"
+#include "groups/AddPage.h"
+#include "profiles/EditPage.h"
 #include "profiles/ListPage.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
 #include "storage/NewFilePage.h"
 #include "storage/OpenFilePage.h"
-#include "storage/PasswordPage.h"
+#include "storage/Session.h"
+#include "storage/SystemPage.h"
 #include "ui/HeaderPanel.h"
+#include "ui/Platform.h"
+#include "ui/Ui.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
-#include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 
-void TMainForm::ShowPage(TPage page)
+void TMainForm::CreateMenus()
 {
-    EnsurePage(page);
-    Main->setCurrentIndex(page);
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    auto action = [this](QMenu *menu, const char *name) {
+        QAction *a = menu->addAction(QString());
+        a->setObjectName(QLatin1StringView(name));
+        return a;
+    };
+    auto separator = [](QMenu *menu, const char *name) {
+        QAction *a = menu->addSeparator();
+        a->setObjectName(QLatin1StringView(name));
+        return a;
+    };
+    auto submenu = [](QWidget *owner, const char *name) {
+        auto *menu = new QMenu(owner);
+        menu->setObjectName(QLatin1StringView(name));
+        menu->menuAction()->setObjectName(QLatin1StringView(name) + QStringLiteral("Action"));
+        return menu;
+    };
+
+    Menu1 = submenu(this, "Menu1");
+    Item11 = action(Menu1, "Item11");
+    Item12 = action(Menu1, "Item12");
+    Item13 = action(Menu1, "Item13");
+    N3 = separator(Menu1, "N3");
+    Item14 = action(Menu1, "Item14");
+
+    Menu2 = submenu(this, "Menu2");
+    Item21 = action(Menu2, "Item21");
+    Item22 = action(Menu2, "Item22");
+    Item23 = action(Menu2, "Item23");
+
+    Menu3 = submenu(this, "Menu3");
+    Item31 = action(Menu3, "Item31");
+    Item32 = action(Menu3, "Item32");
+    N5 = separator(Menu3, "N5");
+    Item34 = submenu(Menu3, "Item34");
+    Menu3->addMenu(Item34);
+    EnglishMenuItem = action(Item34, "EnglishMenuItem");
+    EnglishMenuItem->setText(QStringLiteral("English"));
+    EnglishMenuItem->setCheckable(true);
+    RussianMenuItem = action(Item34, "RussianMenuItem");
+    RussianMenuItem->setText(QStringLiteral("Русский"));
+    RussianMenuItem->setCheckable(true);
+    RussianMenuItem->setChecked(true);
+    // The language follows the settings file; these items are never shown.
+    N5->setVisible(false);
+    Item34->menuAction()->setVisible(false);
+
+    Menu4 = submenu(this, "Menu4");
+    Item41 = action(Menu4, "Item41");
+    Item42 = action(Menu4, "Item42");
+
+    for (QMenu *menu : {Menu1, Menu2, Menu3, Menu4})
+        MainMenu1->addMenu(menu);
 }
 
-void TMainForm::EnsurePage(TPage page)
+void TMainForm::ConnectHandlers()
 {
-    switch (page) {
-    case OpenFilePage:
-        OpenFile.Get();
-        break;
-    case ListPage:
-        List.Get();
-        break;
-    case AddPage:
-        Add.Get();
-        break;
-    case EditPage:
-        Edit.Get();
-        break;
-    case AboutPage:
-        About.Get();
-        break;
-    case NewFilePage:
-        NewFile.Get();
-        break;
-    case SystemPage:
-        System.Get();
-        break;
-    default:
-        break;
-    }
+    auto list = [this] { return Page<TListPage>(ListPage); };
+    auto newAccount = [this] { Page<TAddPage>(AddPage)->ShowSelectGroup(); };
+    On(Item11, &QAction::triggered, [this] { Page<TNewFilePage>(NewFilePage)->ShowNewFile(); });
+    On(Item12, &QAction::triggered, [this] { Page<TOpenFilePage>(OpenFilePage)->ShowOpenFile(); });
+    On(Item13, &QAction::triggered, [this] { m_context.SavePassFile(); });
+    On(Item14, &QAction::triggered, [this] { Page<TSystemPage>(SystemPage)->ShowExport(); });
+    On(Item21, &QAction::triggered, newAccount);
+    On(Item22, &QAction::triggered, [this] { Item22Click(); });
+    On(Item23, &QAction::triggered, [list] { list()->ShowAccountList(); });
+    On(Item31, &QAction::triggered, [this] { ShowSet(TSettingSheet::Common); });
+    On(Item32, &QAction::triggered, [this] { ShowSet(TSettingSheet::Password); });
+    On(EnglishMenuItem, &QAction::triggered, [this] { EnglishMenuItemClick(); });
+    On(RussianMenuItem, &QAction::triggered, [this] { RussianMenuItemClick(); });
+    On(Item41, &QAction::triggered, [this] { Item41Click(); });
+    On(Item42, &QAction::triggered, [this] { SetAboutMode(); });
+
+    // Each header button and the icon to its left do the same.
+    On(HeaderPanel->AccListMainButton, &QPushButton::clicked, [list] { list()->ShowAccountList(); });
+    On(HeaderPanel->Image23, &QToolButton::clicked, [list] { list()->ShowAccountList(); });
+    On(HeaderPanel->NewAccMainButton, &QPushButton::clicked, newAccount);
+    On(HeaderPanel->Image24, &QToolButton::clicked, newAccount);
+    On(HeaderPanel->SettingMainButton, &QPushButton::clicked, [this] { SetSettingMode(); });
+    On(HeaderPanel->Image25, &QToolButton::clicked, [this] { SetSettingMode(); });
+    On(HeaderPanel->AboutMainButton, &QPushButton::clicked, [this] { SetAboutMode(); });
+    On(HeaderPanel->Image26, &QToolButton::clicked, [this] { SetAboutMode(); });
+    On(Panel2->TitleImage, &QToolButton::clicked, [this] { TitleImageClick(); });
+
+    connect(m_session, &TSession::fileChanged, this, &TMainForm::ShowFileFormat);
+    On(m_session, &TSession::opened, [this] { ShowOpenedContainer(); });
+}
+
+void TMainForm::ShowPage(QWidget *page)
+{
+    m_pages->setCurrentWidget(page);
+}
+
+bool TMainForm::IsShown(const QWidget *page) const
+{
+    return m_pages->currentWidget() == page;
 }
 
 void TMainForm::SetTitle(const QString &str, TBackIcon icon)
@@ -67,10 +132,20 @@ void TMainForm::SetTitle(const QString &str, TBackIcon icon)
     Panel2->SetTitle(str, icon);
 }
 
+void TMainForm::SetTitleText(const QString &str)
+{
+    Panel2->TitlePanel->setText(str);
+}
+
+QWidget *TMainForm::TitlePanel() const
+{
+    return Panel2->TitlePanel;
+}
+
 void TMainForm::SetAboutMode()
 {
-    SetTitle(getCap(m_state.gLang, 12), TBackIcon::Hidden);
-    ShowPage(AboutPage);
+    SetTitle(getCap(m_lang, 12), TBackIcon::Hidden);
+    m_pages->Show(AboutPage);
 }
 
 void TMainForm::SetSettingMode()
@@ -80,62 +155,35 @@ void TMainForm::SetSettingMode()
 
 void TMainForm::ShowSet(TSettingSheet page)
 {
-    if (page == TSettingSheet::Common) {
-        SetTitle(getCap(m_state.gLang, 9), TBackIcon::Hidden);
-        Setting->SetCurrentPage(0);
-        ShowPage(SettingPage);
-    } else if (page == TSettingSheet::Password) {
-        SetTitle(getCap(m_state.gLang, 10), TBackIcon::Hidden);
-        Setting->SetCurrentPage(1);
-        ShowPage(SettingPage);
-        if (Password->Password21->isEnabled())
-            Password->Password21->setFocus();
-    }
-}
-
-QString TMainForm::SelectedGroupCaption() const
-{
-    const QTreeWidgetItem *node = List->TreeView1->currentItem();
-    return node ? node->text(0) : QString();
-}
-
-void TMainForm::BackToList()
-{
-    SetTitle(SelectedGroupCaption(), TBackIcon::Hidden);
-    ShowPage(ListPage);
-    if (List->AccountGrid->isVisible())
-        List->AccountGrid->setFocus();
+    Page<TSettingPage>(SettingPage)->ShowSet(page);
 }
 
 void TMainForm::DisableMenu()
 {
+    m_menusEnabled = false;
     for (QAction *item : {Item13, Item14, Menu2->menuAction(), Menu3->menuAction()})
         item->setVisible(false);
-    for (QWidget *control : {static_cast<QWidget *>(HeaderPanel), static_cast<QWidget *>(Setting->SetButton1),
-                             static_cast<QWidget *>(Setting->SetButton2)})
-        control->setEnabled(false);
+    HeaderPanel->setEnabled(false);
+    if (auto *setting = m_pages->Built<TSettingPage>(SettingPage))
+        setting->SetButtonsEnabled(false);
 }
 
 void TMainForm::EnableMenu()
 {
+    m_menusEnabled = true;
     for (QAction *item : {Item13, Item14, Menu2->menuAction(), Menu3->menuAction()})
         item->setVisible(true);
-    for (QWidget *control : {static_cast<QWidget *>(HeaderPanel), static_cast<QWidget *>(Setting->SetButton1),
-                             static_cast<QWidget *>(Setting->SetButton2)})
-        control->setEnabled(true);
-}
-
-bool TMainForm::OpenUrl(const QString &url)
-{
-    return m_platform.OpenUrl(url);
+    HeaderPanel->setEnabled(true);
+    if (auto *setting = m_pages->Built<TSettingPage>(SettingPage))
+        setting->SetButtonsEnabled(true);
 }
 
 void TMainForm::Item22Click()
 {
-    if (m_state.CurAccountId > 0)
-        SetEditMode(TEditMode::Edit);
+    if (m_session->CurAccountId() > 0)
+        Page<TEditPage>(EditPage)->SetEditMode(TEditMode::Edit);
     else
-        m_platform.Notice(getMsg(m_state.gLang, Msg::NoAccountSelected));
+        m_platform.Notice(getMsg(m_lang, Msg::NoAccountSelected));
 }
 
 void TMainForm::Item41Click()
@@ -144,34 +192,48 @@ void TMainForm::Item41Click()
     SetStayOnTop(false);
     // Our own page, installed with the program; a failure of the desktop to
     // show it is not reported.
-    const QString page = HelpPageFile(m_state.gLang, HelpFolders(QCoreApplication::applicationDirPath()));
+    const QString page = HelpPageFile(m_lang, HelpFolders(QCoreApplication::applicationDirPath()));
     if (page.isEmpty())
-        m_platform.Notice(getText(m_state.gLang, TText::HelpNotInstalled));
+        m_platform.Notice(getText(m_lang, TText::HelpNotInstalled));
     else
         m_platform.OpenHelpPage(page);
 }
 
-void TMainForm::OpenFileButtonClick()
-{
-    ShowOpenFile();
-    if (OpenFile->Password->isEnabled())
-        OpenFile->Password->setFocus();
-}
-
-void TMainForm::CreateFileButtonClick()
-{
-    ShowNewFile();
-    if (Main->currentIndex() == NewFilePage && NewFile->Password1->isEnabled())
-        NewFile->Password1->setFocus();
-}
-
 void TMainForm::TitleImageClick()
 {
-    BackToList();
+    Page<TListPage>(ListPage)->BackToList();
 }
 
-void TMainForm::Timer3Timer()
+bool TMainForm::EditorIsEditing() const
 {
-    QLabel *label = List->GroupLabel;
-    label->setVisible(label->isHidden());
+    const auto *edit = m_pages->Built<TEditPage>(EditPage);
+    return edit && IsShown(edit) && edit->EditLook();
+}
+
+void TMainForm::OfferFile(const QString &path)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    // A profile being edited keeps its input: the user saves or leaves first.
+    if (path.isEmpty() || EditorIsEditing())
+        return;
+    Page<TOpenFilePage>(OpenFilePage)->OfferFile(path);
+}
+
+void TMainForm::ShowOpenedContainer()
+{
+    setWindowTitle(FileNameOnly(m_session->CurrentFile()) + QStringLiteral(" \u2013 ") + ProgramTitle());
+    EnableMenu();
+    // The list is shown next: it is there to take the new trees as well.
+    TListPage *list = Page<TListPage>(ListPage);
+    m_session->NotifyGroupsChanged();
+    list->ShowAccountList();
+}
+
+void TMainForm::ShowFileFormat()
+{
+    // The notice stays while a compatible file is open.
+    FormatNotice->setVisible(!m_session->CurrentFile().isEmpty() && !m_session->CurrentFormat().IsStrong());
 }

@@ -71,7 +71,7 @@ void TPanelButton::leaveEvent(QEvent *event)
     SetColour(NormalColour);
 }
 
-TSelectPage::TSelectPage(QWidget *parent) : QWidget(parent)
+TSelectPage::TSelectPage(QWidget *parent) : TPage(parent)
 {
     setObjectName(QStringLiteral("Select"));
     OpenFileButton = new TPanelButton(this);
@@ -80,6 +80,8 @@ TSelectPage::TSelectPage(QWidget *parent) : QWidget(parent)
     CreateFileButton = new TPanelButton(this);
     CreateFileButton->setObjectName(QStringLiteral("CreateFileButton"));
     CreateFileButton->move(16, 82);
+    connect(OpenFileButton, &QPushButton::clicked, this, &TSelectPage::openFileRequested);
+    connect(CreateFileButton, &QPushButton::clicked, this, &TSelectPage::createFileRequested);
 }
 
 void TSelectPage::SetLang(const QString &lang)

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/Page.h"
+
 #include <QColor>
 #include <QPushButton>
-#include <QWidget>
 
 // A panel used as a large button: a flat grey field with a centred caption
 // that darkens while the pointer moves over it.
@@ -30,16 +31,23 @@ private:
     void SetColour(const QColor &colour);
 };
 
-// Page Select: the two choices of the start screen.
-class TSelectPage : public QWidget
+// Page Select: the two choices of the start screen. The window leads them to
+// the open and the new-file pages.
+class TSelectPage : public TPage
 {
     Q_OBJECT
 
 public:
     explicit TSelectPage(QWidget *parent = nullptr);
 
-    void SetLang(const QString &lang);
+    void SetLang(const QString &lang) override;
 
-    TPanelButton *OpenFileButton;
-    TPanelButton *CreateFileButton;
+    TPanelButton *OpenFileButton;   // the open page
+    TPanelButton *CreateFileButton; // a new container
+
+signals:
+    // OpenFileButtonClick: the open page, the focus in the password.
+    void openFileRequested();
+    // CreateFileButtonClick: a new container, after the question.
+    void createFileRequested();
 };

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingPage.h"
 
+#include "settings/CommonPage.h"
 #include "settings/Lang.h"
+#include "storage/PasswordPage.h"
 #include "ui/Ui.h"
 
 #include <QHBoxLayout>
@@ -36,8 +38,10 @@ QScrollArea *Scrolled(QWidget *page)
 
 } // namespace
 
-TSettingPage::TSettingPage(QWidget *common, QWidget *password, QWidget *parent) : QWidget(parent)
+TSettingPage::TSettingPage(const TPageContext &context, QWidget *parent) : TPage(parent), m_context(context)
 {
+    m_common = new TCommonPage;
+    m_password = new TPasswordPage(context);
     setObjectName(QStringLiteral("Setting"));
 
     SettingBar = new QWidget(this);
@@ -62,20 +66,45 @@ TSettingPage::TSettingPage(QWidget *common, QWidget *password, QWidget *parent) 
 
     Setting = new QStackedWidget(this);
     Setting->setObjectName(QStringLiteral("Setting"));
-    Setting->addWidget(Scrolled(common));
-    Setting->addWidget(Scrolled(password));
+    Setting->addWidget(Scrolled(m_common));
+    Setting->addWidget(Scrolled(m_password));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(SettingBar);
     row->addWidget(Setting, 1);
+
+    m_context.On(this, SetButton1, &QPushButton::clicked, [this] { ShowSet(TSettingSheet::Common); });
+    m_context.On(this, SetButton2, &QPushButton::clicked, [this] { ShowSet(TSettingSheet::Password); });
 }
 
 void TSettingPage::SetLang(const QString &lang)
 {
     SetButton1->setText(getCap(lang, 13));
     SetButton2->setText(getCap(lang, 14));
+    m_common->SetLang(lang);
+    m_password->SetLang(lang);
+}
+
+void TSettingPage::ShowSet(TSettingSheet page)
+{
+    if (page == TSettingSheet::Common) {
+        m_context.Host.SetTitle(getCap(m_context.Lang, 9), TBackIcon::Hidden);
+        SetCurrentPage(0);
+        m_context.Host.ShowPage(this);
+    } else if (page == TSettingSheet::Password) {
+        m_context.Host.SetTitle(getCap(m_context.Lang, 10), TBackIcon::Hidden);
+        SetCurrentPage(1);
+        m_context.Host.ShowPage(this);
+        m_password->FocusPassword();
+    }
+}
+
+void TSettingPage::SetButtonsEnabled(bool enabled)
+{
+    SetButton1->setEnabled(enabled);
+    SetButton2->setEnabled(enabled);
 }
 
 void TSettingPage::SetCurrentPage(int index)

@@ -11,6 +11,7 @@
 #include "settings/OwnTexts.h"
 #include "storage/ContainerFile.h"
 #include "storage/LegacyCipher.h"
+#include "storage/NewPassword.h"
 
 #include <QByteArray>
 #include <QCommandLineOption>
@@ -114,11 +115,19 @@ TSecret AskNewPassword(const TCliContext &context, int firstCaption, int secondC
 {
     TSecret first = context.Passwords.Read(getCap(context.Lang, firstCaption) + QStringLiteral(": "));
     const TSecret second = context.Passwords.Read(getCap(context.Lang, secondCaption) + QStringLiteral(": "));
-    if (first.IsEmpty() && second.IsEmpty())
+    switch (CheckNewPassword(first, second)) {
+    case TNewPasswordCheck::BothEmpty:
         throw TCliFailure(ExitError, getMsg(context.Lang, Msg::EnterBothPasswords));
-    if (!(first == second))
+    case TNewPasswordCheck::Differ:
         throw TCliFailure(ExitError, getMsg(context.Lang, Msg::PasswordsDiffer));
-    RefuseLongPassword(context, first);
+    case TNewPasswordCheck::TooLong:
+        RefuseLongPassword(context, first);
+        break;
+    // Nobody is asked on the command line: a short password is taken as given.
+    case TNewPasswordCheck::Short:
+    case TNewPasswordCheck::Ok:
+        break;
+    }
     return first;
 }
 

@@ -5,6 +5,7 @@
 #include "CliOutput.h"
 #include "Commands.h"
 #include "model/Errors.h"
+#include "settings/Config.h"
 #include "settings/IniFile.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
@@ -218,8 +219,7 @@ int Execute(const TCliCommand &command, const QCommandLineParser &parser, const 
 
 TSettings CliSettings(const QString &appDir)
 {
-    const TIniFile ini(ConfigFilePath(appDir));
-    return LoadSettings(ini, SystemLanguage());
+    return TConfig(ConfigFilePath(appDir)).Load(SystemLanguage());
 }
 
 int RunCli(const QStringList &args, const TSettings &settings)

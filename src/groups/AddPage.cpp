@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AddPage.h"
 
+#include "groups/GroupOps.h"
 #include "groups/GroupTreeWidget.h"
 #include "settings/Lang.h"
+#include "storage/Session.h"
 #include "ui/PanelWidget.h"
 #include "ui/ToolIconWidget.h"
 #include "ui/Ui.h"
@@ -11,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,7 +49,23 @@ QLineEdit *NewFormEdit(QWidget *parent, const char *name, int y, int maxLength)
 
 } // namespace
 
-TAddPage::TAddPage(QWidget *parent) : QWidget(parent)
+TAddPage::TAddPage(const TPageContext &context, QWidget *parent) : TPage(parent), m_context(context)
+{
+    BuildControls();
+
+    // The tree of the container as it stands, the current group selected:
+    // before the handlers are connected, so building the page changes nothing
+    // of the session.
+    TSession &session = m_context.Session;
+    TreeView3->SetNodes(BuildGroupTree(session.Cont()));
+    TreeView3->expandAll();
+    if (QTreeWidgetItem *node = TreeView3->GetNodeBySelIndex(session.CurGroupId() ? session.CurGroupId() : RootGroupId))
+        TreeView3->setCurrentItem(node);
+    ConnectHandlers();
+    connect(&session, &TSession::groupsChanged, this, [this] { m_context.Guarded([this] { FillTree(); }); });
+}
+
+void TAddPage::BuildControls()
 {
     setObjectName(QStringLiteral("Add"));
     SetBackground(this, Qt::white);
@@ -130,6 +150,19 @@ TAddPage::TAddPage(QWidget *parent) : QWidget(parent)
     pageLayout->addWidget(Splitter3);
 }
 
+void TAddPage::ConnectHandlers()
+{
+    const TPageContext &c = m_context;
+    c.On(this, TreeView3, &QTreeWidget::currentItemChanged, [this] { TreeView3Change(TreeView3->currentItem()); });
+    c.On(this, SpeedButton18, &QPushButton::clicked, [this] { SpeedButton18Click(); });
+    c.On(this, Image21, &TToolImage::clicked, [this] { Image21Click(); });
+    c.On(this, Image27, &TToolImage::clicked, [this] { Image27Click(); });
+    c.On(this, Image28, &TToolImage::clicked, [this] { Image28Click(); });
+    c.On(this, Image29, &TToolImage::clicked, [this] { Image29Click(); });
+    c.On(this, Image30, &TToolImage::clicked, [this] { Image30Click(); });
+    c.On(this, SaveGroupButton, &QPushButton::clicked, [this] { SaveGroupButtonClick(); });
+}
+
 void TAddPage::SetLang(const QString &lang)
 {
     SpeedButton18->setText(getCap(lang, 19));
@@ -141,4 +174,57 @@ void TAddPage::SetLang(const QString &lang)
     SetLabelText(EditLabel1, getCap(lang, 68));
     SetLabelText(EditLabel2, getCap(lang, 69));
     SaveGroupButton->setText(getCap(lang, 67));
+}
+
+void TAddPage::FillTree()
+{
+    {
+        // The old nodes go without selection events; the selection below runs them.
+        const QSignalBlocker blocker(TreeView3);
+        TreeView3->SetNodes(BuildGroupTree(m_context.Session.Cont()));
+    }
+    TreeView3->expandAll();
+    if (QTreeWidgetItem *first = TreeView3->topLevelItem(0))
+        TreeView3->setCurrentItem(first);
+    TreeView3->verticalScrollBar()->setValue(0);
+}
+
+void TAddPage::SelectNode(int32_t selIndex)
+{
+    if (selIndex == 0)
+        selIndex = RootGroupId;
+    if (QTreeWidgetItem *node = TreeView3->GetNodeBySelIndex(selIndex))
+        TreeView3->setCurrentItem(node);
+}
+
+void TAddPage::ShowSelectGroup()
+{
+    TSession &session = m_context.Session;
+    m_context.Host.SetTitle(getCap(m_context.Lang, 8), TBackIcon::Hidden);
+    session.SetCurAccountId(0);
+    if (session.CurGroupId() == 0)
+        session.SetCurGroupId(RootGroupId);
+    SelectNode(session.CurGroupId());
+    // The label and CurGroupId follow the node that is selected now, also when
+    // it was selected before or the group is gone.
+    TreeView3Change(TreeView3->currentItem());
+    EditGroupPanel->hide();
+    m_context.Host.ShowPage(this);
+}
+
+void TAddPage::TreeView3Change(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    EditGroupPanel->hide();
+    const int32_t groupId = TGroupTree::GroupId(node);
+    SelectGroupLabel->setText(groupId == RootGroupId ? getCap(m_context.Lang, 66) : node->text(0));
+    m_context.Session.SetCurGroupId(groupId);
+}
+
+void TAddPage::SpeedButton18Click()
+{
+    const int32_t groupId = TGroupTree::GroupId(TreeView3->currentItem());
+    m_context.Session.SetCurGroupId(groupId == RootGroupId ? 0 : groupId);
+    emit newAccountRequested(SelectGroupLabel->text());
 }

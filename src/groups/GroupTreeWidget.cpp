@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QTreeWidgetItemIterator>
 #include <QSet>
 #include <QStyledItemDelegate>
 
@@ -86,6 +87,16 @@ QTreeWidgetItem *TGroupTree::AddNode(QTreeWidgetItem *parent, const QString &cap
     auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     SetupNode(item, caption, groupId);
     return item;
+}
+
+QTreeWidgetItem *TGroupTree::GetNodeBySelIndex(int32_t selIndex) const
+{
+    QTreeWidgetItem *found = nullptr;
+    for (QTreeWidgetItemIterator it(const_cast<TGroupTree *>(this)); *it; ++it) {
+        if (GroupId(*it) == selIndex)
+            found = *it;
+    }
+    return found;
 }
 
 void TGroupTree::SetNodes(const QList<TGroupNode> &nodes)

@@ -31,6 +31,10 @@ public:
     // Replaces every node by nodes (display order, parents first), inserted
     // into the tree in one step. No node is current afterwards.
     void SetNodes(const QList<TGroupNode> &nodes);
+    // GetNodeBySelIndex: the node of group selIndex (the last one, should two
+    // carry it), null when there is none.
+    QTreeWidgetItem *GetNodeBySelIndex(int32_t selIndex) const;
+
     // The group id of a node; 0 for none.
     static int32_t GroupId(const QTreeWidgetItem *item);
 

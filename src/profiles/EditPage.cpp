@@ -1,23 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The editor page: its controls, view, edit and new profiles, saving a profile
+// and a group template, the row commands and the keys of the editor. The field
+// actions are in EditPageActions.cpp.
+
 #include "EditPage.h"
 
+#include "groups/GroupLookup.h"
+#include "profiles/AccountSave.h"
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
+#include "storage/Session.h"
 #include "ui/PanelWidget.h"
 #include "ui/ToolIconWidget.h"
 #include "ui/Ui.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -25,101 +30,31 @@ constexpr int ToolBarHeight = 32;
 constexpr int ToolBarGap = 15;
 constexpr int RowBarWidth = 262;
 constexpr int Panel13Width = 284;
-constexpr int CaptionColumnWidth = 158;
-constexpr int CaptionColumnLeft = 10;
-constexpr int ColumnSplitterWidth = 3;
-constexpr int CaptionButtonWidth = 25;
-constexpr int EditMargin = 2;
-constexpr int ViewMargin = 4;
 
-// The hints of the editor's text boxes; they are the same in both languages.
-const QString NameHint = QStringLiteral("Название профиля");
-const QString CaptionHint = QStringLiteral("Название поля");
-const QString ValueHint = QStringLiteral("Значение поля");
-
-QByteArray RowName(const char *prefix, int row)
-{
-    return QByteArray(prefix) + QByteArray::number(row);
-}
-
-// The background of a text box and of the panel around it.
-void SetBoxColor(QWidget *box, const QColor &colour)
-{
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, colour);
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::Text, Qt::black);
-    box->setPalette(palette);
-    box->setAutoFillBackground(true);
-}
-
-QLineEdit *NewRowEdit(QWidget *parent, const QByteArray &name, int maxLength, const QColor &colour)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1StringView(name));
-    edit->setFrame(false);
-    edit->setFont(ArialFont(13));
-    SetInputLimit(edit, maxLength);
-    // The editor moves the focus itself; its boxes are not in the tab order.
-    edit->setFocusPolicy(Qt::ClickFocus);
-    SetBoxColor(edit, colour);
-    return edit;
-}
-
-// The note: a plain-text box whose limit holds for what the user types or
-// pastes, not for a text the program puts in (a note stored longer is kept).
-class TNoteEdit : public QPlainTextEdit
+// Passes the events of the widgets it watches to a function of the page.
+class TEventHook : public QObject
 {
 public:
-    TNoteEdit(int maxLength, QWidget *parent) : QPlainTextEdit(parent), m_maxLength(maxLength) {}
+    using THandler = std::function<bool(QObject *, QEvent *)>;
+
+    TEventHook(QObject *parent, THandler handler) : QObject(parent), m_handler(std::move(handler)) {}
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        const int before = Length();
-        QPlainTextEdit::keyPressEvent(event);
-        TrimInput(before);
-    }
-
-    void inputMethodEvent(QInputMethodEvent *event) override
-    {
-        const int before = Length();
-        QPlainTextEdit::inputMethodEvent(event);
-        TrimInput(before);
-    }
-
-    void insertFromMimeData(const QMimeData *source) override
-    {
-        const int before = Length();
-        QPlainTextEdit::insertFromMimeData(source);
-        TrimInput(before);
-    }
+    bool eventFilter(QObject *watched, QEvent *event) override { return m_handler(watched, event); }
 
 private:
-    int Length() const { return document()->characterCount() - 1; }
-
-    // Removes what the last input put beyond the limit: the end of the text
-    // just inserted, which ends at the cursor.
-    void TrimInput(int before)
-    {
-        const int after = Length();
-        const int excess = std::min(after - m_maxLength, after - before);
-        if (excess <= 0)
-            return;
-        QTextCursor cursor = textCursor();
-        const int end = cursor.position();
-        cursor.setPosition(std::max(0, end - excess));
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-        setTextCursor(cursor);
-    }
-
-    int m_maxLength;
+    THandler m_handler;
 };
 
 } // namespace
 
-TEditPage::TEditPage(QWidget *parent) : QWidget(parent)
+TEditPage::TEditPage(const TPageContext &context, QWidget *parent) : TPage(parent), m_context(context)
+{
+    BuildControls();
+    ConnectHandlers();
+}
+
+void TEditPage::BuildControls()
 {
     setObjectName(QStringLiteral("Edit"));
     SetBackground(this, Qt::white);
@@ -144,37 +79,11 @@ TEditPage::TEditPage(QWidget *parent) : QWidget(parent)
     Panel13->setFocusPolicy(Qt::NoFocus);
     Panel3->installEventFilter(this);
 
-    // The rows: caption column and value column side by side.
-    EditFormPanel = new TFlatPanel(nullptr, Qt::white);
-    EditFormPanel->setObjectName(QStringLiteral("EditFormPanel"));
-    Splitter2 = new TPlainSplitter(Qt::Horizontal, EditFormPanel);
-    Splitter2->setObjectName(QStringLiteral("Splitter2"));
-    Splitter2->setHandleWidth(ColumnSplitterWidth);
-    Panel14 = new TFlatPanel(nullptr, Qt::white);
-    Panel14->setObjectName(QStringLiteral("Panel14"));
-    Panel14->SetHintSize(QSize(CaptionColumnLeft + CaptionColumnWidth, 0));
-    Panel14->setMinimumWidth(CaptionColumnLeft + 40);
-    Panel11 = new TFlatPanel(nullptr, Qt::white);
-    Panel11->setObjectName(QStringLiteral("Panel11"));
-    Panel11->setMinimumWidth(60);
-    auto *capColumn = new QVBoxLayout(Panel14);
-    capColumn->setContentsMargins(CaptionColumnLeft, 0, 0, 10);
-    capColumn->setSpacing(0);
-    auto *textColumn = new QVBoxLayout(Panel11);
-    textColumn->setContentsMargins(0, 0, 8, 10);
-    textColumn->setSpacing(0);
-    for (int row = 0; row <= FieldRows; ++row)
-        BuildRow(row, capColumn, textColumn);
-    BuildRow(NoteRow, capColumn, textColumn);
-    capColumn->addStretch(1);
-    textColumn->addStretch(1);
-    Splitter2->addWidget(Panel14);
-    Splitter2->addWidget(Panel11);
-    Splitter2->setStretchFactor(0, 0);
-    Splitter2->setStretchFactor(1, 1);
-    auto *formLayout = new QHBoxLayout(EditFormPanel);
-    formLayout->setContentsMargins(0, 0, 0, 0);
-    formLayout->addWidget(Splitter2);
+    EditFormPanel = new TEditRows(m_context.Options);
+    EditCap0 = EditFormPanel->EditCap0;
+    EditText0 = EditFormPanel->EditText0;
+    EditCap100 = EditFormPanel->EditCap100;
+    EditText100 = EditFormPanel->EditText100;
 
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
@@ -193,103 +102,47 @@ TEditPage::TEditPage(QWidget *parent) : QWidget(parent)
     pageLayout->addSpacing(ToolBarGap);
     pageLayout->addWidget(ScrollBox1, 1);
 
-    const TEditRow &nameRow = m_rows[0];
-    EditCap0 = nameRow.EditCap;
-    EditText0 = nameRow.EditText;
-    EditCap100 = m_rows[FieldRows + 1].EditCap;
+    ClipboardTimer = new QTimer(this);
+    ClipboardTimer->setObjectName(QStringLiteral("ClipboardTimer"));
+    ClipboardTimer->setSingleShot(true);
+    ClipboardTimer->setInterval(ClipboardClearDelay);
 
-    for (int row = 1; row <= FieldRows; ++row)
-        SetRowShown(row, false);
-    SetRowShown(NoteRow, false);
     SetEditLook(true);
-
-    connect(qApp, &QApplication::focusChanged, this, &TEditPage::FollowFocus);
 }
 
-TEditPage::~TEditPage()
+void TEditPage::ConnectHandlers()
 {
-    // The rows go before this object does, and each may hand the focus on as it goes.
-    disconnect(qApp, &QApplication::focusChanged, this, &TEditPage::FollowFocus);
-}
+    const TPageContext &c = m_context;
+    c.On(this, Image12, &TToolImage::clicked, [this] { Image12Click(); });
+    c.On(this, AddImage, &TToolImage::clicked, [this] { AddImageClick(); });
+    c.On(this, Image10, &TToolImage::clicked, [this] { Image10Click(); });
+    c.On(this, Image6, &TToolImage::clicked, [this] { Image6Click(); });
+    c.On(this, Image13, &TToolImage::clicked, [this] { Image13Click(); });
+    c.On(this, Image14, &TToolImage::clicked, [this] { Image14Click(); });
+    c.On(this, Image15, &TToolImage::clicked, [this] { Image15Click(); });
+    for (int row = 1; row <= FieldRows; ++row)
+        c.On(this, Row(row)->ImCap, &TToolImage::clicked, [this, row] { ShowRowMenu(row); });
+    c.On(this, ClipboardTimer, &QTimer::timeout, [this] { ClipboardTimerTimer(); });
+    // The row tool bar shows while a field row has the focus.
+    connect(EditFormPanel, &TEditRows::focusMoved, PanelAct, [this](int row) { PanelAct->setVisible(row > 0); });
 
-void TEditPage::BuildRow(int row, QBoxLayout *capColumn, QBoxLayout *textColumn)
-{
-    TEditRow &r = *MutableRow(row);
-    const bool field = row >= 1 && row <= FieldRows;
-    const bool note = row == NoteRow;
-    const QColor captionColour = field ? QColor(Qt::white) : PanelBeige;
-
-    // Caption side.
-    r.PanelCap = new TFlatPanel(Panel14, Qt::white);
-    r.PanelCap->setObjectName(QLatin1StringView(RowName("PanelCap", row)));
-    r.PanelCap->setFixedHeight(RowHeight);
-    auto *capCell = new QVBoxLayout(r.PanelCap);
-    capCell->setContentsMargins(5, 2, 0, 5);
-    r.PanelCap_ = new TFlatPanel(r.PanelCap, captionColour);
-    r.PanelCap_->setObjectName(row == 0 ? QStringLiteral("Panel17") : QLatin1StringView(RowName("PanelCap_", row)));
-    r.PanelCap_->SetBevel(field);
-    capCell->addWidget(r.PanelCap_);
-    auto *capLine = new QHBoxLayout(r.PanelCap_);
-    capLine->setContentsMargins(0, 0, 0, 0);
-    capLine->setSpacing(0);
-    r.CapBox = new QVBoxLayout;
-    const int margin = field ? EditMargin : ViewMargin;
-    r.CapBox->setContentsMargins(margin, margin, margin, margin);
-    r.EditCap = NewRowEdit(r.PanelCap_, RowName("EditCap", row), MaxCaption, captionColour);
-    r.CapBox->addWidget(r.EditCap);
-    capLine->addLayout(r.CapBox, 1);
-    if (field) {
-        r.EditCap->setToolTip(CaptionHint);
-        r.EditCap->setAccessibleName(CaptionHint);
-        r.PanelBut = new TFlatPanel(r.PanelCap_, Qt::white);
-        r.PanelBut->setObjectName(QLatin1StringView(RowName("PanelBut", row)));
-        r.PanelBut->setFixedWidth(CaptionButtonWidth);
-        r.ImCap = NewToolImage(r.PanelBut, RowName("ImCap", row).constData(), TToolIcon::RowMenu, 7, 3, 15);
-        capLine->addWidget(r.PanelBut);
-    } else {
-        // The fixed captions of the name and the note.
-        r.EditCap->setReadOnly(true);
-        r.EditCap->setFocusPolicy(Qt::NoFocus);
+    // Tab and double clicks in the editor's boxes. The boxes go on receiving
+    // events (hide, focus out) while the window is being destroyed: only key
+    // presses and double clicks, which cannot come then, reach the page.
+    auto *hook = new TEventHook(this, [this](QObject *watched, QEvent *event) {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::MouseButtonDblClick)
+            return false;
+        return FilterEditorEvent(watched, event);
+    });
+    for (int row = 0; row <= FieldRows; ++row) {
+        const TEditRow *r = Row(row);
+        if (row > 0)
+            r->EditCap->installEventFilter(hook);
+        r->EditText->installEventFilter(hook);
     }
-    capColumn->addWidget(r.PanelCap);
-
-    // Value side.
-    r.PanelText = new TFlatPanel(Panel11, Qt::white);
-    r.PanelText->setObjectName(QLatin1StringView(RowName("PanelText", row)));
-    r.PanelText->setFixedHeight(note ? NoteHeight : RowHeight);
-    auto *textCell = new QVBoxLayout(r.PanelText);
-    textCell->setContentsMargins(0, 2, 5, 5);
-    r.PanelInp = new TFlatPanel(r.PanelText, Qt::white);
-    r.PanelInp->setObjectName(QLatin1StringView(RowName("PanelInp", row)));
-    r.PanelInp->SetBevel(true);
-    textCell->addWidget(r.PanelInp);
-    auto *inpBox = new QVBoxLayout(r.PanelInp);
-    if (note) {
-        inpBox->setContentsMargins(5, 5, 5, 5);
-        auto *noteEdit = new TNoteEdit(MaxNote, r.PanelInp);
-        noteEdit->setObjectName(QStringLiteral("EditText100"));
-        noteEdit->setFrameShape(QFrame::NoFrame);
-        noteEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        noteEdit->setFont(NamedFont({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")}, 11));
-        noteEdit->setTabChangesFocus(true);
-        noteEdit->setFocusPolicy(Qt::ClickFocus);
-        SetBoxColor(noteEdit, Qt::white);
-        SetBoxColor(noteEdit->viewport(), Qt::white);
-        inpBox->addWidget(noteEdit);
-        EditText100 = noteEdit;
-    } else {
-        inpBox->setContentsMargins(EditMargin, EditMargin, EditMargin, EditMargin);
-        r.EditText = NewRowEdit(r.PanelInp, RowName("EditText", row), row == 0 ? MaxName : MaxValue, Qt::white);
-        r.EditText->setToolTip(row == 0 ? NameHint : ValueHint);
-        r.EditText->setAccessibleName(row == 0 ? NameHint : ValueHint);
-        inpBox->addWidget(r.EditText);
-    }
-    textColumn->addWidget(r.PanelText);
-
-    if (field) {
-        // A value box is announced by its row's caption once it has one.
-        connect(r.EditCap, &QLineEdit::textChanged, this, [this, row] { UpdateValueName(row); });
-    }
+    for (QWidget *widget : {static_cast<QWidget *>(EditText100), static_cast<QWidget *>(Panel13), c.Host.TitlePanel()})
+        widget->installEventFilter(hook);
 }
 
 void TEditPage::SetLang(const QString &lang)
@@ -310,103 +163,180 @@ void TEditPage::SetLang(const QString &lang)
     // The caption buttons have no hint of their own; a screen reader names
     // them by what they offer.
     for (int row = 1; row <= FieldRows; ++row)
-        m_rows[row].ImCap->setAccessibleName(getMsg(lang, Msg::AddValueToName));
-}
-
-const TEditRow *TEditPage::Row(int row) const
-{
-    return const_cast<TEditPage *>(this)->MutableRow(row);
-}
-
-TEditRow *TEditPage::MutableRow(int row)
-{
-    if (row >= 0 && row <= FieldRows)
-        return &m_rows[row];
-    if (row == NoteRow)
-        return &m_rows[FieldRows + 1];
-    return nullptr;
-}
-
-void TEditPage::SetRowShown(int row, bool shown)
-{
-    if (TEditRow *r = MutableRow(row)) {
-        r->PanelCap->setVisible(shown);
-        r->PanelText->setVisible(shown);
-    }
-}
-
-bool TEditPage::RowShown(int row) const
-{
-    const TEditRow *r = Row(row);
-    return r && !r->PanelText->isHidden();
+        Row(row)->ImCap->setAccessibleName(getMsg(lang, Msg::AddValueToName));
 }
 
 void TEditPage::SetEditLook(bool edit)
 {
-    m_editLook = edit;
     Panel3->setVisible(edit);
-    EditText0->setReadOnly(!edit);
-    const QColor captionColour = edit ? QColor(Qt::white) : PanelBeige;
-    const int margin = edit ? EditMargin : ViewMargin;
-    for (int row = 1; row <= FieldRows; ++row) {
-        TEditRow &r = m_rows[row];
-        r.PanelBut->setVisible(edit);
-        r.PanelBut->SetColor(captionColour);
-        r.PanelCap_->SetBevel(edit);
-        r.PanelCap_->SetColor(captionColour);
-        SetBoxColor(r.EditCap, captionColour);
-        r.CapBox->setContentsMargins(margin, margin, margin, margin);
-        r.EditCap->setReadOnly(!edit);
-        r.EditText->setReadOnly(!edit);
-    }
-    EditText100->setReadOnly(!edit);
-}
-
-void TEditPage::SetValueColor(int row, const QColor &colour)
-{
-    if (row < 1 || row > FieldRows)
-        return;
-    m_rows[row].PanelInp->SetColor(colour);
-    SetBoxColor(m_rows[row].EditText, colour);
-}
-
-int TEditPage::FocusedRow() const
-{
-    for (int row = 1; row <= FieldRows; ++row) {
-        if (m_rows[row].EditCap->hasFocus() || m_rows[row].EditText->hasFocus())
-            return row;
-    }
-    return 0;
-}
-
-void TEditPage::FollowFocus()
-{
-    const int row = FocusedRow();
-    PanelAct->setVisible(row > 0);
-    HighlightRow(row);
-}
-
-void TEditPage::HighlightRow(int row)
-{
-    if (row < 1 || row > FieldRows)
-        row = 0;
-    if (row == m_highlightRow)
-        return;
-    SetValueColor(m_highlightRow, Qt::white);
-    SetValueColor(row, RowHighlight);
-    m_highlightRow = row;
+    EditFormPanel->SetEditLook(edit);
 }
 
 bool TEditPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Panel3 && event->type() == QEvent::Resize)
         Panel13->setGeometry(Panel3->width() - Panel13Width, 0, Panel13Width, Panel3->height());
-    return QWidget::eventFilter(watched, event);
+    return TPage::eventFilter(watched, event);
 }
 
-void TEditPage::UpdateValueName(int row)
+bool TEditPage::FilterEditorEvent(QObject *watched, QEvent *event)
 {
-    const TEditRow &r = m_rows[row];
-    const QString caption = r.EditCap->text();
-    r.EditText->setAccessibleName(caption.isEmpty() ? ValueHint : caption);
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        const bool backtab =
+            key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if (!backtab && key->key() != Qt::Key_Tab)
+            return false;
+        // The title takes the focus in view mode; elsewhere its Tab is the window's.
+        if (watched == m_context.Host.TitlePanel() && !m_context.Host.IsShown(this))
+            return false;
+        // The editor moves the focus itself, one step a press (auto-repeat
+        // included), and only in edit mode; the toolkit's own Tab never runs here.
+        if (EditLook()) {
+            m_context.Guarded([&] {
+                if (QWidget *target = EditFormPanel->EditorTabKey(static_cast<QWidget *>(watched), !backtab))
+                    EditFormPanel->EnsureRowVisible(ScrollBox1, target);
+            });
+        }
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (int row = 1; row <= FieldRows; ++row) {
+            if (watched == Row(row)->EditText) {
+                m_context.Guarded([&] { EditTextAction(row); });
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void TEditPage::ShowAccountData(int32_t accountId)
+{
+    EditFormPanel->hide();
+    EditFormPanel->ShowForm(LoadAccountForm(m_context.Session.Cont(), accountId));
+    EditFormPanel->SetRowShown(NoteRow, m_context.Options.Set6);
+    EditFormPanel->SortEditPanelRows();
+    EditFormPanel->show();
+}
+
+void TEditPage::SetViewMode()
+{
+    const TSession &session = m_context.Session;
+    SetEditLook(false);
+    ShowAccountData(session.CurAccountId());
+    EditFormPanel->UpdateEditFormHeight();
+    m_context.Host.SetTitle(
+        GetGroupFullName(session.Cont(), GetGroupIdFromAccount(session.Cont(), session.CurAccountId())),
+        TBackIcon::Shown);
+    m_context.Host.ShowPage(this);
+    m_context.Host.TitlePanel()->setFocus(Qt::OtherFocusReason);
+}
+
+void TEditPage::SetEditMode(TEditMode mode)
+{
+    const TSession &session = m_context.Session;
+    const TSettings &options = m_context.Options;
+    EditFormPanel->hide();
+    SetEditLook(true);
+    EditFormPanel->SetRowShown(0, true);
+    if (mode == TEditMode::Edit) {
+        ShowAccountData(session.CurAccountId());
+        m_context.Host.SetTitle(getCap(m_context.Lang, 79), TBackIcon::Shown);
+    } else {
+        EditFormPanel->ShowCaptions(
+            GetNewAccountCaptions(session.Cont(), session.CurGroupId(), options.Set3, options.Set3Edit1));
+        // The title is the caller's (ShowNewAccount).
+    }
+    // The note row follows the option in both cases, a new profile included.
+    EditFormPanel->SetRowShown(NoteRow, options.Set6);
+    EditFormPanel->SortEditPanelRows();
+    m_context.Host.ShowPage(this);
+    EditFormPanel->show();
+    EditText0->setFocus(Qt::OtherFocusReason);
+}
+
+void TEditPage::ShowNewAccount(const QString &groupCaption)
+{
+    m_context.Session.SetCurAccountId(0);
+    SetEditMode(TEditMode::New);
+    m_context.Host.SetTitle(getCap(m_context.Lang, 7) + QStringLiteral(" : ") + groupCaption, TBackIcon::Hidden);
+}
+
+TAccountForm TEditPage::ReadAccountForm() const
+{
+    TAccountForm form = EditFormPanel->ReadForm();
+    form.AccountId = m_context.Session.CurAccountId();
+    form.GroupId = m_context.Session.CurGroupId();
+    return form;
+}
+
+void TEditPage::Image12Click()
+{
+    if (m_context.Platform.Question(getMsg(m_context.Lang, Msg::SaveAccount)) == TPlatform::TAnswer::Yes)
+        SaveAccountData();
+}
+
+void TEditPage::SaveAccountData()
+{
+    TSession &session = m_context.Session;
+    const TAccountSaveResult result = SaveAccountForm(session.Cont(), ReadAccountForm());
+    if (result.Status == TAccountSaveStatus::EmptyName) {
+        m_context.Platform.Notice(getMsg(m_context.Lang, Msg::AccountNameEmpty));
+        return;
+    }
+    session.SetCurAccountId(result.AccountId);
+    session.SetCurGroupId(result.GroupId);
+    m_context.SavePassFile();
+    emit accountSaved();
+}
+
+void TEditPage::Image10Click()
+{
+    if (m_context.Platform.Question(getMsg(m_context.Lang, Msg::SaveTemplate)) == TPlatform::TAnswer::Yes)
+        SaveProfileTemplate();
+}
+
+void TEditPage::SaveProfileTemplate()
+{
+    TSession &session = m_context.Session;
+    const TTemplateSaveResult result = ::SaveProfileTemplate(session.Cont(), ReadAccountForm());
+    switch (result.Status) {
+    case TTemplateSaveStatus::NoGroup:
+        m_context.Platform.Notice(getMsg(m_context.Lang, Msg::NoGroupSelected));
+        break;
+    case TTemplateSaveStatus::GroupNotFound:
+        // The message tables have no text for it, and message 6 would report a
+        // save that did not happen.
+        m_context.Platform.Notice(getText(m_context.Lang, TText::TemplateGroupGone));
+        break;
+    case TTemplateSaveStatus::Saved:
+        if (m_context.SavePassFile())
+            m_context.Platform.Notice(getMsg(m_context.Lang, Msg::TemplateSaved));
+        break;
+    }
+}
+
+void TEditPage::AddImageClick()
+{
+    EditFormPanel->AddRow();
+}
+
+void TEditPage::Image13Click()
+{
+    EditFormPanel->UpEditRow(GetRowFocusId());
+}
+
+void TEditPage::Image14Click()
+{
+    EditFormPanel->DownEditRow(GetRowFocusId());
+}
+
+void TEditPage::Image15Click()
+{
+    EditFormPanel->DelEditRow(GetRowFocusId());
+    // No row keeps the focus, so the row tool bar goes.
+    Panel13->setFocus(Qt::OtherFocusReason);
 }

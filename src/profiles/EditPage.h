@@ -1,134 +1,131 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QColor>
-#include <QWidget>
+#include "profiles/EditRows.h"
+#include "ui/Page.h"
 
-#include <array>
+#include <cstdint>
 
-class QBoxLayout;
+class QEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QScrollArea;
+class QTimer;
 class TToolImage;
 class TFlatPanel;
-class TPlainSplitter;
 
 // What SetEditMode prepares: the current profile for editing, or a new one.
 enum class TEditMode { Edit, New };
 
-// The controls of one editor row. Row 0 is the profile name, rows 1 to 15 the
-// fields, row 100 the note; each control is named by its prefix and the row
-// number (EditCap7, PanelInp100, ...).
-struct TEditRow
-{
-    TFlatPanel *PanelCap = nullptr;  // caption column cell, 32 high when shown
-    TFlatPanel *PanelCap_ = nullptr; // the caption's frame; Panel17 in row 0
-    QLineEdit *EditCap = nullptr;
-    TFlatPanel *PanelBut = nullptr;  // rows 1 to 15: the caption button's place
-    TToolImage *ImCap = nullptr;     // rows 1 to 15
-    TFlatPanel *PanelText = nullptr; // value column cell, 32 high (the note 150)
-    TFlatPanel *PanelInp = nullptr;  // the value's frame
-    QLineEdit *EditText = nullptr;   // rows 0 to 15; the note is TEditPage::EditText100
-    QBoxLayout *CapBox = nullptr;    // holds EditCap; its margins are the caption's margins
-};
-
 // Page `Edit` of the notebook Main: the tool bar Panel3 (Image12 save,
 // AddImage add row, Image10 save template, the row tool bar PanelAct with
 // Image6, Image13, Image14, Image15, and Panel13 at its right end), and below
-// a gap of 15 the scroll box ScrollBox1 with EditFormPanel: the caption column
-// Panel14 and the value column Panel11 split by Splitter2, one cell per row in
-// each, in the order 0, 1 ... 15, note.
+// a gap of 15 the scroll box ScrollBox1 with the rows EditFormPanel (Form()).
 //
-// Every row exists from the start; a row is shown or hidden as a whole
-// (SetRowShown), hidden rows take no room. At start row 0 is shown, rows 1 to
-// 15 and the note are hidden, and the page has the edit look.
-class TEditPage : public QWidget
+// The page views a profile read-only (SetViewMode), edits it or a new one
+// (SetEditMode), saves it, saves its captions as the group template, and runs
+// the field actions: a double click on a value copies it (and opens a web
+// address), the caption button adds the value to the name, Image6 generates
+// a password. A value it copied leaves the clipboard ClipboardClearDelay ms
+// later, unless the clipboard holds something else by then.
+class TEditPage : public TPage
 {
     Q_OBJECT
 
 public:
-    static constexpr int FieldRows = 15;
-    static constexpr int NoteRow = 100;
-    static constexpr int RowHeight = 32;
-    static constexpr int NoteHeight = 150;
-    // Input limits of the boxes.
-    static constexpr int MaxName = 256;
-    static constexpr int MaxCaption = 64;
-    static constexpr int MaxValue = 128;
-    static constexpr int MaxNote = 10240;
+    static constexpr int FieldRows = TEditRows::FieldRows;
+    static constexpr int NoteRow = TEditRows::NoteRow;
+    static constexpr int RowHeight = TEditRows::RowHeight;
+    static constexpr int NoteHeight = TEditRows::NoteHeight;
+    static constexpr int MaxName = TEditRows::MaxName;
+    static constexpr int MaxCaption = TEditRows::MaxCaption;
+    static constexpr int MaxValue = TEditRows::MaxValue;
+    static constexpr int MaxNote = TEditRows::MaxNote;
+    static constexpr int ClipboardClearDelay = 20000;
 
-    explicit TEditPage(QWidget *parent = nullptr);
-    ~TEditPage() override;
+    explicit TEditPage(const TPageContext &context, QWidget *parent = nullptr);
 
     // Caption 17 in EditCap0, caption 18 in EditCap100, the hints of Image12,
     // AddImage, Image10, Image6, Image13, Image14, Image15 (captions 27 to 33),
     // and the accessible names that follow them. The hints of the text boxes
     // stay the same in every language.
-    void SetLang(const QString &lang);
+    void SetLang(const QString &lang) override;
 
-    // The row with that number (0 to 15, or 100), null for any other number.
-    const TEditRow *Row(int row) const;
-
-    // Shows or hides both cells of a row (0 to 15, 100); other numbers do nothing.
-    void SetRowShown(int row, bool shown);
-    bool RowShown(int row) const;
-
-    // The view look (edit = false) or the edit look: tool bar Panel3 hidden or
-    // shown; caption buttons PanelBut1..15 hidden or shown; caption frames
-    // PanelCap_1..15 beige without frame or white with a frame; caption margins
-    // 4 or 2; the name, the captions, the values and the note read-only or
-    // editable. EditCap0 and EditCap100 are always read-only.
+    // The rows of the page.
+    TEditRows *Form() const { return EditFormPanel; }
+    const TEditRow *Row(int row) const { return EditFormPanel->Row(row); }
+    bool RowShown(int row) const { return EditFormPanel->RowShown(row); }
+    // The view look (edit = false) or the edit look: the tool bar Panel3
+    // hidden or shown, and the rows' look (TEditRows::SetEditLook).
     void SetEditLook(bool edit);
-    bool EditLook() const { return m_editLook; }
+    bool EditLook() const { return EditFormPanel->EditLook(); }
+    // GetRowFocusId: the field row that has the focus, 0 if none.
+    int GetRowFocusId() const { return EditFormPanel->FocusedRow(); }
 
-    // Colours the value side of a field row (PanelInp and EditText), as the
-    // focus highlight does; rows other than 1 to 15 do nothing.
-    void SetValueColor(int row, const QColor &colour);
+    // ShowAccountData: the profile accountId on the page, the note row as the
+    // options say.
+    void ShowAccountData(int32_t accountId);
+    // SetViewMode: the current profile read-only, its group's full name as
+    // the title with the back icon, the focus on the title.
+    void SetViewMode();
+    // SetEditMode: the current profile (Edit) or a new one in the chosen
+    // group (New: the group's template, else the default captions) in the
+    // edit look; the focus in the name.
+    void SetEditMode(TEditMode mode);
+    // ShowNewAccount: a new profile in the chosen group, which groupCaption
+    // names in the title.
+    void ShowNewAccount(const QString &groupCaption);
 
-    // The field row (1 to 15) whose caption box or value box has the keyboard
-    // focus, 0 if none: the name, the note and every other control give 0.
-    int FocusedRow() const;
-
-    // The focus highlight: the value side of field row `row` light grey, every
-    // other row white; 0 (or any number outside 1 to 15) highlights none. Only
-    // the rows whose colour changes are touched.
-    void HighlightRow(int row);
-    int HighlightedRow() const { return m_highlightRow; }
+    // Handlers.
+    void Image12Click();
+    void SaveAccountData();
+    void Image10Click();
+    void SaveProfileTemplate();
+    void AddImageClick();
+    void Image13Click();
+    void Image14Click();
+    void Image15Click();
+    void Image6Click();
+    void EditTextAction(int id);
+    void ShowRowMenu(int row);
+    void ClipboardTimerTimer();
+    // Takes the value the page copied off the clipboard if it is still there:
+    // when the timer runs out and when the program ends.
+    void ClearOwnClipboard();
 
     TFlatPanel *Panel3;
-    TToolImage *Image12;
-    TToolImage *AddImage;
-    TToolImage *Image10;
-    TFlatPanel *PanelAct;
-    TToolImage *Image6;
-    TToolImage *Image13;
-    TToolImage *Image14;
-    TToolImage *Image15;
+    TToolImage *Image12;  // saves the profile
+    TToolImage *AddImage; // adds a row
+    TToolImage *Image10;  // saves the captions as the group template
+    TFlatPanel *PanelAct; // the row tool bar, shown while a field row has the focus
+    TToolImage *Image6;   // generates a password into the row
+    TToolImage *Image13;  // moves the row up
+    TToolImage *Image14;  // moves the row down
+    TToolImage *Image15;  // deletes the row
     TFlatPanel *Panel13;
     QScrollArea *ScrollBox1;
-    TFlatPanel *EditFormPanel;
-    TFlatPanel *Panel14;
-    TPlainSplitter *Splitter2;
-    TFlatPanel *Panel11;
+    TEditRows *EditFormPanel;
     QLineEdit *EditCap0;
     QLineEdit *EditText0;
     QLineEdit *EditCap100;
     QPlainTextEdit *EditText100;
+    QTimer *ClipboardTimer;
+
+signals:
+    // The profile was saved: the list of its group is shown.
+    void accountSaved();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void BuildRow(int row, QBoxLayout *capColumn, QBoxLayout *textColumn);
-    TEditRow *MutableRow(int row);
-    void UpdateValueName(int row);
-    // The highlight and the row tool bar PanelAct (shown only while a field
-    // row has the focus) follow every change of the application's focus.
-    void FollowFocus();
+    void BuildControls();
+    void ConnectHandlers();
+    // Tab and double clicks in the editor's boxes and on the title.
+    bool FilterEditorEvent(QObject *watched, QEvent *event);
+    // The form as the save and the template commands read it.
+    TAccountForm ReadAccountForm() const;
 
-    // Rows 0 to 15 at their numbers, the note last.
-    std::array<TEditRow, FieldRows + 2> m_rows;
-    bool m_editLook = true;
-    int m_highlightRow = 0;
+    TPageContext m_context;
+    QString m_clipboardCopy; // the text this page put on the clipboard last
 };

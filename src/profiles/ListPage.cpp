@@ -1,17 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ListPage.h"
 
+#include "groups/GroupOps.h"
 #include "groups/GroupTreeWidget.h"
 #include "profiles/AccountGridWidget.h"
+#include "profiles/ProfileOps.h"
 #include "settings/Lang.h"
+#include "storage/Session.h"
 #include "ui/PanelWidget.h"
 #include "ui/ToolIconWidget.h"
 #include "ui/Ui.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,7 +37,32 @@ template <typename T> T *Named(T *widget, const char *name)
 
 } // namespace
 
-TListPage::TListPage(QWidget *parent) : QWidget(parent)
+TListPage::TListPage(const TPageContext &context, QWidget *parent) : TPage(parent), m_context(context)
+{
+    BuildControls();
+
+    // The tree and the list of the container as they stand, the current
+    // group selected: before the handlers are connected, so building the page
+    // changes nothing of the session.
+    TSession &session = m_context.Session;
+    TreeView1->SetNodes(BuildGroupTree(session.Cont()));
+    const int32_t groupId = session.CurGroupId() ? session.CurGroupId() : RootGroupId;
+    if (QTreeWidgetItem *node = TreeView1->GetNodeBySelIndex(groupId))
+        TreeView1->setCurrentItem(node);
+    if (m_context.Options.Set5)
+        TreeView1->expandAll();
+    const QList<TAccountRow> rows = BuildAccountRows(session.Cont(), session.CurGroupId());
+    m_gridRow.fill(0, session.Cont().Account.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        m_gridRow[i] = rows[i].Id;
+    SetRows(rows);
+
+    ConnectHandlers();
+    connect(&session, &TSession::replaced, this, &TListPage::CancelMoveMode);
+    connect(&session, &TSession::groupsChanged, this, [this] { m_context.Guarded([this] { FillTree(); }); });
+}
+
+void TListPage::BuildControls()
 {
     setObjectName(QStringLiteral("List"));
     SetBackground(this, Qt::white);
@@ -92,6 +125,9 @@ TListPage::TListPage(QWidget *parent) : QWidget(parent)
     AccountGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(AccountGrid, &QWidget::customContextMenuRequested, this, &TListPage::ShowPopupMenu);
 
+    Timer3 = Named(new QTimer(this), "Timer3");
+    Timer3->setInterval(BlinkInterval);
+
     Splitter1 = Named(new TPlainSplitter(Qt::Horizontal, this), "Splitter1");
     Splitter1->setHandleWidth(SplitterWidth);
     Splitter1->addWidget(Panel4);
@@ -102,6 +138,26 @@ TListPage::TListPage(QWidget *parent) : QWidget(parent)
     auto *pageLayout = new QHBoxLayout(this);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->addWidget(Splitter1);
+}
+
+void TListPage::ConnectHandlers()
+{
+    const TPageContext &c = m_context;
+    c.On(this, TreeView1, &QTreeWidget::currentItemChanged, [this] { TreeView1Change(TreeView1->currentItem()); });
+    // The application gives a pressed widget the focus before the press
+    // reaches the widget's filters, so the focus moved there stays in the
+    // list; the press itself still selects the node.
+    TreeView1->viewport()->installEventFilter(this);
+    c.On(this, AccountGrid->selectionModel(), &QItemSelectionModel::currentChanged,
+         [this] { AccountGridSelectCell(AccountGrid->CurrentRow()); });
+    c.On(this, AccountGrid, &QAbstractItemView::clicked, [this] { AccountGridClick(); });
+    c.On(this, AccountGrid, &QAbstractItemView::doubleClicked, [this] { AccountGridDblClick(); });
+    c.On(this, Image7, &TToolImage::clicked, [this] { Image7Click(); });
+    c.On(this, Image8, &TToolImage::clicked, [this] { Image8Click(); });
+    c.On(this, Image9, &TToolImage::clicked, [this] { Image9Click(); });
+    c.On(this, N15, &QAction::triggered, [this] { N15Click(); });
+    c.On(this, N14, &QAction::triggered, [this] { N14Click(); });
+    c.On(this, Timer3, &QTimer::timeout, [this] { Timer3Timer(); });
 }
 
 void TListPage::SetLang(const QString &lang)
@@ -121,4 +177,214 @@ void TListPage::SetRows(const QList<TAccountRow> &rows)
 void TListPage::ShowPopupMenu(const QPoint &pos)
 {
     PopupMenu1->popup(AccountGrid->viewport()->mapToGlobal(pos));
+}
+
+bool TListPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched == TreeView1->viewport())
+        m_context.Guarded([this] { TreeView1MouseDown(); });
+    return TPage::eventFilter(watched, event);
+}
+
+void TListPage::FillTree()
+{
+    TSession &session = m_context.Session;
+    {
+        // The old nodes go without selection events; the selection below runs them.
+        const QSignalBlocker blocker(TreeView1);
+        TreeView1->SetNodes(BuildGroupTree(session.Cont()));
+    }
+    if (QTreeWidgetItem *first = TreeView1->topLevelItem(0))
+        TreeView1->setCurrentItem(first);
+    if (m_context.Options.Set5)
+        TreeView1->expandAll();
+    TreeView1->verticalScrollBar()->setValue(0);
+}
+
+void TListPage::ApplyTreeMode(bool alwaysExpanded)
+{
+    TreeView1->SetSingleExpand(!alwaysExpanded);
+}
+
+void TListPage::TreeView1Change(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    TSession &session = m_context.Session;
+    session.SetCurGroupId(TGroupTree::GroupId(node));
+    int moved = 0;
+    // The list's own re-selection of the group picked elsewhere is no pick of
+    // a target: move mode stays as it is.
+    if (!m_reselecting) {
+        if (m_mode == TListMode::Moving &&
+            m_context.Platform.Question(getMsg(m_context.Lang, Msg::MoveAccounts)) == TPlatform::TAnswer::Yes)
+            moved = MoveProfileList(session.Cont(), m_moveList, session.CurGroupId());
+        CancelMoveMode();
+    }
+    // A rebuild of the trees from the page Add selects a node here too; the
+    // title names the list's group only while the list is the page shown.
+    if (m_context.Host.IsShown(this))
+        m_context.Host.SetTitle(node->text(0), TBackIcon::Hidden);
+    ShowAccountGrid(session.CurGroupId());
+    // Every other change is saved at once, and the activity watch ends the
+    // program without the closing save: a move left for a later save would be
+    // lost. Saved last, so a failed write still leaves the window out of move
+    // mode and showing the group.
+    if (moved > 0)
+        m_context.SavePassFile();
+}
+
+void TListPage::TreeView1MouseDown()
+{
+    FocusAccountGrid();
+}
+
+void TListPage::ShowAccountGrid(int32_t selId)
+{
+    TSession &session = m_context.Session;
+    const QList<TAccountRow> rows = BuildAccountRows(session.Cont(), selId);
+    m_gridRow.fill(0, session.Cont().Account.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        m_gridRow[i] = rows[i].Id;
+    SetRows(rows);
+    if (rows.isEmpty()) {
+        session.SetCurAccountId(0);
+        AccountPanel->hide();
+        return;
+    }
+    AccountGrid->SetCurrentRow(0);
+    session.SetCurAccountId(m_gridRow[0]);
+    AccountPanel->show();
+    FocusAccountGrid();
+}
+
+void TListPage::ShowAccountList()
+{
+    // The list, the highlighted node of TreeView1 and the title name one
+    // group: a group picked on the page Add is selected in TreeView1 too.
+    TSession &session = m_context.Session;
+    const int32_t groupId = session.CurGroupId() ? session.CurGroupId() : RootGroupId;
+    QTreeWidgetItem *node = TreeView1->GetNodeBySelIndex(groupId);
+    if (node && node != TreeView1->currentItem()) {
+        m_reselecting = true;
+        TreeView1->setCurrentItem(node); // fills the list through TreeView1Change
+        m_reselecting = false;
+    } else {
+        ShowAccountGrid(session.CurGroupId());
+    }
+    m_context.Host.SetTitle(SelectedGroupCaption(), TBackIcon::Hidden);
+    m_context.Host.ShowPage(this);
+    FocusAccountGrid();
+}
+
+void TListPage::BackToList()
+{
+    m_context.Host.SetTitle(SelectedGroupCaption(), TBackIcon::Hidden);
+    m_context.Host.ShowPage(this);
+    if (AccountGrid->isVisible())
+        AccountGrid->setFocus();
+}
+
+void TListPage::ShowSavedAccount()
+{
+    ShowAccountList();
+    // Selecting the node runs the tree's handler, which refreshes the list.
+    const int32_t groupId = m_context.Session.CurGroupId();
+    if (QTreeWidgetItem *node = TreeView1->GetNodeBySelIndex(groupId > 0 ? groupId : RootGroupId))
+        TreeView1->setCurrentItem(node);
+}
+
+QString TListPage::SelectedGroupCaption() const
+{
+    const QTreeWidgetItem *node = TreeView1->currentItem();
+    return node ? node->text(0) : QString();
+}
+
+void TListPage::FocusAccountGrid()
+{
+    if (AccountGrid->isVisible() && AccountGrid->isEnabled() && AccountGrid->focusPolicy() != Qt::NoFocus)
+        AccountGrid->setFocus();
+}
+
+int32_t TListPage::CurrentGridAccount() const
+{
+    return GetCurAccountId(m_gridRow, AccountGrid->CurrentRow());
+}
+
+void TListPage::AccountGridSelectCell(int aRow)
+{
+    m_context.Session.SetCurAccountId(GetCurAccountId(m_gridRow, aRow));
+}
+
+void TListPage::AccountGridClick()
+{
+    m_context.Session.SetCurAccountId(CurrentGridAccount());
+    CancelMoveMode();
+}
+
+void TListPage::AccountGridDblClick()
+{
+    m_context.Session.SetCurAccountId(CurrentGridAccount());
+    if (m_context.Session.CurAccountId() > 0)
+        emit viewRequested();
+}
+
+void TListPage::Image7Click()
+{
+    emit newAccountRequested();
+}
+
+void TListPage::Image8Click()
+{
+    if (m_context.Session.CurAccountId() > 0)
+        emit editRequested();
+}
+
+void TListPage::Image9Click()
+{
+    TSession &session = m_context.Session;
+    if (m_context.Platform.Question(getMsg(m_context.Lang, Msg::DeleteAccount)) != TPlatform::TAnswer::Yes)
+        return;
+    if (session.CurAccountId() <= 0)
+        return;
+    // Only the current profile, however many rows are marked.
+    DeleteAccount(session.Cont(), session.CurAccountId());
+    m_context.SavePassFile();
+    ShowAccountGrid(session.CurGroupId());
+}
+
+void TListPage::N14Click()
+{
+    StartMoveMode();
+}
+
+void TListPage::N15Click()
+{
+    emit editRequested();
+}
+
+void TListPage::StartMoveMode()
+{
+    // The block marked before the context menu opened (a right click keeps
+    // the selection); without one, the current row.
+    QList<int> rows = AccountGrid->SelectedRows();
+    if (rows.isEmpty() && AccountGrid->CurrentRow() >= 0)
+        rows.append(AccountGrid->CurrentRow());
+    m_moveList = rows.isEmpty() ? QList<int32_t>{} : BuildMoveList(m_gridRow, rows.first(), rows.last());
+    GroupLabel->setText(getCap(m_context.Lang, 46));
+    TreeView1->expandAll();
+    Timer3->start();
+    m_mode = TListMode::Moving;
+}
+
+void TListPage::CancelMoveMode()
+{
+    m_mode = TListMode::Normal;
+    Timer3->stop();
+    GroupLabel->clear();
+}
+
+void TListPage::Timer3Timer()
+{
+    GroupLabel->setVisible(GroupLabel->isHidden());
 }

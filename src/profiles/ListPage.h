@@ -2,38 +2,92 @@
 #pragma once
 
 #include "profiles/AccountList.h"
+#include "ui/Page.h"
 
 #include <QList>
-#include <QWidget>
+
+#include <cstdint>
 
 class QAction;
 class QLabel;
 class QMenu;
 class QPoint;
+class QTimer;
+class QTreeWidgetItem;
 class TToolImage;
 class TAccountGrid;
 class TFlatPanel;
 class TGroupTree;
 class TPlainSplitter;
 
+// Whether the list is moving profiles: then the next group picked in
+// TreeView1 is their target.
+enum class TListMode { Normal, Moving };
+
 // Page `List` of the notebook Main: the group tree on the left (Panel4: the
 // tree TreeView1 in Panel6, GroupLabel in the strip Panel5), Splitter1, and on
 // the right AccountPanel with the icons Image7 to Image9 in AccountActionPanel
 // above the profile list AccountGrid and its context menu PopupMenu1 (N15, N14).
-// The page holds the controls only; the window connects their signals.
-class TListPage : public QWidget
+//
+// The page shows the groups and profiles of the session's container, keeps
+// the profile id of every row (GridRow) and moves profiles: N14 starts the
+// move mode (the ids in MoveList, the hint in GroupLabel blinking by Timer3),
+// and the next group picked in TreeView1 takes them after a question.
+class TListPage : public TPage
 {
     Q_OBJECT
 
 public:
-    explicit TListPage(QWidget *parent = nullptr);
+    static constexpr int BlinkInterval = 300; // ms, the hint of the move mode
+
+    explicit TListPage(const TPageContext &context, QWidget *parent = nullptr);
 
     // Hints of Image7, Image8, Image9 (captions 19, 20, 21) and the items of
     // PopupMenu1 (captions 44, 45).
-    void SetLang(const QString &lang);
+    void SetLang(const QString &lang) override;
 
     // Fills AccountGrid with rows, in their order.
     void SetRows(const QList<TAccountRow> &rows);
+
+    // The part of CreateGroupTree for TreeView1: the tree built anew from the
+    // container, its first node selected (which fills the list), the whole
+    // tree expanded when the options say so, scrolled to the top.
+    void FillTree();
+    // Single-expand mode of TreeView1 exactly when the tree is not always
+    // expanded (applied options).
+    void ApplyTreeMode(bool alwaysExpanded);
+
+    // ShowAccountGrid: the profiles of group selId and below into the list,
+    // the first one current (CurAccountId), or the list hidden when there is
+    // none.
+    void ShowAccountGrid(int32_t selId);
+    // ShowAccountList: the page with the list of the current group, the node
+    // of that group selected in TreeView1, its name as the title.
+    void ShowAccountList();
+    // BackToList: the page as it was left, without refilling the list.
+    void BackToList();
+    // After a profile was saved: the list of its group, refilled.
+    void ShowSavedAccount();
+
+    // Handlers.
+    void TreeView1Change(QTreeWidgetItem *node);
+    void TreeView1MouseDown();
+    void AccountGridSelectCell(int aRow);
+    void AccountGridClick();
+    void AccountGridDblClick();
+    void Image7Click();
+    void Image8Click();
+    void Image9Click();
+    void N14Click();
+    void N15Click();
+    void StartMoveMode();
+    void CancelMoveMode();
+    void Timer3Timer();
+
+    TListMode Mode() const { return m_mode; }
+    const QList<int32_t> &MoveList() const { return m_moveList; }
+    // The profile id of each row of the list.
+    const QList<int32_t> &GridRow() const { return m_gridRow; }
 
     TFlatPanel *Panel4;
     TFlatPanel *Panel6;
@@ -43,14 +97,37 @@ public:
     TPlainSplitter *Splitter1;
     TFlatPanel *AccountPanel;
     TFlatPanel *AccountActionPanel;
-    TToolImage *Image7;
-    TToolImage *Image8;
-    TToolImage *Image9;
+    TToolImage *Image7; // a new profile: the page Add
+    TToolImage *Image8; // the current profile in edit mode
+    TToolImage *Image9; // deletes the current profile
     TAccountGrid *AccountGrid;
     QMenu *PopupMenu1;
-    QAction *N15;
-    QAction *N14;
+    QAction *N15; // the current profile in edit mode
+    QAction *N14; // starts moving the marked profiles
+    QTimer *Timer3;
+
+signals:
+    // Image7: a new profile, on the page Add.
+    void newAccountRequested();
+    // Image8 or N15: the current profile in the editor, in edit mode.
+    void editRequested();
+    // A double click on a profile: the profile in the editor, in view mode.
+    void viewRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void BuildControls();
+    void ConnectHandlers();
     void ShowPopupMenu(const QPoint &pos);
+    int32_t CurrentGridAccount() const;
+    void FocusAccountGrid();
+    QString SelectedGroupCaption() const;
+
+    TPageContext m_context;
+    TListMode m_mode = TListMode::Normal;
+    QList<int32_t> m_moveList;
+    QList<int32_t> m_gridRow;
+    bool m_reselecting = false; // ShowAccountList selects the current group in TreeView1
 };

@@ -2,7 +2,6 @@
 #include "CommonPage.h"
 
 #include "model/TextHelpers.h"
-#include "settings/IniFile.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
 #include "ui/Ui.h"
@@ -136,8 +135,10 @@ TCommonPage::TCommonPage(QWidget *parent) : QWidget(parent)
 
     connect(Set3, &QCheckBox::toggled, this, &TCommonPage::Set3Click);
     connect(Set4, &QCheckBox::toggled, this, &TCommonPage::Set4Click);
-    connect(Set4, &QCheckBox::toggled, this, &TCommonPage::idleOptionsChanged);
-    connect(Set4Edit1, &QLineEdit::textChanged, this, &TCommonPage::idleOptionsChanged);
+    for (QCheckBox *check : {Set1, Set2, Set3, Set4, Set5, Set6, Set7Check1})
+        connect(check, &QCheckBox::toggled, this, &TCommonPage::EmitOptions);
+    for (QLineEdit *edit : {Set3Edit1, Set4Edit1, Set7Edit1, Set8Edit1})
+        connect(edit, &QLineEdit::textChanged, this, &TCommonPage::EmitOptions);
     connect(Image11, &QToolButton::clicked, this, &TCommonPage::Image11Click);
     connect(Image31, &QToolButton::clicked, this, &TCommonPage::Image31Click);
     connect(Image37, &QToolButton::clicked, this, &TCommonPage::Image37Click);
@@ -232,6 +233,7 @@ void TCommonPage::SetLang(const QString &lang)
 
 void TCommonPage::LoadFrom(const TSettings &settings)
 {
+    m_loading = true;
     Set1->setChecked(settings.Set1);
     Set2->setChecked(settings.Set2);
     Set3->setChecked(settings.Set3);
@@ -246,6 +248,14 @@ void TCommonPage::LoadFrom(const TSettings &settings)
     // A check box whose state did not change sends no signal; run both anyway.
     Set3Click();
     Set4Click();
+    m_loading = false;
+    EmitOptions();
+}
+
+void TCommonPage::EmitOptions()
+{
+    if (!m_loading)
+        emit optionsChanged(Current());
 }
 
 TSettings TCommonPage::Current() const
@@ -263,71 +273,6 @@ TSettings TCommonPage::Current() const
     s.Set7Check1 = Set7Check1->isChecked();
     s.Set8Edit1 = Set8Edit1->text();
     return s;
-}
-
-void TCommonPage::SaveTo(TIniFile &ini) const
-{
-    SaveSettings(ini, Current());
-}
-
-bool TCommonPage::OpenAtStart() const
-{
-    return Set1->isChecked();
-}
-
-bool TCommonPage::StayOnTop() const
-{
-    return Set2->isChecked();
-}
-
-bool TCommonPage::UseDefaultCaptions() const
-{
-    return Set3->isChecked();
-}
-
-QString TCommonPage::DefaultCaptionsText() const
-{
-    return Set3Edit1->text();
-}
-
-QStringList TCommonPage::NewProfileCaptions() const
-{
-    return UseDefaultCaptions() ? DefaultCaptions(DefaultCaptionsText()) : QStringList();
-}
-
-bool TCommonPage::CloseWhenIdle() const
-{
-    return Set4->isChecked();
-}
-
-int TCommonPage::IdleMinutes() const
-{
-    return MinutesFromText(Set4Edit1->text());
-}
-
-bool TCommonPage::TreeAlwaysExpanded() const
-{
-    return Set5->isChecked();
-}
-
-bool TCommonPage::AlwaysShowNote() const
-{
-    return Set6->isChecked();
-}
-
-int TCommonPage::PasswordLength() const
-{
-    return PasswordLengthFromText(Set7Edit1->text());
-}
-
-bool TCommonPage::PasswordSpecialChars() const
-{
-    return Set7Check1->isChecked();
-}
-
-int TCommonPage::BackupCopies() const
-{
-    return BackupCopiesFromText(Set8Edit1->text());
 }
 
 void TCommonPage::Set3Click()

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NewFilePage.h"
 
+#include "settings/Config.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
+#include "storage/NewPasswordPrompt.h"
+#include "storage/Session.h"
 #include "ui/PasswordField.h"
 #include "ui/Ui.h"
 
@@ -12,7 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TNewFilePage::TNewFilePage(QWidget *parent) : QWidget(parent)
+TNewFilePage::TNewFilePage(const TPageContext &context, TConfig &config, QWidget *parent)
+    : TPage(parent), m_context(context), m_config(config)
 {
     setObjectName(QStringLiteral("NewFile"));
 
@@ -47,6 +51,7 @@ TNewFilePage::TNewFilePage(QWidget *parent) : QWidget(parent)
     grid->setRowStretch(7, 1);
 
     connect(Password2, &QLineEdit::returnPressed, SpeedButton15, &QPushButton::click);
+    m_context.On(this, SpeedButton15, &QPushButton::clicked, [this] { SpeedButton15Click(); });
 }
 
 void TNewFilePage::SetLang(const QString &lang)
@@ -55,4 +60,55 @@ void TNewFilePage::SetLang(const QString &lang)
     SetLabelText(Label8, getCap(lang, 60));
     CompatibleCheck->setText(getText(lang, TText::NewFileCompatible));
     SpeedButton15->setText(getCap(lang, 59));
+}
+
+void TNewFilePage::ShowNewFile()
+{
+    if (m_context.Platform.Question(getMsg(m_context.Lang, Msg::NewFileLosesData)) != TPlatform::TAnswer::Yes)
+        return;
+    // Nothing of the old container stays: not its file, its groups, a move
+    // of profiles begun in it, nor its export.
+    m_context.Session.BeginNew(getCap(m_context.Lang, 76));
+    // Only the text: the back icon and the margin stay as they are.
+    m_context.Host.SetTitleText(getCap(m_context.Lang, 58));
+    Password1->clear();
+    Password2->clear();
+    CompatibleCheck->setChecked(false);
+    m_context.Host.ShowPage(this);
+}
+
+void TNewFilePage::FocusPassword()
+{
+    if (Password1->isEnabled())
+        Password1->setFocus();
+}
+
+void TNewFilePage::SpeedButton15Click()
+{
+    auto clearFields = [this] {
+        Password1->clear();
+        Password2->clear();
+    };
+    TSecret password(Password1->text());
+    if (!AcceptNewPassword(m_context, password, TSecret(Password2->text()), clearFields))
+        return;
+
+    const QString fileName =
+        m_context.Platform.GetSaveFileName(ContainerFilter(), QStringLiteral("Passwords.kvf"), QStringLiteral("kvf"));
+    if (fileName.isEmpty()) {
+        clearFields();
+        return;
+    }
+    TSession &session = m_context.Session;
+    const TFileFormat format =
+        CompatibleCheck->isChecked() ? TFileFormat::Compatible() : TFileFormat::Strong(session.NewFileKdf());
+    // The new container becomes the open one only once its file is written; a
+    // failed write leaves no file, password or caption behind.
+    {
+        const TBusyCursor busy;
+        session.Create(fileName, std::move(password), format);
+    }
+    clearFields();
+    // SaveIni: the file created is the one offered at the next start.
+    m_config.SaveLastFile(fileName);
 }

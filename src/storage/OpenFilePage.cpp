@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OpenFilePage.h"
 
+#include "settings/Config.h"
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
+#include "storage/ContainerFile.h"
+#include "storage/Session.h"
 #include "ui/PasswordField.h"
 #include "ui/Ui.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-TOpenFilePage::TOpenFilePage(QWidget *parent) : QWidget(parent)
+TOpenFilePage::TOpenFilePage(const TPageContext &context, TConfig &config, QWidget *parent)
+    : TPage(parent), m_context(context), m_config(config)
 {
     setObjectName(QStringLiteral("OpenFile"));
 
@@ -55,6 +61,9 @@ TOpenFilePage::TOpenFilePage(QWidget *parent) : QWidget(parent)
     grid->setRowStretch(7, 1);
 
     connect(Password, &QLineEdit::returnPressed, SpeedButton14, &QPushButton::click);
+    m_context.On(this, SpeedButton8, &QPushButton::clicked, [this] { SpeedButton8Click(); });
+    m_context.On(this, SpeedButton14, &QPushButton::clicked, [this] { SpeedButton14Click(); });
+    OfferLastFile();
 }
 
 void TOpenFilePage::SetLang(const QString &lang)
@@ -63,4 +72,94 @@ void TOpenFilePage::SetLang(const QString &lang)
     SetLabelText(Label6, getCap(lang, 48));
     SpeedButton8->setText(getCap(lang, 49));
     SpeedButton14->setText(getCap(lang, 50));
+}
+
+void TOpenFilePage::SetPendingFile(const QString &path)
+{
+    m_pendingFile = path;
+    SetBoxText(FileNameEdit, FileNameOnly(path));
+}
+
+void TOpenFilePage::OfferLastFile()
+{
+    // The last file is the one the page offers; it becomes CurrentFile only
+    // once it has been opened with its password.
+    SetPendingFile(m_config.LastFile());
+}
+
+void TOpenFilePage::ShowOpenFile()
+{
+    m_context.Host.SetTitle(getCap(m_context.Lang, 5), TBackIcon::Hidden);
+    OfferLastFile();
+    Password->clear();
+    m_context.Host.ShowPage(this);
+}
+
+void TOpenFilePage::OfferFile(const QString &path)
+{
+    ShowOpenFile();
+    SetPendingFile(QFileInfo(path).absoluteFilePath());
+    Password->setFocus();
+}
+
+void TOpenFilePage::FocusPassword()
+{
+    if (Password->isEnabled())
+        Password->setFocus();
+}
+
+void TOpenFilePage::SpeedButton8Click()
+{
+    const QString fileName = m_context.Platform.GetOpenFileName(ContainerFilter());
+    if (fileName.isEmpty())
+        return;
+    SetPendingFile(fileName);
+}
+
+void TOpenFilePage::SpeedButton14Click()
+{
+    const QString fileName = m_pendingFile;
+    TPlatform &platform = m_context.Platform;
+    const QString &lang = m_context.Lang;
+    if (fileName.isEmpty()) {
+        platform.Notice(getMsg(lang, Msg::NoFileSelected));
+        return;
+    }
+    // The typed text goes into locked memory at once; the edit field keeps
+    // Qt's own copy only until it is cleared below.
+    TSecret password(Password->text());
+    if (password.IsEmpty()) {
+        platform.Notice(getMsg(lang, Msg::PasswordNotSet));
+        return;
+    }
+    if (password.Length() > MaxMasterPasswordLength) {
+        platform.Notice(getText(lang, TText::PasswordTooLong).arg(MaxMasterPasswordLength));
+        Password->clear();
+        return;
+    }
+    // What is there but no regular file (a folder, a pipe, a device) is
+    // refused by the read with a text that says what it is.
+    if (!QFileInfo::exists(fileName)) {
+        platform.Notice(getMsg(lang, Msg::FileNotFound));
+        return;
+    }
+
+    // The session reads the file into a container of its own, after taking
+    // its lock: a wrong password or an error leaves the open container, its
+    // file, its lock and its password as they are.
+    TFileFormat format;
+    bool loaded = false;
+    {
+        const TBusyCursor busy;
+        loaded = m_context.Session.OpenFile(fileName, std::move(password), &format);
+    }
+    Password->clear();
+    if (!loaded) {
+        // A strong file cannot tell a wrong password from a changed byte.
+        platform.Notice(format.IsStrong() ? getText(lang, TText::WrongPasswordOrDamaged)
+                                          : getMsg(lang, Msg::IncorrectPassword));
+        return;
+    }
+    // SaveIni: the file opened is the one offered at the next start.
+    m_config.SaveLastFile(fileName);
 }

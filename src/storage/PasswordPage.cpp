@@ -3,6 +3,8 @@
 
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
+#include "storage/NewPasswordPrompt.h"
+#include "storage/Session.h"
 #include "ui/PasswordField.h"
 #include "ui/Ui.h"
 
@@ -12,7 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TPasswordPage::TPasswordPage(QWidget *parent) : QWidget(parent)
+TPasswordPage::TPasswordPage(const TPageContext &context, QWidget *parent) : TPage(parent), m_context(context)
 {
     setObjectName(QStringLiteral("Password"));
 
@@ -47,6 +49,9 @@ TPasswordPage::TPasswordPage(QWidget *parent) : QWidget(parent)
     grid->setRowStretch(7, 1);
 
     connect(Password22, &QLineEdit::returnPressed, SpeedButton19, &QPushButton::click);
+    m_context.On(this, SpeedButton19, &QPushButton::clicked, [this] { SpeedButton19Click(); });
+    connect(&m_context.Session, &TSession::fileChanged, this, &TPasswordPage::ShowFileFormat);
+    ShowFileFormat();
 }
 
 void TPasswordPage::SetLang(const QString &lang)
@@ -55,4 +60,57 @@ void TPasswordPage::SetLang(const QString &lang)
     SetLabelText(Label10, getCap(lang, 54));
     StrongCheck->setText(getText(lang, TText::PasswordUseStrong));
     SpeedButton19->setText(getCap(lang, 57));
+}
+
+void TPasswordPage::FocusPassword()
+{
+    if (Password21->isEnabled())
+        Password21->setFocus();
+}
+
+void TPasswordPage::ShowFileFormat()
+{
+    const TSession &session = m_context.Session;
+    const bool compatible = !session.CurrentFile().isEmpty() && !session.CurrentFormat().IsStrong();
+    StrongCheck->setVisible(compatible);
+    StrongCheck->setChecked(false);
+}
+
+void TPasswordPage::SpeedButton19Click()
+{
+    auto clearFields = [this] {
+        Password21->clear();
+        Password22->clear();
+        FocusPassword();
+    };
+    TSession &session = m_context.Session;
+    // A container begun anew has no file yet: its password is chosen when
+    // it is first saved.
+    if (!session.HasFile()) {
+        m_context.Platform.Notice(getText(m_context.Lang, TText::NoFileToRekey));
+        clearFields();
+        return;
+    }
+    TSecret password(Password21->text());
+    if (!AcceptNewPassword(m_context, password, TSecret(Password22->text()), clearFields))
+        return;
+
+    // The new password (and format) hold only once the file is written under
+    // them: a failed or a cancelled write leaves the file and every later save
+    // on the old ones.
+    TFileFormat format = session.CurrentFormat();
+    if (!format.IsStrong() && StrongCheck->isChecked())
+        format = TFileFormat::Strong(session.NewFileKdf());
+    if (const TDiskAnswer answer = m_context.AskAboutDiskChange(); answer != TDiskAnswer::Write) {
+        if (answer == TDiskAnswer::Reload)
+            m_context.ReloadFromDisk();
+        clearFields();
+        return;
+    }
+    {
+        const TBusyCursor busy;
+        session.Rekey(std::move(password), format);
+    }
+    m_context.Platform.Notice(getMsg(m_context.Lang, Msg::PasswordChanged));
+    clearFields();
 }

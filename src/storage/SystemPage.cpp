@@ -2,6 +2,9 @@
 #include "SystemPage.h"
 
 #include "settings/Lang.h"
+#include "storage/ExportFile.h"
+#include "storage/ExportText.h"
+#include "storage/Session.h"
 #include "ui/Ui.h"
 
 #include <QFont>
@@ -13,7 +16,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-TSystemPage::TSystemPage(QWidget *parent) : QWidget(parent)
+TSystemPage::TSystemPage(const TPageContext &context, QWidget *parent) : TPage(parent), m_context(context)
 {
     setObjectName(QStringLiteral("System"));
 
@@ -54,6 +57,10 @@ TSystemPage::TSystemPage(QWidget *parent) : QWidget(parent)
     line->setStyleSheet(QStringLiteral("color: #D8D8D8;"));
     column->addWidget(line);
     column->addWidget(Memo1, 1);
+
+    m_context.On(this, SpeedButton16, &QPushButton::clicked, [this] { SpeedButton16Click(); });
+    // The export of a container that is gone is not kept.
+    connect(&m_context.Session, &TSession::replaced, this, [this] { SetExportText(QString()); });
 }
 
 void TSystemPage::SetExportText(const QString &text)
@@ -73,4 +80,29 @@ void TSystemPage::SetLang(const QString &lang)
 {
     SpeedButton16->setText(getCap(lang, 75));
     Memo1->setAccessibleName(getCap(lang, 74));
+}
+
+void TSystemPage::ShowExport()
+{
+    const QString &lang = m_context.Lang;
+    SetExportText(ExportContText(m_context.Session.Cont(), getCap(lang, 77), getCap(lang, 78)));
+    m_context.Host.SetTitle(getCap(lang, 74), TBackIcon::Hidden);
+    m_context.Host.ShowPage(this);
+}
+
+void TSystemPage::SpeedButton16Click()
+{
+    if (m_context.Platform.Question(getMsg(m_context.Lang, Msg::ExportToText)) != TPlatform::TAnswer::Yes)
+        return;
+    SaveExportFile();
+}
+
+void TSystemPage::SaveExportFile()
+{
+    // The same filter text in both languages.
+    const QString fileName = m_context.Platform.GetSaveFileName(QStringLiteral("Текстовый файл (*.txt)"),
+                                                                QStringLiteral("Passwords.txt"), QStringLiteral("txt"));
+    if (fileName.isEmpty())
+        return;
+    WriteExportFile(fileName, ExportText());
 }

@@ -2,7 +2,9 @@
 #include "Ui.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -107,4 +109,24 @@ void SetHint(QWidget *w, const QString &hint)
 {
     w->setToolTip(hint);
     w->setAccessibleName(hint);
+}
+
+TBusyCursor::TBusyCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TBusyCursor::~TBusyCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
+
+QString FileNameOnly(const QString &path)
+{
+    return path.isEmpty() ? QString() : QFileInfo(path).fileName();
+}
+
+QString ContainerFilter()
+{
+    return QStringLiteral("Kestrova Password Manager (*.kvf)");
 }

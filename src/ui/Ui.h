@@ -49,3 +49,19 @@ void SetLabelText(QLabel *label, const QString &text);
 
 // For a control that shows only a picture: its hint as tooltip and as accessible name.
 void SetHint(QWidget *w, const QString &hint);
+
+// The wait cursor while a key is derived (about half a second for a strong
+// file) and a file is written.
+class TBusyCursor
+{
+public:
+    TBusyCursor();
+    ~TBusyCursor();
+    TBusyCursor(const TBusyCursor &) = delete;
+    TBusyCursor &operator=(const TBusyCursor &) = delete;
+};
+
+// The name of the file at path without its folder; empty for an empty path.
+QString FileNameOnly(const QString &path);
+// The filter of the file dialogs for container files.
+QString ContainerFilter();

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 
+#include "groups/AddPage.h"
+#include "profiles/EditPage.h"
+#include "profiles/ListPage.h"
 #include "storage/ContainerFile.h"
+#include "storage/OpenFilePage.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
@@ -36,7 +40,7 @@ TMainForm &TWindowFixture::Start(const QString &config)
     WriteConfig(config);
     form = std::make_unique<TMainForm>(platform, ConfigPath());
     // New files get the cheapest key derivation; only its cost differs.
-    form->State().NewFileKdf = MinKdfParams;
+    form->Session().SetNewFileKdf(MinKdfParams);
     return *form;
 }
 
@@ -46,10 +50,15 @@ TMainForm &TWindowFixture::StartShown(const QString &config)
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
         qWarning("window not exposed");
-    // Once painted, the window builds the pages it left for later.
-    if (!QTest::qWaitFor([this] { return form->findChild<QWidget *>(QStringLiteral("System")) != nullptr; }))
-        qWarning("pages not built after the first paint");
+    WaitForPages();
     return *form;
+}
+
+void TWindowFixture::WaitForPages() const
+{
+    // Once painted, the window builds the pages it left for later.
+    if (!QTest::qWaitFor([this] { return form->Pages().BuiltPages().size() == form->Pages().count(); }))
+        qWarning("pages not built after the first paint");
 }
 
 TMainForm &TWindowFixture::StartActive(const QString &config)
@@ -59,6 +68,7 @@ TMainForm &TWindowFixture::StartActive(const QString &config)
     form->activateWindow();
     if (!QTest::qWaitForWindowActive(form.get()))
         qWarning("window not active");
+    WaitForPages();
     return *form;
 }
 
@@ -71,13 +81,7 @@ void TWindowFixture::Close()
 
 void TWindowFixture::LoadCont(const TCont &cont)
 {
-    TAppState &state = form->State();
-    state.Cont = cont;
-    state.CurrentFile = VaultPath();
-    state.CurrentPassword = TSecret(VaultPassword);
-    state.CurrentFormat = TFileFormat::Strong(MinKdfParams);
-    form->CreateGroupTree();
-    form->EnableMenu();
+    form->Session().Open(cont, VaultPath(), TSecret(VaultPassword), TFileFormat::Strong(MinKdfParams));
 }
 
 TCont TWindowFixture::WriteVault(const TCont &cont) const
@@ -93,6 +97,26 @@ TCont TWindowFixture::ReadVault() const
     if (!LoadFile(cont, TSecret(VaultPassword), VaultPath()))
         qWarning("the container file does not open");
     return cont;
+}
+
+TListPage *TWindowFixture::ListPage() const
+{
+    return form->Page<TListPage>(TMainForm::ListPage);
+}
+
+TAddPage *TWindowFixture::AddPage() const
+{
+    return form->Page<TAddPage>(TMainForm::AddPage);
+}
+
+TEditPage *TWindowFixture::EditPage() const
+{
+    return form->Page<TEditPage>(TMainForm::EditPage);
+}
+
+TOpenFilePage *TWindowFixture::OpenFilePage() const
+{
+    return form->Page<TOpenFilePage>(TMainForm::OpenFilePage);
 }
 
 QString TWindowFixture::Title() const
@@ -142,10 +166,14 @@ void TWindowFixture::TypeInto(const QString &name, const QString &text)
 
 void TypeText(QWidget *widget, const QString &text)
 {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    // One key a character: a surrogate pair is one key.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype units = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString key = text.mid(i, units);
+        i += units - 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
         QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
         QApplication::sendEvent(widget, &release);
     }
 }

@@ -7,12 +7,18 @@
 
 #include "app/MainForm.h"
 #include "model/Records.h"
+#include "storage/Session.h"
 #include "support/ScriptedPlatform.h"
 
 #include <QString>
 #include <QTemporaryDir>
 
 #include <memory>
+
+class TAddPage;
+class TEditPage;
+class TListPage;
+class TOpenFilePage;
 
 class TWindowFixture
 {
@@ -44,15 +50,17 @@ public:
     TMainForm &Start(const QString &config = QString());
     // Shown and painted; the pages left for later have been built.
     TMainForm &StartShown(const QString &config = QString());
-    // Shown and active, so that clicks and the focus work as on a desktop.
+    // Shown and active, so that clicks and the focus work as on a desktop;
+    // the pages left for later have been built.
     TMainForm &StartActive(const QString &config = QString());
     // Closes the window as the user does, with its closing save.
     void Close();
 
-    // Puts cont into the window as the open container of VaultPath() under
-    // VaultPassword (the strong format with the cheapest key derivation),
-    // builds both group trees from it and makes the container's commands
-    // available. The file itself is not written (see WriteVault).
+    // Opens cont in the window as the container of VaultPath() under
+    // VaultPassword (the strong format with the cheapest key derivation), as
+    // a successful open leaves it: the container's commands available, the
+    // group trees built from it, the list shown. The file itself is not
+    // written (see WriteVault).
     void LoadCont(const TCont &cont);
     // Writes cont to VaultPath() as the core writes it; returns the container
     // as written (a container without a date stamp takes VaultStamp).
@@ -61,6 +69,12 @@ public:
     TCont ReadVault() const;
 
     template <typename T> T *Find(const QString &name) const { return form->findChild<T *>(name); }
+    TSession &Session() const { return form->Session(); }
+    // The pages, built now if they were not before.
+    TListPage *ListPage() const;
+    TAddPage *AddPage() const;
+    TEditPage *EditPage() const;
+    TOpenFilePage *OpenFilePage() const;
     // The title bar and the page shown.
     QString Title() const;
     bool BackIconShown() const;
@@ -77,8 +91,10 @@ public:
     void TypeInto(const QString &name, const QString &text);
 
 private:
+    void WaitForPages() const;
+
     bool m_started = false;
 };
 
-// Types text into widget one key event a character.
+// Types text into widget one key event a character (a surrogate pair is one).
 void TypeText(QWidget *widget, const QString &text);

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "model/Secret.h"
+
+// The one rule for a new master password, typed twice, in the window (a new
+// container, a changed password) and in kestrova-cli (new, passwd).
+enum class TNewPasswordCheck {
+    Ok,
+    BothEmpty, // message 26
+    Differ,    // message 27
+    TooLong,   // longer than MaxMasterPasswordLength
+    Short,     // shorter than ShortPasswordLength: the window asks (message 28) before it goes on
+};
+
+// A master password shorter than this is taken only after a question.
+inline constexpr qsizetype ShortPasswordLength = 6;
+
+// The checks in their order: both empty, then different, then too long, then
+// short. Ok for a password that may be set as it is.
+TNewPasswordCheck CheckNewPassword(const TSecret &password, const TSecret &confirmation);

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "NewPasswordPrompt.h"
+
+#include "settings/Lang.h"
+#include "settings/OwnTexts.h"
+#include "storage/ContainerFile.h"
+#include "storage/NewPassword.h"
+
+bool AcceptNewPassword(const TPageContext &context, const TSecret &password, const TSecret &confirmation,
+                       const std::function<void()> &clearFields)
+{
+    TPlatform &platform = context.Platform;
+    switch (CheckNewPassword(password, confirmation)) {
+    case TNewPasswordCheck::Ok:
+        return true;
+    case TNewPasswordCheck::BothEmpty:
+        platform.Notice(getMsg(context.Lang, Msg::EnterBothPasswords));
+        break;
+    case TNewPasswordCheck::Differ:
+        platform.Notice(getMsg(context.Lang, Msg::PasswordsDiffer));
+        break;
+    case TNewPasswordCheck::TooLong:
+        platform.Notice(getText(context.Lang, TText::PasswordTooLong).arg(MaxMasterPasswordLength));
+        break;
+    case TNewPasswordCheck::Short:
+        // A short password is the user's choice; No keeps both fields as typed.
+        return platform.Question(getMsg(context.Lang, Msg::PasswordTooShort)) == TPlatform::TAnswer::Yes;
+    }
+    clearFields();
+    return false;
+}
