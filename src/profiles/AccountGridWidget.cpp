@@ -32,6 +32,15 @@ void TAccountGridModel::SetRows(const QList<TAccountRow> &rows)
     endResetModel();
 }
 
+QModelIndex TAccountGridModel::index(int row, int column, const QModelIndex &parent) const
+{
+    // The view asks for every row at each layout: without the virtual calls
+    // of the general check.
+    if (row < 0 || row >= m_rows.size() || column != 0 || parent.isValid())
+        return QModelIndex();
+    return createIndex(row, column);
+}
+
 int TAccountGridModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

@@ -23,6 +23,7 @@ public:
     void SetRows(const QList<TAccountRow> &rows);
     const QList<TAccountRow> &Rows() const { return m_rows; }
 
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = QModelIndex()) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 

@@ -252,43 +252,66 @@ void TProfileIndex::Prepare(TFindScope scope)
         for (qsizetype f = m_fieldStart[slot]; f < m_fieldStart[slot + 1]; ++f)
             use(fieldTextOf(data[m_fields[static_cast<size_t>(f)]]));
     };
-    // Folds the texts of every slot into base, which has room for them,
-    // each followed by TextEnd, and returns where each slot's run starts.
-    const auto foldRuns = [&](char16_t *base, auto textOf, auto fieldTextOf) {
+    // Folds the texts of every slot one after another, each followed by
+    // TextEnd, into a buffer that grow(units kept, new size) enlarges as
+    // needed from the size it is given first; returns where each slot's run
+    // starts and where the last ends. One pass: the records are too many to
+    // read twice.
+    const auto foldRuns = [&](auto grow, qsizetype capacity, auto textOf, auto fieldTextOf) {
         std::vector<qsizetype> starts;
         starts.reserve(slotCount + 1);
+        char16_t *base = grow(0, capacity);
         qsizetype size = 0;
         for (size_t slot = 0; slot < slotCount; ++slot) {
             starts.push_back(size);
-            forEachText(slot, textOf, fieldTextOf, [&](const QString &text) { AppendFolded(base, size, text); });
+            forEachText(slot, textOf, fieldTextOf, [&](const QString &text) {
+                if (size + text.size() + 1 > capacity) {
+                    capacity = std::max(2 * capacity, size + text.size() + 1);
+                    base = grow(size, capacity);
+                }
+                AppendFolded(base, size, text);
+            });
         }
         starts.push_back(size);
         return starts;
-    };
-    const auto unitsOf = [&](auto textOf, auto fieldTextOf) {
-        qsizetype units = 0;
-        for (size_t slot = 0; slot < slotCount; ++slot)
-            forEachText(slot, textOf, fieldTextOf, [&](const QString &text) { units += text.size() + 1; });
-        return std::max<qsizetype>(units, 1);
     };
 
     if (m_nameStart.empty()) {
         m_foldedPaths.reserve(m_paths.size());
         for (const QString &path : std::as_const(m_paths))
             m_foldedPaths.append(path.toCaseFolded());
-        const auto name = [](const TAccount &a) -> const QString & { return a.Caption; };
-        const auto caption = [](const TAccountData &d) -> const QString & { return d.Caption; };
-        m_names.resize(static_cast<size_t>(unitsOf(name, caption)));
-        m_nameStart = foldRuns(m_names.data(), name, caption);
+        // The size of the notes and values is counted on the way, from the
+        // same records.
+        m_valueUnits = 0;
+        const auto name = [&](const TAccount &a) -> const QString & {
+            m_valueUnits += a.Note.size() + 1;
+            return a.Caption;
+        };
+        const auto caption = [&](const TAccountData &d) -> const QString & {
+            m_valueUnits += d.Text.size() + 1;
+            return d.Caption;
+        };
+        const auto grow = [&](qsizetype, qsizetype units) {
+            m_names.resize(static_cast<size_t>(units));
+            return m_names.data();
+        };
+        m_nameStart = foldRuns(grow, qsizetype(slotCount) * 32 + 1, name, caption);
+        m_names.resize(static_cast<size_t>(m_nameStart.back()));
+        m_names.shrink_to_fit();
     }
 
     if (scope == TFindScope::NamesAndValues && m_valueStart.empty()) {
         const auto note = [](const TAccount &a) -> const QString & { return a.Note; };
         const auto value = [](const TAccountData &d) -> const QString & { return d.Text; };
-        // Fixed in size before the first value is written: nothing is moved
+        // Locked memory of the size counted above, so that nothing is moved
         // and left behind on the heap.
-        TLockedBytes values = TLockedBytes::Unfilled(static_cast<size_t>(unitsOf(note, value)) * sizeof(char16_t));
-        m_valueStart = foldRuns(reinterpret_cast<char16_t *>(values.Data()), note, value);
+        TLockedBytes values;
+        const auto grow = [&](qsizetype, qsizetype units) {
+            Q_ASSERT(values.IsEmpty());
+            values = TLockedBytes::Unfilled(static_cast<size_t>(units) * sizeof(char16_t));
+            return reinterpret_cast<char16_t *>(values.Data());
+        };
+        m_valueStart = foldRuns(grow, std::max<qsizetype>(m_valueUnits, 1), note, value);
         m_values = std::move(values);
     }
 }
@@ -303,11 +326,14 @@ QList<TAccountRow> TProfileIndex::RowsWhere(const std::vector<char> &groupIn, co
                                             const std::vector<char> &pathHit) const
 {
     std::vector<uint32_t> shown;
+    shown.reserve(m_rowSlot.size());
     for (size_t r = 0; r < m_rowSlot.size(); ++r) {
         const uint32_t slot = m_rowSlot[r];
         if (groupIn[m_groupKey[r]] && (slotHit[slot] || pathHit[m_slotGroupKey[slot]]))
             shown.push_back(uint32_t(r));
     }
+    if (shown.size() == m_rowSlot.size())
+        return m_rows; // shared, not copied
     QList<TAccountRow> rows;
     rows.reserve(qsizetype(shown.size()));
     for (size_t i = 0; i < shown.size(); ++i) {

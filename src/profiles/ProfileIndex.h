@@ -96,4 +96,5 @@ private:
     std::vector<qsizetype> m_nameStart;
     TLockedBytes m_values;
     std::vector<qsizetype> m_valueStart;
+    qsizetype m_valueUnits = 0; // the size m_values takes, counted with the names
 };
