@@ -21,7 +21,8 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DKESTROVA_FUZZ=ON "${launcher[@]}" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# Only the harnesses and the core library they link, not the window.
+cmake --build "$build" -j "$(nproc)" --target "${harnesses[@]/#/fuzz_}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
