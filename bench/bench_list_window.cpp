@@ -10,9 +10,9 @@
 
 #include "BenchVault.h"
 #include "app/MainForm.h"
-#include "app/ScriptedPlatform.h"
-#include "groups/ListPage.h"
 #include "profiles/AccountGridWidget.h"
+#include "profiles/ListPage.h"
+#include "support/ScriptedPlatform.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,32 +1,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Growth of the container text codec and of the group lookups with the size
-// of a vault.
+// Growth of the container text codec, of the strong file around it and of the
+// group lookups with the size of a vault.
 //
 //   bench_scale [runs]
 //
 // Codec: vaults of 1,000, 10,000 and 100,000 profiles with four fields each in
-// 1,000 groups. For each: the parse of the container text (StringToCont) and
-// its build (ContToString), medians of `runs` timed calls (default 5) after
-// one untimed call, and the resident memory the parsed container takes beside
-// the size of its text. Each size runs in a process of its own, so memory
-// freed by a smaller size cannot hide the cost of a larger one.
+// 1,000 groups. For each: the parse of the container text (StringToCont, the
+// freeing of the container it made included) and its build (ContToString),
+// medians of `runs` timed calls (default 5) after one untimed call; the
+// processor time of the same calls (fastest run), which on a busy machine
+// shows the cost without the waiting; and the resident memory the parsed
+// container takes beside the size of its text. Each size runs in a process of
+// its own, so memory freed by a smaller size cannot hide the cost of a larger
+// one.
+//
+// Strong file: the same vaults in the strong format with the key derived
+// apart, as an open and a save spend it besides the key derivation (timed
+// once, at the default cost) and the disk: open = decryption and parse, save
+// = build and encryption. Peak is the resident memory at its highest during
+// an open (the file read, its decryption and the parse) above the process
+// before it.
 //
 // Lookups: 1,000, 10,000 and 100,000 groups (a tree of three levels and a
 // chain as deep as a tenth of them): the list of a group and everything below
-// it from the root, the path of the deepest group, and a search by path.
+// it from the root, the path of the deepest group, a search by path, and a
+// search by path when every group of the chain has the same name.
 // Every figure should grow about tenfold per row.
 
 #include "BenchVault.h"
 #include "groups/GroupLookup.h"
 #include "groups/GroupPath.h"
 #include "model/Records.h"
+#include "model/Secret.h"
 #include "storage/ContCodec.h"
+#include "storage/ContainerFile.h"
+#include "storage/StrongFormat.h"
 
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,26 +52,12 @@ namespace {
 
 volatile qsizetype Sink = 0; // keeps the timed results alive
 
-// Root; groups - 1 below it: a twentieth at the top level, a fifth below
-// those, the rest below those.
-void AddGroups(TCont &cont, int groups)
-{
-    const int top = std::max(groups / 20, 1);
-    const int second = std::max(groups / 5, 1);
-    int32_t id = 2;
-    for (int g = 0; id <= groups; ++g, ++id) {
-        const int32_t parent = g < top ? RootGroupId : g < top + second ? 2 + g % top : 2 + top + g % second;
-        cont.Group.append(
-            TGroup{id, parent, QStringLiteral("Группа %1").arg(id), QStringLiteral("Login;Password;URL;Note"), false});
-    }
-}
-
 TCont ScaleVault(int profiles, int groups)
 {
     TCont cont;
     ClearCont(cont, QStringLiteral("All groups"));
     cont.DateTime = QStringLiteral("01.06.2025 09:30:00");
-    AddGroups(cont, groups);
+    AddScaleGroups(cont, groups);
     const QString captions[4] = {QStringLiteral("Login"), QStringLiteral("Password"), QStringLiteral("URL"),
                                  QStringLiteral("Note")};
     int32_t fieldId = 1;
@@ -74,17 +77,50 @@ TCont ScaleVault(int profiles, int groups)
     return cont;
 }
 
-// Resident memory of this process in KiB.
-long RssKb()
+// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long StatusKb(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
+    const QByteArray prefix = QByteArray(field) + ':';
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
     }
     return 0;
+}
+
+// Resident memory of this process in KiB.
+long RssKb()
+{
+    return StatusKb("VmRSS");
+}
+
+// Starts the high-water mark of the resident memory afresh from the present.
+bool ResetPeak()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
+// The fastest processor time of `runs` calls after one untimed call.
+double FastestCpuMs(int runs, const std::function<void()> &call)
+{
+    call();
+    double fastest = 0;
+    for (int i = 0; i < runs; ++i) {
+        const double start = CpuMs();
+        call();
+        const double spent = CpuMs() - start;
+        fastest = i == 0 ? spent : std::min(fastest, spent);
+    }
+    return fastest;
+}
+
+double MiBOf(double kb)
+{
+    return kb / 1024;
 }
 
 void CodecRow(int profiles, int runs)
@@ -100,16 +136,79 @@ void CodecRow(int profiles, int runs)
         const long containerKb = RssKb() - before;
         const double textKb = double(text.size()) * sizeof(char16_t) / 1024;
 
-        const double parseMs = MedianMs(runs, [&] {
+        const auto parse = [&] {
             TCont cont;
             StringToCont(text, cont);
             Sink = Sink + cont.AccountData.size();
-        });
-        const double buildMs = MedianMs(runs, [&] { Sink = Sink + ContToString(parsed).size(); });
-        std::printf("%9d %11lld %9.1f %9.1f %9.1f %11.1f %13.1f %7.2f\n", profiles, static_cast<long long>(text.size()),
-                    textKb / 1024, parseMs, buildMs, parseMs + buildMs, double(containerKb) / 1024,
-                    double(containerKb) / textKb);
+        };
+        const auto build = [&] { Sink = Sink + ContToString(parsed).size(); };
+        const double parseMs = MedianMs(runs, parse);
+        const double buildMs = MedianMs(runs, build);
+        const double cpuMs = FastestCpuMs(runs, parse) + FastestCpuMs(runs, build);
+        std::printf("%9d %11lld %9.1f %9.1f %9.1f %11.1f %9.1f %13.1f %7.2f\n", profiles,
+                    static_cast<long long>(text.size()), MiBOf(textKb), parseMs, buildMs, parseMs + buildMs, cpuMs,
+                    MiBOf(double(containerKb)), double(containerKb) / textKb);
     }
+    std::fflush(stdout);
+}
+
+void StrongRow(int profiles, int runs)
+{
+    const TSecret password(QStringLiteral("Bench-Пароль-2025"));
+    const TStrongHeader header = NewStrongHeader(MinKdfParams);
+    const TLockedBytes key = DeriveStrongKey(password, header);
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("scale.kvf"));
+    double textKb = 0;
+    {
+        const QString text = ContToString(ScaleVault(profiles, 1000));
+        textKb = double(text.size()) * sizeof(char16_t) / 1024;
+        WriteFileSafely(fileName, EncryptStrongText(text, key, header));
+    }
+    malloc_trim(0);
+
+    // The peak first, while nothing else of this size has been resident.
+    const bool peakKnown = ResetPeak();
+    const long before = RssKb();
+    TCont parsed;
+    {
+        const QByteArray file = ReadContainerFile(fileName);
+        const std::optional<TLockedBytes> plain = DecryptStrongText(file, key);
+        if (!plain)
+            std::_Exit(1);
+        StringToCont(TextOf(*plain), parsed);
+    }
+    const long peakKb = StatusKb("VmHWM") - before;
+
+    const QByteArray file = ReadContainerFile(fileName);
+    const double openMs = MedianMs(runs, [&] {
+        const std::optional<TLockedBytes> plain = DecryptStrongText(file, key);
+        TCont cont;
+        StringToCont(TextOf(*plain), cont);
+        Sink = Sink + cont.AccountData.size();
+    });
+    const double saveMs = MedianMs(runs, [&] {
+        QString text = ContToString(parsed);
+        Sink = Sink + EncryptStrongText(text, key, header).size();
+    });
+    std::printf("%9d %9.1f %9.1f %9.1f %11.1f", profiles, double(file.size()) / MiB, openMs, saveMs, openMs + saveMs);
+    if (peakKnown)
+        std::printf(" %9.1f %7.2f\n", MiBOf(double(peakKb)), double(peakKb) / textKb);
+    else
+        std::printf(" %9s %7s\n", "-", "-");
+    std::fflush(stdout);
+}
+
+void KdfRow()
+{
+    const TSecret password(QStringLiteral("Bench-Пароль-2025"));
+    const TStrongHeader header = NewStrongHeader(DefaultKdfParams);
+    const auto start = std::chrono::steady_clock::now();
+    const TLockedBytes key = DeriveStrongKey(password, header);
+    const auto stop = std::chrono::steady_clock::now();
+    std::printf("Key derivation apart, once per open and per save: Argon2id, %u passes over %llu MiB, %.0f ms\n",
+                DefaultKdfParams.OpsLimit, static_cast<unsigned long long>(DefaultKdfParams.MemLimit / MiB),
+                std::chrono::duration<double, std::milli>(stop - start).count());
     std::fflush(stdout);
 }
 
@@ -117,7 +216,7 @@ void LookupRow(int groups, int runs)
 {
     TCont cont;
     ClearCont(cont, QStringLiteral("All groups"));
-    AddGroups(cont, groups - groups / 10);
+    AddScaleGroups(cont, groups - groups / 10);
     // A chain below the last group, a tenth of the groups deep.
     const int32_t chainTop = cont.Group.last().Id;
     for (int32_t id = chainTop + 1; id <= chainTop + groups / 10; ++id)
@@ -128,7 +227,13 @@ void LookupRow(int groups, int runs)
     const double subMs = MedianMs(runs, [&] { Sink = Sink + GetSubGroup(cont, RootGroupId).size(); });
     const double pathMs = MedianMs(runs, [&] { Sink = Sink + GetGroupFullName(cont, deepest).size(); });
     const double findMs = MedianMs(runs, [&] { Sink = Sink + FindGroupsByPath(cont, typed).size(); });
-    std::printf("%9lld %13.2f %13.2f %13.2f\n", static_cast<long long>(cont.Group.size()), subMs, pathMs, findMs);
+    // The chain once more with one name throughout: every group of it ends
+    // the typed path with its own name.
+    for (qsizetype i = cont.Group.size() - groups / 10; i < cont.Group.size(); ++i)
+        cont.Group[i].Name = QStringLiteral("a");
+    const double sameMs = MedianMs(runs, [&] { Sink = Sink + FindGroupsByPath(cont, QStringLiteral("a / a")).size(); });
+    std::printf("%9lld %13.2f %13.2f %13.2f %13.2f\n", static_cast<long long>(cont.Group.size()), subMs, pathMs, findMs,
+                sameMs);
     std::fflush(stdout);
 }
 
@@ -152,13 +257,21 @@ template <typename Row> void InChild(Row row)
 int main(int argc, char **argv)
 {
     const int runs = argc > 1 ? std::max(std::atoi(argv[1]), 1) : 5;
-    std::printf("Container text, 4 fields per profile, 1,000 groups; median of %d runs\n", runs);
-    std::printf("%9s %11s %9s %9s %9s %11s %13s %7s\n", "profiles", "text units", "text MB", "parse ms", "build ms",
-                "parse+build", "container MB", "x text");
+    EnsureSodium();
+    std::printf("Container text, 4 fields per profile, 1,000 groups; median of %d runs, processor time the fastest\n",
+                runs);
+    std::printf("%9s %11s %9s %9s %9s %11s %9s %13s %7s\n", "profiles", "text units", "text MiB", "parse ms",
+                "build ms", "parse+build", "cpu ms", "container MiB", "x text");
     for (const int profiles : {1000, 10000, 100000})
         InChild([&] { CodecRow(profiles, runs); });
+    std::printf("\nStrong file, the same vaults; median of %d runs\n", runs);
+    InChild([] { KdfRow(); });
+    std::printf("%9s %9s %9s %9s %11s %9s %7s\n", "profiles", "file MiB", "open ms", "save ms", "open+save", "peak MiB",
+                "x text");
+    for (const int profiles : {1000, 10000, 100000})
+        InChild([&] { StrongRow(profiles, runs); });
     std::printf("\nGroup lookups; median of %d runs\n", runs);
-    std::printf("%9s %13s %13s %13s\n", "groups", "subgroups ms", "deep path ms", "find path ms");
+    std::printf("%9s %13s %13s %13s %13s\n", "groups", "subgroups ms", "deep path ms", "find path ms", "find a/a ms");
     for (const int groups : {1000, 10000, 100000})
         InChild([&] { LookupRow(groups, runs); });
     return 0;

@@ -3,7 +3,7 @@
 // QProcess, a private XDG_CONFIG_HOME and an explicit locale, and feeds the
 // passwords on standard input.
 
-#include "CliRun.h"
+#include "support/CliRun.h"
 #include "model/Errors.h"
 #include "model/Records.h"
 #include "storage/ContCodec.h"

@@ -3,8 +3,8 @@
 // its machine-readable output, the password sources and the clipboard: every
 // case runs the built program on a fresh copy of a small vault.
 
-#include "CliRun.h"
-#include "VaultLines.h"
+#include "support/CliRun.h"
+#include "support/VaultLines.h"
 #include "groups/GroupOps.h"
 #include "model/Records.h"
 #include "storage/ContainerFile.h"

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ReadOnlyFolder.h"
-#include "TestFiles.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/TestFiles.h"
 
 namespace {
 

@@ -78,6 +78,11 @@ private slots:
         rootOnly.Group = {G(1, 0, "R")};
         QTest::newRow("root alone") << rootOnly << 1 << "1";
         QTest::newRow("deleted child listed") << Tree() << 2 << "2|3|4|-6";
+        QTest::newRow("from 0, the root's parent") << Tree() << 0 << "0|1|2|3|4|-6|5";
+        TCont underDeleted = Tree();
+        underDeleted.Group.append(G(7, -6, "Under gone"));
+        underDeleted.Group.insert(1, G(8, 4, "First in the array"));
+        QTest::newRow("below a deleted group") << underDeleted << 2 << "2|3|4|8|-6|7";
 
         TCont loop;
         loop.Group = {G(1, 0, "R"), G(2, 3, "A"), G(3, 2, "B")};

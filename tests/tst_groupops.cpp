@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -232,7 +233,8 @@ private slots:
         else
             check = CheckDeleteGroup(groupId);
         QCOMPARE(check, expected);
-        QCOMPARE(GroupCheckMessage(check), message);
+        const std::optional<Msg> shown = GroupCheckMessage(check);
+        QCOMPARE(shown ? int(*shown) : 0, message);
     }
 
     void insert_data()

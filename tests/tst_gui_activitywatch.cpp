@@ -2,7 +2,7 @@
 #include "app/ActivityWatch.h"
 #include "settings/Settings.h"
 
-#include "ScriptedWatch.h"
+#include "support/ScriptedWatch.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ActivityWatch.h"
 #include "app/MainForm.h"
-#include "app/ScriptedPlatform.h"
 #include "groups/AddPage.h"
 #include "groups/GroupTreeWidget.h"
-#include "groups/ListPage.h"
 #include "model/Records.h"
 #include "profiles/EditPage.h"
-#include "profiles/PanelWidget.h"
+#include "profiles/ListPage.h"
 #include "profiles/PasswordGenerator.h"
-#include "profiles/ToolIconWidget.h"
 #include "storage/ContainerFile.h"
+#include "support/WindowFixture.h"
+#include "ui/PanelWidget.h"
+#include "ui/ToolIconWidget.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,7 +36,6 @@ Q_DECLARE_METATYPE(TScriptedPlatform::TReply)
 
 namespace {
 
-const QString Password = QStringLiteral("pw-editor");
 const QColor Grey(205, 205, 205);
 const QColor White(255, 255, 255);
 
@@ -97,52 +96,28 @@ QStringList Lower(const QStringList &list)
     return result;
 }
 
-// A shown, active window on a config.ini and a container file of its own,
-// with a scripted platform.
-struct TFixture
+// The window, shown and active, on the editor page.
+struct TEditorWindow : TWindowFixture
 {
-    QTemporaryDir dir;
-    TScriptedPlatform platform;
-    std::unique_ptr<TMainForm> form;
-
-    QString VaultPath() const { return dir.filePath(QStringLiteral("Vault.kvf")); }
-
+    // A window with cont open in it.
     TMainForm &Start(const TCont &cont, const QString &config = DefaultConfig)
     {
-        QFile file(dir.filePath(QStringLiteral("config.ini")));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(config.toUtf8());
-        file.close();
-        form = std::make_unique<TMainForm>(platform, dir.filePath(QStringLiteral("config.ini")));
-        form->show();
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            qWarning("window not active");
-        TAppState &state = form->State();
-        state.Cont = cont;
-        state.CurrentFile = VaultPath();
-        state.CurrentPassword = TSecret(Password);
-        state.CurrentFormat = TFileFormat::Strong(MinKdfParams);
-        form->CreateGroupTree();
-        // As with an open container: the header's buttons take the focus by Tab.
-        form->EnableMenu();
+        StartActive(config);
+        LoadCont(cont);
         return *form;
     }
 
-    TEditPage &Page() const { return *form->Edit; }
-    QLineEdit *Cap(int row) const { return Page().Row(row)->EditCap; }
-    QLineEdit *Val(int row) const { return Page().Row(row)->EditText; }
+    TEditPage &Editor() const { return *form->Edit; }
+    QLineEdit *Cap(int row) const { return Editor().Row(row)->EditCap; }
+    QLineEdit *Val(int row) const { return Editor().Row(row)->EditText; }
     int LastRow() const { return form->State().LastRow; }
-    QString Title() const { return form->findChild<QLabel *>(QStringLiteral("TitlePanel"))->text(); }
-    bool BackIcon() const { return !form->findChild<QToolButton *>(QStringLiteral("TitleImage"))->isHidden(); }
-    QString PageName() const { return form->Main->currentWidget()->objectName(); }
-    bool ToolBarShown() const { return Page().PanelAct->isVisible(); }
-
+    bool BackIcon() const { return BackIconShown(); }
+    bool ToolBarShown() const { return Editor().PanelAct->isVisible(); }
     // The profile in edit mode, as the list's edit command opens it.
     void Edit(int32_t accountId)
     {
         form->State().CurAccountId = accountId;
-        form->SetEditMode(true);
+        form->SetEditMode(TEditMode::Edit);
     }
 
     void View(int32_t accountId)
@@ -167,36 +142,30 @@ struct TFixture
 
     void Click(QWidget *w) const
     {
-        Page().ScrollBox1->ensureWidgetVisible(w, 0, 0);
+        Editor().ScrollBox1->ensureWidgetVisible(w, 0, 0);
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     }
 
     // Whether the whole of a row box can be seen in the editor's scroll box.
     bool InView(QWidget *w) const
     {
-        const QWidget *viewport = Page().ScrollBox1->viewport();
+        const QWidget *viewport = Editor().ScrollBox1->viewport();
         return viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
     }
 
     void Tab(Qt::Key key = Qt::Key_Tab) const { QTest::keyClick(QApplication::focusWidget(), key); }
 
-    TCont Saved() const
-    {
-        TCont cont;
-        if (!LoadFile(cont, TSecret(Password), VaultPath()))
-            qWarning("the saved file does not open");
-        return cont;
-    }
+    TCont Saved() const { return ReadVault(); }
 };
 
 // The rows as the page shows them, and the invariant of the row count: rows 1
 // to LastRow - 1 shown, the others hidden and empty.
-void CheckRows(const TFixture &f, const QStringList &captions, const QStringList &values)
+void CheckRows(const TEditorWindow &f, const QStringList &captions, const QStringList &values)
 {
     QCOMPARE(f.LastRow(), captions.size() + 1);
     for (int row = 1; row <= TEditPage::FieldRows; ++row) {
         const bool shown = row < f.LastRow();
-        QCOMPARE(f.Page().RowShown(row), shown);
+        QCOMPARE(f.Editor().RowShown(row), shown);
         QCOMPARE(f.Cap(row)->text(), shown ? captions[row - 1] : QString());
         QCOMPARE(f.Val(row)->text(), shown ? values[row - 1] : QString());
     }
@@ -245,12 +214,12 @@ private slots:
 
 void TestGuiEditor::tabWalksAndAddsRows()
 {
-    TFixture f;
+    TEditorWindow f;
     f.Start(Base(), DefaultConfig + QStringLiteral("3=0\n"));
     f.New(3);
     QCOMPARE(QApplication::focusWidget(), f.Val(0));
     CheckRows(f, {}, {});
-    QCOMPARE(f.Page().EditFormPanel->maximumHeight(), FormHeight(1, true));
+    QCOMPARE(f.Editor().EditFormPanel->maximumHeight(), FormHeight(1, true));
 
     // name -> caption 1 (a new row) -> value 1 -> caption 2 (a new row) ...
     f.Tab();
@@ -265,7 +234,7 @@ void TestGuiEditor::tabWalksAndAddsRows()
         const int next = row < 15 ? row + 1 : 1;
         QCOMPARE(QApplication::focusWidget(), f.Cap(next));
         QCOMPARE(f.LastRow(), std::min(row + 2, 16));
-        QCOMPARE(f.Page().EditFormPanel->maximumHeight(), FormHeight(f.LastRow(), true));
+        QCOMPARE(f.Editor().EditFormPanel->maximumHeight(), FormHeight(f.LastRow(), true));
         QVERIFY(f.InView(QApplication::focusWidget()));
     }
     CheckRows(f, QStringList(15, QString()), QStringList(15, QString()));
@@ -287,7 +256,7 @@ void TestGuiEditor::tabWalksAndAddsRows()
 
 void TestGuiEditor::tabOtherKeysAndPlaces()
 {
-    TFixture f;
+    TEditorWindow f;
     f.Start(WithFields({"A", "B"}, {"a", "b"}));
     f.Edit(9);
 
@@ -301,21 +270,21 @@ void TestGuiEditor::tabOtherKeysAndPlaces()
     QCOMPARE(f.LastRow(), 3);
 
     // In the note the key does nothing, and types nothing.
-    f.Click(f.Page().EditText100);
-    QCOMPARE(QApplication::focusWidget(), f.Page().EditText100);
-    const QString note = f.Page().EditText100->toPlainText();
+    f.Click(f.Editor().EditText100);
+    QCOMPARE(QApplication::focusWidget(), f.Editor().EditText100);
+    const QString note = f.Editor().EditText100->toPlainText();
     f.Tab();
-    QCOMPARE(QApplication::focusWidget(), f.Page().EditText100);
-    QCOMPARE(f.Page().EditText100->toPlainText(), note);
+    QCOMPARE(QApplication::focusWidget(), f.Editor().EditText100);
+    QCOMPARE(f.Editor().EditText100->toPlainText(), note);
 
     // Nor after a row was deleted, when Panel13 holds the focus.
     f.Focus(f.Cap(1));
-    QTest::mouseClick(f.Page().Image15, Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), f.Page().Panel13);
+    QTest::mouseClick(f.Editor().Image15, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), f.Editor().Panel13);
     f.Tab();
-    QCOMPARE(QApplication::focusWidget(), f.Page().Panel13);
+    QCOMPARE(QApplication::focusWidget(), f.Editor().Panel13);
     f.Tab(Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), f.Page().Panel13);
+    QCOMPARE(QApplication::focusWidget(), f.Editor().Panel13);
     CheckRows(f, {"B"}, {"b"});
 }
 
@@ -357,53 +326,53 @@ void TestGuiEditor::rowCommands()
     QFETCH(QStringList, expected);
     QFETCH(QString, focusAfter);
 
-    TFixture f;
+    TEditorWindow f;
     f.Start(WithFields(Letters(rows), Lower(Letters(rows))));
     f.Edit(9);
     CheckRows(f, Letters(rows), Lower(Letters(rows)));
 
-    f.Focus(f.Page().findChild<QWidget *>(focus));
+    f.Focus(f.Editor().findChild<QWidget *>(focus));
     QVERIFY(f.ToolBarShown());
     // The row tool bar takes no focus: the command acts on the focused row.
-    QTest::mouseClick(f.Page().findChild<QWidget *>(button), Qt::LeftButton);
+    QTest::mouseClick(f.Editor().findChild<QWidget *>(button), Qt::LeftButton);
 
     CheckRows(f, expected, Lower(expected));
     QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
     QCOMPARE(f.ToolBarShown(), focusAfter != u"Panel13");
-    QCOMPARE(f.Page().EditFormPanel->maximumHeight(), FormHeight(f.LastRow(), true));
+    QCOMPARE(f.Editor().EditFormPanel->maximumHeight(), FormHeight(f.LastRow(), true));
 }
 
 void TestGuiEditor::addRowStopsAtFifteen()
 {
-    TFixture f;
+    TEditorWindow f;
     f.Start(WithFields(Letters(13), Lower(Letters(13))));
     f.Edit(9);
     f.Focus(f.Val(2));
     for (int i = 0; i < 4; ++i)
-        QTest::mouseClick(f.Page().AddImage, Qt::LeftButton);
+        QTest::mouseClick(f.Editor().AddImage, Qt::LeftButton);
     const QStringList two{QString(), QString()};
     CheckRows(f, Letters(13) + two, Lower(Letters(13)) + two);
-    QCOMPARE(f.Page().EditFormPanel->maximumHeight(), FormHeight(16, true));
+    QCOMPARE(f.Editor().EditFormPanel->maximumHeight(), FormHeight(16, true));
     // Adding does not move the focus.
     QCOMPARE(QApplication::focusWidget(), f.Val(2));
 }
 
 void TestGuiEditor::highlightFollowsFocus()
 {
-    TFixture f;
+    TEditorWindow f;
     f.Start(WithFields(Letters(8), Lower(Letters(8))));
     f.Edit(9);
 
     const QList<std::pair<QString, int>> clicks = {{"EditCap7", 7},  {"EditText7", 7}, {"EditText3", 3},
                                                    {"EditText0", 0}, {"EditCap8", 8},  {"EditText100", 0}};
     for (const auto &[name, row] : clicks) {
-        f.Click(f.Page().findChild<QWidget *>(name));
+        f.Click(f.Editor().findChild<QWidget *>(name));
         QCOMPARE(QApplication::focusWidget()->objectName(), name);
         QCOMPARE(f.form->GetRowFocusId(), row);
         QCOMPARE(f.ToolBarShown(), row > 0);
         for (int n = 1; n <= TEditPage::FieldRows; ++n) {
             const QColor expected = n == row ? Grey : White;
-            QCOMPARE(f.Page().Row(n)->PanelInp->Color(), expected);
+            QCOMPARE(f.Editor().Row(n)->PanelInp->Color(), expected);
             QCOMPARE(f.Val(n)->palette().color(QPalette::Base), expected);
         }
     }
@@ -428,23 +397,23 @@ void TestGuiEditor::viewMode()
     QFETCH(QStringList, captions);
     QFETCH(QStringList, values);
 
-    TFixture f;
+    TEditorWindow f;
     f.Start(Base());
     f.View(account);
 
-    QCOMPARE(f.PageName(), QStringLiteral("Edit"));
+    QCOMPARE(f.Page(), QStringLiteral("Edit"));
     QCOMPARE(f.Title(), title);
     QVERIFY(f.BackIcon());
     CheckRows(f, captions, values);
-    QCOMPARE(f.Page().EditText0->text(), f.form->GetAccount(account).Caption);
-    QVERIFY(f.Page().Panel3->isHidden());
+    QCOMPARE(f.Editor().EditText0->text(), f.form->GetAccount(account).Caption);
+    QVERIFY(f.Editor().Panel3->isHidden());
     QCOMPARE(QApplication::focusWidget(), f.form->findChild<QWidget *>(QStringLiteral("TitlePanel")));
-    QVERIFY(f.Page().EditText0->isReadOnly());
-    QVERIFY(f.Page().EditText100->isReadOnly());
+    QVERIFY(f.Editor().EditText0->isReadOnly());
+    QVERIFY(f.Editor().EditText100->isReadOnly());
     for (int row = 1; row <= TEditPage::FieldRows; ++row) {
         QVERIFY(f.Cap(row)->isReadOnly());
         QVERIFY(f.Val(row)->isReadOnly());
-        QVERIFY(f.Page().Row(row)->PanelBut->isHidden());
+        QVERIFY(f.Editor().Row(row)->PanelBut->isHidden());
     }
 
     // Tab moves nothing, neither from the title nor from a value; the value is
@@ -453,7 +422,7 @@ void TestGuiEditor::viewMode()
     QCOMPARE(QApplication::focusWidget(), f.form->findChild<QWidget *>(QStringLiteral("TitlePanel")));
     f.Click(f.Val(1));
     QCOMPARE(QApplication::focusWidget(), f.Val(1));
-    QCOMPARE(f.Page().Row(1)->PanelInp->Color(), Grey);
+    QCOMPARE(f.Editor().Row(1)->PanelInp->Color(), Grey);
     QVERIFY(!f.ToolBarShown());
     f.Tab();
     QCOMPARE(QApplication::focusWidget(), f.Val(1));
@@ -493,14 +462,14 @@ void TestGuiEditor::newProfile()
     QFETCH(QString, title);
     QFETCH(int, curGroupId);
 
-    TFixture f;
+    TEditorWindow f;
     TMainForm &form = f.Start(Base(), config);
     // A profile seen before leaves nothing behind.
     f.Edit(5);
     form.State().CurGroupId = 0;
 
     form.ShowSelectGroup();
-    QCOMPARE(f.PageName(), QStringLiteral("Add"));
+    QCOMPARE(f.Page(), QStringLiteral("Add"));
     QCOMPARE(f.Title(), QStringLiteral("New account : Select group"));
     QVERIFY(!f.BackIcon());
     QCOMPARE(form.State().CurAccountId, 0);
@@ -510,17 +479,17 @@ void TestGuiEditor::newProfile()
     QVERIFY(form.Add->EditGroupPanel->isHidden());
 
     f.New(group);
-    QCOMPARE(f.PageName(), QStringLiteral("Edit"));
+    QCOMPARE(f.Page(), QStringLiteral("Edit"));
     QCOMPARE(f.Title(), title);
     QVERIFY(!f.BackIcon());
     QCOMPARE(form.State().CurGroupId, curGroupId);
     QCOMPARE(form.State().CurAccountId, 0);
-    QVERIFY(f.Page().EditLook());
-    QVERIFY(f.Page().EditText0->text().isEmpty());
-    QVERIFY(f.Page().EditText100->toPlainText().isEmpty());
-    QVERIFY(f.Page().RowShown(TEditPage::NoteRow));
+    QVERIFY(f.Editor().EditLook());
+    QVERIFY(f.Editor().EditText0->text().isEmpty());
+    QVERIFY(f.Editor().EditText100->toPlainText().isEmpty());
+    QVERIFY(f.Editor().RowShown(TEditPage::NoteRow));
     CheckRows(f, captions, QStringList(captions.size(), QString()));
-    QCOMPARE(f.Page().EditFormPanel->maximumHeight(), FormHeight(captions.size() + 1, true));
+    QCOMPARE(f.Editor().EditFormPanel->maximumHeight(), FormHeight(captions.size() + 1, true));
     QCOMPARE(QApplication::focusWidget(), f.Val(0));
 }
 
@@ -540,10 +509,10 @@ void TestGuiEditor::saveNewProfile()
     QFETCH(int, storedGroup);
     QFETCH(QString, node);
 
-    TFixture f;
+    TEditorWindow f;
     TMainForm &form = f.Start(Base(), DefaultConfig + QStringLiteral("3=1\n3_1=Login;Password\n"));
     f.New(group);
-    QTest::mouseClick(f.Page().AddImage, Qt::LeftButton);
+    QTest::mouseClick(f.Editor().AddImage, Qt::LeftButton);
     // A row with caption and value, an empty one, one with a value only.
     f.Click(f.Val(0));
     QTest::keyClicks(f.Val(0), QStringLiteral("Router"));
@@ -552,11 +521,11 @@ void TestGuiEditor::saveNewProfile()
     f.Cap(2)->clear();
     f.Click(f.Val(3));
     QTest::keyClicks(f.Val(3), QStringLiteral("secret"));
-    f.Click(f.Page().EditText100);
-    QTest::keyClicks(f.Page().EditText100, QStringLiteral("abc"));
+    f.Click(f.Editor().EditText100);
+    QTest::keyClicks(f.Editor().EditText100, QStringLiteral("abc"));
 
     f.platform.Replies.enqueue(TReply::Yes);
-    QTest::mouseClick(f.Page().Image12, Qt::LeftButton);
+    QTest::mouseClick(f.Editor().Image12, Qt::LeftButton);
     QCOMPARE(f.platform.Questions, QStringList{"Do you want to save this account?"});
     QVERIFY(f.platform.Notices.isEmpty());
 
@@ -571,7 +540,7 @@ void TestGuiEditor::saveNewProfile()
     QCOMPARE(saved.AccountData, expected.AccountData);
 
     // The list of the profile's group is shown.
-    QCOMPARE(f.PageName(), QStringLiteral("List"));
+    QCOMPARE(f.Page(), QStringLiteral("List"));
     QCOMPARE(form.List->TreeView1->currentItem()->text(0), node);
     QCOMPARE(f.Title(), node);
     QVERIFY(form.State().GridRow.contains(8));
@@ -580,21 +549,21 @@ void TestGuiEditor::saveNewProfile()
 void TestGuiEditor::saveEditedProfile()
 {
     // The note row is hidden, but the note stays the profile's.
-    TFixture f;
+    TEditorWindow f;
     TMainForm &form = f.Start(Base(), DefaultConfig + QStringLiteral("6=0\n"));
     form.State().CurGroupId = 1;
     f.Edit(5);
     QCOMPARE(f.Title(), QStringLiteral("Editing account"));
     QVERIFY(f.BackIcon());
-    QVERIFY(!f.Page().RowShown(TEditPage::NoteRow));
-    QCOMPARE(f.Page().EditFormPanel->maximumHeight(), FormHeight(4, false));
+    QVERIFY(!f.Editor().RowShown(TEditPage::NoteRow));
+    QCOMPARE(f.Editor().EditFormPanel->maximumHeight(), FormHeight(4, false));
 
     f.Val(0)->setText(QStringLiteral("Gmail work"));
     f.Focus(f.Val(2));
-    QTest::mouseClick(f.Page().Image15, Qt::LeftButton); // Password goes
+    QTest::mouseClick(f.Editor().Image15, Qt::LeftButton); // Password goes
     f.Val(1)->setText(QStringLiteral("jane"));
     f.platform.Replies.enqueue(TReply::Yes);
-    QTest::mouseClick(f.Page().Image12, Qt::LeftButton);
+    QTest::mouseClick(f.Editor().Image12, Qt::LeftButton);
 
     // The rows take the profile's old places with fresh ids; the third place is freed.
     TCont expected = Base();
@@ -607,7 +576,7 @@ void TestGuiEditor::saveEditedProfile()
     QCOMPARE(f.Saved().AccountData, expected.AccountData);
     QCOMPARE(f.Saved().Account, expected.Account);
     // The profile's own group is selected again, whatever the tree showed before.
-    QCOMPARE(f.PageName(), QStringLiteral("List"));
+    QCOMPARE(f.Page(), QStringLiteral("List"));
     QCOMPARE(TGroupTree::GroupId(form.List->TreeView1->currentItem()), 2);
     QCOMPARE(form.State().CurGroupId, 2);
 }
@@ -629,18 +598,18 @@ void TestGuiEditor::saveRefused()
     QFETCH(TReply, reply);
     QFETCH(QStringList, notices);
 
-    TFixture f;
+    TEditorWindow f;
     TMainForm &form = f.Start(Base());
     f.New(3);
     f.Val(0)->setText(name);
     f.Val(1)->setText(QStringLiteral("admin"));
     f.platform.Replies.enqueue(reply);
-    QTest::mouseClick(f.Page().Image12, Qt::LeftButton);
+    QTest::mouseClick(f.Editor().Image12, Qt::LeftButton);
 
     QCOMPARE(f.platform.Notices, notices);
     QCOMPARE(form.State().Cont, Base());
     QVERIFY(!QFile::exists(f.VaultPath()));
-    QCOMPARE(f.PageName(), QStringLiteral("Edit"));
+    QCOMPARE(f.Page(), QStringLiteral("Edit"));
     QCOMPARE(f.Val(1)->text(), QStringLiteral("admin"));
 }
 
@@ -655,19 +624,19 @@ void TestGuiEditor::longTextsSurviveViewAndSave()
     cont.AccountData.append(F(100, 9, "Short", "s"));
     cont.AccountData.append(F(101, 9, caption, value));
 
-    TFixture f;
+    TEditorWindow f;
     TMainForm &form = f.Start(cont);
     f.View(9);
-    QCOMPARE(f.Page().EditText0->text(), name);
+    QCOMPARE(f.Editor().EditText0->text(), name);
     CheckRows(f, {"Short", caption}, {"s", value});
 
     // Moving a row keeps its texts whole, and so does the save.
     f.Edit(9);
     f.Focus(f.Cap(2));
-    QTest::mouseClick(f.Page().Image13, Qt::LeftButton);
+    QTest::mouseClick(f.Editor().Image13, Qt::LeftButton);
     CheckRows(f, {caption, "Short"}, {value, "s"});
     f.platform.Replies.enqueue(TReply::Yes);
-    QTest::mouseClick(f.Page().Image12, Qt::LeftButton);
+    QTest::mouseClick(f.Editor().Image12, Qt::LeftButton);
 
     const TCont saved = f.Saved();
     const TAccount profile{9, 3, name, ""};
@@ -685,16 +654,16 @@ void TestGuiEditor::longTextsSurviveViewAndSave()
 
 void TestGuiEditor::separatorCharsNeverReachTheFile()
 {
-    TFixture f;
+    TEditorWindow f;
     TMainForm &form = f.Start(Base());
     f.New(3);
     // Pasted texts can carry the characters that separate the container's records.
     f.Val(0)->insert(QStringLiteral("Ro\u0019uter"));
     f.Cap(1)->setText(QStringLiteral("Lo\u001Agin"));
     f.Val(1)->insert(QStringLiteral("ad\u001Bmin"));
-    f.Page().EditText100->insertPlainText(QStringLiteral("no\u001Ate"));
+    f.Editor().EditText100->insertPlainText(QStringLiteral("no\u001Ate"));
     f.platform.Replies.enqueue(TReply::Yes);
-    QTest::mouseClick(f.Page().Image12, Qt::LeftButton);
+    QTest::mouseClick(f.Editor().Image12, Qt::LeftButton);
 
     const TCont saved = f.Saved();
     const TAccount profile{8, 3, "Router", "note\r\n"};
@@ -724,7 +693,7 @@ void TestGuiEditor::generatePassword()
     QFETCH(bool, special);
     QFETCH(int, expectedLength);
 
-    TFixture f;
+    TEditorWindow f;
     TMainForm &form = f.Start(Base());
     f.New(2); // Site, Login, Password
     f.Val(3)->setText(QStringLiteral("old"));
@@ -739,7 +708,7 @@ void TestGuiEditor::generatePassword()
     form.findChild<QCheckBox *>(QStringLiteral("Set7Check1"))->setChecked(special);
     f.Click(f.Cap(3));
     f.platform.Replies.enqueue(reply);
-    QTest::mouseClick(f.Page().Image6, Qt::LeftButton);
+    QTest::mouseClick(f.Editor().Image6, Qt::LeftButton);
 
     QCOMPARE(f.platform.Questions, QStringList{"Generate new password?"});
     QCOMPARE(f.Cap(3)->text(), QStringLiteral("Password"));
@@ -786,11 +755,11 @@ void TestGuiEditor::doubleClickCopiesAndOpens()
     QStringList captions = Letters(12);
     QStringList values = Lower(captions);
     values[11] = value;
-    TFixture f;
+    TEditorWindow f;
     TMainForm &form = f.Start(WithFields(captions, values));
     f.View(9);
     f.platform.Clipboard = QStringLiteral("before");
-    f.Page().ScrollBox1->ensureWidgetVisible(f.Val(12), 0, 0);
+    f.Editor().ScrollBox1->ensureWidgetVisible(f.Val(12), 0, 0);
     QTest::mouseDClick(f.Val(12), Qt::LeftButton, {}, f.Val(12)->rect().center());
 
     QCOMPARE(f.platform.Clipboard, value);
@@ -818,7 +787,7 @@ void TestGuiEditor::clipboardClearedLater()
     QFETCH(QString, end);
     QFETCH(QString, meanwhile);
 
-    TFixture f;
+    TEditorWindow f;
     TMainForm &form = f.Start(Base());
     f.Edit(5);
     QTest::mouseDClick(f.Val(2), Qt::LeftButton, {}, f.Val(2)->rect().center());
@@ -877,7 +846,7 @@ void TestGuiEditor::saveTemplate()
     QFETCH(int, changedGroup);
     QFETCH(QString, templateText);
 
-    TFixture f;
+    TEditorWindow f;
     TMainForm &form = f.Start(Base());
     if (account > 0) {
         form.State().CurGroupId = group;
@@ -887,11 +856,11 @@ void TestGuiEditor::saveTemplate()
     }
     // Blanks around a caption go, values are not looked at, an empty caption adds nothing.
     f.Cap(1)->setText(QStringLiteral("  Caption one "));
-    QTest::mouseClick(f.Page().AddImage, Qt::LeftButton);
+    QTest::mouseClick(f.Editor().AddImage, Qt::LeftButton);
     f.Val(f.LastRow() - 1)->setText(QStringLiteral("value only"));
 
     f.platform.Replies.enqueue(reply);
-    QTest::mouseClick(f.Page().Image10, Qt::LeftButton);
+    QTest::mouseClick(f.Editor().Image10, Qt::LeftButton);
     QCOMPARE(f.platform.Questions, QStringList{"Do you want to save the field names to the group template?"});
     QCOMPARE(f.platform.Notices, notice.isEmpty() ? QStringList{} : QStringList{notice});
 
@@ -909,7 +878,7 @@ void TestGuiEditor::saveTemplate()
     if (changedGroup > 0)
         QCOMPARE(f.Saved().Group, expected.Group);
     // The profile itself is not saved, and the page stays.
-    QCOMPARE(f.PageName(), QStringLiteral("Edit"));
+    QCOMPARE(f.Page(), QStringLiteral("Edit"));
 }
 
 void TestGuiEditor::rowMenu_data()
@@ -943,13 +912,13 @@ void TestGuiEditor::rowMenu()
     QFETCH(QStringList, questions);
     QFETCH(QStringList, notices);
 
-    TFixture f;
+    TEditorWindow f;
     TMainForm &form = f.Start(Base());
     f.New(2);
     f.Val(0)->setText(name);
     f.Val(2)->setText(value);
     f.platform.Replies.enqueue(reply);
-    QTest::mouseClick(f.Page().Row(2)->ImCap, Qt::LeftButton);
+    QTest::mouseClick(f.Editor().Row(2)->ImCap, Qt::LeftButton);
 
     QCOMPARE(f.Val(0)->text(), expected);
     QCOMPARE(f.platform.Questions, questions);

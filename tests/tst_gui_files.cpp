@@ -4,7 +4,6 @@
 // window writes is read back with the core reader.
 
 #include "app/MainForm.h"
-#include "app/ScriptedPlatform.h"
 #include "model/Records.h"
 #include "storage/ContainerFile.h"
 #include "storage/LegacyCipher.h"
@@ -38,8 +37,9 @@
 
 #include <sys/stat.h>
 
-#include "ReadOnlyFolder.h"
-#include "TestFiles.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/TestFiles.h"
+#include "support/WindowFixture.h"
 
 using TReply = TScriptedPlatform::TReply;
 Q_DECLARE_METATYPE(TScriptedPlatform::TReply)
@@ -175,84 +175,16 @@ bool Opens(const QString &path, const QString &password)
     return LoadFile(cont, TSecret(password), path);
 }
 
-// Types text the way a keyboard does, one key event per character, also for
-// letters that QTest::keyClicks cannot send.
-void Type(QWidget *widget, const QString &text)
+// The window with the ways a user opens and creates containers.
+struct TVaultWindow : TWindowFixture
 {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
-// One window on a config.ini of its own in a temporary folder.
-struct TFixture
-{
-    QTemporaryDir dir;
-    TScriptedPlatform platform;
-    std::unique_ptr<TMainForm> form;
-
-    QString Path(const QString &name) const { return dir.filePath(name); }
-    QString ConfigPath() const { return Path(QStringLiteral("config.ini")); }
-    QString ReadConfig() const { return QString::fromUtf8(ReadBytes(ConfigPath())); }
-
-    // A new window (the old one is closed first, with its closing save), shown
-    // so that clicks reach the widgets as on a desktop.
-    TMainForm &Start(const QString &configText = QString())
-    {
-        Close();
-        if (!configText.isEmpty())
-            WriteBytes(ConfigPath(), configText.toUtf8());
-        platform = TScriptedPlatform();
-        form = std::make_unique<TMainForm>(platform, ConfigPath());
-        // New files get the cheapest key derivation; only its cost differs.
-        form->State().NewFileKdf = MinKdfParams;
-        form->show();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            qWarning("window not active");
-        return *form;
-    }
-
-    void Close()
-    {
-        if (form)
-            form->close();
-        form.reset();
-    }
-
     TAppState &State() { return form->State(); }
-    template <typename T> T *Find(const QString &name) const { return form->findChild<T *>(name); }
     QLineEdit *Edit(const QString &name) const { return Find<QLineEdit>(name); }
-    QString Title() const { return Find<QLabel>(QStringLiteral("TitlePanel"))->text(); }
-    QString Page() const { return Find<QStackedWidget>(QStringLiteral("Main"))->currentWidget()->objectName(); }
     bool ContainerMenus() const
     {
         return Find<QAction>(QStringLiteral("Item13"))->isVisible() &&
                Find<QAction>(QStringLiteral("Item14"))->isVisible() &&
                Find<QWidget>(QStringLiteral("HeaderPanel"))->isEnabled();
-    }
-
-    // A menu command or a control, only when a user could reach it.
-    void Activate(const QString &name)
-    {
-        if (auto *item = Find<QAction>(name)) {
-            QVERIFY2(item->isVisible() && item->isEnabled(), qPrintable(name));
-            item->trigger();
-            return;
-        }
-        auto *widget = Find<QWidget>(name);
-        QVERIFY2(widget, qPrintable(name));
-        QVERIFY2(widget->isVisible() && widget->isEnabled(), qPrintable(name));
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
-
-    void TypeInto(const QString &name, const QString &text)
-    {
-        QLineEdit *edit = Edit(name);
-        QVERIFY2(edit && edit->isVisible(), qPrintable(name));
-        Type(edit, text);
     }
 
     // The open screen, a file chosen in its dialog (none: the one shown), the
@@ -329,6 +261,8 @@ private slots:
     void noticeFollowsTheOpenFile();
     void convertOnPasswordPage_data();
     void convertOnPasswordPage();
+    void laterStartOffersTheFile_data();
+    void laterStartOffersTheFile();
 };
 
 void TestGuiFiles::create_data()
@@ -393,9 +327,9 @@ void TestGuiFiles::create()
     QFETCH(bool, created);
     QFETCH(bool, fieldsKept);
 
-    TFixture f;
+    TVaultWindow f;
     const QString previous = f.Path(QStringLiteral("Previous.kvf"));
-    TMainForm &form = f.Start(QStringLiteral("[Path]\nFileName=") + previous + u'\n');
+    TMainForm &form = f.StartActive(QStringLiteral("[Path]\nFileName=") + previous + u'\n');
     const QString configBefore = f.ReadConfig();
     const QString path = saveAs.isEmpty() ? QString() : f.Path(saveAs);
 
@@ -445,7 +379,7 @@ void TestGuiFiles::create()
         QCOMPARE(f.Title(), QStringLiteral("All groups"));
         QVERIFY(f.ContainerMenus());
         // The password can be typed again at open.
-        f.Start();
+        f.StartActive();
         f.OpenThroughWindow(QString(), password1);
         QCOMPARE(f.State().CurrentFile, path);
         QVERIFY(f.platform.Notices.isEmpty());
@@ -467,14 +401,14 @@ void TestGuiFiles::lifeOfAVault()
 {
     // Create, reopen in a later run, re-key, and reopen with the new password only.
     // The file is strong throughout, and a wrong password says it may be damaged.
-    TFixture f;
+    TVaultWindow f;
     const QString path = f.Path(QStringLiteral("Life.kvf"));
-    f.Start();
+    f.StartActive();
     f.CreateThroughWindow(path, PasswordA);
     // A new vault is strong unless the compatible format was chosen.
     QVERIFY(IsStrongFile(ReadBytes(path)));
 
-    f.Start();
+    f.StartActive();
     f.Activate(QStringLiteral("OpenFileButton"));
     QCOMPARE(f.Edit(QStringLiteral("FileNameEdit"))->text(), QStringLiteral("Life.kvf"));
     QVERIFY(f.Edit(QStringLiteral("Password"))->hasFocus());
@@ -503,7 +437,7 @@ void TestGuiFiles::lifeOfAVault()
     QVERIFY(Opens(path, PasswordNew));
     QVERIFY(!Opens(path, PasswordA));
 
-    f.Start();
+    f.StartActive();
     f.OpenThroughWindow(QString(), PasswordA);
     QCOMPARE(f.platform.Notices, QStringList{WrongOrDamaged});
     QVERIFY(f.State().CurrentPassword.IsEmpty());
@@ -539,18 +473,18 @@ void TestGuiFiles::lastPathAtStart()
     QFETCH(QString, fileName);
     QFETCH(QList<int>, notices);
 
-    TFixture f;
+    TVaultWindow f;
     const QString path = f.Path(QStringLiteral("Last.kvf"));
     if (lastFile != u"none") {
         // The last path comes from a run that opened the file.
-        f.Start();
+        f.StartActive();
         f.OpenSample(path, PasswordA);
         f.Close();
         QVERIFY2(f.ReadConfig().contains(QStringLiteral("FileName=") + path), qPrintable(f.ReadConfig()));
         if (lastFile == u"deleted")
             QVERIFY(QFile::remove(path));
     }
-    f.Start(f.ReadConfig() + (openAtStart ? QStringLiteral("[Setting]\n1=1\n") : QStringLiteral("[Setting]\n1=0\n")));
+    f.StartActive(f.ReadConfig() + (openAtStart ? QStringLiteral("[Setting]\n1=1\n") : QStringLiteral("[Setting]\n1=0\n")));
     if (!openAtStart) {
         QCOMPARE(f.Page(), QStringLiteral("Select"));
         f.Activate(QStringLiteral("OpenFileButton"));
@@ -615,10 +549,10 @@ void TestGuiFiles::openAnotherFile()
     QFETCH(QList<int>, notices);
     QFETCH(QString, error);
 
-    TFixture f;
+    TVaultWindow f;
     const QString pathA = f.Path(QStringLiteral("A.kvf"));
     const QString pathB = f.Path(QStringLiteral("B.kvf"));
-    TMainForm &form = f.Start();
+    TMainForm &form = f.StartActive();
     f.OpenSample(pathA, PasswordA);
     TAppState &state = form.State();
     const TCont contA = state.Cont;
@@ -709,10 +643,10 @@ void TestGuiFiles::openAnotherFile()
 void TestGuiFiles::openEndsMoveMode()
 {
     // Profiles picked for a move in one container are never moved in the next one.
-    TFixture f;
+    TVaultWindow f;
     const QString pathA = f.Path(QStringLiteral("A.kvf"));
     const QString pathB = f.Path(QStringLiteral("B.kvf"));
-    TMainForm &form = f.Start();
+    TMainForm &form = f.StartActive();
     f.OpenSample(pathA, PasswordA);
     TCont b = OtherCont();
     b.Account.append(TAccount{2, 1, QStringLiteral("Bank"), QString()});
@@ -761,9 +695,9 @@ void TestGuiFiles::rekey()
     QFETCH(bool, asked28);
     QFETCH(bool, rekeyed);
 
-    TFixture f;
+    TVaultWindow f;
     const QString path = f.Path(QStringLiteral("Vault.kvf"));
-    TMainForm &form = f.Start();
+    TMainForm &form = f.StartActive();
     f.OpenSample(path, PasswordA);
     const QByteArray before = ReadBytes(path);
 
@@ -792,7 +726,7 @@ void TestGuiFiles::rekey()
         QVERIFY(!Opens(path, PasswordA));
         QCOMPARE(form.State().CurrentPassword.ToString(), password21);
         // The new password opens the file in the window.
-        f.Start();
+        f.StartActive();
         f.OpenThroughWindow(QString(), password21);
         QVERIFY(f.platform.Notices.isEmpty());
         QCOMPARE(f.State().CurrentFile, path);
@@ -814,9 +748,9 @@ void TestGuiFiles::newFileQuestion()
 {
     QFETCH(TReply, reply);
 
-    TFixture f;
+    TVaultWindow f;
     const QString path = f.Path(QStringLiteral("Vault.kvf"));
-    TMainForm &form = f.Start();
+    TMainForm &form = f.StartActive();
     f.OpenSample(path, PasswordA);
     TAppState &state = form.State();
     // A change not yet saved: only the closing save would write it.
@@ -909,14 +843,14 @@ void TestGuiFiles::samples()
     QFETCH(QString, root);
 
     // A copy: the closing save writes it again.
-    TFixture f;
+    TVaultWindow f;
     const QString path = f.Path(file);
     QVERIFY(QFile::copy(QStringLiteral(KESTROVA_VECTORS_DIR "/") + file, path));
     QVERIFY(QFile::setPermissions(path, OwnerOnly));
     const TCont expected = ReadCont(path, password);
     QVERIFY(!expected.Group.isEmpty());
 
-    TMainForm &form = f.Start();
+    TMainForm &form = f.StartActive();
     f.OpenThroughWindow(path, wrongPassword);
     QCOMPARE(f.platform.Notices, Msgs({25}));
     f.TypeInto(QStringLiteral("Password"), password);
@@ -952,9 +886,9 @@ void TestGuiFiles::exportText()
     QFETCH(QString, lang);
     QFETCH(QString, text);
 
-    TFixture f;
+    TVaultWindow f;
     const QString path = f.Path(QStringLiteral("Vault.kvf"));
-    TMainForm &form = f.Start(QStringLiteral("[Interface]\nLanguage=") + lang + u'\n');
+    TMainForm &form = f.StartActive(QStringLiteral("[Interface]\nLanguage=") + lang + u'\n');
     f.OpenSample(path, PasswordA);
     const TCont before = form.State().Cont;
     const QByteArray bytes = ReadBytes(path);
@@ -1004,10 +938,10 @@ void TestGuiFiles::exportSave()
     QFETCH(int, oldMode);
     QFETCH(bool, written);
 
-    TFixture f;
+    TVaultWindow f;
     const QString path = f.Path(QStringLiteral("Vault.kvf"));
     const QString exportPath = f.Path(QStringLiteral("Passwords.txt"));
-    f.Start();
+    f.StartActive();
     f.OpenSample(path, PasswordA);
     QByteArray oldBytes;
     if (oldMode) {
@@ -1025,10 +959,10 @@ void TestGuiFiles::exportSave()
     memo->moveCursor(QTextCursor::End);
     QTest::keyClicks(memo, QStringLiteral("Extra\tline"));
     QTest::keyClick(memo, Qt::Key_Return);
-    Type(memo, QStringLiteral("Ещё"));
+    TypeText(memo, QStringLiteral("Ещё"));
     memo->moveCursor(QTextCursor::Start);
     memo->moveCursor(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
-    Type(memo, QStringLiteral("Gruppe"));
+    TypeText(memo, QStringLiteral("Gruppe"));
 
     f.platform.Replies.enqueue(reply);
     f.platform.SaveFileNames.enqueue(saveAs.isEmpty() ? QString() : f.Path(saveAs));
@@ -1078,11 +1012,11 @@ void TestGuiFiles::readOnlyFolder()
 {
     QFETCH(QString, action);
 
-    TFixture f;
+    TVaultWindow f;
     const QString folder = f.Path(QStringLiteral("locked"));
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/Vault.kvf");
-    TMainForm &form = f.Start();
+    TMainForm &form = f.StartActive();
     f.OpenSample(path, PasswordA);
     TAppState &state = form.State();
     state.Cont.Group.append(TGroup{GetGroupId(state.Cont), RootGroupId, QStringLiteral("Unsaved"), QString(), false});
@@ -1159,6 +1093,59 @@ void TestGuiFiles::readOnlyFolder()
     QCOMPARE(ReadCont(path, PasswordA), changed);
 }
 
+
+void TestGuiFiles::laterStartOffersTheFile_data()
+{
+    QTest::addColumn<QString>("before"); // start: nothing open; list: A open; editor: a profile of A being edited
+    QTest::addColumn<bool>("withFile");  // the later start names B.kvf
+    QTest::addColumn<QString>("page");   // the page afterwards
+
+    QTest::newRow("nothing open yet") << "start" << true << "OpenFile";
+    QTest::newRow("a container open") << "list" << true << "OpenFile";
+    QTest::newRow("a profile being edited") << "editor" << true << "Edit";
+    QTest::newRow("no file named") << "list" << false << "List";
+}
+
+void TestGuiFiles::laterStartOffersTheFile()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, withFile);
+    QFETCH(QString, page);
+
+    TVaultWindow f;
+    const QString pathA = f.Path(QStringLiteral("A.kvf"));
+    const QString pathB = f.Path(QStringLiteral("B.kvf"));
+    TCont b = OtherCont();
+    SaveFile(b, TSecret(PasswordB), pathB, StartStamp, TFileFormat::Compatible());
+    TMainForm &form = f.StartActive();
+    if (before != u"start")
+        f.OpenSample(pathA, PasswordA);
+    const QString typed = QStringLiteral("half-typed name");
+    if (before == u"editor") {
+        f.State().CurAccountId = f.State().Cont.Account.constFirst().Id;
+        f.Activate(QStringLiteral("Item22"));
+        f.Edit(QStringLiteral("EditText0"))->clear();
+        f.TypeInto(QStringLiteral("EditText0"), typed);
+    }
+    const QString openBefore = f.State().CurrentFile;
+
+    // As the running program hears it: a path relative to nothing, made absolute by the later start.
+    form.OfferFile(withFile ? pathB : QString());
+
+    QCOMPARE(f.Page(), page);
+    QCOMPARE(f.State().CurrentFile, openBefore); // offered, not opened
+    if (before == u"editor")
+        QCOMPARE(f.Edit(QStringLiteral("EditText0"))->text(), typed);
+    if (page != u"OpenFile")
+        return;
+    QCOMPARE(f.Edit(QStringLiteral("FileNameEdit"))->text(), QStringLiteral("B.kvf"));
+    QTRY_VERIFY(f.Edit(QStringLiteral("Password"))->hasFocus());
+    f.TypeInto(QStringLiteral("Password"), PasswordB);
+    f.Activate(QStringLiteral("SpeedButton14"));
+    QCOMPARE(f.State().CurrentFile, pathB);
+    QCOMPARE(f.State().Cont, ReadCont(pathB, PasswordB));
+}
+
 QTEST_MAIN(TestGuiFiles)
 #include "tst_gui_files.moc"
 
@@ -1174,8 +1161,8 @@ void TestGuiFiles::newFileFormat_data()
 void TestGuiFiles::newFileFormat()
 {
     QFETCH(bool, compatible);
-    TFixture f;
-    f.Start();
+    TVaultWindow f;
+    f.StartActive();
     const TFileFormat expected = compatible ? TFileFormat::Compatible() : TFileFormat::Strong(MinKdfParams);
     const QString path = f.Path(QStringLiteral("New.kvf"));
     auto *notice = f.Find<QLabel>(QStringLiteral("FormatNotice"));
@@ -1202,8 +1189,8 @@ void TestGuiFiles::newFileFormat()
 // file is open.
 void TestGuiFiles::noticeFollowsTheOpenFile()
 {
-    TFixture f;
-    f.Start();
+    TVaultWindow f;
+    f.StartActive();
     auto *notice = f.Find<QLabel>(QStringLiteral("FormatNotice"));
     auto *offer = f.Find<QCheckBox>(QStringLiteral("StrongCheck"));
     const auto offered = [&] {
@@ -1264,8 +1251,8 @@ void TestGuiFiles::convertOnPasswordPage()
     QFETCH(bool, convert);
     QFETCH(TFileFormat, after);
 
-    TFixture f;
-    f.Start();
+    TVaultWindow f;
+    f.StartActive();
     f.State().NewFileKdf = TKdfParams{2, 16 * KiB};
     const QString path = f.Path(QStringLiteral("Vault.kvf"));
     f.OpenSample(path, PasswordA, SampleCont(), before);

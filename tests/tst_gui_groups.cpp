@@ -3,15 +3,15 @@
 // moving profiles, driven through the real main window.
 
 #include "app/MainForm.h"
-#include "app/ScriptedPlatform.h"
 #include "groups/AddPage.h"
 #include "groups/GroupTreeWidget.h"
-#include "groups/ListPage.h"
 #include "model/Records.h"
 #include "profiles/AccountGridWidget.h"
-#include "profiles/PanelWidget.h"
-#include "profiles/ToolIconWidget.h"
+#include "profiles/ListPage.h"
 #include "storage/ContainerFile.h"
+#include "support/WindowFixture.h"
+#include "ui/PanelWidget.h"
+#include "ui/ToolIconWidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,14 +27,12 @@
 
 #include <memory>
 
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 
 using TReply = TScriptedPlatform::TReply;
 Q_DECLARE_METATYPE(TScriptedPlatform::TReply)
 
 namespace {
-
-const QString Password = QStringLiteral("pass word");
 
 TGroup G(int32_t id, int32_t parent, const QString &name, const QString &templ = QString())
 {
@@ -63,67 +61,36 @@ const QStringList RootRows{"Alice|Work / Mail", "Bob|Home",  "Deep|Work / Mail /
                            "Mail|All groups",   "alice|Work"};
 const QList<int32_t> RootIds{3, 1, 6, 5, 4, 2};
 
-// A window on a config.ini and a container file of its own in a temporary
-// folder, with a scripted platform; the container is put into the window's
-// state and the trees are built from it.
-struct TFixture
+// The window with a container open, its file written, and the trees built from it.
+struct TGroupsWindow : TWindowFixture
 {
-    QTemporaryDir dir;
-    TScriptedPlatform platform;
-    std::unique_ptr<TMainForm> form;
-
-    QString FilePath() const { return dir.filePath(QStringLiteral("vault.kvf")); }
-
     TMainForm &Start(const TCont &cont = Vault(), const QString &config = QString())
     {
-        if (!config.isEmpty()) {
-            QFile file(dir.filePath(QStringLiteral("config.ini")));
-            if (file.open(QIODevice::WriteOnly))
-                file.write(config.toUtf8());
-        }
-        form = std::make_unique<TMainForm>(platform, dir.filePath(QStringLiteral("config.ini")));
-        TAppState &state = form->State();
-        state.Cont = cont;
-        state.CurrentFile = FilePath();
-        state.CurrentPassword = TSecret(Password);
-        state.CurrentFormat = TFileFormat::Strong(MinKdfParams);
-        SaveFile(state.Cont, state.CurrentPassword, FilePath(), QStringLiteral("01.02.2024 10:00:00"),
-                 state.CurrentFormat);
-        form->CreateGroupTree();
+        TWindowFixture::Start(config);
+        LoadCont(WriteVault(cont));
         return *form;
     }
 
     // Shown and active, so that clicks and the focus work as on a desktop.
     TMainForm &StartShown(const TCont &cont = Vault(), const QString &config = QString())
     {
-        Start(cont, config);
-        form->show();
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            qWarning("window not active");
+        StartActive(config);
+        LoadCont(WriteVault(cont));
         return *form;
     }
 
-    TCont Reopen() const
-    {
-        TCont cont;
-        if (!LoadFile(cont, TSecret(Password), FilePath()))
-            qWarning("the container file does not open");
-        return cont;
-    }
+    TCont Reopen() const { return ReadVault(); }
 
     // Takes note of the container file as it is: a command that saves writes
     // it anew (a strong file differs in every byte after its header at every
     // save). The file stays, as a file that vanished is a change on disk.
-    void MarkSaved() { marked = ReadBytes(FilePath()); }
-    bool Saved() const { return ReadBytes(FilePath()) != marked; }
+    void MarkSaved() { marked = ReadBytes(VaultPath()); }
+    bool Saved() const { return ReadBytes(VaultPath()) != marked; }
     QByteArray marked;
 
     TGroupTree *Tree1() const { return form->List->TreeView1; }
     TGroupTree *Tree3() const { return form->Add->TreeView3; }
     TAccountGrid *Grid() const { return form->List->AccountGrid; }
-    QString Title() const { return form->findChild<QLabel *>(QStringLiteral("TitlePanel"))->text(); }
-    QString Page() const { return form->Main->currentWidget()->objectName(); }
     QTimer *Timer3() const { return form->Timer3; }
 };
 
@@ -261,7 +228,7 @@ void TestGuiGroups::selectGroupFillsList()
     QFETCH(QStringList, rows);
     QFETCH(QList<int32_t>, ids);
 
-    TFixture f;
+    TGroupsWindow f;
     TMainForm &form = f.Start();
     form.ShowAccountList();
     Pick(f.Tree1(), group); // the root is selected by the build already
@@ -297,7 +264,7 @@ void TestGuiGroups::expansion()
 {
     QFETCH(bool, alwaysExpanded);
 
-    TFixture f;
+    TGroupsWindow f;
     f.Start(Vault(), alwaysExpanded ? QStringLiteral("[Setting]\n5=1\n") : QStringLiteral("[Setting]\n5=0\n"));
     auto expanded = [](QTreeWidget *tree, const char *caption) { return Node(tree, caption)->isExpanded(); };
 
@@ -328,7 +295,7 @@ void TestGuiGroups::expansion()
 
 void TestGuiGroups::treeMouseDownFocusesGrid()
 {
-    TFixture f;
+    TGroupsWindow f;
     TMainForm &form = f.StartShown();
     form.ShowAccountList();
     f.Tree1()->setFocus();
@@ -350,7 +317,7 @@ void TestGuiGroups::treeMouseDownFocusesGrid()
 
 void TestGuiGroups::showAccountListSelectsListedGroup()
 {
-    TFixture f;
+    TGroupsWindow f;
     TMainForm &form = f.StartShown();
     form.ShowSelectGroup();
     Pick(f.Tree3(), "Mail");
@@ -386,7 +353,7 @@ void TestGuiGroups::nodeBySelIndex()
 
     TCont cont = Vault();
     cont.Group.append(G(2, 1, "Work again"));
-    TFixture f;
+    TGroupsWindow f;
     TMainForm &form = f.Start(cont);
     for (QTreeWidget *tree : {static_cast<QTreeWidget *>(f.Tree1()), static_cast<QTreeWidget *>(f.Tree3())})
         QCOMPARE(Caption(form.GetNodeBySelIndex(tree, id)), caption);
@@ -394,7 +361,7 @@ void TestGuiGroups::nodeBySelIndex()
 
 void TestGuiGroups::addGroupsAndReorder()
 {
-    TFixture f;
+    TGroupsWindow f;
     TMainForm &form = f.StartShown();
     TAddPage *add = form.Add;
     form.ShowSelectGroup();
@@ -507,7 +474,7 @@ void TestGuiGroups::renameNormalisesTemplate()
     TCont cont = Vault();
     cont.Group[4].Name = storedName;
     cont.Group[4].Template = storedTemplate;
-    TFixture f;
+    TGroupsWindow f;
     TMainForm &form = f.StartShown(cont);
     TAddPage *add = form.Add;
     form.ShowSelectGroup();
@@ -547,7 +514,7 @@ void TestGuiGroups::renameNormalisesTemplate()
 
 void TestGuiGroups::deleteGroupWithTwoLevelsBelow()
 {
-    TFixture f;
+    TGroupsWindow f;
     TMainForm &form = f.StartShown();
     form.ShowSelectGroup();
     Pick(f.Tree3(), "Work");
@@ -629,7 +596,7 @@ void TestGuiGroups::refusalsKeepEverything()
 
     TCont cont = Vault();
     cont.Group.append(G(-9, 3, "Deleted sibling of Old"));
-    TFixture f;
+    TGroupsWindow f;
     TMainForm &form = f.StartShown(cont);
     TAddPage *add = form.Add;
     form.ShowSelectGroup();
@@ -676,7 +643,7 @@ void TestGuiGroups::moveRowsIntoGroup()
 {
     QFETCH(TReply, reply);
 
-    TFixture f;
+    TGroupsWindow f;
     TMainForm &form = f.StartShown();
     form.ShowAccountList();
     QCOMPARE(Rows(f.Grid()), RootRows);
@@ -725,7 +692,7 @@ void TestGuiGroups::moveRowsIntoGroup()
 
 void TestGuiGroups::clickInListEndsMoveMode()
 {
-    TFixture f;
+    TGroupsWindow f;
     TMainForm &form = f.StartShown();
     form.ShowAccountList();
     const TCont before = form.State().Cont;
@@ -749,7 +716,7 @@ void TestGuiGroups::clickInListEndsMoveMode()
 
 void TestGuiGroups::returnToListDoesNotMove()
 {
-    TFixture f;
+    TGroupsWindow f;
     TMainForm &form = f.StartShown();
     form.ShowAccountList();
     ClickRow(f.Grid(), 1);
@@ -797,7 +764,7 @@ void TestGuiGroups::listCommands()
     QFETCH(QString, command);
     QFETCH(QString, page);
 
-    TFixture f;
+    TGroupsWindow f;
     TMainForm &form = f.StartShown();
     form.ShowAccountList();
     if (command == u"double click") {
@@ -827,7 +794,7 @@ void TestGuiGroups::deleteProfile()
 {
     QFETCH(TReply, reply);
 
-    TFixture f;
+    TGroupsWindow f;
     TMainForm &form = f.StartShown();
     form.ShowAccountList();
     // Rows 2 to 4 marked; the current row is the last one clicked, Mail2.

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/InstanceChannel.h"
 #include "app/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocalSocket>
+#include <QSignalSpy>
 #include <QFile>
 #include <QScopeGuard>
 #include <QProcess>
@@ -12,6 +15,7 @@
 #include <QThread>
 
 #include <cstring>
+#include <future>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +47,12 @@ private slots:
     void unopenableLockFileDoesNotStopTheProgram();
     void fallbackFolderIsPrivate_data();
     void fallbackFolderIsPrivate();
+    void startMessage_data();
+    void startMessage();
+    void laterStartReachesTheRunningProgram_data();
+    void laterStartReachesTheRunningProgram();
+    void badPeersAreDropped_data();
+    void badPeersAreDropped();
 };
 
 void TestInstance::secondInstanceInTheSameProcess()
@@ -154,6 +164,135 @@ void TestInstance::fallbackFolderIsPrivate()
     QVERIFY(instance.TryLock());
     TSingleInstance second;
     QVERIFY(!second.TryLock());
+}
+
+void TestInstance::startMessage_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<QString>("file");
+
+    const QString cyrillic = QStringLiteral("/home/u/Пароли и ключи/Мой.kvf");
+    const QString odd = QStringLiteral("/tmp/a\nb\tc %1.kvf");
+    QTest::newRow("a path") << EncodeStartMessage(QStringLiteral("/tmp/x.kvf")) << true << true << "/tmp/x.kvf";
+    QTest::newRow("Cyrillic and spaces") << EncodeStartMessage(cyrillic) << true << true << cyrillic;
+    QTest::newRow("line break and tab kept") << EncodeStartMessage(odd) << true << true << odd;
+    QTest::newRow("no file: only to the front") << EncodeStartMessage(QString()) << true << true << "";
+    QTest::newRow("the first bytes only") << EncodeStartMessage(QStringLiteral("/x")).left(5) << true << false << "";
+    QTest::newRow("the head only") << EncodeStartMessage(QStringLiteral("/x.kvf")).chopped(6) << true << false << "";
+    QTest::newRow("path cut short") << EncodeStartMessage(QStringLiteral("/x.kvf")).chopped(1) << true << false << "";
+    QTest::newRow("something else") << QByteArray("GET / HTTP/1.0\r\n\r\n") << false << false << "";
+    QTest::newRow("bytes after the message") << EncodeStartMessage(QStringLiteral("/x")) + "junk" << false << false
+                                             << "";
+    QByteArray huge = EncodeStartMessage(QStringLiteral("/x"));
+    huge[17] = char(0xff); // a length of about 4 GiB is refused before anything waits for it
+    huge[18] = char(0xff);
+    huge[19] = char(0xff);
+    QTest::newRow("a length beyond the limit") << huge << false << false << "";
+    QByteArray notUtf8 = EncodeStartMessage(QStringLiteral("/ab"));
+    notUtf8[notUtf8.size() - 1] = char(0xc3);
+    QTest::newRow("not UTF-8") << notUtf8 << false << false << "";
+    QByteArray nul = EncodeStartMessage(QStringLiteral("/ab"));
+    nul[nul.size() - 1] = '\0';
+    QTest::newRow("a NUL in the path") << nul << false << false << "";
+}
+
+void TestInstance::startMessage()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+    QFETCH(bool, complete);
+    QFETCH(QString, file);
+
+    QString decoded;
+    bool whole = true;
+    QCOMPARE(DecodeStartMessage(bytes, decoded, whole), valid);
+    QCOMPARE(whole, complete);
+    if (complete)
+        QCOMPARE(decoded, file);
+}
+
+void TestInstance::laterStartReachesTheRunningProgram_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("staleSocket"); // a killed instance left its socket file
+
+    QTest::newRow("a file") << QStringLiteral("/home/u/Пароли.kvf") << false;
+    QTest::newRow("no file") << QString() << false;
+    QTest::newRow("after a killed instance") << QStringLiteral("/v.kvf") << true;
+}
+
+void TestInstance::laterStartReachesTheRunningProgram()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, staleSocket);
+
+    QTemporaryDir dir;
+    TSingleInstance first(dir.path());
+    QVERIFY(first.TryLock());
+    QCOMPARE(QFileInfo(first.SocketPath()).dir(), QFileInfo(first.LockPath()).dir());
+    if (staleSocket) {
+        QFile stale(first.SocketPath());
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+    }
+    // Nobody listens yet: the later start gives up at once.
+    if (!staleSocket)
+        QVERIFY(!TInstanceChannel::Send(first.SocketPath(), file, 1000));
+
+    TInstanceChannel channel(first.SocketPath());
+    QVERIFY(channel.Listen());
+    QCOMPARE(QFileInfo(first.SocketPath()).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther |
+                                                               QFileDevice::ReadGroup | QFileDevice::WriteGroup),
+             QFileDevice::Permissions());
+    QSignalSpy requested(&channel, &TInstanceChannel::startRequested);
+
+    // The later start blocks on its socket: it runs beside this event loop.
+    TSingleInstance second(dir.path());
+    QVERIFY(!second.TryLock());
+    auto sent = std::async(std::launch::async, [&] { return TInstanceChannel::Send(second.SocketPath(), file); });
+    QTRY_COMPARE(requested.size(), 1);
+    QCOMPARE(requested.constFirst().constFirst().toString(), file);
+    QTRY_VERIFY(sent.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready);
+    QVERIFY(sent.get());
+}
+
+void TestInstance::badPeersAreDropped_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("something else") << QByteArray("hello\n");
+    QTest::newRow("a message that never ends") << EncodeStartMessage(QStringLiteral("/x.kvf")).chopped(2);
+    QTest::newRow("too long") << EncodeStartMessage(QString(TInstanceChannel::MaxMessageBytes, u'a'));
+}
+
+void TestInstance::badPeersAreDropped()
+{
+    QFETCH(QByteArray, bytes);
+
+    QTemporaryDir dir;
+    TSingleInstance first(dir.path());
+    QVERIFY(first.TryLock());
+    TInstanceChannel channel(first.SocketPath());
+    QVERIFY(channel.Listen());
+    QSignalSpy requested(&channel, &TInstanceChannel::startRequested);
+
+    QLocalSocket peer;
+    peer.connectToServer(first.SocketPath());
+    QVERIFY(peer.waitForConnected(1000));
+    peer.write(bytes);
+    peer.flush();
+    // The program hangs up, on a bad message at once, on an unfinished one
+    // after its short wait, without a request and without an answer.
+    QTRY_COMPARE_WITH_TIMEOUT(peer.state(), QLocalSocket::UnconnectedState, 5000);
+    QCOMPARE(requested.size(), 0);
+    QCOMPARE(peer.readAll(), QByteArray());
+
+    // A well-formed start is still heard afterwards.
+    auto sent = std::async(std::launch::async, [&] { return TInstanceChannel::Send(first.SocketPath(), QString()); });
+    QTRY_COMPARE(requested.size(), 1);
+    QTRY_VERIFY(sent.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready);
+    QVERIFY(sent.get());
 }
 
 int main(int argc, char **argv)

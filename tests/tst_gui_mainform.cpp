@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/AboutPage.h"
 #include "app/ActivityWatch.h"
 #include "app/MainForm.h"
-#include "storage/OpenFilePage.h"
-#include "app/ScriptedPlatform.h"
-#include "ScriptedWatch.h"
-#include "model/Records.h"
-#include "settings/Lang.h"
-#include "storage/ContainerFile.h"
-#include "storage/SystemPage.h"
-#include "app/AboutPage.h"
 #include "groups/AddPage.h"
 #include "groups/GroupTreeWidget.h"
-#include "groups/ListPage.h"
+#include "model/Records.h"
 #include "profiles/EditPage.h"
+#include "profiles/ListPage.h"
+#include "settings/Lang.h"
+#include "storage/ContainerFile.h"
 #include "storage/NewFilePage.h"
+#include "storage/OpenFilePage.h"
+#include "storage/SystemPage.h"
+#include "support/ScriptedWatch.h"
+#include "support/WindowFixture.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -43,60 +43,6 @@ Q_DECLARE_METATYPE(TScriptedPlatform::TReply)
 
 namespace {
 
-// A window on a config.ini of its own in a temporary folder, with a scripted platform.
-struct TFixture
-{
-    QTemporaryDir dir;
-    TScriptedPlatform platform;
-    std::unique_ptr<TMainForm> form;
-
-    QString ConfigPath() const { return dir.filePath(QStringLiteral("config.ini")); }
-
-    void WriteConfig(const QString &text) const
-    {
-        QFile file(ConfigPath());
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text.toUtf8());
-    }
-
-    QString ReadConfig() const
-    {
-        QFile file(ConfigPath());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-    TMainForm &Start(const QString &configText = QString())
-    {
-        if (!configText.isEmpty())
-            WriteConfig(configText);
-        form = std::make_unique<TMainForm>(platform, ConfigPath());
-        // New files get the cheapest key derivation; only its cost differs.
-        form->State().NewFileKdf = MinKdfParams;
-        return *form;
-    }
-
-    // Shown, so that clicks reach the widgets as they reach them on a desktop.
-    TMainForm &StartShown(const QString &configText = QString())
-    {
-        Start(configText);
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qWarning("window not exposed");
-        // Once painted, the window builds the pages it left for later.
-        if (!QTest::qWaitFor([this] { return form->findChild<TSystemPage *>() != nullptr; }))
-            qWarning("pages not built after the first paint");
-        return *form;
-    }
-
-    template <typename T> T *Find(const QString &name) const { return form->findChild<T *>(name); }
-
-    QString Title() const { return Find<QLabel>(QStringLiteral("TitlePanel"))->text(); }
-    bool BackIconShown() const { return !Find<QToolButton>(QStringLiteral("TitleImage"))->isHidden(); }
-    int TitleMargin() const { return Find<QLabel>(QStringLiteral("TitlePanel"))->contentsMargins().left(); }
-    QString Page() const { return Find<QStackedWidget>(QStringLiteral("Main"))->currentWidget()->objectName(); }
-    int SettingPage() const { return Find<QStackedWidget>(QStringLiteral("Setting"))->currentIndex(); }
-};
-
 // Runs a menu command the way a user can: only when it is shown and enabled.
 void Trigger(QAction *item)
 {
@@ -106,7 +52,7 @@ void Trigger(QAction *item)
 }
 
 // Clicks a control by name: a menu item (through Trigger) or a widget.
-void Activate(TFixture &f, const QString &name)
+void Activate(TWindowFixture &f, const QString &name)
 {
     if (auto *item = f.Find<QAction>(name)) {
         Trigger(item);
@@ -191,7 +137,7 @@ void TestMainForm::firstScreen()
     QFETCH(QString, title);
     QFETCH(QString, fileName);
 
-    TFixture f;
+    TWindowFixture f;
     TMainForm &form = f.Start(config);
     QCOMPARE(f.Page(), page);
     QCOMPARE(f.Title(), title);
@@ -238,7 +184,7 @@ void TestMainForm::startWritesLanguage()
     QFETCH(QString, lang);
     QFETCH(QString, menu1);
 
-    TFixture f;
+    TWindowFixture f;
     f.platform.Language = system;
     TMainForm &form = f.Start(config);
     QCOMPARE(form.State().gLang, lang);
@@ -249,7 +195,7 @@ void TestMainForm::startWritesLanguage()
 
 void TestMainForm::startStopsWhenConfigCannotBeWritten()
 {
-    TFixture f;
+    TWindowFixture f;
     // A config.ini whose folder is a plain file cannot be written, also by root.
     const QString blocker = f.dir.filePath(QStringLiteral("blocker"));
     QFile file(blocker);
@@ -271,7 +217,7 @@ void TestMainForm::startStopsWhenConfigCannotBeWritten()
 
 void TestMainForm::pagesBuiltOnFirstUse()
 {
-    TFixture f;
+    TWindowFixture f;
     TMainForm &form = f.Start(QStringLiteral("[Interface]\nLanguage=en\n"));
     // The start screen shows without the pages a session may never visit.
     QCOMPARE(form.Main->currentIndex(), int(TMainForm::SelectPage));
@@ -314,7 +260,7 @@ void TestMainForm::pagesBuiltOnFirstUse()
 
 void TestMainForm::commandsBeforeContainerIsOpen()
 {
-    TFixture f;
+    TWindowFixture f;
     TMainForm &form = f.StartShown();
 
     const QStringList alwaysShown = {QStringLiteral("Item11"),      QStringLiteral("Item12"),
@@ -345,7 +291,7 @@ void TestMainForm::commandsBeforeContainerIsOpen()
     }
 
     // Clicks on a disabled header do nothing.
-    TFixture closed;
+    TWindowFixture closed;
     closed.StartShown();
     for (const QString &name : headerControls) {
         QTest::mouseClick(closed.Find<QWidget>(name), Qt::LeftButton);
@@ -406,14 +352,14 @@ void TestMainForm::transitions()
     QFETCH(bool, backIcon);
     QFETCH(QString, notice);
 
-    TFixture f;
+    TWindowFixture f;
     TMainForm &form = f.StartShown();
     form.EnableMenu();
     // The other settings page first, so that the row shows which one it opens.
-    form.ShowSet(settingPage == 0 ? 2 : 1);
+    form.ShowSet(settingPage == 0 ? TSettingSheet::Password : TSettingSheet::Common);
     const bool startEditing = accountId == 0;
     if (startEditing)
-        form.SetEditMode(true);
+        form.SetEditMode(TEditMode::Edit);
     else
         form.SetAboutMode();
     QCOMPARE(f.BackIconShown(), startEditing);
@@ -434,13 +380,13 @@ void TestMainForm::transitions()
 
 void TestMainForm::showSetOtherPage()
 {
-    TFixture f;
+    TWindowFixture f;
     TMainForm &form = f.Start();
     form.EnableMenu();
-    form.ShowSet(2);
-    form.SetEditMode(true);
+    form.ShowSet(TSettingSheet::Password);
+    form.SetEditMode(TEditMode::Edit);
     for (int page : {0, 3, -1, 100}) {
-        form.ShowSet(page);
+        form.ShowSet(TSettingSheet(page));
         QCOMPARE(f.Page(), QStringLiteral("Edit"));
         QCOMPARE(f.Title(), QStringLiteral("Editing account"));
         QVERIFY(f.BackIconShown());
@@ -468,12 +414,12 @@ void TestMainForm::newFileQuestion()
     QFETCH(bool, fromEditor);
     QFETCH(TReply, reply);
 
-    TFixture f;
+    TWindowFixture f;
     TMainForm &form = f.StartShown();
     TAppState &state = form.State();
     if (fromEditor) {
         form.EnableMenu();
-        form.SetEditMode(true);
+        form.SetEditMode(TEditMode::Edit);
     }
     state.CurrentFile = f.dir.filePath(QStringLiteral("Work.kvf"));
     state.CurrentPassword = TSecret(QStringLiteral("secret"));
@@ -590,7 +536,7 @@ void TestMainForm::setLang()
     // Started in the other language, then switched: every text is replaced,
     // on the pages built before the switch and on those built after it.
     for (const bool builtBefore : {true, false}) {
-        TFixture f;
+        TWindowFixture f;
         const QString other = lang == u"en" ? QStringLiteral("ru") : QStringLiteral("en");
         TMainForm &form = f.Start(QStringLiteral("[Interface]\nLanguage=") + other + u'\n');
         if (builtBefore)
@@ -620,7 +566,7 @@ void TestMainForm::qtTextsFollowLanguage()
     const QStringList russian{QStringLiteral("&Да"), QStringLiteral("&Открыть")};
     QCOMPARE(QtTexts(), english);
     {
-        TFixture f;
+        TWindowFixture f;
         TMainForm &form = f.Start(QStringLiteral("[Interface]\nLanguage=ru\n"));
         QCOMPARE(QtTexts(), russian);
         form.SetLang(QStringLiteral("en"));
@@ -643,7 +589,7 @@ void TestMainForm::applyOptions()
 {
     QFETCH(bool, writable);
 
-    TFixture f;
+    TWindowFixture f;
     TMainForm &form = f.StartShown(QStringLiteral("[Setting]\n2=0\n5=0\n"));
     form.SetSettingMode();
     QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -704,7 +650,7 @@ void TestMainForm::inputFields()
     // Longer than the 64 characters of a master password or of the file name
     // box: a pasted password or a chosen file is never cut silently.
     const QString longName = QString(96, u'f') + QStringLiteral(".kvf");
-    TFixture f;
+    TWindowFixture f;
     f.Start(QStringLiteral("[Path]\nFileName=/tmp/") + longName + u'\n').BuildAllPages();
     auto *edit = f.Find<QLineEdit>(name);
     QVERIFY(edit);
@@ -730,7 +676,7 @@ void TestMainForm::helpCommand()
 {
     QFETCH(QString, lang);
 
-    TFixture f;
+    TWindowFixture f;
     TMainForm &form = f.Start(QStringLiteral("[Setting]\n2=1\n[Interface]\nLanguage=") + lang + u'\n');
     QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     form.SetAboutMode();
@@ -767,7 +713,7 @@ void TestMainForm::aboutLicence()
     QFETCH(QString, lang);
     QFETCH(QString, licence);
 
-    TFixture f;
+    TWindowFixture f;
     TMainForm &form = f.StartShown(QStringLiteral("[Interface]\nLanguage=") + lang + u'\n');
     form.resize(form.minimumSize());
     form.SetAboutMode();
@@ -788,7 +734,7 @@ void TestMainForm::selectPanelsHover()
 {
     const QColor normal(0xDE, 0xDE, 0xDE);
     const QColor hover(0xCD, 0xCD, 0xCD);
-    TFixture f;
+    TWindowFixture f;
     f.StartShown();
     auto colour = [](QWidget *w) { return w->palette().color(QPalette::Button); };
 
@@ -829,7 +775,7 @@ void TestMainForm::closeSavesOnlyAnOpenContainer()
     QFETCH(bool, withFile);
     QFETCH(bool, withPassword);
 
-    TFixture f;
+    TWindowFixture f;
     const QString path = f.dir.filePath(QStringLiteral("Vault.kvf"));
     TMainForm &form = f.StartShown(QStringLiteral("[Path]\nFileName=") + (withFile ? path : QString()) + u'\n');
     TAppState &state = form.State();
@@ -858,7 +804,7 @@ void TestMainForm::closeSavesOnlyAnOpenContainer()
 
 void TestMainForm::errorOfAHandlerIsShown()
 {
-    TFixture f;
+    TWindowFixture f;
     TMainForm &form = f.StartShown();
     form.EnableMenu();
     form.SetAboutMode();
@@ -878,7 +824,7 @@ void TestMainForm::errorOfAHandlerIsShown()
 
 void TestMainForm::windowGeometry()
 {
-    TFixture f;
+    TWindowFixture f;
     TMainForm &form = f.StartShown();
     QCOMPARE(form.minimumSize(), QSize(800, 553));
     QCOMPARE(form.size(), QSize(800, 553));
@@ -902,7 +848,7 @@ void TestMainForm::timers()
     // A window left alone with the activity watch on, where the desktop
     // reports device movement: one single-shot timer, for the moment the idle
     // limit passes, and nothing else that could wake the program.
-    TFixture f;
+    TWindowFixture f;
     TScriptedSense sense(f.platform.Pointer);
     f.platform.Sense = &sense;
     TMainForm &form = f.StartShown(QStringLiteral("[Setting]\n4=1\n4_1=3\n"));
@@ -956,7 +902,7 @@ void TestMainForm::activityWatchEndsProgram()
     QFETCH(QString, action);
     QFETCH(int, quitAt);
 
-    TFixture f;
+    TWindowFixture f;
     TMainForm &form = f.Start(config);
     TActivityWatch *watch = form.Watch();
     QVERIFY(watch);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "groups/AddPage.h"
 #include "groups/GroupTreeWidget.h"
-#include "groups/ListPage.h"
 #include "profiles/AccountGridWidget.h"
 #include "profiles/EditPage.h"
-#include "profiles/PanelWidget.h"
-#include "profiles/ToolIconWidget.h"
+#include "profiles/ListPage.h"
+#include "ui/PanelWidget.h"
+#include "ui/ToolIconWidget.h"
 
 #include <QAction>
 #include <QApplication>

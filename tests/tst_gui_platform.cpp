@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DesktopPlatform.h"
 #include "app/HelpPages.h"
-#include "app/Platform.h"
+#include "ui/Platform.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,7 +4,7 @@
 // any save, and the backups its saves keep.
 
 #include "app/MainForm.h"
-#include "app/ScriptedPlatform.h"
+#include "support/ScriptedPlatform.h"
 #include "groups/GroupLookup.h"
 #include "model/FileBackups.h"
 #include "model/Records.h"
@@ -20,7 +20,7 @@
 
 #include <memory>
 
-#include "CliRun.h"
+#include "support/CliRun.h"
 
 namespace {
 

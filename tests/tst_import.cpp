@@ -3,7 +3,7 @@
 // hand-written fixture of tests/import is read and put into an empty
 // container, which must then hold exactly the expected profiles and groups.
 
-#include "VaultLines.h"
+#include "support/VaultLines.h"
 #include "groups/GroupOps.h"
 #include "model/Errors.h"
 #include "storage/Csv.h"

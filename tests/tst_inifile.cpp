@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ReadOnlyFolder.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <sys/stat.h>
 

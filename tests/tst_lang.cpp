@@ -11,7 +11,9 @@
 #include <QTest>
 
 #include <climits>
+#include <exception>
 #include <iterator>
+#include <stdexcept>
 
 namespace {
 
@@ -316,23 +318,28 @@ void TestLang::ownTextsHaveBothLanguages()
 }
 
 // An error of ours reads in the window's language; the command line prints
-// the English form. The arguments go in as they are.
+// the English form. The arguments go in as they are. ErrorText words every
+// error the same way for the window, main() and kestrova-cli.
 void TestLang::errorTexts_data()
 {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("unknown"); // an error without a text
 
     QTest::newRow("en") << "en"
-                        << "Cannot write the file /tmp/a%2b: other users' access to it cannot be removed: %1 denied";
+                        << "Cannot write the file /tmp/a%2b: other users' access to it cannot be removed: %1 denied"
+                        << "Unknown error.";
     QTest::newRow("ru") << "ru"
                         << "Не удаётся записать файл /tmp/a%2b: не получается закрыть к нему доступ другим "
-                           "пользователям: %1 denied";
+                           "пользователям: %1 denied"
+                        << "Неизвестная ошибка.";
 }
 
 void TestLang::errorTexts()
 {
     QFETCH(QString, lang);
     QFETCH(QString, expected);
+    QFETCH(QString, unknown);
 
     try {
         throw TKestrovaError(TText::ExportAccessNotKept, {QStringLiteral("/tmp/a%2b"), QStringLiteral("%1 denied")});
@@ -344,6 +351,13 @@ void TestLang::errorTexts()
     // A text given as it stands reads the same in every language.
     const TKestrovaError plain(QStringLiteral("Unable to write to /x"));
     QCOMPARE(plain.Text(lang), QStringLiteral("Unable to write to /x"));
+
+    const TKestrovaError own(TText::ExportAccessNotKept, {QStringLiteral("/tmp/a%2b"), QStringLiteral("%1 denied")});
+    QCOMPARE(ErrorText(std::make_exception_ptr(own), lang), expected);
+    QCOMPARE(ErrorText(std::make_exception_ptr(plain), lang), QStringLiteral("Unable to write to /x"));
+    QCOMPARE(ErrorText(std::make_exception_ptr(std::runtime_error("Диск заполнен")), lang),
+             QStringLiteral("Диск заполнен"));
+    QCOMPARE(ErrorText(std::make_exception_ptr(42), lang), unknown);
 }
 
 #include "tst_lang.moc"

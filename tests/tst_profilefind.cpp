@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The profile filter and the lookups by name and by group path.
 
+#include "groups/GroupLookup.h"
+#include "groups/GroupOps.h"
 #include "groups/GroupPath.h"
 #include "profiles/ProfileFind.h"
 
+#include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -40,6 +44,22 @@ QList<int32_t> Ids(const QList<TAccountRow> &rows)
     for (const TAccountRow &row : rows)
         ids << row.Id;
     return ids;
+}
+
+// What FindGroupsByPath promises, spelled out with the lookups it stands on:
+// the groups of the tree, in tree order and each id once, whose display path
+// is the typed path; the root for a path without names or its own name.
+QList<int32_t> GroupsWithPath(const TCont &cont, const QString &typed)
+{
+    QList<int32_t> found;
+    for (const TGroupNode &node : BuildGroupTree(cont)) {
+        const bool matches = node.Id == RootGroupId
+                                 ? SplitGroupPath(typed).isEmpty() || typed == GetRecGroup(RootGroupId, cont).Name
+                                 : GroupPathMatches(GetGroupFullName(cont, node.Id), typed);
+        if (matches && !found.contains(node.Id))
+            found.append(node.Id);
+    }
+    return found;
 }
 
 } // namespace
@@ -140,6 +160,84 @@ private slots:
         cont.Group.append(G(10, 4, "a/b"));
         QCOMPARE(FindGroupsByPath(cont, "Work"), (QList<int32_t>{2, 9}));
         QCOMPARE(FindGroupsByPath(cont, "Дом / a/b"), QList<int32_t>{10});
+    }
+
+    void groupPathOddTrees_data()
+    {
+        QTest::addColumn<TCont>("cont");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QList<int32_t>>("expected");
+
+        TCont chain;
+        chain.Group = {G(1, 0, "R"), G(2, 1, "a"), G(3, 2, "a"), G(4, 3, "a"), G(5, 4, "a")};
+        QTest::newRow("chain of one name, two levels") << chain << "a / a" << QList<int32_t>{3};
+        QTest::newRow("chain of one name, to the end") << chain << "a/a/a/a" << QList<int32_t>{5};
+        QTest::newRow("chain of one name, too deep") << chain << "a/a/a/a/a" << QList<int32_t>{};
+
+        // Id 4 twice: the tree shows 3 below the second entry, while paths go
+        // through the first, which closes a loop with 3.
+        TCont loop;
+        loop.Group = {G(1, 0, "R"), G(2, 1, "x"), G(3, 4, "y"), G(4, 3, "z"), G(4, 2, "z2")};
+        QTest::newRow("loop, from 3") << loop << "z / y" << QList<int32_t>{3};
+        QTest::newRow("loop, from 4") << loop << "y / z" << QList<int32_t>{4};
+        QTest::newRow("loop, not the tree's path") << loop << "x / z2" << QList<int32_t>{};
+        // A loop of three, 3 > 4 > 5 > 3, shown below the second entry of 5.
+        TCont loop3;
+        loop3.Group = {G(1, 0, "R"), G(2, 1, "x"), G(3, 5, "p"), G(4, 3, "q"), G(5, 4, "r"), G(5, 2, "r2")};
+        QTest::newRow("loop of three, from 3") << loop3 << "q / r / p" << QList<int32_t>{3};
+        QTest::newRow("loop of three, from 4") << loop3 << "r / p / q" << QList<int32_t>{4};
+        QTest::newRow("loop of three, from 5") << loop3 << "p / q / r" << QList<int32_t>{5};
+        loop3.Group[4].Name = QStringLiteral(" ");
+        QTest::newRow("loop with a blank name") << loop3 << "p / q" << QList<int32_t>{5, 4};
+
+        TCont odd;
+        odd.Group = {G(1, 0, "R"), G(2, 1, " "), G(3, 2, "a/b"), G(4, 1, "a"), G(5, 4, "b"), G(6, 0, "")};
+        QTest::newRow("blank level and a name holding a slash") << odd << "a / b" << QList<int32_t>{3, 5};
+        QTest::newRow("no names: the root and the nameless") << odd << " / " << QList<int32_t>{1, 2, 6};
+    }
+    void groupPathOddTrees()
+    {
+        QFETCH(TCont, cont);
+        QFETCH(QString, path);
+        QFETCH(QList<int32_t>, expected);
+        QCOMPARE(GroupsWithPath(cont, path), expected);
+        QCOMPARE(FindGroupsByPath(cont, path), expected);
+    }
+
+    void groupPathAnyTree_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed = 1; seed <= 200; ++seed)
+            QTest::addRow("tree %u", seed) << seed;
+    }
+    void groupPathAnyTree()
+    {
+        // Small trees with what a file may hold: repeated ids, loops, parents
+        // that are missing, negative or the group itself, names that are
+        // empty, blank, hold a slash or look like an id.
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        const QStringList names{"a", "b", " a ", "a/b", "", " ", "/", "9", "R"};
+        const QList<int32_t> otherParents{0, 1, -1, 9};
+        TCont cont;
+        if (random.bounded(4) != 0)
+            cont.Group.append(G(1, 0, "R"));
+        QList<int32_t> ids{1};
+        const int count = 2 + random.bounded(12);
+        for (int i = 0; i < count; ++i) {
+            // Few ids, mostly under one of them: ids repeat and links loop.
+            const int32_t id = random.bounded(4) == 0 ? -random.bounded(1, 4) : random.bounded(1, 7);
+            const int kind = random.bounded(4);
+            const int32_t parent = kind == 0   ? otherParents[random.bounded(otherParents.size())]
+                                   : kind == 1 ? ids[random.bounded(ids.size())]
+                                               : random.bounded(1, 7);
+            cont.Group.append(G(id, parent, names[random.bounded(names.size())]));
+            ids.append(id);
+        }
+        for (const QString path : {"", "a", "a / a", "a/b", "b / a / b", "9 / a", "a / a / a", "R", " / a",
+                                   "a/a/a/a", "b / b", "9"}) {
+            QCOMPARE(FindGroupsByPath(cont, path), GroupsWithPath(cont, path));
+        }
     }
 
     void ensurePath()

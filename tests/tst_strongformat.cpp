@@ -22,7 +22,7 @@
 
 #include <sodium.h>
 
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 
 namespace {
 

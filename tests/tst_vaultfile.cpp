@@ -12,8 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ReadOnlyFolder.h"
-#include "TestFiles.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/TestFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

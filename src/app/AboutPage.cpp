@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AboutPage.h"
 
-#include "AppIcons.h"
+#include "ui/AppIcons.h"
 
-#include "Platform.h"
-#include "Ui.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
+#include "ui/Platform.h"
+#include "ui/Ui.h"
 
 #include <QIcon>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Platform.h"
 #include "X11PointerSense.h"
+#include "ui/Platform.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -3,15 +3,13 @@
 
 #include "AboutPage.h"
 #include "ActivityWatch.h"
-#include "HeaderPanel.h"
 #include "SelectPage.h"
 #include "SettingPage.h"
-#include "Ui.h"
 #include "groups/AddPage.h"
 #include "groups/GroupTreeWidget.h"
-#include "groups/ListPage.h"
 #include "model/Errors.h"
 #include "profiles/EditPage.h"
+#include "profiles/ListPage.h"
 #include "settings/CommonPage.h"
 #include "settings/IniFile.h"
 #include "settings/Lang.h"
@@ -22,6 +20,8 @@
 #include "storage/OpenFilePage.h"
 #include "storage/PasswordPage.h"
 #include "storage/SystemPage.h"
+#include "ui/HeaderPanel.h"
+#include "ui/Ui.h"
 
 #include <QAction>
 #include <QApplication>
@@ -169,35 +169,41 @@ void TMainForm::CreatePages()
     for (QWidget *page : pages)
         Main->addWidget(page ? page : new QWidget);
 
-    OpenFile.SetBuilder([] { return new TOpenFilePage; }, [this] {
-        SetUpPage(OpenFilePage, OpenFile);
-        ConnectOpenFileHandlers();
-        OfferLastFile();
-    });
-    List.SetBuilder([] { return new TListPage; }, [this] {
-        SetUpPage(ListPage, List);
-        ConnectListHandlers();
-        ApplyTreeMode();
-        FillGroupPages();
-    });
-    Add.SetBuilder([] { return new TAddPage; }, [this] {
-        SetUpPage(AddPage, Add);
-        ConnectAddHandlers();
-        FillGroupPages();
-    });
-    Edit.SetBuilder([] { return new TEditPage; }, [this] {
-        SetUpPage(EditPage, Edit);
-        ConnectEditorHandlers();
-    });
+    OpenFile.SetBuilder([] { return new TOpenFilePage; },
+                        [this] {
+                            SetUpPage(OpenFilePage, OpenFile);
+                            ConnectOpenFileHandlers();
+                            OfferLastFile();
+                        });
+    List.SetBuilder([] { return new TListPage; },
+                    [this] {
+                        SetUpPage(ListPage, List);
+                        ConnectListHandlers();
+                        ApplyTreeMode();
+                        FillGroupPages();
+                    });
+    Add.SetBuilder([] { return new TAddPage; },
+                   [this] {
+                       SetUpPage(AddPage, Add);
+                       ConnectAddHandlers();
+                       FillGroupPages();
+                   });
+    Edit.SetBuilder([] { return new TEditPage; },
+                    [this] {
+                        SetUpPage(EditPage, Edit);
+                        ConnectEditorHandlers();
+                    });
     About.SetBuilder([] { return new TAboutPage; }, [this] { SetUpPage(AboutPage, About); });
-    NewFile.SetBuilder([] { return new TNewFilePage; }, [this] {
-        SetUpPage(NewFilePage, NewFile);
-        ConnectNewFileHandlers();
-    });
-    System.SetBuilder([] { return new TSystemPage; }, [this] {
-        SetUpPage(SystemPage, System);
-        ConnectSystemHandlers();
-    });
+    NewFile.SetBuilder([] { return new TNewFilePage; },
+                       [this] {
+                           SetUpPage(NewFilePage, NewFile);
+                           ConnectNewFileHandlers();
+                       });
+    System.SetBuilder([] { return new TSystemPage; },
+                      [this] {
+                          SetUpPage(SystemPage, System);
+                          ConnectSystemHandlers();
+                      });
 
     column->addWidget(HeaderPanel);
     column->addWidget(Panel2);
@@ -229,8 +235,8 @@ void TMainForm::ConnectHandlers()
     On(Item21, &QAction::triggered, [this] { ShowSelectGroup(); });
     On(Item22, &QAction::triggered, [this] { Item22Click(); });
     On(Item23, &QAction::triggered, [this] { ShowAccountList(); });
-    On(Item31, &QAction::triggered, [this] { ShowSet(1); });
-    On(Item32, &QAction::triggered, [this] { ShowSet(2); });
+    On(Item31, &QAction::triggered, [this] { ShowSet(TSettingSheet::Common); });
+    On(Item32, &QAction::triggered, [this] { ShowSet(TSettingSheet::Password); });
     On(EnglishMenuItem, &QAction::triggered, [this] { EnglishMenuItemClick(); });
     On(RussianMenuItem, &QAction::triggered, [this] { RussianMenuItemClick(); });
     On(Item41, &QAction::triggered, [this] { Item41Click(); });
@@ -247,11 +253,11 @@ void TMainForm::ConnectHandlers()
     On(HeaderPanel->Image26, &QToolButton::clicked, [this] { SetAboutMode(); });
     On(Panel2->TitleImage, &QToolButton::clicked, [this] { TitleImageClick(); });
 
-    On(Setting->SetButton1, &QPushButton::clicked, [this] { ShowSet(1); });
-    On(Setting->SetButton2, &QPushButton::clicked, [this] { ShowSet(2); });
+    On(Setting->SetButton1, &QPushButton::clicked, [this] { ShowSet(TSettingSheet::Common); });
+    On(Setting->SetButton2, &QPushButton::clicked, [this] { ShowSet(TSettingSheet::Password); });
     On(Select->OpenFileButton, &QPushButton::clicked, [this] { OpenFileButtonClick(); });
     On(Select->CreateFileButton, &QPushButton::clicked, [this] { CreateFileButtonClick(); });
-    On(Common, &TCommonPage::applyRequested, [this] { SaveSetting(true); });
+    On(Common, &TCommonPage::applyRequested, [this] { SaveSetting(TSavedNotice::Shown); });
 
     ConnectFileHandlers();
     ConnectClipboardTimer();
@@ -264,12 +270,11 @@ void TMainForm::FormCreate()
     // The activity watch: one timer for the moment the idle limit passes;
     // device movement from the desktop where it tells (X11), else a light
     // pointer sample; key presses and pointer movement over our own windows.
-    m_watch = new TActivityWatch(TActivityWatch::TSources{[this] { return m_platform.PointerPos(); },
-                                                          [this] { return Common->CloseWhenIdle(); },
-                                                          [this] { return Common->IdleMinutes(); },
-                                                          m_platform.PointerSense(),
-                                                          [this] { return m_platform.MonotonicMs(); }},
-                                 this);
+    m_watch = new TActivityWatch(
+        TActivityWatch::TSources{[this] { return m_platform.PointerPos(); }, [this] { return Common->CloseWhenIdle(); },
+                                 [this] { return Common->IdleMinutes(); }, m_platform.PointerSense(),
+                                 [this] { return m_platform.MonotonicMs(); }},
+        this);
     connect(m_watch, &TActivityWatch::quitRequested, this, [this] {
         ClearOwnClipboard();
         m_platform.Quit();
@@ -300,7 +305,7 @@ void TMainForm::FormCreate()
     if (Common->OpenAtStart()) {
         ShowOpenFile();
     } else {
-        SetTitle(getCap(m_state.gLang, 4), false);
+        SetTitle(getCap(m_state.gLang, 4), TBackIcon::Hidden);
         ShowPage(SelectPage);
     }
     m_state.CurDateTime = m_platform.Now().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
@@ -358,19 +363,6 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     if (FilterGroupEvent(watched, event))
         return true;
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TMainForm::ShowError(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const TKestrovaError &e) {
-        m_platform.ErrorBox(e.Text(m_state.gLang));
-    } catch (const std::exception &e) {
-        m_platform.ErrorBox(QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        m_platform.ErrorBox(getText(m_state.gLang, TText::UnknownError));
-    }
 }
 
 void TMainForm::SetLang(const QString &lang)
@@ -440,13 +432,13 @@ void TMainForm::LoadSetting()
     ApplySetting();
 }
 
-void TMainForm::SaveSetting(bool flag)
+void TMainForm::SaveSetting(TSavedNotice notice)
 {
     TIniFile ini(m_configPath);
     Common->SaveTo(ini);
     ApplySetting();
-    if (flag)
-        m_platform.Notice(getMsg(m_state.gLang, 8));
+    if (notice == TSavedNotice::Shown)
+        m_platform.Notice(getMsg(m_state.gLang, Msg::SettingsSaved));
 }
 
 void TMainForm::ApplySetting()

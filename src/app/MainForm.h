@@ -3,14 +3,23 @@
 
 #include "AppState.h"
 #include "LazyPage.h"
-#include "Platform.h"
 #include "QtTranslation.h"
+#include "SettingPage.h"
+#include "profiles/EditPage.h"
+#include "ui/Guarded.h"
+#include "ui/HeaderPanel.h"
+#include "ui/Platform.h"
 
 #include <QMainWindow>
 #include <QString>
 
-#include <exception>
 #include <functional>
+#include <utility>
+
+// Whether SaveSetting shows message 8 when the options are written.
+enum class TSavedNotice { Silent, Shown };
+// A step of a group among its siblings.
+enum class TGroupStep { Up, Down };
 
 class QAction;
 class QLabel;
@@ -68,14 +77,7 @@ public:
 
     // Runs a handler under the general error handler: an error that escapes it
     // is shown in the error box, the handler ends there and the program goes on.
-    template <typename F> void Guarded(F &&handler)
-    {
-        try {
-            handler();
-        } catch (...) {
-            ShowError(std::current_exception());
-        }
-    }
+    template <typename F> void Guarded(F &&handler) { ::Guarded(m_platform, m_state.gLang, std::forward<F>(handler)); }
 
     // Lifecycle. FormClose is the closing save; false when the user cancelled
     // it (the file changed on disk), and the window stays open.
@@ -91,6 +93,10 @@ public:
     // file on disk with Cancel or Reload.
     bool SavePassFile();
     void ShowOpenFile();
+    // A file named at start or by a later start waits on the open screen for
+    // its password, as if chosen there, when File -> Open could be used now;
+    // the window comes to the front either way.
+    void OfferFile(const QString &path);
     void ShowNewFile();
     QString ReadLastPath() const;
     // Puts the last file from config.ini into the open screen.
@@ -156,7 +162,7 @@ public:
     void ShowSelectGroup();
     void SpeedButton18Click();
     void ShowNewAccount();
-    void SetEditMode(bool flag);
+    void SetEditMode(TEditMode mode);
     void SetViewMode();
     void Image12Click();
     void SaveAccountData();
@@ -177,10 +183,11 @@ public:
     bool m_shownBefore = false;
 
     // Screens and navigation.
-    void SetTitle(const QString &str, bool flag);
+    void SetTitle(const QString &str, TBackIcon icon);
     void SetAboutMode();
     void SetSettingMode();
-    void ShowSet(int page);
+    // A value other than Common and Password changes nothing.
+    void ShowSet(TSettingSheet page);
     void BackToList();
     void DisableMenu();
     void EnableMenu();
@@ -191,7 +198,7 @@ public:
     QString GetWindowsLang() const;
     void SaveLang();
     void LoadSetting();
-    void SaveSetting(bool flag);
+    void SaveSetting(TSavedNotice notice);
     void ApplySetting();
     // The single-expand mode of TreeView1 from the options page.
     void ApplyTreeMode();
@@ -297,7 +304,8 @@ private:
     int32_t CurrentGridAccount() const;
     void FocusAccountGrid();
     int32_t SelectedGroup3() const;
-    void MoveGroupStep(int message, bool up);
+    // Asks message 2 (up) or 3 (down), then moves the group among its siblings.
+    void MoveGroupStep(TGroupStep step);
     void ConnectEditorHandlers();
     // The timer that clears a value the editor copied.
     void ConnectClipboardTimer();
@@ -311,13 +319,12 @@ private:
     // Builds the page if it is one built on first use.
     void EnsurePage(TPage page);
     QString SelectedGroupCaption() const;
-    void ShowError(std::exception_ptr error);
 
     // Connects signal of sender to a method of the window, run under the
     // general error handler.
     template <typename Sender, typename Signal, typename F> void On(Sender *sender, Signal signal, F handler)
     {
-        connect(sender, signal, this, [this, handler] { Guarded(handler); });
+        ::On(this, m_platform, m_state.gLang, sender, signal, handler);
     }
 
     TPlatform &m_platform;

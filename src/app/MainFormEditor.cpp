@@ -3,20 +3,20 @@
 // group template, and the handlers of the editor page.
 
 #include "MainForm.h"
-#include "Ui.h"
+#include "ui/Ui.h"
 
-#include "HeaderPanel.h"
 #include "groups/AddPage.h"
 #include "groups/GroupLookup.h"
 #include "groups/GroupTreeWidget.h"
-#include "groups/ListPage.h"
 #include "profiles/AccountSave.h"
 #include "profiles/EditPage.h"
-#include "profiles/PanelWidget.h"
-#include "profiles/ToolIconWidget.h"
+#include "profiles/ListPage.h"
 #include "settings/CommonPage.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
+#include "ui/HeaderPanel.h"
+#include "ui/PanelWidget.h"
+#include "ui/ToolIconWidget.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -105,19 +105,20 @@ void TMainForm::SetViewMode()
     Edit->SetEditLook(false);
     ShowAccountData(m_state.CurAccountId);
     UpdateEditFormHeight();
-    SetTitle(GetGroupFullName(m_state.Cont, GetGroupIdFromAccount(m_state.Cont, m_state.CurAccountId)), true);
+    SetTitle(GetGroupFullName(m_state.Cont, GetGroupIdFromAccount(m_state.Cont, m_state.CurAccountId)),
+             TBackIcon::Shown);
     ShowPage(EditPage);
     Panel2->TitlePanel->setFocus(Qt::OtherFocusReason);
 }
 
-void TMainForm::SetEditMode(bool flag)
+void TMainForm::SetEditMode(TEditMode mode)
 {
     Edit->EditFormPanel->hide();
     Edit->SetEditLook(true);
     Edit->SetRowShown(0, true);
-    if (flag) {
+    if (mode == TEditMode::Edit) {
         ShowAccountData(m_state.CurAccountId);
-        SetTitle(getCap(m_state.gLang, 79), true);
+        SetTitle(getCap(m_state.gLang, 79), TBackIcon::Shown);
     } else {
         ClearEditRows();
         m_state.LastRow = 1;
@@ -141,7 +142,7 @@ void TMainForm::SetEditMode(bool flag)
 
 void TMainForm::ShowSelectGroup()
 {
-    SetTitle(getCap(m_state.gLang, 8), false);
+    SetTitle(getCap(m_state.gLang, 8), TBackIcon::Hidden);
     m_state.CurAccountId = 0;
     if (m_state.CurGroupId == 0)
         m_state.CurGroupId = RootGroupId;
@@ -163,13 +164,13 @@ void TMainForm::SpeedButton18Click()
 void TMainForm::ShowNewAccount()
 {
     m_state.CurAccountId = 0;
-    SetEditMode(false);
-    SetTitle(getCap(m_state.gLang, 7) + QStringLiteral(" : ") + Add->SelectGroupLabel->text(), false);
+    SetEditMode(TEditMode::New);
+    SetTitle(getCap(m_state.gLang, 7) + QStringLiteral(" : ") + Add->SelectGroupLabel->text(), TBackIcon::Hidden);
 }
 
 void TMainForm::Image12Click()
 {
-    if (m_platform.Question(getMsg(m_state.gLang, 0)) == TPlatform::TAnswer::Yes)
+    if (m_platform.Question(getMsg(m_state.gLang, Msg::SaveAccount)) == TPlatform::TAnswer::Yes)
         SaveAccountData();
 }
 
@@ -177,7 +178,7 @@ void TMainForm::SaveAccountData()
 {
     const TAccountSaveResult result = SaveAccountForm(m_state.Cont, ReadAccountForm(*Edit, m_state));
     if (result.Status == TAccountSaveStatus::EmptyName) {
-        m_platform.Notice(getMsg(m_state.gLang, 4));
+        m_platform.Notice(getMsg(m_state.gLang, Msg::AccountNameEmpty));
         return;
     }
     m_state.CurAccountId = result.AccountId;
@@ -192,7 +193,7 @@ void TMainForm::SaveAccountData()
 
 void TMainForm::Image10Click()
 {
-    if (m_platform.Question(getMsg(m_state.gLang, 1)) == TPlatform::TAnswer::Yes)
+    if (m_platform.Question(getMsg(m_state.gLang, Msg::SaveTemplate)) == TPlatform::TAnswer::Yes)
         SaveProfileTemplate();
 }
 
@@ -201,7 +202,7 @@ void TMainForm::SaveProfileTemplate()
     const TTemplateSaveResult result = ::SaveProfileTemplate(m_state.Cont, ReadAccountForm(*Edit, m_state));
     switch (result.Status) {
     case TTemplateSaveStatus::NoGroup:
-        m_platform.Notice(getMsg(m_state.gLang, 7));
+        m_platform.Notice(getMsg(m_state.gLang, Msg::NoGroupSelected));
         break;
     case TTemplateSaveStatus::GroupNotFound:
         // The message tables have no text for it, and message 6 would report a
@@ -210,7 +211,7 @@ void TMainForm::SaveProfileTemplate()
         break;
     case TTemplateSaveStatus::Saved:
         if (SavePassFile())
-            m_platform.Notice(getMsg(m_state.gLang, 6));
+            m_platform.Notice(getMsg(m_state.gLang, Msg::TemplateSaved));
         break;
     }
 }

@@ -3,7 +3,7 @@
 // a value to the name, generating a password into a field.
 
 #include "MainForm.h"
-#include "Ui.h"
+#include "ui/Ui.h"
 
 #include "model/TextHelpers.h"
 #include "profiles/EditPage.h"
@@ -55,10 +55,10 @@ void TMainForm::ShowRowMenu(int row)
         return;
     const QString value = r->EditText->text();
     if (value.isEmpty()) {
-        m_platform.Notice(getMsg(m_state.gLang, 17));
+        m_platform.Notice(getMsg(m_state.gLang, Msg::EnterFieldValue));
         return;
     }
-    if (m_platform.Question(getMsg(m_state.gLang, 18)) != TPlatform::TAnswer::Yes)
+    if (m_platform.Question(getMsg(m_state.gLang, Msg::AddValueToName)) != TPlatform::TAnswer::Yes)
         return;
     SetBoxText(Edit->EditText0, ClearStr(Edit->EditText0->text() + u' ' + value));
 }
@@ -68,7 +68,7 @@ void TMainForm::Image6Click()
     const int row = GetRowFocusId();
     if (row == 0)
         return;
-    if (m_platform.Question(getMsg(m_state.gLang, 13)) != TPlatform::TAnswer::Yes)
+    if (m_platform.Question(getMsg(m_state.gLang, Msg::GeneratePassword)) != TPlatform::TAnswer::Yes)
         return;
     // The options as they stand at this moment, applied or not.
     const TSettings options = Common->Current();

@@ -4,11 +4,11 @@
 // highlight and the row tool bar follow the focus in TEditPage.
 
 #include "MainForm.h"
-#include "Ui.h"
+#include "ui/Ui.h"
 
 #include "profiles/EditPage.h"
-#include "profiles/PanelWidget.h"
 #include "settings/CommonPage.h"
+#include "ui/PanelWidget.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

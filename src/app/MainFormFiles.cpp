@@ -11,8 +11,7 @@
 
 #include "MainForm.h"
 
-#include "HeaderPanel.h"
-#include "Ui.h"
+#include "profiles/EditPage.h"
 #include "settings/CommonPage.h"
 #include "settings/IniFile.h"
 #include "settings/Lang.h"
@@ -24,8 +23,11 @@
 #include "storage/OpenFilePage.h"
 #include "storage/PasswordPage.h"
 #include "storage/SystemPage.h"
+#include "ui/HeaderPanel.h"
+#include "ui/Ui.h"
 
 #include <QCheckBox>
+#include <QStackedWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -66,10 +68,25 @@ QString FileNameOnly(const QString &path)
 
 void TMainForm::ShowOpenFile()
 {
-    SetTitle(getCap(m_state.gLang, 5), false);
+    SetTitle(getCap(m_state.gLang, 5), TBackIcon::Hidden);
     OfferLastFile();
     OpenFile->Password->clear();
     ShowPage(OpenFilePage);
+}
+
+void TMainForm::OfferFile(const QString &path)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    // A profile being edited keeps its input: the user saves or leaves first.
+    if (path.isEmpty() || (Main->currentIndex() == EditPage && Edit.Built() && Edit->EditLook()))
+        return;
+    ShowOpenFile();
+    OpenFile->PendingFile = QFileInfo(path).absoluteFilePath();
+    SetBoxText(OpenFile->FileNameEdit, FileNameOnly(OpenFile->PendingFile));
+    OpenFile->Password->setFocus();
 }
 
 void TMainForm::SpeedButton8Click()
@@ -85,14 +102,14 @@ void TMainForm::SpeedButton14Click()
 {
     const QString fileName = OpenFile->PendingFile;
     if (fileName.isEmpty()) {
-        m_platform.Notice(getMsg(m_state.gLang, 21));
+        m_platform.Notice(getMsg(m_state.gLang, Msg::NoFileSelected));
         return;
     }
     // The typed text goes into locked memory at once; the edit field keeps
     // Qt's own copy only until it is cleared below.
     TSecret password(OpenFile->Password->text());
     if (password.IsEmpty()) {
-        m_platform.Notice(getMsg(m_state.gLang, 22));
+        m_platform.Notice(getMsg(m_state.gLang, Msg::PasswordNotSet));
         return;
     }
     if (!PasswordWithinLimit(password.Length())) {
@@ -102,7 +119,7 @@ void TMainForm::SpeedButton14Click()
     // What is there but no regular file (a folder, a pipe, a device) is
     // refused by the read with a text that says what it is.
     if (!QFileInfo::exists(fileName)) {
-        m_platform.Notice(getMsg(m_state.gLang, 23));
+        m_platform.Notice(getMsg(m_state.gLang, Msg::FileNotFound));
         return;
     }
 
@@ -122,7 +139,7 @@ void TMainForm::SpeedButton14Click()
         OpenFile->Password->clear();
         // A strong file cannot tell a wrong password from a changed byte.
         m_platform.Notice(format.IsStrong() ? getText(m_state.gLang, TText::WrongPasswordOrDamaged)
-                                            : getMsg(m_state.gLang, 25));
+                                            : getMsg(m_state.gLang, Msg::IncorrectPassword));
         return;
     }
     m_state.Cont = std::move(opened);
@@ -137,7 +154,7 @@ void TMainForm::SpeedButton14Click()
 
 void TMainForm::ShowNewFile()
 {
-    if (m_platform.Question(getMsg(m_state.gLang, 16)) != TPlatform::TAnswer::Yes)
+    if (m_platform.Question(getMsg(m_state.gLang, Msg::NewFileLosesData)) != TPlatform::TAnswer::Yes)
         return;
     m_state.CurrentFile.clear();
     m_state.CurrentPassword = TSecret();
@@ -174,12 +191,12 @@ bool TMainForm::AcceptNewPassword(const QString &password, const QString &confir
                                   const std::function<void()> &clearFields)
 {
     if (password.isEmpty() && confirmation.isEmpty()) {
-        m_platform.Notice(getMsg(m_state.gLang, 26));
+        m_platform.Notice(getMsg(m_state.gLang, Msg::EnterBothPasswords));
         clearFields();
         return false;
     }
     if (password != confirmation) {
-        m_platform.Notice(getMsg(m_state.gLang, 27));
+        m_platform.Notice(getMsg(m_state.gLang, Msg::PasswordsDiffer));
         clearFields();
         return false;
     }
@@ -189,7 +206,7 @@ bool TMainForm::AcceptNewPassword(const QString &password, const QString &confir
     }
     // A short password is the user's choice; No keeps both fields as typed.
     return password.size() >= ShortPasswordLength ||
-           m_platform.Question(getMsg(m_state.gLang, 28)) == TPlatform::TAnswer::Yes;
+           m_platform.Question(getMsg(m_state.gLang, Msg::PasswordTooShort)) == TPlatform::TAnswer::Yes;
 }
 
 void TMainForm::SpeedButton15Click()
@@ -286,7 +303,7 @@ void TMainForm::SpeedButton19Click()
     m_state.CurrentPassword = std::move(password);
     m_state.CurrentFormat = format;
     ShowFileFormat();
-    m_platform.Notice(getMsg(m_state.gLang, 30));
+    m_platform.Notice(getMsg(m_state.gLang, Msg::PasswordChanged));
     clearFields();
 }
 
@@ -395,13 +412,13 @@ void TMainForm::SaveIni(const QString &passFileName)
 void TMainForm::Item14Click()
 {
     System->SetExportText(ExportContText(m_state.Cont, getCap(m_state.gLang, 77), getCap(m_state.gLang, 78)));
-    SetTitle(getCap(m_state.gLang, 74), false);
+    SetTitle(getCap(m_state.gLang, 74), TBackIcon::Hidden);
     ShowPage(SystemPage);
 }
 
 void TMainForm::SpeedButton16Click()
 {
-    if (m_platform.Question(getMsg(m_state.gLang, 29)) != TPlatform::TAnswer::Yes)
+    if (m_platform.Question(getMsg(m_state.gLang, Msg::ExportToText)) != TPlatform::TAnswer::Yes)
         return;
     SaveExportFile();
 }

@@ -7,13 +7,13 @@
 #include "groups/AddPage.h"
 #include "groups/GroupOps.h"
 #include "groups/GroupTreeWidget.h"
-#include "groups/ListPage.h"
 #include "profiles/AccountGridWidget.h"
-#include "profiles/PanelWidget.h"
+#include "profiles/ListPage.h"
 #include "profiles/ProfileOps.h"
-#include "profiles/ToolIconWidget.h"
 #include "settings/CommonPage.h"
 #include "settings/Lang.h"
+#include "ui/PanelWidget.h"
+#include "ui/ToolIconWidget.h"
 
 #include <QAction>
 #include <QEvent>
@@ -75,14 +75,15 @@ void TMainForm::TreeView1Change(QTreeWidgetItem *node)
     // The list's own re-selection of the group picked elsewhere is no pick of
     // a target: move mode stays as it is.
     if (!m_reselectingList) {
-        if (m_state.Mode == 1 && m_platform.Question(getMsg(m_state.gLang, 31)) == TPlatform::TAnswer::Yes)
+        if (m_state.Mode == 1 &&
+            m_platform.Question(getMsg(m_state.gLang, Msg::MoveAccounts)) == TPlatform::TAnswer::Yes)
             moved = MoveProfileList(m_state.Cont, m_state.MoveList, m_state.CurGroupId);
         CancelMoveMode();
     }
     // A rebuild of the trees from the page Add selects a node here too; the
     // title names the list's group only while the list is the page shown.
     if (Main->currentIndex() == ListPage)
-        SetTitle(node->text(0), false);
+        SetTitle(node->text(0), TBackIcon::Hidden);
     ShowAccountGrid(m_state.CurGroupId);
     // Every other change is saved at once, and the activity watch ends the
     // program without the closing save: a move left for a later save would be
@@ -137,7 +138,7 @@ void TMainForm::ShowAccountList()
         m_reselectingList = false;
     } else
         ShowAccountGrid(m_state.CurGroupId);
-    SetTitle(SelectedGroupCaption(), false);
+    SetTitle(SelectedGroupCaption(), TBackIcon::Hidden);
     ShowPage(ListPage);
     FocusAccountGrid();
 }
@@ -180,12 +181,12 @@ void TMainForm::Image7Click()
 void TMainForm::Image8Click()
 {
     if (m_state.CurAccountId > 0)
-        SetEditMode(true);
+        SetEditMode(TEditMode::Edit);
 }
 
 void TMainForm::Image9Click()
 {
-    if (m_platform.Question(getMsg(m_state.gLang, 14)) != TPlatform::TAnswer::Yes)
+    if (m_platform.Question(getMsg(m_state.gLang, Msg::DeleteAccount)) != TPlatform::TAnswer::Yes)
         return;
     if (m_state.CurAccountId <= 0)
         return;
@@ -202,7 +203,7 @@ void TMainForm::N14Click()
 
 void TMainForm::N15Click()
 {
-    SetEditMode(true);
+    SetEditMode(TEditMode::Edit);
 }
 
 void TMainForm::StartMoveMode()

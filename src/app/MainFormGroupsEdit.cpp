@@ -5,14 +5,14 @@
 
 #include "MainForm.h"
 
-#include "Ui.h"
 #include "groups/AddPage.h"
 #include "groups/GroupLookup.h"
 #include "groups/GroupOps.h"
 #include "groups/GroupTreeWidget.h"
 #include "model/TextHelpers.h"
-#include "profiles/PanelWidget.h"
 #include "settings/Lang.h"
+#include "ui/PanelWidget.h"
+#include "ui/Ui.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,8 +23,8 @@ namespace {
 // Shows the notice of a refusal; true when the command goes on.
 bool GoesOn(TPlatform &platform, const QString &lang, TGroupCheck check)
 {
-    if (const int message = GroupCheckMessage(check))
-        platform.Notice(getMsg(lang, message));
+    if (const std::optional<Msg> message = GroupCheckMessage(check))
+        platform.Notice(getMsg(lang, *message));
     return check == TGroupCheck::Ok;
 }
 
@@ -47,12 +47,12 @@ void TMainForm::Image27Click()
 
 void TMainForm::Image28Click()
 {
-    MoveGroupStep(2, true);
+    MoveGroupStep(TGroupStep::Up);
 }
 
 void TMainForm::Image29Click()
 {
-    MoveGroupStep(3, false);
+    MoveGroupStep(TGroupStep::Down);
 }
 
 void TMainForm::SetNewGroupMode()
@@ -124,16 +124,18 @@ void TMainForm::EditGroup()
     const QString typed = Add->Edit2->text();
     SetBoxText(Add->Edit2, PrepareGroupTemplate(StripSeparatorChars(typed)));
     if (UpdateGroup(m_state.Cont, groupId, name, typed))
-        m_platform.Notice(getMsg(m_state.gLang, 32));
+        m_platform.Notice(getMsg(m_state.gLang, Msg::GroupChanged));
     CreateGroupTree();
     Add->TreeView3->setFocus();
     SelectNode(groupId);
     SavePassFile();
 }
 
-void TMainForm::MoveGroupStep(int message, bool up)
+void TMainForm::MoveGroupStep(TGroupStep step)
 {
-    if (m_platform.Question(getMsg(m_state.gLang, message)) != TPlatform::TAnswer::Yes)
+    const bool up = step == TGroupStep::Up;
+    if (m_platform.Question(getMsg(m_state.gLang, up ? Msg::MoveGroupUp : Msg::MoveGroupDown)) !=
+        TPlatform::TAnswer::Yes)
         return;
     // The rebuild selects the first node: keep the id of the group that moves.
     const int32_t groupId = m_state.CurGroupId;
@@ -149,7 +151,7 @@ void TMainForm::Image30Click()
     const int32_t groupId = m_state.CurGroupId;
     if (!GoesOn(m_platform, m_state.gLang, CheckDeleteGroup(groupId)))
         return;
-    if (m_platform.Question(getMsg(m_state.gLang, 12)) != TPlatform::TAnswer::Yes)
+    if (m_platform.Question(getMsg(m_state.gLang, Msg::DeleteGroup)) != TPlatform::TAnswer::Yes)
         return;
     DeleteGroup(m_state.Cont, groupId);
     SavePassFile();

@@ -2,18 +2,18 @@
 // Screens, navigation and menus of the main window.
 
 #include "AboutPage.h"
-#include "HeaderPanel.h"
 #include "HelpPages.h"
 #include "MainForm.h"
 #include "SettingPage.h"
 #include "groups/GroupTreeWidget.h"
-#include "groups/ListPage.h"
 #include "profiles/AccountGridWidget.h"
+#include "profiles/ListPage.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
 #include "storage/NewFilePage.h"
 #include "storage/OpenFilePage.h"
 #include "storage/PasswordPage.h"
+#include "ui/HeaderPanel.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -26,11 +26,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
-
-namespace {
-constexpr int TitleMarginWithIcon = 50;
-constexpr int TitleMargin = 16;
-} // namespace
 
 void TMainForm::ShowPage(TPage page)
 {
@@ -67,32 +62,30 @@ void TMainForm::EnsurePage(TPage page)
     }
 }
 
-void TMainForm::SetTitle(const QString &str, bool flag)
+void TMainForm::SetTitle(const QString &str, TBackIcon icon)
 {
-    Panel2->TitlePanel->setText(str);
-    Panel2->TitleImage->setVisible(flag);
-    Panel2->TitlePanel->setContentsMargins(flag ? TitleMarginWithIcon : TitleMargin, 0, 0, 0);
+    Panel2->SetTitle(str, icon);
 }
 
 void TMainForm::SetAboutMode()
 {
-    SetTitle(getCap(m_state.gLang, 12), false);
+    SetTitle(getCap(m_state.gLang, 12), TBackIcon::Hidden);
     ShowPage(AboutPage);
 }
 
 void TMainForm::SetSettingMode()
 {
-    ShowSet(1);
+    ShowSet(TSettingSheet::Common);
 }
 
-void TMainForm::ShowSet(int page)
+void TMainForm::ShowSet(TSettingSheet page)
 {
-    if (page == 1) {
-        SetTitle(getCap(m_state.gLang, 9), false);
+    if (page == TSettingSheet::Common) {
+        SetTitle(getCap(m_state.gLang, 9), TBackIcon::Hidden);
         Setting->SetCurrentPage(0);
         ShowPage(SettingPage);
-    } else if (page == 2) {
-        SetTitle(getCap(m_state.gLang, 10), false);
+    } else if (page == TSettingSheet::Password) {
+        SetTitle(getCap(m_state.gLang, 10), TBackIcon::Hidden);
         Setting->SetCurrentPage(1);
         ShowPage(SettingPage);
         if (Password->Password21->isEnabled())
@@ -108,7 +101,7 @@ QString TMainForm::SelectedGroupCaption() const
 
 void TMainForm::BackToList()
 {
-    SetTitle(SelectedGroupCaption(), false);
+    SetTitle(SelectedGroupCaption(), TBackIcon::Hidden);
     ShowPage(ListPage);
     if (List->AccountGrid->isVisible())
         List->AccountGrid->setFocus();
@@ -140,9 +133,9 @@ bool TMainForm::OpenUrl(const QString &url)
 void TMainForm::Item22Click()
 {
     if (m_state.CurAccountId > 0)
-        SetEditMode(true);
+        SetEditMode(TEditMode::Edit);
     else
-        m_platform.Notice(getMsg(m_state.gLang, 15));
+        m_platform.Notice(getMsg(m_state.gLang, Msg::NoAccountSelected));
 }
 
 void TMainForm::Item41Click()

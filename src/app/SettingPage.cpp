@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingPage.h"
 
-#include "Ui.h"
 #include "settings/Lang.h"
+#include "ui/Ui.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -6,6 +6,9 @@
 class QPushButton;
 class QStackedWidget;
 
+// The two pages of the settings screen, numbered as the menus and the bar call them.
+enum class TSettingSheet { Common = 1, Password = 2 };
+
 // Page Setting: the left bar with the two page buttons, and the page control
 // Setting with page 0 Common (the options) and page 1 Password.
 class TSettingPage : public QWidget

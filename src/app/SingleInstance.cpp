@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -55,6 +56,11 @@ QString PrivateLockFolder(const QString &base)
 TSingleInstance::TSingleInstance(const QString &lockDir)
     : m_path(LockFileIn(lockDir.isEmpty() ? DefaultLockFolder() : lockDir))
 {
+}
+
+QString TSingleInstance::SocketPath() const
+{
+    return m_path.isEmpty() ? QString() : QFileInfo(m_path).dir().filePath(QStringLiteral("kestrova.socket"));
 }
 
 TSingleInstance::~TSingleInstance()

@@ -25,6 +25,9 @@ public:
     bool TryLock();
 
     const QString &LockPath() const { return m_path; }
+    // Where the running program listens for later starts: beside the lock
+    // file, in the same private folder. Empty when there is no such folder.
+    QString SocketPath() const;
 
 private:
     QString m_path; // empty: no private folder for the lock file

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AppIcons.h"
 #include "DesktopPlatform.h"
+#include "InstanceChannel.h"
 #include "MainForm.h"
 #include "SingleInstance.h"
 #include "StartArgs.h"
-#include "Ui.h"
 #include "model/Errors.h"
 #include "model/ProcessGuard.h"
 #include "settings/IniFile.h"
 #include "storage/OpenFilePage.h"
+#include "ui/AppIcons.h"
+#include "ui/Ui.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -34,10 +35,8 @@ public:
     {
         try {
             return QApplication::notify(receiver, event);
-        } catch (const TKestrovaError &e) {
-            m_platform.ErrorBox(e.Text());
-        } catch (const std::exception &e) {
-            m_platform.ErrorBox(QString::fromLocal8Bit(e.what()));
+        } catch (const std::exception &) {
+            m_platform.ErrorBox(ErrorText(std::current_exception(), QStringLiteral("en")));
         }
         return false;
     }
@@ -82,12 +81,18 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("kestrova"));
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
 
-    // A second start ends quietly and leaves the first one alone.
+    // A second start hands its file (or nothing) to the running program,
+    // which comes to the front, and ends.
     TSingleInstance instance;
-    if (!instance.TryLock())
+    const QString file = start.File.isEmpty() ? QString() : QFileInfo(start.File).absoluteFilePath();
+    if (!instance.TryLock()) {
+        if (!TInstanceChannel::Send(instance.SocketPath(), file))
+            Print(stderr, QStringLiteral("kestrova: the running program did not answer.\n"));
         return 0;
+    }
 
     QApplication::setFont(DefaultFont());
+    UseLightPalette();
     // Qt paints large areas with helper threads of the global pool, which by
     // default end 30 seconds after their last job: each end is a wake-up of
     // a window left alone. Kept, they sleep until the next paint.
@@ -99,14 +104,12 @@ int main(int argc, char **argv)
     QObject::connect(&window, &TMainForm::painted, [] { QApplication::setWindowIcon(AppIcon(TAppIcon::Program)); });
     // A file given on the command line (a double click in the file manager)
     // waits on the open screen for its password.
-    if (!start.File.isEmpty()) {
-        const QFileInfo file(start.File);
-        window.ShowOpenFile();
-        window.OpenFile->PendingFile = file.absoluteFilePath();
-        window.OpenFile->FileNameEdit->setText(file.fileName());
-        window.OpenFile->Password->setFocus();
-    }
+    if (!file.isEmpty())
+        window.OfferFile(file);
     window.show();
+    TInstanceChannel channel(instance.SocketPath());
+    QObject::connect(&channel, &TInstanceChannel::startRequested, &window, &TMainForm::OfferFile);
+    channel.Listen();
     // However the program ends, nothing it copied outlives it.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&platform] { platform.ReleaseClipboard(); });
     return app.exec();

@@ -91,7 +91,7 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
 
     TSecret given = context.Passwords.Read(getCap(context.Lang, 48) + QStringLiteral(": "));
     if (given.IsEmpty())
-        throw TCliFailure(ExitError, getMsg(context.Lang, 22));
+        throw TCliFailure(ExitError, getMsg(context.Lang, Msg::PasswordNotSet));
     // A longer password cannot have been set by the window; it is refused
     // rather than tried.
     RefuseLongPassword(context, given);
@@ -102,7 +102,7 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
             throw TCliFailure(ExitWrongPassword, getText(context.Lang, TText::WrongPasswordOrDamaged));
         if (!HasContainerHeader(bytes))
             throw TKestrovaError(getText(context.Lang, TText::CliNotAContainer).arg(fileName));
-        throw TCliFailure(ExitWrongPassword, getMsg(context.Lang, 25));
+        throw TCliFailure(ExitWrongPassword, getMsg(context.Lang, Msg::IncorrectPassword));
     }
     if (password)
         *password = std::move(given);
@@ -115,9 +115,9 @@ TSecret AskNewPassword(const TCliContext &context, int firstCaption, int secondC
     TSecret first = context.Passwords.Read(getCap(context.Lang, firstCaption) + QStringLiteral(": "));
     const TSecret second = context.Passwords.Read(getCap(context.Lang, secondCaption) + QStringLiteral(": "));
     if (first.IsEmpty() && second.IsEmpty())
-        throw TCliFailure(ExitError, getMsg(context.Lang, 26));
+        throw TCliFailure(ExitError, getMsg(context.Lang, Msg::EnterBothPasswords));
     if (!(first == second))
-        throw TCliFailure(ExitError, getMsg(context.Lang, 27));
+        throw TCliFailure(ExitError, getMsg(context.Lang, Msg::PasswordsDiffer));
     RefuseLongPassword(context, first);
     return first;
 }

@@ -208,10 +208,8 @@ int Execute(const TCliCommand &command, const QCommandLineParser &parser, const 
         for (const QString &line : failure.Details())
             PrintErrorLine(line);
         return failure.Code();
-    } catch (const TKestrovaError &error) {
-        PrintErrorLine(error.Text(settings.Language));
-    } catch (const std::exception &error) {
-        PrintErrorLine(QString::fromUtf8(error.what()));
+    } catch (const std::exception &) {
+        PrintErrorLine(ErrorText(std::current_exception(), settings.Language));
     }
     return ExitError;
 }

@@ -28,6 +28,6 @@ int TPasswdCommand::Execute(const TCliContext &context, const QStringList &args)
         vault.SetFormat(TFileFormat::Strong());
     // The container keeps its stamp; only one without any gets the current time.
     vault.Save(password);
-    PrintOut(getMsg(context.Lang, 30) + u'\n');
+    PrintOut(getMsg(context.Lang, Msg::PasswordChanged) + u'\n');
     return ExitOk;
 }

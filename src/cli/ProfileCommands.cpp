@@ -64,7 +64,7 @@ void SaveForm(const TCliContext &context, TCliVault &vault, TAccountForm &form)
     if (context.Options.isSet(NoteStdinOption))
         form.NoteLines = NoteLinesFromText(ReadRest(STDIN_FILENO));
     if (SaveAccountForm(vault.Cont(), form).Status == TAccountSaveStatus::EmptyName)
-        throw TCliFailure(ExitError, getMsg(context.Lang, 4));
+        throw TCliFailure(ExitError, getMsg(context.Lang, Msg::AccountNameEmpty));
     vault.Save();
 }
 

@@ -65,7 +65,7 @@ int TMakeGroupCommand::Execute(const TCliContext &context, const QStringList &ar
 {
     QStringList names = SplitGroupPath(args[1]);
     if (names.isEmpty())
-        throw TCliFailure(ExitError, getMsg(context.Lang, 10));
+        throw TCliFailure(ExitError, getMsg(context.Lang, Msg::EnterGroupName));
     const QString name = names.takeLast();
 
     TCliVault vault(context, args[0]);
@@ -75,7 +75,7 @@ int TMakeGroupCommand::Execute(const TCliContext &context, const QStringList &ar
     if (FindChildGroup(cont, parentId, name) > 0)
         throw TCliFailure(ExitError, getText(context.Lang, TText::CliGroupExists).arg(EscapeText(args[1])));
     if (CheckAddGroup(parentId, name) != TGroupCheck::Ok || InsertGroup(cont, parentId, name) <= 0)
-        throw TCliFailure(ExitError, getMsg(context.Lang, 10));
+        throw TCliFailure(ExitError, getMsg(context.Lang, Msg::EnterGroupName));
     vault.Save();
     return ExitOk;
 }
@@ -93,7 +93,7 @@ int TRemoveGroupCommand::Execute(const TCliContext &context, const QStringList &
     TCont &cont = vault.Cont();
     const int32_t groupId = PickGroup(context, cont, args[1]);
     if (CheckDeleteGroup(groupId) != TGroupCheck::Ok || !DeleteGroup(cont, groupId))
-        throw TCliFailure(ExitError, getMsg(context.Lang, 11));
+        throw TCliFailure(ExitError, getMsg(context.Lang, Msg::GroupNotDeletable));
     vault.Save();
     return ExitOk;
 }

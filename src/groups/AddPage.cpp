@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AddPage.h"
 
-#include "app/Ui.h"
 #include "groups/GroupTreeWidget.h"
-#include "profiles/PanelWidget.h"
-#include "profiles/ToolIconWidget.h"
 #include "settings/Lang.h"
+#include "ui/PanelWidget.h"
+#include "ui/ToolIconWidget.h"
+#include "ui/Ui.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,6 +4,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <charconv>
+#include <vector>
+
 qsizetype FindGroupIndex(const TCont &cont, int32_t groupId)
 {
     for (qsizetype i = 0; i < cont.Group.size(); ++i) {
@@ -14,6 +17,14 @@ qsizetype FindGroupIndex(const TCont &cont, int32_t groupId)
 }
 
 namespace {
+
+// The decimal text of n at the end of out, without a temporary string.
+void AppendDecimal(QString &out, int32_t n)
+{
+    char digits[16];
+    const char *const end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out += QLatin1StringView(digits, end - digits);
+}
 
 template <typename Find> QString FullName(const TCont &cont, int32_t groupId, Find find)
 {
@@ -57,10 +68,9 @@ QString GetGroupFullName(const TCont &cont, int32_t groupId)
 TGroupIndex::TGroupIndex(const TCont &cont) : m_cont(cont)
 {
     m_index.reserve(cont.Group.size());
-    for (qsizetype i = 0; i < cont.Group.size(); ++i) {
-        if (!m_index.contains(cont.Group[i].Id))
-            m_index.insert(cont.Group[i].Id, i);
-    }
+    // From the back, so that the first entry of a repeated id is written last.
+    for (qsizetype i = cont.Group.size() - 1; i >= 0; --i)
+        m_index.insert(cont.Group[i].Id, i);
 }
 
 QString TGroupIndex::FullName(int32_t groupId) const
@@ -68,40 +78,55 @@ QString TGroupIndex::FullName(int32_t groupId) const
     return ::FullName(m_cont, groupId, [this](int32_t id) { return Find(id); });
 }
 
+QList<int32_t> GetSubGroupIds(const TCont &cont, int32_t groupId)
+{
+    const QList<TGroup> &groups = cont.Group;
+    // The children of each parent id as a chain through the array, deleted
+    // ones too, in array order: firstChild holds the first entry under a
+    // parent id, nextSibling the entry after each one. Built from the back,
+    // so that each entry goes to the front of its parent's chain.
+    QHash<int32_t, qsizetype> firstChild;
+    firstChild.reserve(groups.size());
+    std::vector<qsizetype> nextSibling(static_cast<size_t>(groups.size()), -1);
+    for (qsizetype i = groups.size() - 1; i >= 0; --i) {
+        qsizetype &first = firstChild[groups[i].ParentId];
+        nextSibling[static_cast<size_t>(i)] = first ? first - 1 : -1;
+        first = i + 1; // stored one higher: a new entry reads as 0, "none"
+    }
+    const auto childrenOf = [&](int32_t parentId) { return firstChild.value(parentId) - 1; };
+
+    QList<int32_t> result{groupId};
+    QSet<int32_t> listed;
+    listed.reserve(groups.size() + 1);
+    listed.insert(groupId);
+    // Depth first with an explicit stack of the next entry to look at on
+    // each level, so that a deep chain of groups from a file cannot exhaust
+    // the call stack.
+    std::vector<qsizetype> stack{childrenOf(groupId)};
+    while (!stack.empty()) {
+        const qsizetype at = stack.back();
+        if (at < 0) {
+            stack.pop_back();
+            continue;
+        }
+        stack.back() = nextSibling[static_cast<size_t>(at)];
+        const int32_t id = groups[at].Id;
+        if (listed.contains(id))
+            continue;
+        listed.insert(id);
+        result.append(id);
+        stack.push_back(childrenOf(id));
+    }
+    return result;
+}
+
 QString GetSubGroup(const TCont &cont, int32_t groupId)
 {
-    // The entries under each parent id, deleted ones too, in array order: each
-    // group's children are then found without a scan of the whole array.
-    QHash<int32_t, QList<qsizetype>> children;
-    for (qsizetype i = 0; i < cont.Group.size(); ++i)
-        children[cont.Group[i].ParentId].append(i);
-
-    QString result = QString::number(groupId);
-    QSet<int32_t> listed{groupId};
-    // Depth-first walk with an explicit stack of (children, next position),
-    // so that a deep chain of groups from a file cannot exhaust the call stack.
-    const QList<qsizetype> none;
-    const auto childrenOf = [&](int32_t parentId) -> const QList<qsizetype> * {
-        const auto found = children.constFind(parentId);
-        return found == children.cend() ? &none : &*found;
-    };
-    QList<QPair<const QList<qsizetype> *, qsizetype>> stack{{childrenOf(groupId), 0}};
-    while (!stack.isEmpty()) {
-        auto &[list, next] = stack.last();
-        bool descended = false;
-        while (next < list->size()) {
-            const TGroup &g = cont.Group[(*list)[next++]];
-            if (listed.contains(g.Id))
-                continue;
-            listed.insert(g.Id);
+    QString result;
+    for (const int32_t id : GetSubGroupIds(cont, groupId)) {
+        if (!result.isEmpty())
             result += u'|';
-            result += QString::number(g.Id);
-            stack.append({childrenOf(g.Id), 0});
-            descended = true;
-            break;
-        }
-        if (!descended)
-            stack.removeLast();
+        AppendDecimal(result, id);
     }
     return result;
 }

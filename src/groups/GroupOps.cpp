@@ -102,20 +102,20 @@ qsizetype FindGroupNode(const QList<TGroupNode> &nodes, int32_t groupId)
     return -1;
 }
 
-int GroupCheckMessage(TGroupCheck check)
+std::optional<Msg> GroupCheckMessage(TGroupCheck check)
 {
     switch (check) {
     case TGroupCheck::EmptyName:
-        return 10;
+        return Msg::EnterGroupName;
     case TGroupCheck::RootNotEditable:
-        return 9;
+        return Msg::GroupNotEditable;
     case TGroupCheck::NotDeletable:
-        return 11;
+        return Msg::GroupNotDeletable;
     case TGroupCheck::Ok:
     case TGroupCheck::Stop:
         break;
     }
-    return 0;
+    return std::nullopt;
 }
 
 TGroupCheck CheckEditGroupMode(int32_t groupId, const QString &nodeCaption)
@@ -194,9 +194,8 @@ bool DeleteGroup(TCont &cont, int32_t groupId)
 {
     if (groupId <= RootGroupId || !IsLiveGroup(cont, groupId))
         return false;
-    QSet<int32_t> listed;
-    for (const QString &id : GetSubGroup(cont, groupId).split(u'|'))
-        listed.insert(id.toInt());
+    const QList<int32_t> subGroups = GetSubGroupIds(cont, groupId);
+    const QSet<int32_t> listed(subGroups.cbegin(), subGroups.cend());
 
     QSet<int32_t> deleted;
     for (TGroup &group : cont.Group) {

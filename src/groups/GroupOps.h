@@ -2,9 +2,12 @@
 #pragma once
 
 #include "model/Records.h"
+#include "settings/Lang.h"
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // The group tree as the window shows it, and the commands that add, change,
 // delete and reorder groups. The window asks the questions, calls these, saves
@@ -50,8 +53,8 @@ enum class TGroupCheck {
     NotDeletable,    // message 11, "Deleting this group is not available."
 };
 
-// The message number of a refusal (9, 10 or 11); 0 for Ok and Stop.
-int GroupCheckMessage(TGroupCheck check);
+// The message of a refusal (9, 10 or 11); none for Ok and Stop.
+std::optional<Msg> GroupCheckMessage(TGroupCheck check);
 
 // Opening the form to edit group groupId, whose tree node shows nodeCaption:
 // the root is refused, a node without caption (or no node) stops silently.

@@ -33,3 +33,16 @@ QString FillArgs(const QString &text, const QStringList &args)
     }
     return result;
 }
+
+QString ErrorText(std::exception_ptr error, const QString &lang)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const TKestrovaError &e) {
+        return e.Text(lang);
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return getText(lang, TText::UnknownError);
+    }
+}

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <optional>
 #include <stdexcept>
 
@@ -36,3 +37,9 @@ private:
 // pass: a "%2" inside an argument stays as it is. A number without an argument
 // stays too.
 QString FillArgs(const QString &text, const QStringList &args);
+
+// The text the user is shown for an error that ended a command: a
+// TKestrovaError in lang, any other exception by its what(), and a short
+// notice in lang for an error that carries no text. The window's error box,
+// main()'s last resort and kestrova-cli all word errors through it.
+QString ErrorText(std::exception_ptr error, const QString &lang);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AccountGridWidget.h"
 
-#include "app/Ui.h"
-#include "profiles/PanelWidget.h"
+#include "ui/PanelWidget.h"
+#include "ui/Ui.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>

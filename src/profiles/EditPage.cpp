@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EditPage.h"
 
-#include "app/Ui.h"
-#include "profiles/PanelWidget.h"
-#include "profiles/ToolIconWidget.h"
 #include "settings/Lang.h"
+#include "ui/PanelWidget.h"
+#include "ui/ToolIconWidget.h"
+#include "ui/Ui.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -310,7 +310,7 @@ void TEditPage::SetLang(const QString &lang)
     // The caption buttons have no hint of their own; a screen reader names
     // them by what they offer.
     for (int row = 1; row <= FieldRows; ++row)
-        m_rows[row].ImCap->setAccessibleName(getMsg(lang, 18));
+        m_rows[row].ImCap->setAccessibleName(getMsg(lang, Msg::AddValueToName));
 }
 
 const TEditRow *TEditPage::Row(int row) const

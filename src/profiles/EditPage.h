@@ -14,6 +14,9 @@ class TToolImage;
 class TFlatPanel;
 class TPlainSplitter;
 
+// What SetEditMode prepares: the current profile for editing, or a new one.
+enum class TEditMode { Edit, New };
+
 // The controls of one editor row. Row 0 is the profile name, rows 1 to 15 the
 // fields, row 100 the note; each control is named by its prefix and the row
 // number (EditCap7, PanelInp100, ...).

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommonPage.h"
 
-#include "app/Ui.h"
 #include "model/TextHelpers.h"
 #include "settings/IniFile.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
+#include "ui/Ui.h"
 
 #include <QCheckBox>
 #include <QColor>

@@ -11,6 +11,41 @@ QString getCap(const QString &lang, int id);
 QString getMenu(const QString &lang, int id);
 QString getMsg(const QString &lang, int id);
 
+// The messages by name; each stands for its number in the message tables.
+// Questions are asked with Yes and No, the rest shown with OK.
+enum class Msg {
+    SaveAccount = 0,   // question: save the profile
+    SaveTemplate = 1,  // question: the captions to the group template
+    MoveGroupUp = 2,   // question
+    MoveGroupDown = 3, // question
+    AccountNameEmpty = 4,
+    TemplateSaved = 6,
+    NoGroupSelected = 7,
+    SettingsSaved = 8,
+    GroupNotEditable = 9,
+    EnterGroupName = 10,
+    GroupNotDeletable = 11,
+    DeleteGroup = 12,      // question
+    GeneratePassword = 13, // question
+    DeleteAccount = 14,    // question
+    NoAccountSelected = 15,
+    NewFileLosesData = 16, // question: a new container replaces the open one
+    EnterFieldValue = 17,
+    AddValueToName = 18, // question
+    NoFileSelected = 21,
+    PasswordNotSet = 22,
+    FileNotFound = 23,
+    IncorrectPassword = 25,
+    EnterBothPasswords = 26,
+    PasswordsDiffer = 27,
+    PasswordTooShort = 28, // question: go on with a short master password
+    ExportToText = 29,     // question
+    PasswordChanged = 30,
+    MoveAccounts = 31, // question
+    GroupChanged = 32,
+};
+QString getMsg(const QString &lang, Msg id);
+
 // "ru" for a locale name of Russian, Bashkir, Sakha or Tatar as used in Russia
 // (ru_RU, ba_RU, sah_RU, tt_RU, with any ".codeset" or "@modifier"), else "en".
 QString LanguageFromLocale(const QString &locale);

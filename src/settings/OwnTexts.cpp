@@ -16,6 +16,7 @@ struct TTextRow
 constexpr TTextRow Rows[] = {
     {TText::SpinIncrease, u"Увеличить", u"Increase"},
     {TText::SpinDecrease, u"Уменьшить", u"Decrease"},
+    {TText::DefaultCaptions, u"Логин;Пароль", u"Login;Password"},
     // kestrova-cli and import/export
     {TText::CliNotAContainer, u"Файл %1 не является контейнером Kestrova.",
      u"The file %1 is not a Kestrova container."},

@@ -8,8 +8,9 @@
 // and an English form, so nothing the user sees is English only under the
 // Russian interface. New texts get an id here and a row in OwnTexts.cpp.
 enum class TText {
-    SpinIncrease, // hint of a spinner's up arrow
-    SpinDecrease, // hint of a spinner's down arrow
+    SpinIncrease,    // hint of a spinner's up arrow
+    SpinDecrease,    // hint of a spinner's down arrow
+    DefaultCaptions, // the default captions of a new profile, the default of Set3Edit1
 
     // kestrova-cli and import/export: messages, prompts and help
     CliNotAContainer,

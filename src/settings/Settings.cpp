@@ -2,6 +2,7 @@
 #include "Settings.h"
 
 #include "settings/IniFile.h"
+#include "settings/OwnTexts.h"
 
 #include <QStringView>
 
@@ -54,7 +55,7 @@ QString BoolText(bool value)
 
 QString DefaultCaptionsFor(const QString &lang)
 {
-    return lang == u"ru" ? QStringLiteral("Логин;Пароль") : QStringLiteral("Login;Password");
+    return getText(lang, TText::DefaultCaptions);
 }
 
 TSettings LoadSettings(const TIniFile &ini, const QString &systemLang)

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NewFilePage.h"
 
-#include "app/Ui.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
+#include "ui/PasswordField.h"
+#include "ui/Ui.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,21 +16,13 @@ TNewFilePage::TNewFilePage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("NewFile"));
 
-    Label7 = new QLabel(this);
-    Label7->setObjectName(QStringLiteral("Label7"));
-    Password1 = new QLineEdit(this);
-    Password1->setObjectName(QStringLiteral("Password1"));
-    SetupPasswordEdit(Password1);
-    Password1->setFixedWidth(300);
-    Label7->setBuddy(Password1);
+    auto *password1Field = new TPasswordField("Label7", "Password1", this);
+    Label7 = password1Field->Label();
+    Password1 = password1Field->Edit();
 
-    Label8 = new QLabel(this);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    Password2 = new QLineEdit(this);
-    Password2->setObjectName(QStringLiteral("Password2"));
-    SetupPasswordEdit(Password2);
-    Password2->setFixedWidth(300);
-    Label8->setBuddy(Password2);
+    auto *password2Field = new TPasswordField("Label8", "Password2", this);
+    Label8 = password2Field->Label();
+    Password2 = password2Field->Edit();
 
     CompatibleCheck = new QCheckBox(this);
     CompatibleCheck->setObjectName(QStringLiteral("CompatibleCheck"));
@@ -43,17 +36,15 @@ TNewFilePage::TNewFilePage(QWidget *parent) : QWidget(parent)
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(24, 20, 24, 20);
     grid->setVerticalSpacing(6);
-    grid->addWidget(Label7, 0, 0);
-    grid->addWidget(Password1, 1, 0);
-    grid->setRowMinimumHeight(2, 10);
-    grid->addWidget(Label8, 3, 0);
-    grid->addWidget(Password2, 4, 0);
-    grid->setRowMinimumHeight(5, 10);
-    grid->addWidget(CompatibleCheck, 6, 0, 1, 2, Qt::AlignLeft);
-    grid->setRowMinimumHeight(7, 14);
-    grid->addWidget(SpeedButton15, 8, 0, Qt::AlignLeft);
+    grid->addWidget(password1Field, 0, 0);
+    grid->setRowMinimumHeight(1, 10);
+    grid->addWidget(password2Field, 2, 0);
+    grid->setRowMinimumHeight(3, 10);
+    grid->addWidget(CompatibleCheck, 4, 0, 1, 2, Qt::AlignLeft);
+    grid->setRowMinimumHeight(5, 14);
+    grid->addWidget(SpeedButton15, 6, 0, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(9, 1);
+    grid->setRowStretch(7, 1);
 
     connect(Password2, &QLineEdit::returnPressed, SpeedButton15, &QPushButton::click);
 }

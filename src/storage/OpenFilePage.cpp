@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OpenFilePage.h"
 
-#include "app/Ui.h"
 #include "settings/Lang.h"
+#include "ui/PasswordField.h"
+#include "ui/Ui.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -29,13 +30,9 @@ TOpenFilePage::TOpenFilePage(QWidget *parent) : QWidget(parent)
     SpeedButton8->setStyleSheet(QStringLiteral("QPushButton { color: #0072BC; border: none; padding: 0 6px; }"
                                                "QPushButton:hover { text-decoration: underline; }"));
 
-    Label6 = new QLabel(this);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Password = new QLineEdit(this);
-    Password->setObjectName(QStringLiteral("Password"));
-    SetupPasswordEdit(Password);
-    Password->setFixedWidth(300);
-    Label6->setBuddy(Password);
+    auto *passwordField = new TPasswordField("Label6", "Password", this);
+    Label6 = passwordField->Label();
+    Password = passwordField->Edit();
 
     SpeedButton14 = new QPushButton(this);
     SpeedButton14->setObjectName(QStringLiteral("SpeedButton14"));
@@ -51,8 +48,7 @@ TOpenFilePage::TOpenFilePage(QWidget *parent) : QWidget(parent)
     grid->addWidget(FileNameEdit, 1, 0);
     grid->addWidget(SpeedButton8, 1, 1, Qt::AlignLeft);
     grid->setRowMinimumHeight(2, 10);
-    grid->addWidget(Label6, 3, 0);
-    grid->addWidget(Password, 4, 0);
+    grid->addWidget(passwordField, 3, 0, 2, 1);
     grid->setRowMinimumHeight(5, 14);
     grid->addWidget(SpeedButton14, 6, 0, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);

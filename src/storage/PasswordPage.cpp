@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PasswordPage.h"
 
-#include "app/Ui.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
+#include "ui/PasswordField.h"
+#include "ui/Ui.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,21 +16,13 @@ TPasswordPage::TPasswordPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Password"));
 
-    Label9 = new QLabel(this);
-    Label9->setObjectName(QStringLiteral("Label9"));
-    Password21 = new QLineEdit(this);
-    Password21->setObjectName(QStringLiteral("Password21"));
-    SetupPasswordEdit(Password21);
-    Password21->setFixedWidth(300);
-    Label9->setBuddy(Password21);
+    auto *password21Field = new TPasswordField("Label9", "Password21", this);
+    Label9 = password21Field->Label();
+    Password21 = password21Field->Edit();
 
-    Label10 = new QLabel(this);
-    Label10->setObjectName(QStringLiteral("Label10"));
-    Password22 = new QLineEdit(this);
-    Password22->setObjectName(QStringLiteral("Password22"));
-    SetupPasswordEdit(Password22);
-    Password22->setFixedWidth(300);
-    Label10->setBuddy(Password22);
+    auto *password22Field = new TPasswordField("Label10", "Password22", this);
+    Label10 = password22Field->Label();
+    Password22 = password22Field->Edit();
 
     StrongCheck = new QCheckBox(this);
     StrongCheck->setObjectName(QStringLiteral("StrongCheck"));
@@ -43,17 +36,15 @@ TPasswordPage::TPasswordPage(QWidget *parent) : QWidget(parent)
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(24, 24, 24, 20);
     grid->setVerticalSpacing(6);
-    grid->addWidget(Label9, 0, 0);
-    grid->addWidget(Password21, 1, 0);
-    grid->setRowMinimumHeight(2, 10);
-    grid->addWidget(Label10, 3, 0);
-    grid->addWidget(Password22, 4, 0);
-    grid->setRowMinimumHeight(5, 10);
-    grid->addWidget(StrongCheck, 6, 0, 1, 2, Qt::AlignLeft);
-    grid->setRowMinimumHeight(7, 14);
-    grid->addWidget(SpeedButton19, 8, 0, Qt::AlignLeft);
+    grid->addWidget(password21Field, 0, 0);
+    grid->setRowMinimumHeight(1, 10);
+    grid->addWidget(password22Field, 2, 0);
+    grid->setRowMinimumHeight(3, 10);
+    grid->addWidget(StrongCheck, 4, 0, 1, 2, Qt::AlignLeft);
+    grid->setRowMinimumHeight(5, 14);
+    grid->addWidget(SpeedButton19, 6, 0, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(9, 1);
+    grid->setRowStretch(7, 1);
 
     connect(Password22, &QLineEdit::returnPressed, SpeedButton19, &QPushButton::click);
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SystemPage.h"
 
-#include "app/Ui.h"
 #include "settings/Lang.h"
+#include "ui/Ui.h"
 
 #include <QFont>
 #include <QFrame>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ListPage.h"
 
-#include "app/Ui.h"
 #include "groups/GroupTreeWidget.h"
 #include "profiles/AccountGridWidget.h"
-#include "profiles/PanelWidget.h"
-#include "profiles/ToolIconWidget.h"
 #include "settings/Lang.h"
+#include "ui/PanelWidget.h"
+#include "ui/ToolIconWidget.h"
+#include "ui/Ui.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// A scripted desktop for the window tests and the window benchmark.
 #pragma once
 
-#include "Platform.h"
+#include "ui/Platform.h"
 
 #include <QList>
 #include <QQueue>

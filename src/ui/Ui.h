@@ -20,6 +20,12 @@ QFont DefaultFont();                               // Tahoma 11 px
 QFont ArialFont(int pixelSize, bool bold = false); // Arial
 QFont NamedFont(const QStringList &families, int pixelSize, bool bold = false);
 
+// The window's fixed colours (white pages, beige captions, the blue title
+// bar) are drawn for a light palette: under a dark desktop palette their
+// labels and the menu bar would be light on light. The program therefore keeps
+// the light standard palette of its style, for tooltips and dialogs as well.
+void UseLightPalette();
+
 // Gives w a solid background of colour.
 void SetBackground(QWidget *w, const QColor &colour);
 

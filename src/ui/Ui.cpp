@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Ui.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QStringList>
+#include <QStyle>
+#include <QToolTip>
 #include <QWidget>
 
 #include <algorithm>
@@ -46,6 +49,13 @@ QFont ArialFont(int pixelSize, bool bold)
 {
     return NamedFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")},
                      pixelSize, bold);
+}
+
+void UseLightPalette()
+{
+    const QPalette light = QApplication::style()->standardPalette();
+    QApplication::setPalette(light);
+    QToolTip::setPalette(light);
 }
 
 void SetBackground(QWidget *w, const QColor &colour)

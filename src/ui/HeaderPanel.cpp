@@ -12,6 +12,9 @@
 
 namespace {
 
+constexpr int TitleMarginWithIcon = 50;
+constexpr int TitleMargin = 16;
+
 constexpr int HeaderHeight = 56;
 constexpr int DesignWidth = 784; // client width the positions below were laid out for
 constexpr int ControlTop = 16;
@@ -129,4 +132,12 @@ void TTitleBar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     TitlePanel->setGeometry(0, 0, width(), height());
+}
+
+void TTitleBar::SetTitle(const QString &str, TBackIcon icon)
+{
+    const bool shown = icon == TBackIcon::Shown;
+    TitlePanel->setText(str);
+    TitleImage->setVisible(shown);
+    TitlePanel->setContentsMargins(shown ? TitleMarginWithIcon : TitleMargin, 0, 0, 0);
 }

@@ -31,6 +31,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 };
 
+// Whether the title bar shows its back icon (only the editor's view and edit
+// modes do).
+enum class TBackIcon { Hidden, Shown };
+
 // The title bar: the back icon and the title of the screen.
 class TTitleBar : public QWidget
 {
@@ -40,6 +44,9 @@ public:
     explicit TTitleBar(QWidget *parent = nullptr);
 
     void SetLang(const QString &lang);
+    // The title, and the back icon shown (title 50 pixels from the left) or
+    // hidden (16 pixels).
+    void SetTitle(const QString &str, TBackIcon icon);
 
     QToolButton *TitleImage;
     QLabel *TitlePanel;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppIcons.h"
 
-#include "profiles/ToolIconWidget.h"
+#include "ui/ToolIconWidget.h"
 
 #include <QColor>
 #include <QPainter>

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The one way tests start the main window: on a config.ini of its own in a
+// temporary folder, with a scripted platform, and (when a test needs one) a
+// container put into it as if it had been opened from a file there.
+
+#include "app/MainForm.h"
+#include "model/Records.h"
+#include "support/ScriptedPlatform.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class TWindowFixture
+{
+public:
+    // The password of the container file the fixture writes and loads.
+    static inline const QString VaultPassword = QStringLiteral("pass word");
+    // The date stamp a file written by the fixture carries.
+    static inline const QString VaultStamp = QStringLiteral("01.02.2024 10:00:00");
+
+    TWindowFixture() = default;
+    virtual ~TWindowFixture();
+    TWindowFixture(const TWindowFixture &) = delete;
+    TWindowFixture &operator=(const TWindowFixture &) = delete;
+
+    QTemporaryDir dir;
+    TScriptedPlatform platform;
+    std::unique_ptr<TMainForm> form;
+
+    QString Path(const QString &name) const { return dir.filePath(name); }
+    QString ConfigPath() const { return Path(QStringLiteral("config.ini")); }
+    QString VaultPath() const { return Path(QStringLiteral("Vault.kvf")); }
+    // Writes config.ini with text; an empty text leaves the file as it is.
+    void WriteConfig(const QString &text) const;
+    QString ReadConfig() const;
+
+    // A new window on ConfigPath(), not shown. After a window started before
+    // (closed or not) the platform starts anew; an open one is closed first,
+    // with its closing save.
+    TMainForm &Start(const QString &config = QString());
+    // Shown and painted; the pages left for later have been built.
+    TMainForm &StartShown(const QString &config = QString());
+    // Shown and active, so that clicks and the focus work as on a desktop.
+    TMainForm &StartActive(const QString &config = QString());
+    // Closes the window as the user does, with its closing save.
+    void Close();
+
+    // Puts cont into the window as the open container of VaultPath() under
+    // VaultPassword (the strong format with the cheapest key derivation),
+    // builds both group trees from it and makes the container's commands
+    // available. The file itself is not written (see WriteVault).
+    void LoadCont(const TCont &cont);
+    // Writes cont to VaultPath() as the core writes it; returns the container
+    // as written (a container without a date stamp takes VaultStamp).
+    TCont WriteVault(const TCont &cont) const;
+    // The container in VaultPath(); a file that does not open fails the test.
+    TCont ReadVault() const;
+
+    template <typename T> T *Find(const QString &name) const { return form->findChild<T *>(name); }
+    // The title bar and the page shown.
+    QString Title() const;
+    bool BackIconShown() const;
+    int TitleMargin() const;
+    QString Page() const;
+    // The index of the page shown on the settings screen.
+    int SettingPage() const;
+
+    // A menu command or a control by name, only when a user could reach it:
+    // a menu item shown and enabled, a widget visible and enabled.
+    void Activate(const QString &name);
+    // Types text into the line edit of that name one key event a character,
+    // also for letters QTest::keyClicks cannot send.
+    void TypeInto(const QString &name, const QString &text);
+
+private:
+    bool m_started = false;
+};
+
+// Types text into widget one key event a character.
+void TypeText(QWidget *widget, const QString &text);
