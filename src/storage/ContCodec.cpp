@@ -82,15 +82,14 @@ public:
         }
     }
 
-    // The stamp ends at the first record separator, and its section at the
-    // next section separator; a field separator is plain text there and is
-    // kept, so a stamp reads back as it was read.
+    // The stamp, less the units that end it or its section: it ends at the
+    // first record separator, so a field separator is plain text there and is
+    // kept, and the stamp reads back as it was read.
     void Stamp(const QString &stamp)
     {
         for (const QChar c : stamp) {
-            const char16_t unit = c.unicode();
-            if (unit != RecordUnit && unit != SectionUnit)
-                *m_at++ = unit;
+            if (c.unicode() != RecordUnit && c.unicode() != SectionUnit)
+                *m_at++ = c.unicode();
         }
     }
 
