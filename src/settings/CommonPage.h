@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -52,6 +53,7 @@ public:
     QStringList NewProfileCaptions() const;
     bool CloseWhenIdle() const;        // Set4
     int IdleMinutes() const;           // Set4Edit1, 1..999, 5 for a damaged text
+    bool LockWhenIdle() const;         // Set4Action: lock the container instead of closing
     bool TreeAlwaysExpanded() const;   // Set5
     bool AlwaysShowNote() const;       // Set6
     int PasswordLength() const;        // Set7Edit1, 6..32, 8 for a damaged text
@@ -100,6 +102,9 @@ private:
     QLineEdit *Set4Edit1 = nullptr;
     QToolButton *Image11 = nullptr;
     QToolButton *Image31 = nullptr;
+    // What the idle time does: close the program (0) or lock the container (1).
+    QLabel *StaticText13 = nullptr;
+    QComboBox *Set4Action = nullptr;
     QCheckBox *Set5 = nullptr;
     QCheckBox *Set6 = nullptr;
     QLineEdit *Set7Edit1 = nullptr;
