@@ -102,15 +102,15 @@ void TMainForm::FormCreate()
     // The activity watch: one timer for the moment the idle limit passes;
     // device movement from the desktop where it tells (X11), else a light
     // pointer sample; key presses and pointer movement over our own windows.
-    m_watch = new TActivityWatch(
-        TActivityWatch::TSources{[this] { return m_platform.PointerPos(); }, [this] { return m_options.Set4; },
-                                 [this] { return MinutesFromText(m_options.Set4Edit1); }, m_platform.PointerSense(),
-                                 [this] { return m_platform.MonotonicMs(); }},
-        this);
+    m_watch = new TActivityWatch(TActivityWatch::TSources{[this] { return m_platform.PointerPos(); },
+                                                          m_platform.PointerSense(),
+                                                          [this] { return m_platform.MonotonicMs(); }},
+                                 this);
     connect(m_watch, &TActivityWatch::quitRequested, this, &TMainForm::IdleTimeOver);
     if (TScreenLockSense *screenLock = m_platform.ScreenLockSense())
         connect(screenLock, &TScreenLockSense::locked, this, &TMainForm::ScreenLocked);
     m_watch->WatchInput(qApp);
+    m_watch->SetLimit(m_options.Set4, MinutesFromText(m_options.Set4Edit1));
     m_watch->Start();
 
     setMinimumSize(MinWidth, MinHeight);
@@ -284,7 +284,9 @@ void TMainForm::LoadSetting()
     const TSettings settings = m_config.Load(GetWindowsLang());
     m_lang = settings.Language;
     OptionsChanged(settings);
-    Page<TSettingPage>(SettingPage)->Common()->LoadFrom(settings);
+    // The options page shows them once it is built.
+    if (auto *setting = m_pages->Built<TSettingPage>(SettingPage))
+        setting->Common()->LoadFrom(settings);
     ApplySetting();
 }
 
@@ -311,7 +313,7 @@ void TMainForm::OptionsChanged(const TSettings &options)
     m_options.Language = m_lang;
     m_session->SetBackupCopies(BackupCopiesFromText(m_options.Set8Edit1));
     if (m_watch)
-        m_watch->OptionsChanged();
+        m_watch->SetLimit(m_options.Set4, MinutesFromText(m_options.Set4Edit1));
 }
 
 void TMainForm::SetStayOnTop(bool on)
