@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,7 @@ private slots:
     void languageTexts_data();
     void languageTexts();
     void loadAndCurrent();
+    void idleActionBesideItsLabel();
     void enabledStatesAfterLoad_data();
     void enabledStatesAfterLoad();
     void checkBoxClicks();
@@ -115,6 +117,7 @@ void TestCommonPage::layout_data()
     QTest::newRow("Set8Up") << "Set8Up" << QRect(422, 249, 16, 16);
     QTest::newRow("Set8Down") << "Set8Down" << QRect(444, 249, 16, 16);
     QTest::newRow("StaticText12") << "StaticText12" << QRect(476, 252, 0, 0);
+    QTest::newRow("StaticText13") << "StaticText13" << QRect(316, 184, 0, 0);
 }
 
 void TestCommonPage::layout()
@@ -161,9 +164,9 @@ void TestCommonPage::languageTexts()
     {
         const char *control;
         const char *label;
-    } buddies[] = {{"Set1", "StaticText1"}, {"Set2", "StaticText2"}, {"Set3", "StaticText3"},
-                   {"Set3Edit1", "StaticText3"}, {"Set4", "StaticText4"}, {"Set5", "StaticText6"},
-                   {"Set6", "StaticText7"}, {"Set7Check1", "StaticText10"}};
+    } buddies[] = {{"Set1", "StaticText1"},      {"Set2", "StaticText2"},       {"Set3", "StaticText3"},
+                   {"Set3Edit1", "StaticText3"}, {"Set4", "StaticText4"},       {"Set5", "StaticText6"},
+                   {"Set6", "StaticText7"},      {"Set7Check1", "StaticText10"}};
     for (const auto &buddy : buddies)
         QCOMPARE(Child<QWidget>(buddy.control)->accessibleName(), Child<QLabel>(buddy.label)->text());
     QVERIFY(Edit("Set4Edit1")->accessibleName().startsWith(getCap(lang, 37)));
@@ -188,6 +191,7 @@ void TestCommonPage::loadAndCurrent()
     s.Set3Edit1 = QStringLiteral("User;PIN");
     s.Set4 = false;
     s.Set4Edit1 = QStringLiteral("17");
+    s.Set4Lock = true;
     s.Set5 = false;
     s.Set6 = false;
     s.Set7Edit1 = QStringLiteral("24");
@@ -208,6 +212,24 @@ void TestCommonPage::loadAndCurrent()
     const TConfig config(dir.filePath(QStringLiteral("config.ini")));
     config.SaveOptions(m_page->Current());
     QCOMPARE(config.Load(QStringLiteral("en")), expected);
+}
+
+void TestCommonPage::idleActionBesideItsLabel()
+{
+    // The box follows its label in both languages, after the minutes' label
+    // and inside the page.
+    const QWidget *minutes = Child<QLabel>("StaticText5");
+    const QWidget *label = Child<QLabel>("StaticText13");
+    const auto *box = Child<QComboBox>("Set4Action");
+    for (const char *lang : {"ru", "en"}) {
+        m_page->SetLang(QLatin1StringView(lang));
+        QVERIFY2(minutes->geometry().right() < label->x(), lang);
+        QVERIFY2(label->geometry().right() < box->x(), lang);
+        QVERIFY2(box->geometry().right() < m_page->minimumWidth(), lang);
+        QCOMPARE(box->y(), 179);
+        QCOMPARE(box->count(), 2);
+    }
+    QCOMPARE(box->itemText(1), QStringLiteral("lock the container"));
 }
 
 void TestCommonPage::enabledStatesAfterLoad_data()
@@ -233,6 +255,7 @@ void TestCommonPage::enabledStatesAfterLoad()
         m_page->LoadFrom(s);
         QCOMPARE(Edit("Set3Edit1")->isEnabled(), set3);
         QCOMPARE(Edit("Set4Edit1")->isEnabled(), set4);
+        QCOMPARE(Child<QComboBox>("Set4Action")->isEnabled(), set4);
         for (const char *icon : {"Image11", "Image31", "Image37", "Image38"})
             QVERIFY2(Child<QToolButton>(icon)->isEnabled(), icon);
         QVERIFY(Edit("Set7Edit1")->isEnabled());
@@ -284,18 +307,42 @@ void TestCommonPage::spinnerClicks_data()
     QTest::addColumn<int>("clicks");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("minutes up") << "Image11" << "Set4Edit1" << "5" << 2 << "7";
-    QTest::newRow("minutes up from 999") << "Image11" << "Set4Edit1" << "999" << 1 << "1";
-    QTest::newRow("minutes down") << "Image31" << "Set4Edit1" << "5" << 1 << "4";
-    QTest::newRow("minutes down from 1") << "Image31" << "Set4Edit1" << "1" << 1 << "999";
-    QTest::newRow("length up") << "Image37" << "Set7Edit1" << "8" << 3 << "11";
-    QTest::newRow("length up from 32") << "Image37" << "Set7Edit1" << "32" << 1 << "6";
-    QTest::newRow("length down") << "Image38" << "Set7Edit1" << "8" << 1 << "7";
-    QTest::newRow("length down from 6") << "Image38" << "Set7Edit1" << "6" << 1 << "32";
-    QTest::newRow("copies up") << "Set8Up" << "Set8Edit1" << "1" << 2 << "3";
-    QTest::newRow("copies up from 99") << "Set8Up" << "Set8Edit1" << "99" << 1 << "0";
-    QTest::newRow("copies down to none") << "Set8Down" << "Set8Edit1" << "1" << 1 << "0";
-    QTest::newRow("copies down from none") << "Set8Down" << "Set8Edit1" << "0" << 1 << "99";
+    QTest::newRow("minutes up") << "Image11"
+                                << "Set4Edit1"
+                                << "5" << 2 << "7";
+    QTest::newRow("minutes up from 999") << "Image11"
+                                         << "Set4Edit1"
+                                         << "999" << 1 << "1";
+    QTest::newRow("minutes down") << "Image31"
+                                  << "Set4Edit1"
+                                  << "5" << 1 << "4";
+    QTest::newRow("minutes down from 1") << "Image31"
+                                         << "Set4Edit1"
+                                         << "1" << 1 << "999";
+    QTest::newRow("length up") << "Image37"
+                               << "Set7Edit1"
+                               << "8" << 3 << "11";
+    QTest::newRow("length up from 32") << "Image37"
+                                       << "Set7Edit1"
+                                       << "32" << 1 << "6";
+    QTest::newRow("length down") << "Image38"
+                                 << "Set7Edit1"
+                                 << "8" << 1 << "7";
+    QTest::newRow("length down from 6") << "Image38"
+                                        << "Set7Edit1"
+                                        << "6" << 1 << "32";
+    QTest::newRow("copies up") << "Set8Up"
+                               << "Set8Edit1"
+                               << "1" << 2 << "3";
+    QTest::newRow("copies up from 99") << "Set8Up"
+                                       << "Set8Edit1"
+                                       << "99" << 1 << "0";
+    QTest::newRow("copies down to none") << "Set8Down"
+                                         << "Set8Edit1"
+                                         << "1" << 1 << "0";
+    QTest::newRow("copies down from none") << "Set8Down"
+                                           << "Set8Edit1"
+                                           << "0" << 1 << "99";
 }
 
 void TestCommonPage::spinnerClicks()
@@ -347,8 +394,13 @@ void TestCommonPage::focusLeaveNormalises_data()
     QTest::newRow("Set3Edit1, click") << "Set3Edit1" << messy << "click" << clean;
     QTest::newRow("Set4Edit1") << "Set4Edit1" << messy << "click" << clean;
     QTest::newRow("Set7Edit1") << "Set7Edit1" << messy << "tab" << clean;
-    QTest::newRow("empty stays empty") << "Set3Edit1" << "" << "tab" << "";
-    QTest::newRow("blanks only") << "Set3Edit1" << "   " << "tab" << PrepareGroupTemplate(QStringLiteral("   "));
+    QTest::newRow("empty stays empty") << "Set3Edit1"
+                                       << ""
+                                       << "tab"
+                                       << "";
+    QTest::newRow("blanks only") << "Set3Edit1"
+                                 << "   "
+                                 << "tab" << PrepareGroupTemplate(QStringLiteral("   "));
 }
 
 void TestCommonPage::focusLeaveNormalises()
@@ -402,11 +454,17 @@ namespace {
 QMap<QString, QString> Fields(const TSettings &s)
 {
     const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
-    return {{QStringLiteral("Set1"), flag(s.Set1)},         {QStringLiteral("Set2"), flag(s.Set2)},
-            {QStringLiteral("Set3"), flag(s.Set3)},         {QStringLiteral("Set3Edit1"), s.Set3Edit1},
-            {QStringLiteral("Set4"), flag(s.Set4)},         {QStringLiteral("Set4Edit1"), s.Set4Edit1},
-            {QStringLiteral("Set5"), flag(s.Set5)},         {QStringLiteral("Set6"), flag(s.Set6)},
-            {QStringLiteral("Set7Edit1"), s.Set7Edit1},     {QStringLiteral("Set7Check1"), flag(s.Set7Check1)},
+    return {{QStringLiteral("Set1"), flag(s.Set1)},
+            {QStringLiteral("Set2"), flag(s.Set2)},
+            {QStringLiteral("Set3"), flag(s.Set3)},
+            {QStringLiteral("Set3Edit1"), s.Set3Edit1},
+            {QStringLiteral("Set4"), flag(s.Set4)},
+            {QStringLiteral("Set4Edit1"), s.Set4Edit1},
+            {QStringLiteral("Set4Lock"), flag(s.Set4Lock)},
+            {QStringLiteral("Set5"), flag(s.Set5)},
+            {QStringLiteral("Set6"), flag(s.Set6)},
+            {QStringLiteral("Set7Edit1"), s.Set7Edit1},
+            {QStringLiteral("Set7Check1"), flag(s.Set7Check1)},
             {QStringLiteral("Set8Edit1"), s.Set8Edit1}};
 }
 
@@ -418,16 +476,39 @@ void TestCommonPage::optionsToldAsTheyChange_data()
     QTest::addColumn<QString>("field");   // the option that changes
     QTest::addColumn<QString>("value");   // its value afterwards
 
-    QTest::newRow("Set1") << "Set1" << "Set1" << "true";
-    QTest::newRow("Set2") << "Set2" << "Set2" << "false";
-    QTest::newRow("Set3") << "Set3" << "Set3" << "false";
-    QTest::newRow("Set4") << "Set4" << "Set4" << "false";
-    QTest::newRow("minutes up") << "Image11" << "Set4Edit1" << "6";
-    QTest::newRow("Set5") << "Set5" << "Set5" << "false";
-    QTest::newRow("Set6") << "Set6" << "Set6" << "false";
-    QTest::newRow("length down") << "Image38" << "Set7Edit1" << "7";
-    QTest::newRow("Set7Check1") << "Set7Check1" << "Set7Check1" << "true";
-    QTest::newRow("copies up") << "Set8Up" << "Set8Edit1" << "2";
+    QTest::newRow("Set1") << "Set1"
+                          << "Set1"
+                          << "true";
+    QTest::newRow("Set2") << "Set2"
+                          << "Set2"
+                          << "false";
+    QTest::newRow("Set3") << "Set3"
+                          << "Set3"
+                          << "false";
+    QTest::newRow("Set4") << "Set4"
+                          << "Set4"
+                          << "false";
+    QTest::newRow("minutes up") << "Image11"
+                                << "Set4Edit1"
+                                << "6";
+    QTest::newRow("lock chosen") << "Set4Action"
+                                 << "Set4Lock"
+                                 << "true";
+    QTest::newRow("Set5") << "Set5"
+                          << "Set5"
+                          << "false";
+    QTest::newRow("Set6") << "Set6"
+                          << "Set6"
+                          << "false";
+    QTest::newRow("length down") << "Image38"
+                                 << "Set7Edit1"
+                                 << "7";
+    QTest::newRow("Set7Check1") << "Set7Check1"
+                                << "Set7Check1"
+                                << "true";
+    QTest::newRow("copies up") << "Set8Up"
+                               << "Set8Edit1"
+                               << "2";
 }
 
 void TestCommonPage::optionsToldAsTheyChange()
@@ -449,6 +530,8 @@ void TestCommonPage::optionsToldAsTheyChange()
     QVERIFY(widget);
     if (auto *check = qobject_cast<QCheckBox *>(widget))
         QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+    else if (auto *box = qobject_cast<QComboBox *>(widget))
+        QTest::keyClick(box, Qt::Key_Down); // the next choice, as the keyboard picks it
     else
         QTest::mouseClick(widget, Qt::LeftButton);
     QCOMPARE(told.count(), 2);

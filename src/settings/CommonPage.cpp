@@ -89,10 +89,10 @@ TCommonPage::TCommonPage(QWidget *parent) : QWidget(parent)
     Image31 = AddSpinner("Image31", 128, 181, false);
     StaticText[4] = AddLabel("StaticText5", 160, 184);
     // On the right of the minutes; the box follows its label (SetLang).
-    StaticText13 = AddLabel("StaticText13", 340, 184);
+    StaticText13 = AddLabel("StaticText13", 316, 184);
     Set4Action = new QComboBox(this);
     Set4Action->setObjectName(QStringLiteral("Set4Action"));
-    Set4Action->setGeometry(440, 179, 190, 24);
+    Set4Action->setGeometry(420, 179, 170, 24);
     Set4Action->addItems({QString(), QString()});
 
     Set5 = AddCheck("Set5", 24, 219, true);
