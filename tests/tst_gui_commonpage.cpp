@@ -164,9 +164,9 @@ void TestCommonPage::languageTexts()
     {
         const char *control;
         const char *label;
-    } buddies[] = {{"Set1", "StaticText1"},      {"Set2", "StaticText2"},       {"Set3", "StaticText3"},
-                   {"Set3Edit1", "StaticText3"}, {"Set4", "StaticText4"},       {"Set5", "StaticText6"},
-                   {"Set6", "StaticText7"},      {"Set7Check1", "StaticText10"}};
+    } buddies[] = {{"Set1", "StaticText1"}, {"Set2", "StaticText2"}, {"Set3", "StaticText3"},
+                   {"Set3Edit1", "StaticText3"}, {"Set4", "StaticText4"}, {"Set5", "StaticText6"},
+                   {"Set6", "StaticText7"}, {"Set7Check1", "StaticText10"}};
     for (const auto &buddy : buddies)
         QCOMPARE(Child<QWidget>(buddy.control)->accessibleName(), Child<QLabel>(buddy.label)->text());
     QVERIFY(Edit("Set4Edit1")->accessibleName().startsWith(getCap(lang, 37)));
@@ -307,42 +307,18 @@ void TestCommonPage::spinnerClicks_data()
     QTest::addColumn<int>("clicks");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("minutes up") << "Image11"
-                                << "Set4Edit1"
-                                << "5" << 2 << "7";
-    QTest::newRow("minutes up from 999") << "Image11"
-                                         << "Set4Edit1"
-                                         << "999" << 1 << "1";
-    QTest::newRow("minutes down") << "Image31"
-                                  << "Set4Edit1"
-                                  << "5" << 1 << "4";
-    QTest::newRow("minutes down from 1") << "Image31"
-                                         << "Set4Edit1"
-                                         << "1" << 1 << "999";
-    QTest::newRow("length up") << "Image37"
-                               << "Set7Edit1"
-                               << "8" << 3 << "11";
-    QTest::newRow("length up from 32") << "Image37"
-                                       << "Set7Edit1"
-                                       << "32" << 1 << "6";
-    QTest::newRow("length down") << "Image38"
-                                 << "Set7Edit1"
-                                 << "8" << 1 << "7";
-    QTest::newRow("length down from 6") << "Image38"
-                                        << "Set7Edit1"
-                                        << "6" << 1 << "32";
-    QTest::newRow("copies up") << "Set8Up"
-                               << "Set8Edit1"
-                               << "1" << 2 << "3";
-    QTest::newRow("copies up from 99") << "Set8Up"
-                                       << "Set8Edit1"
-                                       << "99" << 1 << "0";
-    QTest::newRow("copies down to none") << "Set8Down"
-                                         << "Set8Edit1"
-                                         << "1" << 1 << "0";
-    QTest::newRow("copies down from none") << "Set8Down"
-                                           << "Set8Edit1"
-                                           << "0" << 1 << "99";
+    QTest::newRow("minutes up") << "Image11" << "Set4Edit1" << "5" << 2 << "7";
+    QTest::newRow("minutes up from 999") << "Image11" << "Set4Edit1" << "999" << 1 << "1";
+    QTest::newRow("minutes down") << "Image31" << "Set4Edit1" << "5" << 1 << "4";
+    QTest::newRow("minutes down from 1") << "Image31" << "Set4Edit1" << "1" << 1 << "999";
+    QTest::newRow("length up") << "Image37" << "Set7Edit1" << "8" << 3 << "11";
+    QTest::newRow("length up from 32") << "Image37" << "Set7Edit1" << "32" << 1 << "6";
+    QTest::newRow("length down") << "Image38" << "Set7Edit1" << "8" << 1 << "7";
+    QTest::newRow("length down from 6") << "Image38" << "Set7Edit1" << "6" << 1 << "32";
+    QTest::newRow("copies up") << "Set8Up" << "Set8Edit1" << "1" << 2 << "3";
+    QTest::newRow("copies up from 99") << "Set8Up" << "Set8Edit1" << "99" << 1 << "0";
+    QTest::newRow("copies down to none") << "Set8Down" << "Set8Edit1" << "1" << 1 << "0";
+    QTest::newRow("copies down from none") << "Set8Down" << "Set8Edit1" << "0" << 1 << "99";
 }
 
 void TestCommonPage::spinnerClicks()
@@ -394,13 +370,8 @@ void TestCommonPage::focusLeaveNormalises_data()
     QTest::newRow("Set3Edit1, click") << "Set3Edit1" << messy << "click" << clean;
     QTest::newRow("Set4Edit1") << "Set4Edit1" << messy << "click" << clean;
     QTest::newRow("Set7Edit1") << "Set7Edit1" << messy << "tab" << clean;
-    QTest::newRow("empty stays empty") << "Set3Edit1"
-                                       << ""
-                                       << "tab"
-                                       << "";
-    QTest::newRow("blanks only") << "Set3Edit1"
-                                 << "   "
-                                 << "tab" << PrepareGroupTemplate(QStringLiteral("   "));
+    QTest::newRow("empty stays empty") << "Set3Edit1" << "" << "tab" << "";
+    QTest::newRow("blanks only") << "Set3Edit1" << "   " << "tab" << PrepareGroupTemplate(QStringLiteral("   "));
 }
 
 void TestCommonPage::focusLeaveNormalises()
@@ -454,17 +425,12 @@ namespace {
 QMap<QString, QString> Fields(const TSettings &s)
 {
     const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
-    return {{QStringLiteral("Set1"), flag(s.Set1)},
-            {QStringLiteral("Set2"), flag(s.Set2)},
-            {QStringLiteral("Set3"), flag(s.Set3)},
-            {QStringLiteral("Set3Edit1"), s.Set3Edit1},
-            {QStringLiteral("Set4"), flag(s.Set4)},
-            {QStringLiteral("Set4Edit1"), s.Set4Edit1},
+    return {{QStringLiteral("Set1"), flag(s.Set1)},         {QStringLiteral("Set2"), flag(s.Set2)},
+            {QStringLiteral("Set3"), flag(s.Set3)},         {QStringLiteral("Set3Edit1"), s.Set3Edit1},
+            {QStringLiteral("Set4"), flag(s.Set4)},         {QStringLiteral("Set4Edit1"), s.Set4Edit1},
             {QStringLiteral("Set4Lock"), flag(s.Set4Lock)},
-            {QStringLiteral("Set5"), flag(s.Set5)},
-            {QStringLiteral("Set6"), flag(s.Set6)},
-            {QStringLiteral("Set7Edit1"), s.Set7Edit1},
-            {QStringLiteral("Set7Check1"), flag(s.Set7Check1)},
+            {QStringLiteral("Set5"), flag(s.Set5)},         {QStringLiteral("Set6"), flag(s.Set6)},
+            {QStringLiteral("Set7Edit1"), s.Set7Edit1},     {QStringLiteral("Set7Check1"), flag(s.Set7Check1)},
             {QStringLiteral("Set8Edit1"), s.Set8Edit1}};
 }
 
@@ -476,39 +442,17 @@ void TestCommonPage::optionsToldAsTheyChange_data()
     QTest::addColumn<QString>("field");   // the option that changes
     QTest::addColumn<QString>("value");   // its value afterwards
 
-    QTest::newRow("Set1") << "Set1"
-                          << "Set1"
-                          << "true";
-    QTest::newRow("Set2") << "Set2"
-                          << "Set2"
-                          << "false";
-    QTest::newRow("Set3") << "Set3"
-                          << "Set3"
-                          << "false";
-    QTest::newRow("Set4") << "Set4"
-                          << "Set4"
-                          << "false";
-    QTest::newRow("minutes up") << "Image11"
-                                << "Set4Edit1"
-                                << "6";
-    QTest::newRow("lock chosen") << "Set4Action"
-                                 << "Set4Lock"
-                                 << "true";
-    QTest::newRow("Set5") << "Set5"
-                          << "Set5"
-                          << "false";
-    QTest::newRow("Set6") << "Set6"
-                          << "Set6"
-                          << "false";
-    QTest::newRow("length down") << "Image38"
-                                 << "Set7Edit1"
-                                 << "7";
-    QTest::newRow("Set7Check1") << "Set7Check1"
-                                << "Set7Check1"
-                                << "true";
-    QTest::newRow("copies up") << "Set8Up"
-                               << "Set8Edit1"
-                               << "2";
+    QTest::newRow("Set1") << "Set1" << "Set1" << "true";
+    QTest::newRow("Set2") << "Set2" << "Set2" << "false";
+    QTest::newRow("Set3") << "Set3" << "Set3" << "false";
+    QTest::newRow("Set4") << "Set4" << "Set4" << "false";
+    QTest::newRow("minutes up") << "Image11" << "Set4Edit1" << "6";
+    QTest::newRow("lock chosen") << "Set4Action" << "Set4Lock" << "true";
+    QTest::newRow("Set5") << "Set5" << "Set5" << "false";
+    QTest::newRow("Set6") << "Set6" << "Set6" << "false";
+    QTest::newRow("length down") << "Image38" << "Set7Edit1" << "7";
+    QTest::newRow("Set7Check1") << "Set7Check1" << "Set7Check1" << "true";
+    QTest::newRow("copies up") << "Set8Up" << "Set8Edit1" << "2";
 }
 
 void TestCommonPage::optionsToldAsTheyChange()
