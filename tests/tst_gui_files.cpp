@@ -877,7 +877,9 @@ void TestGuiFiles::newFileQuestion()
     f.Close();
     QCOMPARE(ReadBytes(path), bytes);
     QCOMPARE(f.ReadConfig(), configBefore);
-    QCOMPARE(FilesIn(f.dir.path()), (QStringList{QStringLiteral("Vault.kvf"), QStringLiteral("config.ini")}));
+    // The lock file of the container stays beside it: it is never deleted.
+    QCOMPARE(FilesIn(f.dir.path()), (QStringList{QStringLiteral("Vault.kvf"), QStringLiteral("Vault.kvf.lock"),
+                                                 QStringLiteral("config.ini")}));
 }
 
 void TestGuiFiles::samples_data()

@@ -139,24 +139,24 @@ void TMainForm::FormCreate()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    // A closing save that fails keeps the window and the container in memory,
-    // so the user can save elsewhere or mend the folder.
+    // A closing save that fails, or that the user cancels, keeps the window
+    // and the container in memory, so the user can save elsewhere or mend the
+    // folder.
     bool saved = false;
-    Guarded([this, &saved] {
-        FormClose();
-        saved = true;
-    });
+    Guarded([this, &saved] { saved = FormClose(); });
     if (!saved) {
         event->ignore();
         return;
     }
+    // The file is free for other programs once the window is gone.
+    m_session->CloseFile();
     ClearOwnClipboard();
     QMainWindow::closeEvent(event);
 }
 
-void TMainForm::FormClose()
+bool TMainForm::FormClose()
 {
-    m_context.SavePassFile();
+    return m_context.SavePassFile(TSaveMoment::Closing);
 }
 
 void TMainForm::IdleTimeOver()

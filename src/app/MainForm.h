@@ -62,8 +62,9 @@ public:
     // The options as they stand on the options page, applied or not.
     const TSettings &Options() const { return m_options; }
 
-    // Lifecycle.
-    void FormClose();
+    // Lifecycle. FormClose is the closing save; false when the user cancelled
+    // it (the file changed on disk), and the window stays open.
+    bool FormClose();
     // Builds every page still waiting for its first use. The program does it
     // once the window has been painted the first time, so the start screen
     // shows without waiting for them and no page waits later.

@@ -273,6 +273,12 @@ constexpr TTextRow Rows[] = {
     {TText::FileReload, u"Загрузить заново", u"Reload"},
     {TText::FileSaveOver, u"Записать поверх", u"Save over it"},
     {TText::FileCancel, u"Отмена", u"Cancel"},
+    {TText::FileGoneFromDisk,
+     u"Файл %1 удалён или перемещён другой программой после того, как его открыли здесь.\n"
+     u"Записать контейнер снова под этим именем или отменить сохранение?",
+     u"The file %1 was deleted or moved by another program after it was opened here.\n"
+     u"Save the container under this name again, or cancel the save?"},
+    {TText::FileSaveAgain, u"Записать снова", u"Save again"},
     {TText::FileChangedNotSaved, u"Файл %1 изменён другой программой, пока работала команда; ничего не записано.",
      u"The file %1 was changed by another program while the command ran; nothing was written."},
     {TText::BackupCopies, u"Резервных копий файла контейнера:", u"Backup copies of the container file:"},

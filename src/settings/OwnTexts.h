@@ -137,6 +137,8 @@ enum class TText {
     FileReload,          // its answer: read the file again
     FileSaveOver,        // its answer: write over it
     FileCancel,          // its answer: do nothing
+    FileGoneFromDisk,    // question before a save, %1 the path: the file was deleted or moved
+    FileSaveAgain,       // its answer: write the file under its name again
     FileChangedNotSaved, // kestrova-cli refuses to write over a change; %1 the path
     BackupCopies,        // options page: the number of backup copies
     BackupCopiesNote,    // options page: after the number
