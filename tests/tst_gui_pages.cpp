@@ -334,9 +334,9 @@ void TestGuiPages::valueBoxNamedByCaption()
     QVERIFY(row);
     row->EditCap->setText(QStringLiteral("Login"));
     QCOMPARE(row->EditText->accessibleName(), QStringLiteral("Login"));
-    QCOMPARE(page.Row(8)->EditText->accessibleName(), QStringLiteral("Значение поля"));
+    QCOMPARE(page.Row(8)->EditText->accessibleName(), QStringLiteral("Field 8 value"));
     row->EditCap->clear();
-    QCOMPARE(row->EditText->accessibleName(), QStringLiteral("Значение поля"));
+    QCOMPARE(row->EditText->accessibleName(), QStringLiteral("Field 7 value"));
     QCOMPARE(page.EditText0->accessibleName(), QStringLiteral("Account name"));
     QCOMPARE(page.EditText100->accessibleName(), QStringLiteral("Notes"));
 }

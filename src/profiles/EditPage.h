@@ -89,6 +89,9 @@ public:
     void EditTextAction(int id);
     void ShowRowMenu(int row);
     void ClipboardTimerTimer();
+    // Puts value on the clipboard as a secret, to be taken off again
+    // ClipboardClearDelay ms later; an empty value only stops the timer.
+    void CopyToClipboard(const QString &value);
     // Takes the value the page copied off the clipboard if it is still there:
     // when the timer runs out and when the program ends.
     void ClearOwnClipboard();
