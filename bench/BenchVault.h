@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -32,6 +33,96 @@ inline double MedianMs(int runs, const std::function<void()> &call)
     std::sort(times.begin(), times.end());
     const size_t mid = times.size() / 2;
     return times.size() % 2 == 1 ? times[mid] : (times[mid - 1] + times[mid]) / 2;
+}
+
+// Processor time of this thread in milliseconds. On a machine that other work
+// keeps busy, it shows the cost of a call without the time spent waiting.
+inline double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Wall and processor time of a call, in milliseconds.
+struct TTiming
+{
+    double Wall = 0;
+    double Cpu = 0;
+};
+
+// The medians of the wall and the processor time of `runs` calls after one
+// untimed call; `before`, if given, runs untimed before each call.
+inline TTiming MedianTiming(int runs, const std::function<void()> &call, const std::function<void()> &before = {})
+{
+    if (before)
+        before();
+    call();
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < runs; ++i) {
+        if (before)
+            before();
+        const double cpuStart = CpuMs();
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        const auto stop = std::chrono::steady_clock::now();
+        cpu.push_back(CpuMs() - cpuStart);
+        wall.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+    }
+    const auto median = [](std::vector<double> &times) {
+        std::sort(times.begin(), times.end());
+        const size_t mid = times.size() / 2;
+        return times.size() % 2 == 1 ? times[mid] : (times[mid - 1] + times[mid]) / 2;
+    };
+    return TTiming{median(wall), median(cpu)};
+}
+
+// Root; groups - 1 below it: a twentieth at the top level, a fifth below
+// those, the rest below those. Every group has a template.
+inline void AddScaleGroups(TCont &cont, int groups)
+{
+    const int top = std::max(groups / 20, 1);
+    const int second = std::max(groups / 5, 1);
+    int32_t id = 2;
+    for (int g = 0; id <= groups; ++g, ++id) {
+        const int32_t parent = g < top ? RootGroupId : g < top + second ? 2 + g % top : 2 + top + g % second;
+        cont.Group.append(
+            TGroup{id, parent, QStringLiteral("Группа %1").arg(id), QStringLiteral("Login;Password;URL;Note"), false});
+    }
+}
+
+// A vault as a user who keeps many profiles has it: `groups` groups three
+// levels deep (AddScaleGroups); profiles in every group, a few without a
+// group or in the root; names of a few common words and a number, so that
+// many share a prefix and some are equal; four fields (login, password,
+// address, a short note) and a note of two lines each.
+inline TCont ListVault(int profiles, int groups)
+{
+    TCont cont;
+    ClearCont(cont, QStringLiteral("All groups"));
+    AddScaleGroups(cont, groups);
+    const QStringList words{"Mail",  "mail", "Bank",  "Банк",  "Почта", "Server", "server", "Shop",
+                            "Wi-Fi", "VPN",  "Forum", "Форум", "Cloud", "Облако", "Router", "Printer"};
+    const QString captions[4] = {QStringLiteral("Login"), QStringLiteral("Password"), QStringLiteral("URL"),
+                                 QStringLiteral("Note")};
+    QRandomGenerator random(4242);
+    int32_t fieldId = 1;
+    for (int p = 1; p <= profiles; ++p) {
+        const int32_t groupId = p % 50 == 0 ? 0 : p % 49 == 0 ? 1 : 2 + int32_t(random.bounded(groups - 1));
+        const QString name = words[random.bounded(words.size())] + QStringLiteral(" %1").arg(random.bounded(1000));
+        cont.Account.append(TAccount{p, groupId, name, QStringLiteral("Заметка к профилю %1\r\nвторая строка").arg(p)});
+        const QString values[4] = {
+            QStringLiteral("user%1@example.org").arg(p),
+            QStringLiteral("k9#Vq2!x%1Lm").arg(p * 7919),
+            QStringLiteral("https://service%1.example.com/login").arg(p),
+            QStringLiteral("Ключ %1").arg(p),
+        };
+        for (int f = 0; f < 4; ++f)
+            cont.AccountData.append(TAccountData{fieldId++, p, captions[f], values[f]});
+    }
+    cont.AccountId = profiles;
+    cont.AccountDataId = fieldId - 1;
+    return cont;
 }
 
 // Root; 20 top-level groups; 120 groups below them; 59 below those. Profiles

@@ -1,68 +1,162 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Timing of the profile list refill and the group tree over a large vault:
-// 3000 profiles in 200 groups three levels deep.
+// Timing of the profile list and its find over vaults of 1,000, 10,000 and
+// 100,000 profiles with four fields each in 1,000 groups (ListVault), and of
+// the group tree of those groups.
 //
 //   bench_list [runs]
 //
-// Every figure is the median of `runs` timed calls (default 101) after one
-// untimed call. Only the data side is timed: the rows built and sorted, the
-// tree nodes built. Handing them to the widgets is timed by bench_list_window.
+// Every cell is the median of `runs` calls (default 11) after one untimed
+// call: the wall time, and in brackets the processor time of the same calls,
+// which on a machine that other work keeps busy shows the cost without the
+// waiting. Only the data side is timed; handing the rows to the widgets is
+// timed by bench_list_widgets.
+//
+// The index (TProfileIndex) is built once per change of the container; the
+// list of a group and each key typed into the find box are answered from it.
+// The last rows are the functions that build an index for one answer, as
+// kestrova-cli does.
 
 #include "BenchVault.h"
 #include "groups/GroupOps.h"
 #include "model/Records.h"
 #include "profiles/AccountList.h"
+#include "profiles/ProfileFind.h"
+#include "profiles/ProfileIndex.h"
+
+#include <QString>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace {
 
 volatile qsizetype Sink = 0; // keeps the timed results alive
 
-void Line(const char *what, double ms)
+const int Sizes[] = {1000, 10000, 100000};
+constexpr int Groups = 1000;
+
+struct TMeasure
 {
-    std::printf("  %-52s %8.3f ms  %5.1f %% of 1/60 s\n", what, ms, ms * 100.0 / FrameBudgetMs);
+    const char *What;
+    bool FrameGoal; // must stay within one frame at every size
+    std::function<TTiming(TCont &, std::optional<TProfileIndex> &, int)> Time;
+};
+
+// A find on the index, the index prepared before.
+TMeasure FindMeasure(const char *what, int32_t group, const char *query, TFindScope scope)
+{
+    const QString text = QString::fromUtf8(query);
+    return {what, true, [=](TCont &, std::optional<TProfileIndex> &index, int runs) {
+                index->Prepare(scope);
+                return MedianTiming(runs, [&] { Sink = Sink + index->Find(group, text, scope).size(); });
+            }};
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 101;
-    const TCont cont = LargeVault(3000);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+    const int32_t topGroup = 2;       // a top-level group: its own profiles and those of 24 below it
+    const int32_t leafGroup = Groups; // a group of the third level
+    const std::vector<TMeasure> measures = {
+        {"index built: rows of every profile, sorted", false,
+         [](TCont &cont, std::optional<TProfileIndex> &, int runs) {
+             return MedianTiming(runs, [&] { Sink = Sink + TProfileIndex(cont).Size(); });
+         }},
+        {"  folded names, paths and captions (first find)", false,
+         [](TCont &cont, std::optional<TProfileIndex> &, int runs) {
+             std::optional<TProfileIndex> fresh;
+             return MedianTiming(
+                 runs, [&] { fresh->Prepare(TFindScope::Names); }, [&] { fresh.emplace(cont); });
+         }},
+        {"  folded values and notes (first find with values)", false,
+         [](TCont &, std::optional<TProfileIndex> &index, int runs) {
+             index->Prepare(TFindScope::Names);
+             return MedianTiming(
+                 runs, [&] { index->Prepare(TFindScope::NamesAndValues); }, [&] { index->ForgetValues(); });
+         }},
+        {"root's rows", true,
+         [](TCont &, std::optional<TProfileIndex> &index, int runs) {
+             return MedianTiming(runs, [&] { Sink = Sink + index->Rows(RootGroupId).size(); });
+         }},
+        {"rows of a top-level group and below (1/50)", true,
+         [=](TCont &, std::optional<TProfileIndex> &index, int runs) {
+             return MedianTiming(runs, [&] { Sink = Sink + index->Rows(topGroup).size(); });
+         }},
+        {"rows of a group of the third level", true,
+         [=](TCont &, std::optional<TProfileIndex> &index, int runs) {
+             return MedianTiming(runs, [&] { Sink = Sink + index->Rows(leafGroup).size(); });
+         }},
+        FindMeasure("find \"банк\", names", RootGroupId, "банк", TFindScope::Names),
+        FindMeasure("find \"a\" (most rows), names", RootGroupId, "a", TFindScope::Names),
+        FindMeasure("find \"zzz\" (no row), names", RootGroupId, "zzz", TFindScope::Names),
+        FindMeasure("find \"zzz\" (no row), values and notes", RootGroupId, "zzz", TFindScope::NamesAndValues),
+        FindMeasure("find \"EXAMPLE\" (every row), values and notes", RootGroupId, "EXAMPLE",
+                    TFindScope::NamesAndValues),
+        FindMeasure("find \"1\" in a top-level group, values and notes", topGroup, "1", TFindScope::NamesAndValues),
+        {"typing \"Server 12\", names: slowest key", true,
+         [](TCont &, std::optional<TProfileIndex> &index, int runs) {
+             const QString typed = QStringLiteral("Server 12");
+             TTiming slowest;
+             for (qsizetype n = 1; n <= typed.size(); ++n) {
+                 const QString query = typed.left(n);
+                 const TTiming t = MedianTiming(
+                     runs, [&] { Sink = Sink + index->Find(RootGroupId, query, TFindScope::Names).size(); });
+                 slowest = TTiming{std::max(slowest.Wall, t.Wall), std::max(slowest.Cpu, t.Cpu)};
+             }
+             return slowest;
+         }},
+        {"BuildAccountRows(root), index included", false,
+         [](TCont &cont, std::optional<TProfileIndex> &, int runs) {
+             return MedianTiming(runs, [&] { Sink = Sink + BuildAccountRows(cont, RootGroupId).size(); });
+         }},
+        {"FindAccountRows(root, \"банк\", values), index included", false,
+         [](TCont &cont, std::optional<TProfileIndex> &, int runs) {
+             return MedianTiming(runs, [&] {
+                 Sink = Sink +
+                        FindAccountRows(cont, RootGroupId, QStringLiteral("банк"), TFindScope::NamesAndValues).size();
+             });
+         }},
+        {"BuildGroupTree (1,000 groups)", true,
+         [](TCont &cont, std::optional<TProfileIndex> &, int runs) {
+             return MedianTiming(runs, [&] { Sink = Sink + BuildGroupTree(cont).size(); });
+         }},
+    };
 
-    const QList<TAccountRow> rootRows = BuildAccountRows(cont, RootGroupId);
-    const qsizetype bigGroupRows = BuildAccountRows(cont, 2).size();
-    std::printf("Vault: %lld groups, %lld profiles; the root lists %lld rows, group 2 and below %lld\n",
-                static_cast<long long>(cont.Group.size()), static_cast<long long>(cont.Account.size()),
-                static_cast<long long>(rootRows.size()), static_cast<long long>(bigGroupRows));
-    std::printf("Median of %d runs; budget of one frame %.1f ms\n\n", runs, FrameBudgetMs);
+    std::vector<std::vector<TTiming>> results(measures.size());
+    for (const int size : Sizes) {
+        TCont cont = ListVault(size, Groups);
+        std::optional<TProfileIndex> index(std::in_place, cont);
+        for (size_t m = 0; m < measures.size(); ++m)
+            results[m].push_back(measures[m].Time(cont, index, runs));
+    }
 
-    const double root = MedianMs(runs, [&] { Sink = Sink + BuildAccountRows(cont, RootGroupId).size(); });
-    Line("BuildAccountRows(root): rows built and sorted", root);
-
-    // The sort alone, from the rows in array order (includes one copy of the list).
-    QList<TAccountRow> unsorted = rootRows;
-    std::sort(unsorted.begin(), unsorted.end(), [](const TAccountRow &a, const TAccountRow &b) { return a.Id < b.Id; });
-    const double copy = MedianMs(runs, [&] {
-        QList<TAccountRow> rows = unsorted;
-        rows.detach();
-        Sink = Sink + rows.size();
-    });
-    const double sort = MedianMs(runs, [&] {
-        QList<TAccountRow> rows = unsorted;
-        SortAccountRows(rows);
-        Sink = Sink + rows.size();
-    });
-    Line("  of it: SortAccountRows of the root's rows", sort - copy);
-
-    Line("BuildAccountRows(group 2 and below)",
-         MedianMs(runs, [&] { Sink = Sink + BuildAccountRows(cont, 2).size(); }));
-    Line("BuildGroupTree (200 groups)", MedianMs(runs, [&] { Sink = Sink + BuildGroupTree(cont).size(); }));
-
-    std::printf("\nRefill of the root list (data side): %.3f ms, %s the 1/60 s budget\n", root,
-                root < FrameBudgetMs ? "within" : "OVER");
-    return root < FrameBudgetMs ? 0 : 1;
+    std::printf("Profile list and find, %d groups, 4 fields and a note per profile\n", Groups);
+    std::printf("ms: median of %d runs, wall (processor); budget of one frame %.1f ms\n\n", runs, FrameBudgetMs);
+    std::printf("%-56s", "");
+    for (const int size : Sizes)
+        std::printf(" %19d", size);
+    std::printf("\n");
+    bool wallWithin = true, cpuWithin = true;
+    for (size_t m = 0; m < measures.size(); ++m) {
+        std::printf("%-56s", measures[m].What);
+        for (const TTiming &t : results[m]) {
+            char cell[32];
+            std::snprintf(cell, sizeof cell, "%.3f (%.3f)", t.Wall, t.Cpu);
+            std::printf(" %19s", cell);
+            if (measures[m].FrameGoal) {
+                wallWithin = wallWithin && t.Wall < FrameBudgetMs;
+                cpuWithin = cpuWithin && t.Cpu < FrameBudgetMs;
+            }
+        }
+        std::printf("\n");
+    }
+    std::printf("\nRows, finds and the tree at every size: %s one frame by wall time, %s by processor time\n",
+                wallWithin ? "within" : "OVER", cpuWithin ? "within" : "OVER");
+    return cpuWithin ? 0 : 1;
 }

@@ -52,26 +52,12 @@ namespace {
 
 volatile qsizetype Sink = 0; // keeps the timed results alive
 
-// Root; groups - 1 below it: a twentieth at the top level, a fifth below
-// those, the rest below those.
-void AddGroups(TCont &cont, int groups)
-{
-    const int top = std::max(groups / 20, 1);
-    const int second = std::max(groups / 5, 1);
-    int32_t id = 2;
-    for (int g = 0; id <= groups; ++g, ++id) {
-        const int32_t parent = g < top ? RootGroupId : g < top + second ? 2 + g % top : 2 + top + g % second;
-        cont.Group.append(
-            TGroup{id, parent, QStringLiteral("Группа %1").arg(id), QStringLiteral("Login;Password;URL;Note"), false});
-    }
-}
-
 TCont ScaleVault(int profiles, int groups)
 {
     TCont cont;
     ClearCont(cont, QStringLiteral("All groups"));
     cont.DateTime = QStringLiteral("01.06.2025 09:30:00");
-    AddGroups(cont, groups);
+    AddScaleGroups(cont, groups);
     const QString captions[4] = {QStringLiteral("Login"), QStringLiteral("Password"), QStringLiteral("URL"),
                                  QStringLiteral("Note")};
     int32_t fieldId = 1;
@@ -116,13 +102,6 @@ bool ResetPeak()
 {
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
     return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-}
-
-double CpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // The fastest processor time of `runs` calls after one untimed call.
@@ -237,7 +216,7 @@ void LookupRow(int groups, int runs)
 {
     TCont cont;
     ClearCont(cont, QStringLiteral("All groups"));
-    AddGroups(cont, groups - groups / 10);
+    AddScaleGroups(cont, groups - groups / 10);
     // A chain below the last group, a tenth of the groups deep.
     const int32_t chainTop = cont.Group.last().Id;
     for (int32_t id = chainTop + 1; id <= chainTop + groups / 10; ++id)

@@ -4,6 +4,7 @@
 // passwords on standard input.
 
 #include "support/CliRun.h"
+#include "support/NewPasswordCases.h"
 #include "model/Errors.h"
 #include "model/Records.h"
 #include "storage/ContCodec.h"
@@ -140,6 +141,8 @@ private slots:
 
     void newContainer_data();
     void newContainer();
+    void newPasswordRule_data();
+    void newPasswordRule();
     void newRefused_data();
     void newRefused();
     void passwd_data();
@@ -639,6 +642,43 @@ void TestCli::newContainer()
         QCOMPARE(run.Err, QByteArray());
     }
     QCOMPARE(RunCli({QStringLiteral("ls"), file}, "wrong\n", Env(locale)).Status, 3);
+}
+
+// The rule for a new password is the window's: the same cases as there.
+void TestCli::newPasswordRule_data()
+{
+    AddNewPasswordCases();
+}
+
+void TestCli::newPasswordRule()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, confirmation);
+    QFETCH(TNewPasswordCheck, check);
+
+    const QString file = m_work.filePath(QStringLiteral("rule-%1.kvf").arg(QString::fromUtf8(QTest::currentDataTag())));
+    const TRun run =
+        RunCli({QStringLiteral("new"), file}, (password + u'\n' + confirmation + u'\n').toUtf8(), Env());
+    switch (check) {
+    case TNewPasswordCheck::BothEmpty:
+        QCOMPARE(run.Err, QByteArray("Please enter both passwords.\n"));
+        break;
+    case TNewPasswordCheck::Differ:
+        QCOMPARE(run.Err, QByteArray("Passwords do not match.\n"));
+        break;
+    case TNewPasswordCheck::TooLong:
+        QCOMPARE(run.Err, QByteArray("The password is longer than 64 characters.\n"));
+        break;
+    case TNewPasswordCheck::Short: // nobody is asked here: taken as given
+    case TNewPasswordCheck::Ok:
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(run.Err, QByteArray());
+        TCont cont;
+        QVERIFY(LoadFile(cont, TSecret(password), file));
+        return;
+    }
+    QCOMPARE(run.Status, 1);
+    QVERIFY(!QFileInfo::exists(file));
 }
 
 void TestCli::newRefused_data()

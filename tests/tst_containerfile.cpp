@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/NewPasswordCases.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestFiles.h"
 
@@ -37,6 +38,16 @@ class TstContainerFile : public QObject
     QString Path(const QString &name) const { return m_dir.filePath(name); }
 
 private slots:
+    // The one rule for a new master password typed twice.
+    void newPasswordRule_data() { AddNewPasswordCases(); }
+    void newPasswordRule()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, confirmation);
+        QFETCH(TNewPasswordCheck, check);
+        QCOMPARE(CheckNewPassword(TSecret(password), TSecret(confirmation)), check);
+    }
+
     void saveStampsAndRoundTrips()
     {
         TCont cont;

@@ -15,8 +15,8 @@
 
 #include <memory>
 
-// The watch with a scripted clock and pointer, and the option read from plain
-// values, as the window reads them from the options page.
+// The watch with a scripted clock and pointer, told the option and the
+// minutes as the window tells it what the options page holds.
 class TWatchFixture : public QObject
 {
 protected:
@@ -28,13 +28,12 @@ protected:
     // The user moves the mouse: the pointer moves and the device reports it
     // (with the sampler, the sample after the movement sees it).
     void MovePointer(QPoint by);
-    // The options page changed the option or the minutes.
+    // The options page changed the option or the minutes: the window tells the watch.
     void SetOptions(bool enabled, const QString &minutesText);
 
     QPoint m_pointer{10, 20};
     int64_t m_clock = 1'000'000;
     std::unique_ptr<TScriptedSense> m_sense;
-    bool m_enabled = true;
     QString m_minutesText = QStringLiteral("1");
     std::unique_ptr<TActivityWatch> m_watch;
     std::unique_ptr<QSignalSpy> m_quit;
@@ -91,14 +90,13 @@ void TestActivityWatch::init()
 void TWatchFixture::Start(bool withSense)
 {
     m_pointer = QPoint(10, 20);
-    m_enabled = true;
     m_minutesText = QStringLiteral("1");
     if (withSense)
         m_sense = std::make_unique<TScriptedSense>(m_pointer);
-    m_watch = std::make_unique<TActivityWatch>(TActivityWatch::TSources{
-        [this] { return m_pointer; }, [this] { return m_enabled; }, [this] { return MinutesFromText(m_minutesText); },
-        m_sense.get(), [this] { return m_clock; }});
+    m_watch = std::make_unique<TActivityWatch>(
+        TActivityWatch::TSources{[this] { return m_pointer; }, m_sense.get(), [this] { return m_clock; }});
     m_quit = std::make_unique<QSignalSpy>(m_watch.get(), &TActivityWatch::quitRequested);
+    m_watch->SetLimit(true, MinutesFromText(m_minutesText));
     // The watch takes the pointer where it is when it starts: not a movement.
     m_watch->Start();
     QCOMPARE(m_watch->LastPointer(), m_pointer);
@@ -128,9 +126,8 @@ void TWatchFixture::MovePointer(QPoint by)
 
 void TWatchFixture::SetOptions(bool enabled, const QString &minutesText)
 {
-    m_enabled = enabled;
     m_minutesText = minutesText;
-    m_watch->OptionsChanged();
+    m_watch->SetLimit(enabled, MinutesFromText(minutesText));
 }
 
 void TestActivityWatch::endsAtTheLimit_data()
@@ -187,25 +184,24 @@ void TestActivityWatch::activityRestartsTheTime()
 
 void TestActivityWatch::uncheckingStopsTheWatch_data()
 {
-    QTest::addColumn<bool>("reported"); // the window reports the change at once
-    QTest::newRow("reported") << true;
-    // A change nobody reported acts when the timer fires.
-    QTest::newRow("read when the timer fires") << false;
+    QTest::addColumn<QString>("minutesWhileOff"); // told together with the option off
+    QTest::addColumn<int>("secondsToQuit");       // once the option is on again
+    QTest::newRow("same minutes") << "1" << 60;
+    // Minutes changed while the option is off hold once it is on again.
+    QTest::newRow("minutes changed while off") << "2" << 120;
 }
 
 void TestActivityWatch::uncheckingStopsTheWatch()
 {
-    QFETCH(bool, reported);
+    QFETCH(QString, minutesWhileOff);
+    QFETCH(int, secondsToQuit);
     auto *timer5 = m_watch->findChild<QTimer *>(QStringLiteral("Timer5"));
     auto *sampler = m_watch->findChild<QTimer *>(QStringLiteral("PointerSampler"));
     const auto sensing = [&] { return m_sense ? m_sense->armed : sampler->isActive(); };
     QVERIFY(sensing());
 
     Seconds(30);
-    m_enabled = false; // unticked on the options page, without Apply
-    if (reported)
-        m_watch->OptionsChanged();
-    Seconds(reported ? 0 : 30);
+    SetOptions(false, minutesWhileOff); // unticked on the options page, without Apply
     // Off, nothing runs and nothing needs the pointer.
     QVERIFY(!timer5->isActive());
     QVERIFY(!sensing());
@@ -217,7 +213,7 @@ void TestActivityWatch::uncheckingStopsTheWatch()
     SetOptions(true, m_minutesText); // ticked again: the time starts from now
     QVERIFY(sensing());
     QCOMPARE(m_watch->LastPointer(), m_pointer);
-    Seconds(59.9);
+    Seconds(secondsToQuit - 0.1);
     QCOMPARE(m_quit->count(), 0);
     Seconds(0.1);
     QCOMPARE(m_quit->count(), 1);
@@ -239,6 +235,9 @@ void TestActivityWatch::minutesChangedOnTheFly_data()
     QTest::newRow("lowered above the time") << "5" << 100 << "2" << 20;
     QTest::newRow("raised: later") << "1" << 59 << "3" << 121;
     QTest::newRow("damaged: the default") << "2" << 100 << "abc" << 200;
+    // The window tells the watch at every change of the page: the same limit
+    // told again keeps the time that has passed.
+    QTest::newRow("the same again") << "2" << 100 << "2" << 20;
 }
 
 void TestActivityWatch::minutesChangedOnTheFly()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/TextHelpers.h"
 #include "settings/CommonPage.h"
+#include "settings/Config.h"
 #include "settings/IniFile.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
@@ -42,7 +43,8 @@ private slots:
     void focusLeaveNormalises_data();
     void focusLeaveNormalises();
     void applyKeepsFocusAndNormalises();
-    void accessorsReadTheControls();
+    void optionsToldAsTheyChange_data();
+    void optionsToldAsTheyChange();
 
 private:
     template <typename T> T *Child(const char *name) const
@@ -199,13 +201,13 @@ void TestCommonPage::loadAndCurrent()
     QCOMPARE(m_page->Current(), expected);
     QCOMPARE(Edit("Set4Edit1")->text(), QStringLiteral("17"));
     QVERIFY(Check("Set7Check1")->isChecked());
-    QCOMPARE(m_page->BackupCopies(), 4);
+    QCOMPARE(Edit("Set8Edit1")->text(), QStringLiteral("4"));
 
     // Round trip through the file.
     QTemporaryDir dir;
-    TIniFile ini(dir.filePath(QStringLiteral("config.ini")));
-    m_page->SaveTo(ini);
-    QCOMPARE(LoadSettings(TIniFile(ini.FileName()), QStringLiteral("en")), expected);
+    const TConfig config(dir.filePath(QStringLiteral("config.ini")));
+    config.SaveOptions(m_page->Current());
+    QCOMPARE(config.Load(QStringLiteral("en")), expected);
 }
 
 void TestCommonPage::enabledStatesAfterLoad_data()
@@ -251,7 +253,7 @@ void TestCommonPage::checkBoxClicks()
     QTest::mouseClick(set4, Qt::LeftButton);
     QVERIFY(!set4->isChecked());
     QVERIFY(!Edit("Set4Edit1")->isEnabled());
-    QVERIFY(!m_page->CloseWhenIdle());
+    QVERIFY(!m_page->Current().Set4);
     // The icons still change the minutes while they are off.
     QTest::mouseClick(Child<QToolButton>("Image11"), Qt::LeftButton);
     QCOMPARE(Edit("Set4Edit1")->text(), QStringLiteral("6"));
@@ -260,7 +262,7 @@ void TestCommonPage::checkBoxClicks()
     QTest::mouseClick(set4, Qt::LeftButton);
     QVERIFY(Edit("Set3Edit1")->isEnabled());
     QVERIFY(Edit("Set4Edit1")->isEnabled());
-    QVERIFY(m_page->CloseWhenIdle());
+    QVERIFY(m_page->Current().Set4);
 }
 
 void TestCommonPage::labelsDoNotToggle()
@@ -329,7 +331,7 @@ void TestCommonPage::arrowKeysStep()
     FocusOn(length);
     QTest::keyClick(length, Qt::Key_Down);
     QCOMPARE(length->text(), QStringLiteral("7"));
-    QCOMPARE(m_page->PasswordLength(), 7);
+    QCOMPARE(m_page->Current().Set7Edit1, QStringLiteral("7"));
 }
 
 void TestCommonPage::focusLeaveNormalises_data()
@@ -394,41 +396,71 @@ void TestCommonPage::applyKeepsFocusAndNormalises()
     QCOMPARE(m_page->Current().Set3Edit1, QStringLiteral("Name;Key"));
 }
 
-void TestCommonPage::accessorsReadTheControls()
+namespace {
+
+// The options as texts, by the names of their controls.
+QMap<QString, QString> Fields(const TSettings &s)
 {
-    TSettings s;
-    s.Set1 = true;
-    s.Set2 = false;
-    s.Set3 = true;
-    s.Set3Edit1 = QStringLiteral("A;;B");
-    s.Set4Edit1 = QStringLiteral("x"); // damaged by hand
-    s.Set5 = false;
-    s.Set6 = false;
-    s.Set7Edit1 = QStringLiteral("");
-    s.Set7Check1 = true;
-    s.Set8Edit1 = QStringLiteral("many"); // damaged by hand
-    m_page->LoadFrom(s);
+    const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+    return {{QStringLiteral("Set1"), flag(s.Set1)},         {QStringLiteral("Set2"), flag(s.Set2)},
+            {QStringLiteral("Set3"), flag(s.Set3)},         {QStringLiteral("Set3Edit1"), s.Set3Edit1},
+            {QStringLiteral("Set4"), flag(s.Set4)},         {QStringLiteral("Set4Edit1"), s.Set4Edit1},
+            {QStringLiteral("Set5"), flag(s.Set5)},         {QStringLiteral("Set6"), flag(s.Set6)},
+            {QStringLiteral("Set7Edit1"), s.Set7Edit1},     {QStringLiteral("Set7Check1"), flag(s.Set7Check1)},
+            {QStringLiteral("Set8Edit1"), s.Set8Edit1}};
+}
 
-    QVERIFY(m_page->OpenAtStart());
-    QVERIFY(!m_page->StayOnTop());
-    QVERIFY(m_page->UseDefaultCaptions());
-    QCOMPARE(m_page->DefaultCaptionsText(), QStringLiteral("A;;B"));
-    QCOMPARE(m_page->NewProfileCaptions(), (QStringList{"A", "B"}));
-    QVERIFY(m_page->CloseWhenIdle());
-    QCOMPARE(m_page->IdleMinutes(), 5);
-    QVERIFY(!m_page->TreeAlwaysExpanded());
-    QVERIFY(!m_page->AlwaysShowNote());
-    QCOMPARE(m_page->PasswordLength(), 8);
-    QVERIFY(m_page->PasswordSpecialChars());
-    QCOMPARE(m_page->BackupCopies(), 1);
+} // namespace
 
-    // A change on the page is seen at once, before Apply.
-    QTest::mouseClick(Check("Set3"), Qt::LeftButton);
-    QCOMPARE(m_page->NewProfileCaptions(), QStringList());
-    QTest::mouseClick(Child<QToolButton>("Image11"), Qt::LeftButton); // "x" starts over at 1
-    QCOMPARE(m_page->IdleMinutes(), 1);
-    QTest::mouseClick(Check("Set6"), Qt::LeftButton);
-    QVERIFY(m_page->AlwaysShowNote());
+void TestCommonPage::optionsToldAsTheyChange_data()
+{
+    QTest::addColumn<QString>("control"); // clicked once
+    QTest::addColumn<QString>("field");   // the option that changes
+    QTest::addColumn<QString>("value");   // its value afterwards
+
+    QTest::newRow("Set1") << "Set1" << "Set1" << "true";
+    QTest::newRow("Set2") << "Set2" << "Set2" << "false";
+    QTest::newRow("Set3") << "Set3" << "Set3" << "false";
+    QTest::newRow("Set4") << "Set4" << "Set4" << "false";
+    QTest::newRow("minutes up") << "Image11" << "Set4Edit1" << "6";
+    QTest::newRow("Set5") << "Set5" << "Set5" << "false";
+    QTest::newRow("Set6") << "Set6" << "Set6" << "false";
+    QTest::newRow("length down") << "Image38" << "Set7Edit1" << "7";
+    QTest::newRow("Set7Check1") << "Set7Check1" << "Set7Check1" << "true";
+    QTest::newRow("copies up") << "Set8Up" << "Set8Edit1" << "2";
+}
+
+void TestCommonPage::optionsToldAsTheyChange()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+
+    // Loading tells the options once, as loaded.
+    QSignalSpy told(m_page.get(), &TCommonPage::optionsChanged);
+    TSettings loaded;
+    loaded.Set3Edit1 = QStringLiteral("A;;B"); // a text as typed by hand stays as it is
+    m_page->LoadFrom(loaded);
+    QCOMPARE(told.count(), 1);
+    QCOMPARE(told.last().at(0).value<TSettings>(), loaded);
+
+    // A click tells the options at once, with only that one changed.
+    auto *widget = m_page->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    if (auto *check = qobject_cast<QCheckBox *>(widget))
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+    else
+        QTest::mouseClick(widget, Qt::LeftButton);
+    QCOMPARE(told.count(), 2);
+    const TSettings now = told.last().at(0).value<TSettings>();
+    QCOMPARE(now, m_page->Current());
+    QMap<QString, QString> after = Fields(now);
+    QMap<QString, QString> before = Fields(loaded);
+    QCOMPARE(after.value(field), value);
+    // Every other option is as loaded.
+    after.remove(field);
+    before.remove(field);
+    QCOMPARE(after, before);
 }
 
 QTEST_MAIN(TestCommonPage)

@@ -38,6 +38,7 @@
 
 #include <sys/stat.h>
 
+#include "support/NewPasswordCases.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
@@ -247,6 +248,8 @@ private slots:
     void openEndsMoveMode();
     void rekey_data();
     void rekey();
+    void newPasswordRule_data();
+    void newPasswordRule();
     void newFileQuestion_data();
     void newFileQuestion();
     void samples_data();
@@ -737,6 +740,69 @@ void TestGuiFiles::rekey()
     }
 }
 
+// The rule for a new password is kestrova-cli's: the same cases as there,
+// through the change-password page and the new-file page. The window asks
+// before it takes a short one.
+void TestGuiFiles::newPasswordRule_data()
+{
+    AddNewPasswordCases();
+}
+
+void TestGuiFiles::newPasswordRule()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, confirmation);
+    QFETCH(TNewPasswordCheck, check);
+
+    QList<int> notices; // of either page
+    switch (check) {
+    case TNewPasswordCheck::BothEmpty:
+        notices = {26};
+        break;
+    case TNewPasswordCheck::Differ:
+        notices = {27};
+        break;
+    case TNewPasswordCheck::TooLong:
+        notices = {TooLongNotice};
+        break;
+    case TNewPasswordCheck::Short:
+    case TNewPasswordCheck::Ok:
+        break;
+    }
+    const bool taken = notices.isEmpty();
+    const QStringList asked = check == TNewPasswordCheck::Short ? QStringList{Msg(28)} : QStringList{};
+
+    TVaultWindow f;
+    const QString path = f.Path(QStringLiteral("Vault.kvf"));
+    f.StartActive();
+    f.OpenSample(path, PasswordA);
+    f.Activate(QStringLiteral("Item32"));
+    TypeText(f.Edit(QStringLiteral("Password21")), password);
+    TypeText(f.Edit(QStringLiteral("Password22")), confirmation);
+    f.platform.Replies.enqueue(TReply::Yes);
+    f.Activate(QStringLiteral("SpeedButton19"));
+    QCOMPARE(f.platform.Questions, asked);
+    QCOMPARE(f.platform.Notices, taken ? Msgs({30}) : Msgs(notices));
+    QVERIFY(Opens(path, taken ? password : PasswordA));
+
+    f.platform.Questions.clear();
+    f.platform.Notices.clear();
+    const QString created = f.Path(QStringLiteral("New.kvf"));
+    f.platform.Replies.enqueue(TReply::Yes);
+    f.Activate(QStringLiteral("Item11"));
+    TypeText(f.Edit(QStringLiteral("Password1")), password);
+    TypeText(f.Edit(QStringLiteral("Password2")), confirmation);
+    f.platform.Replies.enqueue(TReply::Yes);
+    f.platform.SaveFileNames.enqueue(created);
+    f.Activate(QStringLiteral("SpeedButton15"));
+    QCOMPARE(f.platform.Questions, QStringList{NewFileQuestion} + asked);
+    QCOMPARE(f.platform.Notices, Msgs(notices));
+    QCOMPARE(QFileInfo::exists(created), taken);
+    if (taken)
+        QVERIFY(Opens(created, password));
+    QVERIFY(f.platform.Errors.isEmpty());
+}
+
 void TestGuiFiles::newFileQuestion_data()
 {
     QTest::addColumn<TReply>("reply");
@@ -811,7 +877,9 @@ void TestGuiFiles::newFileQuestion()
     f.Close();
     QCOMPARE(ReadBytes(path), bytes);
     QCOMPARE(f.ReadConfig(), configBefore);
-    QCOMPARE(FilesIn(f.dir.path()), (QStringList{QStringLiteral("Vault.kvf"), QStringLiteral("config.ini")}));
+    // The lock file of the container stays beside it: it is never deleted.
+    QCOMPARE(FilesIn(f.dir.path()), (QStringList{QStringLiteral("Vault.kvf"), QStringLiteral("Vault.kvf.lock"),
+                                                 QStringLiteral("config.ini")}));
 }
 
 void TestGuiFiles::samples_data()

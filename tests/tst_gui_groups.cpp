@@ -27,6 +27,8 @@
 
 #include <memory>
 
+#include "support/TestFiles.h"
+
 using TReply = TScriptedPlatform::TReply;
 Q_DECLARE_METATYPE(TScriptedPlatform::TReply)
 
@@ -79,9 +81,12 @@ struct TGroupsWindow : TWindowFixture
 
     TCont Reopen() const { return ReadVault(); }
 
-    // Removes the container file: a command that saves writes it again.
-    void RemoveFile() const { QFile::remove(VaultPath()); }
-    bool Saved() const { return QFile::exists(VaultPath()); }
+    // Takes note of the container file as it is: a command that saves writes
+    // it anew (a strong file differs in every byte after its header at every
+    // save). The file stays, as a file that vanished is a change on disk.
+    void MarkSaved() { marked = ReadBytes(VaultPath()); }
+    bool Saved() const { return ReadBytes(VaultPath()) != marked; }
+    QByteArray marked;
 
     TGroupTree *Tree1() const { return ListPage()->TreeView1; }
     TGroupTree *Tree3() const { return AddPage()->TreeView3; }
@@ -400,7 +405,7 @@ void TestGuiGroups::addGroupsAndReorder()
     QCOMPARE(f.Reopen().Group.mid(6), (QList<TGroup>{G(8, 5, "A"), G(7, 5, "B")}));
 
     // Up again: the first sibling stays where it is and nothing is saved.
-    f.RemoveFile();
+    f.MarkSaved();
     f.platform.Replies.enqueue(TReply::Yes);
     Click(add->Image28);
     QCOMPARE(f.platform.Questions.size(), 2);
@@ -598,7 +603,7 @@ void TestGuiGroups::refusalsKeepEverything()
     Pick(f.Tree3(), group);
     const TCont before = form.Session().Cont();
     const QStringList outline = Outline(f.Tree3());
-    f.RemoveFile();
+    f.MarkSaved();
 
     f.platform.Replies.enqueue(reply);
     if (command == u"edit") {
@@ -661,7 +666,7 @@ void TestGuiGroups::moveRowsIntoGroup()
 
     const TCont before = state.Cont();
     if (reply != TReply::Yes)
-        f.RemoveFile();
+        f.MarkSaved();
     f.platform.Replies.enqueue(reply);
     ClickNode(f.Tree1(), "Empty");
     QCOMPARE(f.platform.Questions, QStringList{"Do you want to move the selected accounts?"});
@@ -723,7 +728,7 @@ void TestGuiGroups::returnToListDoesNotMove()
     // header's list button does).
     f.AddPage()->ShowSelectGroup();
     Pick(f.Tree3(), "Mail");
-    f.RemoveFile();
+    f.MarkSaved();
     f.ListPage()->ShowAccountList();
     QCOMPARE(f.Page(), QStringLiteral("List"));
     QCOMPARE(Caption(f.Tree1()->currentItem()), QStringLiteral("Mail"));
@@ -798,7 +803,7 @@ void TestGuiGroups::deleteProfile()
     QCOMPARE(form.Session().CurAccountId(), 5);
     const TCont before = form.Session().Cont();
     if (reply != TReply::Yes)
-        f.RemoveFile();
+        f.MarkSaved();
 
     f.platform.Replies.enqueue(reply);
     Click(f.ListPage()->Image9);

@@ -2,10 +2,14 @@
 // The window from the keyboard: the find box of the list, the shortcuts of
 // the menus, and what a screen reader is told about the controls.
 
+#include "groups/AddPage.h"
 #include "groups/GroupTreeWidget.h"
 #include "profiles/AccountGridWidget.h"
 #include "profiles/EditPage.h"
 #include "profiles/ListPage.h"
+#include "storage/NewFilePage.h"
+#include "storage/OpenFilePage.h"
+#include "ui/ToolIconWidget.h"
 #include "support/WindowFixture.h"
 
 #include <QAccessible>
@@ -14,6 +18,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -70,6 +75,14 @@ struct TKeyWindow : TWindowFixture
         List().TreeView1->setCurrentItem(List().TreeView1->GetNodeBySelIndex(groupId));
     }
 
+    // Tab pressed until target has the focus, as a user walks the controls.
+    bool TabTo(QWidget *target) const
+    {
+        for (int i = 0; i < 60 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), Qt::Key_Tab);
+        return QApplication::focusWidget() == target;
+    }
+
     // A key as the user presses it, to whatever has the focus.
     void Press(const QKeySequence &keys) const
     {
@@ -98,6 +111,12 @@ private slots:
     void shortcutReachesItsCommand_data();
     void shortcutReachesItsCommand();
     void copyWithoutSuchField();
+    void editorCommands_data();
+    void editorCommands();
+    void iconsReachedByTab_data();
+    void iconsReachedByTab();
+    void lastFileTakesTheKeyboard();
+    void keyboardOnlyUser();
     void accessibleNames_data();
     void accessibleNames();
     void headerCommandsReadOnce();
@@ -301,6 +320,165 @@ void TestKeyboard::copyWithoutSuchField()
     QCOMPARE(w.platform.Notices.size(), 2);
     QCOMPARE(w.platform.Clipboard, QStringLiteral("mine"));
     QVERIFY(w.platform.OpenedUrls.isEmpty());
+}
+
+void TestKeyboard::editorCommands_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QStringList>("captions"); // of the rows shown afterwards, from row 1
+    QTest::addColumn<QString>("name");         // the profile name afterwards
+
+    const QStringList before{"Login", "Password", "Site"};
+    QTest::newRow("Alt+Insert adds a row") << QKeySequence(Qt::ALT | Qt::Key_Insert)
+                                           << QStringList{"Login", "Password", "Site", ""} << "Gmail";
+    QTest::newRow("Alt+Delete deletes the row") << QKeySequence(Qt::ALT | Qt::Key_Delete)
+                                                << QStringList{"Login", "Site"} << "Gmail";
+    QTest::newRow("Alt+Up moves it up") << QKeySequence(Qt::ALT | Qt::Key_Up)
+                                        << QStringList{"Password", "Login", "Site"} << "Gmail";
+    QTest::newRow("Alt+Down moves it down") << QKeySequence(Qt::ALT | Qt::Key_Down)
+                                            << QStringList{"Login", "Site", "Password"} << "Gmail";
+    QTest::newRow("Ctrl+Shift+A value to the name") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A) << before
+                                                    << "Gmail pw1";
+}
+
+void TestKeyboard::editorCommands()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, name);
+
+    // The focus in the value of row 2 (Password) of Gmail in the editor.
+    TKeyWindow w;
+    w.Start();
+    w.Session().SetCurAccountId(5);
+    w.EditPage()->SetEditMode(TEditMode::Edit);
+    w.EditPage()->Row(2)->EditText->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), w.EditPage()->Row(2)->EditText);
+    w.platform.Replies.enqueue(TScriptedPlatform::TReply::Yes);
+
+    w.Press(keys);
+
+    QStringList shown;
+    for (int row = 1; row <= TEditPage::FieldRows && w.EditPage()->RowShown(row); ++row)
+        shown << w.EditPage()->Row(row)->EditCap->text();
+    QCOMPARE(shown, captions);
+    QCOMPARE(w.EditPage()->EditText0->text(), name);
+}
+
+void TestKeyboard::iconsReachedByTab_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<QString>("after"); // the page shown once Space pressed it
+
+    QTest::newRow("list: new profile") << "List" << "Image7" << "Add";
+    QTest::newRow("list: edit profile") << "List" << "Image8" << "Edit";
+    QTest::newRow("groups: new group") << "Add" << "Image21" << "Add";
+}
+
+void TestKeyboard::iconsReachedByTab()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, icon);
+    QFETCH(QString, after);
+
+    TKeyWindow w;
+    w.Start();
+    if (page == u"Add")
+        w.AddPage()->ShowSelectGroup();
+    auto *image = w.form->findChild<TToolImage *>(icon);
+    QVERIFY(image);
+    QVERIFY(w.TabTo(image));
+    QTest::keyClick(image, Qt::Key_Space);
+    QCOMPARE(w.Page(), after);
+    if (icon == u"Image21")
+        QVERIFY(w.AddPage()->Edit1->isVisible());
+}
+
+void TestKeyboard::lastFileTakesTheKeyboard()
+{
+    // The last file offered at start: the password box has the focus.
+    TKeyWindow w;
+    w.WriteVault(Vault());
+    w.StartActive(Config + QStringLiteral("1=1\n[Path]\nFileName=%1\n").arg(w.VaultPath()));
+    QCOMPARE(w.Page(), QStringLiteral("OpenFile"));
+    QTRY_COMPARE(QApplication::focusWidget(), w.OpenFilePage()->Password);
+}
+
+void TestKeyboard::keyboardOnlyUser()
+{
+    // From the first start to a deleted profile without the mouse.
+    TKeyWindow w;
+    w.StartActive(Config);
+    w.platform.SaveFileNames.enqueue(w.VaultPath());
+    w.platform.Replies.enqueue(TScriptedPlatform::TReply::Yes); // a new container replaces the one in memory
+    QVERIFY(w.TabTo(w.form->findChild<QWidget *>(QStringLiteral("CreateFileButton"))));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    auto *newFile = w.form->findChild<TNewFilePage *>();
+    QVERIFY(newFile);
+    QCOMPARE(w.Page(), newFile->objectName());
+    QVERIFY(w.TabTo(newFile->Password1));
+    TypeText(newFile->Password1, TWindowFixture::VaultPassword);
+    QVERIFY(w.TabTo(newFile->Password2));
+    TypeText(newFile->Password2, TWindowFixture::VaultPassword);
+    QTest::keyClick(newFile->Password2, Qt::Key_Return);
+    QTRY_COMPARE(w.Page(), QStringLiteral("List"));
+    QVERIFY(QFileInfo::exists(w.VaultPath()));
+
+    // A group, from the group page the new-profile command opens.
+    w.Press(QKeySequence::New);
+    QCOMPARE(w.Page(), QStringLiteral("Add"));
+    TAddPage *add = w.AddPage();
+    QVERIFY(w.TabTo(add->Image21));
+    QTest::keyClick(add->Image21, Qt::Key_Space);
+    QVERIFY(w.TabTo(add->Edit1));
+    TypeText(add->Edit1, QStringLiteral("Mail"));
+    QVERIFY(w.TabTo(add->SaveGroupButton));
+    w.platform.Replies.enqueue(TScriptedPlatform::TReply::Yes);
+    QTest::keyClick(add->SaveGroupButton, Qt::Key_Space);
+    QVERIFY(add->TreeView3->GetNodeBySelIndex(2));
+
+    // A profile in it, with a login.
+    add->TreeView3->setFocus();
+    QVERIFY(w.TabTo(add->TreeView3));
+    while (add->TreeView3->currentItem() != add->TreeView3->GetNodeBySelIndex(2))
+        QTest::keyClick(add->TreeView3, Qt::Key_Down);
+    QVERIFY(w.TabTo(add->SpeedButton18));
+    QTest::keyClick(add->SpeedButton18, Qt::Key_Space);
+    QCOMPARE(w.Page(), QStringLiteral("Edit"));
+    TEditPage *edit = w.EditPage();
+    QVERIFY(w.TabTo(edit->EditText0));
+    TypeText(edit->EditText0, QStringLiteral("Gmail"));
+    QVERIFY(w.TabTo(edit->Row(1)->EditText));
+    TypeText(edit->Row(1)->EditText, QStringLiteral("john"));
+    w.platform.Replies.enqueue(TScriptedPlatform::TReply::Yes);
+    w.Press(QKeySequence::Save);
+    QCOMPARE(w.Page(), QStringLiteral("List"));
+
+    // Found, copied from, edited.
+    w.Press(QKeySequence::Find);
+    TypeText(w.List().FindEdit, QStringLiteral("gma"));
+    QCOMPARE(w.Names(), QStringList{"Gmail"});
+    QTest::keyClick(w.List().FindEdit, Qt::Key_Down);
+    w.Press(QKeySequence(Qt::CTRL | Qt::Key_B));
+    QCOMPARE(w.platform.Clipboard, QStringLiteral("john"));
+    w.Press(QKeySequence(Qt::CTRL | Qt::Key_E));
+    QCOMPARE(w.Page(), QStringLiteral("Edit"));
+    QVERIFY(w.TabTo(edit->EditText0));
+    QTest::keyClick(edit->EditText0, Qt::Key_End);
+    TypeText(edit->EditText0, QStringLiteral(" 2"));
+    w.platform.Replies.enqueue(TScriptedPlatform::TReply::Yes);
+    w.Press(QKeySequence::Save);
+    QCOMPARE(w.Names(), QStringList{"Gmail 2"});
+    QCOMPARE(w.ReadVault().Account.first().Caption, QStringLiteral("Gmail 2"));
+
+    // Deleted.
+    QVERIFY(w.TabTo(w.List().AccountGrid));
+    w.platform.Replies.enqueue(TScriptedPlatform::TReply::Yes);
+    w.Press(QKeySequence(Qt::Key_Delete));
+    QCOMPARE(w.Names(), QStringList{});
+    for (const TAccount &a : w.ReadVault().Account)
+        QVERIFY(a.Id <= 0);
 }
 
 void TestKeyboard::accessibleNames_data()

@@ -7,6 +7,8 @@
 #include "model/Records.h"
 #include "profiles/EditPage.h"
 #include "profiles/ListPage.h"
+#include "profiles/PasswordGenerator.h"
+#include "ui/ToolIconWidget.h"
 #include "settings/Lang.h"
 #include "storage/ContainerFile.h"
 #include "storage/NewFilePage.h"
@@ -91,6 +93,8 @@ private slots:
     void qtTextsFollowLanguage();
     void applyOptions_data();
     void applyOptions();
+    void optionActsBeforeApply_data();
+    void optionActsBeforeApply();
     void inputFields_data();
     void inputFields();
     void helpCommand_data();
@@ -642,6 +646,102 @@ void TestMainForm::applyOptions()
     }
 }
 
+void TestMainForm::optionActsBeforeApply_data()
+{
+    QTest::addColumn<QString>("control"); // clicked on the options page; "name=text" types into a box
+    QTest::addColumn<QString>("effect");  // where the change shows
+    QTest::addColumn<QString>("expected");
+
+    // The options of a first start: Set3 ticked with Login;Password, Set4
+    // with 5 minutes, Set6 ticked, passwords of 8 letters and digits, one
+    // backup copy.
+    QTest::newRow("Set3 unticked") << "Set3" << "new profile" << "";
+    QTest::newRow("Set3Edit1 typed") << "Set3Edit1=Name;PIN" << "new profile" << "Name;PIN";
+    QTest::newRow("Set4 unticked") << "Set4" << "idle limit" << "none";
+    QTest::newRow("Set4Edit1 up") << "Image11" << "idle limit" << "360";
+    QTest::newRow("Set4Edit1 down") << "Image31" << "idle limit" << "240";
+    QTest::newRow("Set6 unticked") << "Set6" << "note row" << "hidden";
+    QTest::newRow("Set7Edit1 up") << "Image37" << "generated" << "9 plain";
+    QTest::newRow("Set7Check1 ticked") << "Set7Check1" << "generated" << "8 special";
+    QTest::newRow("Set8Edit1 down to none") << "Set8Down" << "backup" << "none";
+}
+
+void TestMainForm::optionActsBeforeApply()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, effect);
+    QFETCH(QString, expected);
+
+    TWindowFixture f;
+    TMainForm &form = f.StartActive(QStringLiteral("[Setting]\n2=0\n"));
+    TCont cont;
+    ClearCont(cont, QStringLiteral("All groups"));
+    cont.Account.append(TAccount{1, 0, QStringLiteral("Mail"), QStringLiteral("a note\r\n")});
+    cont.AccountData.append(TAccountData{1, 1, QStringLiteral("Password"), QStringLiteral("old")});
+    f.LoadCont(f.WriteVault(cont));
+    const QString configBefore = f.ReadConfig();
+
+    // The change on the options page, without Apply.
+    form.SetSettingMode();
+    if (control.contains(u'=')) {
+        auto *box = f.Find<QLineEdit>(control.section(u'=', 0, 0));
+        box->clear();
+        QTest::keyClicks(box, control.section(u'=', 1));
+    } else if (auto *check = f.Find<QCheckBox>(control)) {
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+    } else {
+        Activate(f, control);
+    }
+    QCOMPARE(f.ReadConfig(), configBefore);
+
+    QString shown;
+    if (effect == u"new profile") {
+        TAddPage *add = f.AddPage();
+        add->ShowSelectGroup();
+        QTest::mouseClick(add->SpeedButton18, Qt::LeftButton);
+        const TAccountForm page = f.EditPage()->Form()->ReadForm();
+        QStringList captions;
+        for (const TFieldRow &row : page.Rows)
+            captions << row.Caption;
+        shown = captions.join(u';');
+    } else if (effect == u"idle limit") {
+        // The scripted clock stands at 0: the limit is the moment the timer waits for.
+        const std::optional<int64_t> wakeAt = form.Watch()->WakeAt();
+        shown = wakeAt ? QString::number(*wakeAt / 1000) : QStringLiteral("none");
+    } else if (effect == u"note row") {
+        form.Session().SetCurAccountId(1);
+        f.EditPage()->SetEditMode(TEditMode::Edit);
+        shown = f.EditPage()->RowShown(TEditPage::NoteRow) ? QStringLiteral("shown") : QStringLiteral("hidden");
+    } else if (effect == u"generated") {
+        form.Session().SetCurAccountId(1);
+        TEditPage *edit = f.EditPage();
+        edit->SetEditMode(TEditMode::Edit);
+        QLineEdit *value = edit->Row(1)->EditText;
+        // Twenty passwords: a special character shows in one of them unless
+        // the alphabet has none.
+        const QString plain = QString::fromUtf16(Sym1);
+        bool special = false;
+        qsizetype length = 0;
+        for (int i = 0; i < 20; ++i) {
+            value->setFocus();
+            QTRY_COMPARE(edit->GetRowFocusId(), 1);
+            f.platform.Replies.enqueue(TReply::Yes);
+            QTest::mouseClick(edit->Image6, Qt::LeftButton);
+            length = value->text().size();
+            for (const QChar c : value->text())
+                special = special || !plain.contains(c);
+        }
+        shown = QString::number(length) + (special ? QStringLiteral(" special") : QStringLiteral(" plain"));
+    } else if (effect == u"backup") {
+        f.Activate(QStringLiteral("Item13"));
+        shown = QFile::exists(f.VaultPath() + QStringLiteral(".bak")) ? QStringLiteral("kept") : QStringLiteral("none");
+    }
+    QCOMPARE(shown, expected);
+    QVERIFY(f.platform.Errors.isEmpty());
+    // Still not stored.
+    QCOMPARE(f.ReadConfig(), configBefore);
+}
+
 void TestMainForm::inputFields_data()
 {
     QTest::addColumn<QString>("name");
@@ -926,6 +1026,8 @@ void TestMainForm::activityWatchEndsProgram()
 
     TWindowFixture f;
     TMainForm &form = f.Start(config);
+    // The options page stands, as in a window that has been painted.
+    form.BuildAllPages();
     TActivityWatch *watch = form.Watch();
     QVERIFY(watch);
     int quitSecond = -1;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/Errors.h"
+#include "settings/Config.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 
@@ -71,6 +72,8 @@ private slots:
     void spinners();
     void defaultCaptions_data();
     void defaultCaptions();
+    void configRoundTrip_data();
+    void configRoundTrip();
 };
 
 void TestSettings::firstStart_data()
@@ -418,6 +421,80 @@ void TestSettings::defaultCaptions()
     QFETCH(QStringList, captions);
 
     QCOMPARE(DefaultCaptions(text), captions);
+}
+
+// config.ini through TConfig, as the window and kestrova-cli use it: each
+// write changes its own keys and leaves the rest of the file as it was.
+void TestSettings::configRoundTrip_data()
+{
+    QTest::addColumn<QString>("initial"); // config.ini before; empty: no file
+    QTest::addColumn<QString>("write");   // options, language or last file
+    QTest::addColumn<QString>("value");   // the language or the path written
+
+    const QString others = QStringLiteral("[Interface]\nLanguage=ru\n[Path]\nFileName=/x/Старый.kvf\n[Mine]\nkey=kept\n");
+    QTest::newRow("options into no file") << "" << "options" << "";
+    QTest::newRow("options beside the other sections") << others << "options" << "";
+    QTest::newRow("language") << "[Setting]\n3_1=Логин,Пароль;PIN\n[Mine]\nkey=kept\n"
+                              << "language" << "ru";
+    QTest::newRow("language over another") << others << "language" << "en";
+    QTest::newRow("last file with blanks, Cyrillic and ;") << others << "last file"
+                                                          << "/home/анна/My Vaults/Рабочий;1.kvf";
+    QTest::newRow("last file into no file") << "" << "last file" << "/tmp/a=b.kvf";
+}
+
+void TestSettings::configRoundTrip()
+{
+    QFETCH(QString, initial);
+    QFETCH(QString, write);
+    QFETCH(QString, value);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config.ini"));
+    if (!initial.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(initial.toUtf8());
+    }
+    const TConfig config(path);
+    TSettings expected = config.Load(QStringLiteral("en"));
+    QString expectedLast = config.LastFile();
+
+    if (write == u"options") {
+        TSettings options;
+        options.Set1 = true;
+        options.Set2 = false;
+        options.Set3 = false;
+        options.Set3Edit1 = QStringLiteral("Логин;Пароль,Код");
+        options.Set4 = false;
+        options.Set4Edit1 = QStringLiteral("17");
+        options.Set5 = false;
+        options.Set6 = false;
+        options.Set7Edit1 = QStringLiteral("24");
+        options.Set7Check1 = true;
+        options.Set8Edit1 = QStringLiteral("3");
+        config.SaveOptions(options);
+        options.Language = expected.Language; // not the options' to write
+        expected = options;
+    } else if (write == u"language") {
+        config.SaveLanguage(value);
+        expected.Language = value;
+        // Default captions follow the language while the file holds none.
+        if (!initial.contains(QStringLiteral("3_1=")))
+            expected.Set3Edit1 = DefaultCaptionsFor(value);
+    } else {
+        config.SaveLastFile(value);
+        expectedLast = value;
+    }
+
+    QCOMPARE(config.Load(QStringLiteral("en")), expected);
+    QCOMPARE(config.LastFile(), expectedLast);
+    // Another object on the same file reads the same.
+    QCOMPARE(TConfig(path).Load(QStringLiteral("de")), expected);
+    if (initial.contains(QStringLiteral("[Mine]"))) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains(QStringLiteral("key=kept")));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

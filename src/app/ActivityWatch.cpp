@@ -40,22 +40,15 @@ int64_t TActivityWatch::Now() const
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool TActivityWatch::Enabled() const
-{
-    return m_sources.enabled && m_sources.enabled();
-}
-
 int64_t TActivityWatch::LimitMs() const
 {
-    // Never less than a minute, so a bad source cannot end the program at once.
-    const int minutes = m_sources.minutes ? std::max(m_sources.minutes(), 1) : 1;
-    return int64_t(minutes) * 60 * 1000;
+    return int64_t(m_minutes) * 60 * 1000;
 }
 
 void TActivityWatch::Start()
 {
     m_running = true;
-    OptionsChanged();
+    LimitChanged();
 }
 
 void TActivityWatch::Stop()
@@ -64,9 +57,20 @@ void TActivityWatch::Stop()
     m_running = false;
 }
 
-void TActivityWatch::OptionsChanged()
+void TActivityWatch::SetLimit(bool enabled, int minutes)
 {
-    UpdateSensing(Enabled());
+    // Never less than a minute, so a bad value cannot end the program at once.
+    minutes = std::max(minutes, 1);
+    if (enabled == m_enabled && minutes == m_minutes)
+        return;
+    m_enabled = enabled;
+    m_minutes = minutes;
+    LimitChanged();
+}
+
+void TActivityWatch::LimitChanged()
+{
+    UpdateSensing(m_enabled);
     if (!m_sensing)
         return;
     // A sense waiting to be re-armed keeps its earlier wake-up.
@@ -105,12 +109,7 @@ bool TActivityWatch::eventFilter(QObject *watched, QEvent *event)
 
 void TActivityWatch::Expire()
 {
-    if (!m_running)
-        return;
-    // The option is read here as well: a change the window did not report
-    // still acts when the timer fires.
-    UpdateSensing(Enabled());
-    if (!m_sensing)
+    if (!m_running || !m_sensing)
         return;
     if (m_senseQuiet) {
         m_senseQuiet = false;

@@ -53,9 +53,9 @@ signals:
 // - pointer movement and key presses over our own windows arrive as events
 //   (WatchInput), which is all a Wayland desktop tells.
 //
-// Whether the watch is on and the number of minutes are read when the timer
-// fires and when the window reports a change of either (OptionsChanged), so a
-// change acts at once.
+// Whether the watch is on and the number of minutes are told to it
+// (SetLimit) by the window, at start and whenever the options page changes
+// either, so a change acts at once, before Apply.
 class TActivityWatch : public QObject
 {
     Q_OBJECT
@@ -68,8 +68,6 @@ public:
     struct TSources
     {
         std::function<QPoint()> pointer; // pointer position in screen pixels
-        std::function<bool()> enabled;   // the option is ticked
-        std::function<int()> minutes;    // minutes without activity before quitting
         TPointerSense *sense = nullptr;  // when set, replaces the sampler (not owned)
         std::function<int64_t()> clock;  // monotonic milliseconds; steady_clock when empty
     };
@@ -78,13 +76,15 @@ public:
     ~TActivityWatch() override;
 
     // Starts and stops the watch. While the option is off nothing runs:
-    // no timer, no sampler, no sense.
+    // no timer, no sampler, no sense. The watch starts off.
     void Start();
     void Stop();
-    // The option or the minutes changed: the watch turns on or off (on, the
-    // time starts from now), and the timer moves to the new limit; a limit
-    // already passed asks to quit in the loop's next turn.
-    void OptionsChanged();
+    // The option (enabled) and the minutes without activity before the
+    // program ends (at least 1). A change turns the watch on or off (on, the
+    // time starts from now) and moves the timer to the new limit; a limit
+    // already passed asks to quit in the loop's next turn. The same values
+    // again change nothing.
+    void SetLimit(bool enabled, int minutes);
 
     // Counts key presses and pointer movement that reach target (the
     // application: every window of ours) as activity.
@@ -115,7 +115,7 @@ protected:
 private:
     int64_t Now() const;
     int64_t LimitMs() const;
-    bool Enabled() const;
+    void LimitChanged();
     void UpdateSensing(bool enabled);
     void ArmAt(int64_t at);
     void Compare(QPoint pos);
@@ -126,6 +126,8 @@ private:
     QTimer m_sampler;
     QObject *m_inputTarget = nullptr;
     bool m_running = false;
+    bool m_enabled = false;     // the option, as told
+    int m_minutes = 1;          // the limit, as told
     bool m_sensing = false;     // the option is on and activity is watched
     bool m_senseQuiet = false;  // the sense reported and waits for the timer to re-arm it
     int64_t m_lastActivity = 0; // clock time of the activity seen last

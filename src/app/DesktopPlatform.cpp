@@ -48,6 +48,22 @@ TPlatform::TAnswer TDesktopPlatform::Question(const QString &text)
     return box.clickedButton() == box.button(QMessageBox::Yes) ? TAnswer::Yes : TAnswer::No;
 }
 
+int TDesktopPlatform::Choose(const QString &text, const QStringList &buttons)
+{
+    QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), DisplayText(text), QMessageBox::NoButton, m_owner);
+    box.setTextFormat(Qt::PlainText);
+    QList<QPushButton *> pushed;
+    for (const QString &caption : buttons)
+        pushed << box.addButton(caption, QMessageBox::ActionRole);
+    // Escape and Enter both take the button that changes nothing.
+    if (!pushed.isEmpty()) {
+        box.setEscapeButton(pushed.last());
+        box.setDefaultButton(pushed.last());
+    }
+    box.exec();
+    return int(pushed.indexOf(qobject_cast<QPushButton *>(box.clickedButton())));
+}
+
 void TDesktopPlatform::Notice(const QString &text)
 {
     ShowOk(m_owner, text);

@@ -17,6 +17,7 @@ public:
     void SetOwner(QWidget *window) override;
 
     TAnswer Question(const QString &text) override;
+    int Choose(const QString &text, const QStringList &buttons) override;
     void Notice(const QString &text) override;
     void ErrorBox(const QString &text) override;
 

@@ -101,16 +101,16 @@ void TMainForm::FormCreate()
     // The activity watch: one timer for the moment the idle limit passes;
     // device movement from the desktop where it tells (X11), else a light
     // pointer sample; key presses and pointer movement over our own windows.
-    m_watch = new TActivityWatch(
-        TActivityWatch::TSources{[this] { return m_platform.PointerPos(); }, [this] { return m_options.Set4; },
-                                 [this] { return MinutesFromText(m_options.Set4Edit1); }, m_platform.PointerSense(),
-                                 [this] { return m_platform.MonotonicMs(); }},
-        this);
+    m_watch = new TActivityWatch(TActivityWatch::TSources{[this] { return m_platform.PointerPos(); },
+                                                          m_platform.PointerSense(),
+                                                          [this] { return m_platform.MonotonicMs(); }},
+                                 this);
     connect(m_watch, &TActivityWatch::quitRequested, this, [this] {
         ClearOwnClipboard();
         m_platform.Quit();
     });
     m_watch->WatchInput(qApp);
+    m_watch->SetLimit(m_options.Set4, MinutesFromText(m_options.Set4Edit1));
     m_watch->Start();
 
     setMinimumSize(MinWidth, MinHeight);
@@ -142,24 +142,24 @@ void TMainForm::FormCreate()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    // A closing save that fails keeps the window and the container in memory,
-    // so the user can save elsewhere or mend the folder.
+    // A closing save that fails, or that the user cancels, keeps the window
+    // and the container in memory, so the user can save elsewhere or mend the
+    // folder.
     bool saved = false;
-    Guarded([this, &saved] {
-        FormClose();
-        saved = true;
-    });
+    Guarded([this, &saved] { saved = FormClose(); });
     if (!saved) {
         event->ignore();
         return;
     }
+    // The file is free for other programs once the window is gone.
+    m_session->CloseFile();
     ClearOwnClipboard();
     QMainWindow::closeEvent(event);
 }
 
-void TMainForm::FormClose()
+bool TMainForm::FormClose()
 {
-    m_context.SavePassFile();
+    return m_context.SavePassFile(TSaveMoment::Closing);
 }
 
 void TMainForm::ClearOwnClipboard()
@@ -244,7 +244,9 @@ void TMainForm::LoadSetting()
     const TSettings settings = m_config.Load(GetWindowsLang());
     m_lang = settings.Language;
     OptionsChanged(settings);
-    Page<TSettingPage>(SettingPage)->Common()->LoadFrom(settings);
+    // The options page shows them once it is built.
+    if (auto *setting = m_pages->Built<TSettingPage>(SettingPage))
+        setting->Common()->LoadFrom(settings);
     ApplySetting();
 }
 
@@ -271,7 +273,7 @@ void TMainForm::OptionsChanged(const TSettings &options)
     m_options.Language = m_lang;
     m_session->SetBackupCopies(BackupCopiesFromText(m_options.Set8Edit1));
     if (m_watch)
-        m_watch->OptionsChanged();
+        m_watch->SetLimit(m_options.Set4, MinutesFromText(m_options.Set4Edit1));
 }
 
 void TMainForm::SetStayOnTop(bool on)

@@ -17,6 +17,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class TActivityWatch;
+class TEditPage;
 class THeaderPanel;
 class TPlatform;
 class TSession;
@@ -63,8 +64,9 @@ public:
     // The options as they stand on the options page, applied or not.
     const TSettings &Options() const { return m_options; }
 
-    // Lifecycle.
-    void FormClose();
+    // Lifecycle. FormClose is the closing save; false when the user cancelled
+    // it (the file changed on disk), and the window stays open.
+    bool FormClose();
     // Builds every page still waiting for its first use. The program does it
     // once the window has been painted the first time, so the start screen
     // shows without waiting for them and no page waits later.
@@ -134,6 +136,8 @@ private:
     // The value of the first field of the profile named like one of the
     // captions of text (either language), to the clipboard.
     void CopyFieldLike(TText captions);
+    // Runs command on the editor while it edits a profile; nothing otherwise.
+    void OnEditor(void (TEditPage::*command)());
     void CreatePages();
     void RegisterPages();
     void ConnectHandlers();
@@ -192,6 +196,15 @@ private:
     QAction *ItemCopyLogin = nullptr;
     QAction *ItemCopyPassword = nullptr;
     QAction *ItemOpenAddress = nullptr;
+    QAction *N22 = nullptr;
+    // The editor's commands, while it edits: rows, generator, template.
+    QAction *ItemAddRow = nullptr;
+    QAction *ItemDeleteRow = nullptr;
+    QAction *ItemRowUp = nullptr;
+    QAction *ItemRowDown = nullptr;
+    QAction *ItemGenerate = nullptr;
+    QAction *ItemValueToName = nullptr;
+    QAction *ItemSaveTemplate = nullptr;
     QAction *MenuKey = nullptr; // F10: the menu bar
     QMenu *Menu3 = nullptr;    // Setting
     QAction *Item31 = nullptr; // the options

@@ -52,6 +52,15 @@ void TMainForm::CreateKeyCommands()
     ItemCopyLogin = action("ItemCopyLogin", QKeySequence(Qt::CTRL | Qt::Key_B));
     ItemCopyPassword = action("ItemCopyPassword", QKeySequence(Qt::CTRL | Qt::Key_C));
     ItemOpenAddress = action("ItemOpenAddress", QKeySequence(Qt::CTRL | Qt::Key_U));
+    N22 = Menu2->addSeparator();
+    N22->setObjectName(QStringLiteral("N22"));
+    ItemAddRow = action("ItemAddRow", QKeySequence(Qt::ALT | Qt::Key_Insert));
+    ItemDeleteRow = action("ItemDeleteRow", QKeySequence(Qt::ALT | Qt::Key_Delete));
+    ItemRowUp = action("ItemRowUp", QKeySequence(Qt::ALT | Qt::Key_Up));
+    ItemRowDown = action("ItemRowDown", QKeySequence(Qt::ALT | Qt::Key_Down));
+    ItemGenerate = action("ItemGenerate", QKeySequence(Qt::CTRL | Qt::Key_G));
+    ItemValueToName = action("ItemValueToName", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    ItemSaveTemplate = action("ItemSaveTemplate", QKeySequence(Qt::CTRL | Qt::Key_T));
 
     // The entries the menu tables name keep their texts; their keys show
     // beside them.
@@ -75,6 +84,13 @@ void TMainForm::ConnectKeyCommands()
     On(ItemCopyLogin, &QAction::triggered, [this] { CopyLoginClick(); });
     On(ItemCopyPassword, &QAction::triggered, [this] { CopyPasswordClick(); });
     On(ItemOpenAddress, &QAction::triggered, [this] { OpenAddressClick(); });
+    On(ItemAddRow, &QAction::triggered, [this] { OnEditor(&TEditPage::AddImageClick); });
+    On(ItemDeleteRow, &QAction::triggered, [this] { OnEditor(&TEditPage::Image15Click); });
+    On(ItemRowUp, &QAction::triggered, [this] { OnEditor(&TEditPage::Image13Click); });
+    On(ItemRowDown, &QAction::triggered, [this] { OnEditor(&TEditPage::Image14Click); });
+    On(ItemGenerate, &QAction::triggered, [this] { OnEditor(&TEditPage::Image6Click); });
+    On(ItemValueToName, &QAction::triggered, [this] { OnEditor(&TEditPage::ValueToNameClick); });
+    On(ItemSaveTemplate, &QAction::triggered, [this] { OnEditor(&TEditPage::Image10Click); });
     On(MenuKey, &QAction::triggered, [this] {
         for (QAction *menu : MainMenu1->actions()) {
             if (menu->isVisible() && menu->isEnabled()) {
@@ -97,20 +113,36 @@ void TMainForm::SetKeyLang(const QString &lang)
     ItemCopyLogin->setText(getText(lang, TText::MenuCopyLogin));
     ItemCopyPassword->setText(getText(lang, TText::MenuCopyPassword));
     ItemOpenAddress->setText(getText(lang, TText::MenuOpenAddress));
+    ItemAddRow->setText(getText(lang, TText::MenuAddRow));
+    ItemDeleteRow->setText(getText(lang, TText::MenuDeleteRow));
+    ItemRowUp->setText(getText(lang, TText::MenuRowUp));
+    ItemRowDown->setText(getText(lang, TText::MenuRowDown));
+    ItemGenerate->setText(getText(lang, TText::MenuGenerate));
+    ItemValueToName->setText(getText(lang, TText::MenuValueToName));
+    ItemSaveTemplate->setText(getText(lang, TText::MenuSaveTemplate));
 }
 
 void TMainForm::UpdateKeyCommands()
 {
+    // The editor changes between its looks without a change of page: the
+    // commands that depend on the look ask at the moment they run
+    // (KeyAccount, OnEditor). Open and Delete act on the list alone, so that
+    // elsewhere the keys reach the control that has the focus.
     const auto *list = m_pages->Built<TListPage>(ListPage);
-    const auto *edit = m_pages->Built<TEditPage>(EditPage);
     const bool onList = m_menusEnabled && list && IsShown(list);
-    const bool viewing = m_menusEnabled && edit && IsShown(edit) && !edit->EditLook();
-    for (QAction *item : {Item21, Item22, Item23, ItemFind, ItemSave})
+    for (QAction *item : {Item21, Item22, Item23, ItemFind, ItemSave, ItemCopyLogin, ItemCopyPassword,
+                          ItemOpenAddress, ItemAddRow, ItemDeleteRow, ItemRowUp, ItemRowDown, ItemGenerate,
+                          ItemValueToName, ItemSaveTemplate})
         item->setEnabled(m_menusEnabled);
     ItemOpenAccount->setEnabled(onList);
     ItemDeleteAccount->setEnabled(onList);
-    for (QAction *item : {ItemCopyLogin, ItemCopyPassword, ItemOpenAddress})
-        item->setEnabled(onList || viewing);
+}
+
+void TMainForm::OnEditor(void (TEditPage::*command)())
+{
+    if (!EditorIsEditing())
+        return;
+    (Page<TEditPage>(EditPage)->*command)();
 }
 
 int32_t TMainForm::KeyAccount() const

@@ -42,6 +42,7 @@ void TMainForm::RegisterPages()
         auto *setting = new TSettingPage(m_context);
         setting->SetButtonsEnabled(m_menusEnabled);
         TCommonPage *common = setting->Common();
+        common->LoadFrom(m_options);
         connect(common, &TCommonPage::optionsChanged, this, &TMainForm::OptionsChanged);
         On(common, &TCommonPage::applyRequested, [this] { SaveSetting(TSavedNotice::Shown); });
         return setting;

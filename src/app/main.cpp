@@ -5,6 +5,7 @@
 #include "SingleInstance.h"
 #include "StartArgs.h"
 #include "model/Errors.h"
+#include "model/ProcessGuard.h"
 #include "settings/IniFile.h"
 #include "storage/OpenFilePage.h"
 #include "ui/AppIcons.h"
@@ -54,6 +55,8 @@ void Print(std::FILE *stream, const QString &text)
 
 int main(int argc, char **argv)
 {
+    // Before anything is read: no core dump holds a password or a vault.
+    GuardProcessSecrets();
     // Answered before the application object: no display, lock or config.ini is needed.
     QStringList args;
     for (int i = 0; i < argc; ++i)

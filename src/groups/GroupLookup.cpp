@@ -78,7 +78,7 @@ QString TGroupIndex::FullName(int32_t groupId) const
     return ::FullName(m_cont, groupId, [this](int32_t id) { return Find(id); });
 }
 
-QString GetSubGroup(const TCont &cont, int32_t groupId)
+QList<int32_t> GetSubGroupIds(const TCont &cont, int32_t groupId)
 {
     const QList<TGroup> &groups = cont.Group;
     // The children of each parent id as a chain through the array, deleted
@@ -95,8 +95,7 @@ QString GetSubGroup(const TCont &cont, int32_t groupId)
     }
     const auto childrenOf = [&](int32_t parentId) { return firstChild.value(parentId) - 1; };
 
-    QString result;
-    AppendDecimal(result, groupId);
+    QList<int32_t> result{groupId};
     QSet<int32_t> listed;
     listed.reserve(groups.size() + 1);
     listed.insert(groupId);
@@ -115,9 +114,19 @@ QString GetSubGroup(const TCont &cont, int32_t groupId)
         if (listed.contains(id))
             continue;
         listed.insert(id);
-        result += u'|';
-        AppendDecimal(result, id);
+        result.append(id);
         stack.push_back(childrenOf(id));
+    }
+    return result;
+}
+
+QString GetSubGroup(const TCont &cont, int32_t groupId)
+{
+    QString result;
+    for (const int32_t id : GetSubGroupIds(cont, groupId)) {
+        if (!result.isEmpty())
+            result += u'|';
+        AppendDecimal(result, id);
     }
     return result;
 }

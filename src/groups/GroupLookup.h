@@ -4,6 +4,7 @@
 #include "model/Records.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 // Read-only lookups over the groups of a container. All of them scan the
@@ -20,6 +21,9 @@ QString GetGroupFullName(const TCont &cont, int32_t groupId);
 // still names a listed group are included with their negative id. A group
 // already listed is not listed or visited again.
 QString GetSubGroup(const TCont &cont, int32_t groupId);
+
+// The same ids as a list, for callers that look them up rather than show them.
+QList<int32_t> GetSubGroupIds(const TCont &cont, int32_t groupId);
 
 // GroupId of the first profile with that Id; 0 if there is none.
 int32_t GetGroupIdFromAccount(const TCont &cont, int32_t accountId);

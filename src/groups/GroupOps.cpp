@@ -194,9 +194,8 @@ bool DeleteGroup(TCont &cont, int32_t groupId)
 {
     if (groupId <= RootGroupId || !IsLiveGroup(cont, groupId))
         return false;
-    QSet<int32_t> listed;
-    for (const QString &id : GetSubGroup(cont, groupId).split(u'|'))
-        listed.insert(id.toInt());
+    const QList<int32_t> subGroups = GetSubGroupIds(cont, groupId);
+    const QSet<int32_t> listed(subGroups.cbegin(), subGroups.cend());
 
     QSet<int32_t> deleted;
     for (TGroup &group : cont.Group) {

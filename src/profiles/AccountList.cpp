@@ -1,46 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AccountList.h"
 
-#include "groups/GroupLookup.h"
-#include "model/TextHelpers.h"
+#include "ProfileIndex.h"
+#include "TextOrder.h"
 
-#include <QHash>
-#include <QSet>
-
-#include <algorithm>
+#include <vector>
 
 QList<TAccountRow> BuildAccountRows(const TCont &cont, int32_t selId)
 {
-    if (selId == 0)
-        selId = RootGroupId;
-    const bool all = selId == RootGroupId;
-    QSet<int32_t> groupIds;
-    if (!all) {
-        const TStrArr ids = GetSubGroup(cont, selId).split(u'|');
-        for (const QString &id : ids)
-            groupIds.insert(id.toInt());
-    }
-
-    // Many profiles share a group: build each path once.
-    const TGroupIndex groupIndex(cont);
-    QHash<int32_t, QString> paths;
-    QList<TAccountRow> rows;
-    rows.reserve(cont.Account.size());
-    for (const TAccount &a : cont.Account) {
-        if (a.Id <= 0 || (!all && !groupIds.contains(a.GroupId)))
-            continue;
-        auto path = paths.constFind(a.GroupId);
-        if (path == paths.cend())
-            path = paths.insert(a.GroupId, groupIndex.FullName(a.GroupId));
-        rows.append({a.Id, a.Caption + u'|' + *path});
-    }
-    SortAccountRows(rows);
-    return rows;
+    return TProfileIndex(cont).Rows(selId);
 }
 
 void SortAccountRows(QList<TAccountRow> &rows)
 {
-    std::stable_sort(rows.begin(), rows.end(), [](const TAccountRow &a, const TAccountRow &b) {
-        return QStringView(a.Text).compare(QStringView(b.Text), Qt::CaseSensitive) < 0;
-    });
+    std::vector<TTextPieces> texts(static_cast<size_t>(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        texts[static_cast<size_t>(i)].Piece[0] = rows[i].Text;
+    const std::vector<uint32_t> order = OrdinalOrder(texts);
+    QList<TAccountRow> sorted;
+    sorted.reserve(rows.size());
+    for (const uint32_t i : order)
+        sorted.append(std::move(rows[qsizetype(i)]));
+    rows = std::move(sorted);
 }

@@ -314,8 +314,8 @@ void TEditPage::SaveProfileTemplate()
         m_context.Platform.Notice(getText(m_context.Lang, TText::TemplateGroupGone));
         break;
     case TTemplateSaveStatus::Saved:
-        m_context.SavePassFile();
-        m_context.Platform.Notice(getMsg(m_context.Lang, Msg::TemplateSaved));
+        if (m_context.SavePassFile())
+            m_context.Platform.Notice(getMsg(m_context.Lang, Msg::TemplateSaved));
         break;
     }
 }

@@ -88,6 +88,8 @@ public:
     void Image6Click();
     void EditTextAction(int id);
     void ShowRowMenu(int row);
+    // The caption button of the focused row, from the keyboard.
+    void ValueToNameClick() { ShowRowMenu(GetRowFocusId()); }
     void ClipboardTimerTimer();
     // Puts value on the clipboard as a secret, to be taken off again
     // ClipboardClearDelay ms later; an empty value only stops the timer.

@@ -136,6 +136,8 @@ void TListPage::BuildControls()
     Image8 = NewToolImage(AccountActionPanel, "Image8", TToolIcon::EditAccount, 32, 16);
     Image9 = NewToolImage(AccountActionPanel, "Image9", TToolIcon::DeleteAccount, 64, 16);
     rightLayout->addWidget(AccountActionPanel);
+    for (TToolImage *image : {Image7, Image8, Image9})
+        image->SetTabReachable();
 
     AccountGrid = Named(new TAccountGrid(AccountPanel), "AccountGrid");
     rightLayout->addWidget(AccountGrid, 1);

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProfileFind.h"
 
-#include "groups/GroupLookup.h"
-
-#include <QHash>
+#include "ProfileIndex.h"
 
 TProfileQuery::TProfileQuery(const QString &text) : m_folded(text.toCaseFolded()) {}
 
@@ -16,52 +14,7 @@ bool TProfileQuery::FoundIn(const QString &text) const
 
 QList<TAccountRow> FindAccountRows(const TCont &cont, int32_t selId, const QString &query, TFindScope scope)
 {
-    QList<TAccountRow> rows = BuildAccountRows(cont, selId);
-    const TProfileQuery folded(query);
-    if (folded.IsEmpty())
-        return rows;
-
-    // The first profile record of every id, and the field records of every
-    // profile, found in one pass each.
-    QHash<int32_t, const TAccount *> accounts;
-    accounts.reserve(cont.Account.size());
-    for (const TAccount &a : cont.Account) {
-        if (a.Id > 0 && !accounts.contains(a.Id))
-            accounts.insert(a.Id, &a);
-    }
-    QHash<int32_t, QList<const TAccountData *>> fields;
-    for (const TAccountData &d : cont.AccountData) {
-        if (d.Id > 0 && accounts.contains(d.AccountId))
-            fields[d.AccountId].append(&d);
-    }
-
-    const TGroupIndex groups(cont);
-    QHash<int32_t, bool> pathHolds;
-    const auto matches = [&](const TAccount &a) {
-        if (folded.FoundIn(a.Caption))
-            return true;
-        auto path = pathHolds.constFind(a.GroupId);
-        if (path == pathHolds.cend())
-            path = pathHolds.insert(a.GroupId, folded.FoundIn(groups.FullName(a.GroupId)));
-        if (*path)
-            return true;
-        const bool values = scope == TFindScope::NamesAndValues;
-        if (values && folded.FoundIn(a.Note))
-            return true;
-        for (const TAccountData *d : fields.value(a.Id)) {
-            if (folded.FoundIn(d->Caption) || (values && folded.FoundIn(d->Text)))
-                return true;
-        }
-        return false;
-    };
-
-    QList<TAccountRow> found;
-    for (const TAccountRow &row : rows) {
-        const TAccount *a = accounts.value(row.Id);
-        if (a && matches(*a))
-            found.append(row);
-    }
-    return found;
+    return TProfileIndex(cont).Find(selId, query, scope);
 }
 
 QList<int32_t> FindProfilesByName(const TCont &cont, const QString &name)

@@ -2,7 +2,6 @@
 #include "CommonPage.h"
 
 #include "model/TextHelpers.h"
-#include "settings/IniFile.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
 #include "ui/Ui.h"
@@ -274,71 +273,6 @@ TSettings TCommonPage::Current() const
     s.Set7Check1 = Set7Check1->isChecked();
     s.Set8Edit1 = Set8Edit1->text();
     return s;
-}
-
-void TCommonPage::SaveTo(TIniFile &ini) const
-{
-    SaveSettings(ini, Current());
-}
-
-bool TCommonPage::OpenAtStart() const
-{
-    return Set1->isChecked();
-}
-
-bool TCommonPage::StayOnTop() const
-{
-    return Set2->isChecked();
-}
-
-bool TCommonPage::UseDefaultCaptions() const
-{
-    return Set3->isChecked();
-}
-
-QString TCommonPage::DefaultCaptionsText() const
-{
-    return Set3Edit1->text();
-}
-
-QStringList TCommonPage::NewProfileCaptions() const
-{
-    return UseDefaultCaptions() ? DefaultCaptions(DefaultCaptionsText()) : QStringList();
-}
-
-bool TCommonPage::CloseWhenIdle() const
-{
-    return Set4->isChecked();
-}
-
-int TCommonPage::IdleMinutes() const
-{
-    return MinutesFromText(Set4Edit1->text());
-}
-
-bool TCommonPage::TreeAlwaysExpanded() const
-{
-    return Set5->isChecked();
-}
-
-bool TCommonPage::AlwaysShowNote() const
-{
-    return Set6->isChecked();
-}
-
-int TCommonPage::PasswordLength() const
-{
-    return PasswordLengthFromText(Set7Edit1->text());
-}
-
-bool TCommonPage::PasswordSpecialChars() const
-{
-    return Set7Check1->isChecked();
-}
-
-int TCommonPage::BackupCopies() const
-{
-    return BackupCopiesFromText(Set8Edit1->text());
 }
 
 void TCommonPage::Set3Click()

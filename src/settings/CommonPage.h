@@ -12,15 +12,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class TIniFile;
 
 // Page 0 `Common` of the settings screen: the options, and on its right the
-// number of backup copies a save keeps of the container file. While the program runs
-// the controls hold the options; the rest of the program reads them here at
-// the moment of use through the accessors below, so a change acts at once.
-// Apply (SpeedButton9) only stores them: the page emits applyRequested(), and
-// the window saves (SaveTo or SaveSettings), applies the window options and
-// shows message 8.
+// number of backup copies a save keeps of the container file. The page shows
+// the options and lets the user change them; it tells every change at once
+// (optionsChanged), so the window keeps the options as a value and passes
+// them on before Apply. Apply (SpeedButton9) emits applyRequested(), and the
+// window stores the options, applies the window options and shows message 8.
+// Nobody reads the options back from the controls.
 class TCommonPage : public QWidget
 {
     Q_OBJECT
@@ -35,28 +34,9 @@ public:
     // Puts the options into the controls (the language is not part of the
     // page) and brings the enabled states of Set3Edit1 and Set4Edit1 in line.
     void LoadFrom(const TSettings &settings);
-    // The options as the controls hold them; Language is left at its default
-    // for the caller to fill.
+    // The options as the controls hold them, as optionsChanged tells them;
+    // Language is left at its default for the caller to fill.
     TSettings Current() const;
-    // SaveSettings with the options of the controls. Throws TKestrovaError
-    // "Unable to write to <path>" when the file cannot be written.
-    void SaveTo(TIniFile &ini) const;
-
-    // The options, read from the controls at the moment of the call.
-    bool OpenAtStart() const;            // Set1
-    bool StayOnTop() const;              // Set2
-    bool UseDefaultCaptions() const;     // Set3
-    QString DefaultCaptionsText() const; // Set3Edit1 as it stands
-    // The captions of a new profile: the parts of Set3Edit1 when Set3 is
-    // ticked (at most 15, empty parts skipped), else none.
-    QStringList NewProfileCaptions() const;
-    bool CloseWhenIdle() const;        // Set4
-    int IdleMinutes() const;           // Set4Edit1, 1..999, 5 for a damaged text
-    bool TreeAlwaysExpanded() const;   // Set5
-    bool AlwaysShowNote() const;       // Set6
-    int PasswordLength() const;        // Set7Edit1, 6..32, 8 for a damaged text
-    bool PasswordSpecialChars() const; // Set7Check1
-    int BackupCopies() const;          // Set8Edit1, 0..99, 1 for a damaged text
 
     // Handlers of the page, public so that the window and tests reach them.
     void Set3Click();

@@ -137,6 +137,8 @@ enum class TText {
     FileReload,          // its answer: read the file again
     FileSaveOver,        // its answer: write over it
     FileCancel,          // its answer: do nothing
+    FileGoneFromDisk,    // question before a save, %1 the path: the file was deleted or moved
+    FileSaveAgain,       // its answer: write the file under its name again
     FileChangedNotSaved, // kestrova-cli refuses to write over a change; %1 the path
     BackupCopies,        // options page: the number of backup copies
     BackupCopiesNote,    // options page: after the number
@@ -152,6 +154,13 @@ enum class TText {
     MenuCopyLogin,       // Accounts menu: copies the login-like field
     MenuCopyPassword,    // Accounts menu: copies the password-like field
     MenuOpenAddress,     // Accounts menu: opens the address of the profile
+    MenuAddRow,          // Accounts menu, editor: adds a field row
+    MenuDeleteRow,       // Accounts menu, editor: deletes the focused row
+    MenuRowUp,           // Accounts menu, editor: moves the focused row up
+    MenuRowDown,         // Accounts menu, editor: moves the focused row down
+    MenuGenerate,        // Accounts menu, editor: a password into the focused row
+    MenuValueToName,     // Accounts menu, editor: the focused row's value to the name
+    MenuSaveTemplate,    // Accounts menu, editor: the captions as the group template
     AccessGroupTree,     // accessible name of a group tree
     AccessAccountList,   // accessible name of the profile list
     AccessAccountItem,   // a row of the profile list: %1 the name, %2 the group path

@@ -144,24 +144,22 @@ void TOpenFilePage::SpeedButton14Click()
         return;
     }
 
-    // Read into a container of its own: a wrong password or an error leaves
-    // the open container, its file and its password as they are.
-    TCont opened;
+    // The session reads the file into a container of its own, after taking
+    // its lock: a wrong password or an error leaves the open container, its
+    // file, its lock and its password as they are.
     TFileFormat format;
     bool loaded = false;
     {
         const TBusyCursor busy;
-        loaded = LoadFile(opened, password, fileName, &format);
+        loaded = m_context.Session.OpenFile(fileName, std::move(password), &format);
     }
+    Password->clear();
     if (!loaded) {
-        Password->clear();
         // A strong file cannot tell a wrong password from a changed byte.
         platform.Notice(format.IsStrong() ? getText(lang, TText::WrongPasswordOrDamaged)
                                           : getMsg(lang, Msg::IncorrectPassword));
         return;
     }
-    Password->clear();
-    m_context.Session.Open(std::move(opened), fileName, std::move(password), format);
     // SaveIni: the file opened is the one offered at the next start.
     m_config.SaveLastFile(fileName);
 }

@@ -96,10 +96,17 @@ void TPasswordPage::SpeedButton19Click()
         return;
 
     // The new password (and format) hold only once the file is written under
-    // them: a failed write leaves the file and every later save on the old ones.
+    // them: a failed or a cancelled write leaves the file and every later save
+    // on the old ones.
     TFileFormat format = session.CurrentFormat();
     if (!format.IsStrong() && StrongCheck->isChecked())
         format = TFileFormat::Strong(session.NewFileKdf());
+    if (const TDiskAnswer answer = m_context.AskAboutDiskChange(); answer != TDiskAnswer::Write) {
+        if (answer == TDiskAnswer::Reload)
+            m_context.ReloadFromDisk();
+        clearFields();
+        return;
+    }
     {
         const TBusyCursor busy;
         session.Rekey(std::move(password), format);

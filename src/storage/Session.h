@@ -4,6 +4,7 @@
 #include "model/Records.h"
 #include "model/Secret.h"
 #include "storage/ContainerFile.h"
+#include "storage/VaultFile.h"
 
 #include <QObject>
 #include <QString>
@@ -17,10 +18,14 @@
 // container saved for the first time takes as its stamp.
 //
 // The file and the password change together, and only when a container was
-// really read from or written to that file: Open, Create and Rekey take them
-// only after the read or the write succeeded; BeginNew drops both. Every
-// screen works on this one object, which the window owns; the pages change
-// Cont() in place through the core functions and call Save().
+// really read from or written to that file: OpenFile, Create and Rekey take
+// them only after the read or the write succeeded; BeginNew drops both. While
+// a file is open the session holds its writer's lock and knows what it last
+// read from it or wrote to it (TVaultFile), so a change made on disk by
+// another program is noticed before a save (CheckDisk); whoever saves asks
+// the user about it first. Every screen works on this one object, which the
+// window owns; the pages change Cont() in place through the core functions
+// and save through the window's SavePassFile.
 class TSession : public QObject
 {
     Q_OBJECT
@@ -58,23 +63,44 @@ public:
     int BackupCopies() const { return m_backupCopies; }
     void SetBackupCopies(int copies) { m_backupCopies = copies; }
 
-    // SavePassFile: writes Cont to CurrentFile under CurrentPassword in its
-    // format when a file is open; does nothing otherwise. Throws
-    // TKestrovaError when the write fails (the old file stays as it was).
+    // What the disk holds compared with what was last read from CurrentFile
+    // or written to it here; its lock is taken first when the session does
+    // not hold it yet. Throws TKestrovaError when the file cannot be read or
+    // another program holds its lock.
+    TDiskState CheckDisk();
+    // Writes Cont to CurrentFile under CurrentPassword in its format, keeping
+    // BackupCopies() of the old file, whatever the disk holds (ask first, see
+    // CheckDisk); does nothing when no file is open. Throws TKestrovaError
+    // when the write fails (the old file stays as it was).
     void Save();
 
-    // A container read from file with password (in format) becomes the open
-    // one, with nothing of the previous one selected. Emits replaced(),
-    // fileChanged() and opened().
+    // Reads file with password (after taking its lock; the lock of the file
+    // open now is shared) and, when the password opens it, makes it the open
+    // container, with nothing of the previous one selected: emits replaced(),
+    // fileChanged() and opened(). False for a wrong password: then nothing
+    // changes; format (when given) learns the file's format either way.
+    // Throws TKestrovaError when the file is locked by another program, cannot
+    // be read or is damaged: then nothing changes either.
+    bool OpenFile(const QString &file, TSecret password, TFileFormat *format = nullptr);
+    // A container that has just been read elsewhere becomes the open one, as
+    // OpenFile leaves it; its lock is taken at the first save.
     void Open(TCont cont, const QString &file, TSecret password, const TFileFormat &format);
-    // Writes the container in memory to file under password in format and,
-    // once written, makes it the open one (as Open). Throws TKestrovaError
-    // when the write fails: then nothing changes.
+    // Reads CurrentFile again with CurrentPassword, as OpenFile does. False
+    // when the password no longer opens it (another program re-keyed it):
+    // then nothing changes.
+    bool Reload(TFileFormat *format = nullptr);
+    // Writes the container in memory to file under password in format (over
+    // a file that stands there: the save dialog asked) and, once written,
+    // makes it the open one (as OpenFile). Throws TKestrovaError when the
+    // write fails: then nothing changes.
     void Create(const QString &file, TSecret password, const TFileFormat &format);
-    // Writes the open container to its file under password in format and,
-    // once written, keeps them for every later save. Throws TKestrovaError
-    // when the write fails: then the old password and format stay.
+    // Writes the open container to its file under password in format, whatever
+    // the disk holds (ask first, see CheckDisk), and once written keeps them
+    // for every later save. Throws TKestrovaError when the write fails: then
+    // the old password and format stay.
     void Rekey(TSecret password, const TFileFormat &format);
+    // Lets go of the file's lock: the window is closing.
+    void CloseFile();
     // A new, empty container with only the root group named rootName, no
     // file, no password, nothing selected. Emits replaced(), fileChanged()
     // and groupsChanged().
@@ -99,12 +125,17 @@ signals:
     void groupsChanged();
 
 private:
+    // Binds m_vault to CurrentFile, taking its lock, when it is not yet.
+    void BindVault();
+    void Adopt(TCont cont, TVaultFile vault, const QString &file, TSecret password, const TFileFormat &format);
+
     TCont m_cont;
     QString m_currentFile;
     TSecret m_currentPassword;
     TFileFormat m_currentFormat;
     TKdfParams m_newFileKdf = DefaultKdfParams;
     int m_backupCopies = 0;
+    TVaultFile m_vault; // CurrentFile's lock and what was last read or written
     int32_t m_curGroupId = 0;
     int32_t m_curAccountId = 0;
     QString m_curDateTime;

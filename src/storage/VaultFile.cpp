@@ -64,7 +64,13 @@ QByteArray TVaultFile::Read()
 
 bool TVaultFile::Load(TCont &cont, const TSecret &password, TFileFormat *format)
 {
-    return LoadContainerBytes(cont, password, Read(), m_fileName, format);
+    // Only what opened is remembered: a file that another program re-keyed
+    // stays a change until this program has read it.
+    const QByteArray bytes = ReadContainerFile(m_fileName);
+    if (!LoadContainerBytes(cont, password, bytes, m_fileName, format))
+        return false;
+    Remember(bytes);
+    return true;
 }
 
 TDiskState TVaultFile::Check()

@@ -50,7 +50,9 @@ public:
 
     // The bytes of the file (ReadContainerFile), remembered as its state.
     QByteArray Read();
-    // Read, then LoadContainerBytes into cont (replaced only on success).
+    // Reads the file and loads it into cont with LoadContainerBytes (cont is
+    // replaced only on success); the bytes are remembered only when they
+    // opened.
     bool Load(TCont &cont, const TSecret &password, TFileFormat *format = nullptr);
 
     // Compares the file on disk with what was last read or written here. The

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <cstdint>
@@ -29,6 +30,11 @@ public:
     // any other way (Escape, the close box, the program quitting under it)
     // gives No.
     virtual TAnswer Question(const QString &text) = 0;
+    // A question with buttons of its own: the index of the one clicked, or -1
+    // for a box closed any other way (Escape, the close box, the program
+    // quitting under it), which must leave everything as it was. The last
+    // button is the one that leaves everything as it was.
+    virtual int Choose(const QString &text, const QStringList &buttons) = 0;
     // A notice or a refusal with an OK button.
     virtual void Notice(const QString &text) = 0;
     // The box of the general error handler: the text of an error that ended a command.

@@ -73,7 +73,7 @@ TRun RunCli(const QStringList &args, const QByteArray &input, const TEnv &env)
     return run;
 }
 
-QByteArray FileBytes(const QString &fileName)
+[[maybe_unused]] QByteArray FileBytes(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -81,7 +81,7 @@ QByteArray FileBytes(const QString &fileName)
     return file.readAll();
 }
 
-bool WriteBytes(const QString &fileName, const QByteArray &bytes)
+[[maybe_unused]] bool WriteBytes(const QString &fileName, const QByteArray &bytes)
 {
     QFile file(fileName);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();

@@ -8,6 +8,14 @@ TPlatform::TAnswer TScriptedPlatform::Question(const QString &text)
     return reply == TReply::Yes ? TAnswer::Yes : TAnswer::No;
 }
 
+int TScriptedPlatform::Choose(const QString &text, const QStringList &buttons)
+{
+    Questions.append(text);
+    ChoiceButtons.append(buttons);
+    const int choice = Choices.isEmpty() ? -1 : Choices.dequeue();
+    return choice >= 0 && choice < buttons.size() ? choice : -1;
+}
+
 void TScriptedPlatform::Notice(const QString &text)
 {
     Notices.append(text);

@@ -28,6 +28,7 @@ public:
     };
 
     TAnswer Question(const QString &text) override;
+    int Choose(const QString &text, const QStringList &buttons) override;
     void Notice(const QString &text) override;
     void ErrorBox(const QString &text) override;
 
@@ -50,6 +51,7 @@ public:
 
     // Script.
     QQueue<TReply> Replies;
+    QQueue<int> Choices; // the button index each Choose gets; -1 or none: closed without one
     QQueue<QString> OpenFileNames; // an empty name cancels
     QQueue<QString> SaveFileNames; // an empty name cancels
     QPoint Pointer;
@@ -60,6 +62,7 @@ public:
 
     // Record.
     QStringList Questions;
+    QList<QStringList> ChoiceButtons; // the buttons of each Choose, whose text goes to Questions
     QStringList Notices;
     QStringList Errors;
     QList<TFileDialog> FileDialogs;

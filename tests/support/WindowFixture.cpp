@@ -50,10 +50,15 @@ TMainForm &TWindowFixture::StartShown(const QString &config)
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
         qWarning("window not exposed");
-    // Once painted, the window builds the pages it left for later.
-    if (!QTest::qWaitFor([this] { return form->findChild<QWidget *>(QStringLiteral("System")) != nullptr; }))
-        qWarning("pages not built after the first paint");
+    WaitForPages();
     return *form;
+}
+
+void TWindowFixture::WaitForPages() const
+{
+    // Once painted, the window builds the pages it left for later.
+    if (!QTest::qWaitFor([this] { return form->Pages().BuiltPages().size() == form->Pages().count(); }))
+        qWarning("pages not built after the first paint");
 }
 
 TMainForm &TWindowFixture::StartActive(const QString &config)
@@ -63,6 +68,7 @@ TMainForm &TWindowFixture::StartActive(const QString &config)
     form->activateWindow();
     if (!QTest::qWaitForWindowActive(form.get()))
         qWarning("window not active");
+    WaitForPages();
     return *form;
 }
 
@@ -160,10 +166,14 @@ void TWindowFixture::TypeInto(const QString &name, const QString &text)
 
 void TypeText(QWidget *widget, const QString &text)
 {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    // One key a character: a surrogate pair is one key.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype units = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString key = text.mid(i, units);
+        i += units - 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
         QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
         QApplication::sendEvent(widget, &release);
     }
 }

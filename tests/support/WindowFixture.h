@@ -50,7 +50,8 @@ public:
     TMainForm &Start(const QString &config = QString());
     // Shown and painted; the pages left for later have been built.
     TMainForm &StartShown(const QString &config = QString());
-    // Shown and active, so that clicks and the focus work as on a desktop.
+    // Shown and active, so that clicks and the focus work as on a desktop;
+    // the pages left for later have been built.
     TMainForm &StartActive(const QString &config = QString());
     // Closes the window as the user does, with its closing save.
     void Close();
@@ -90,8 +91,10 @@ public:
     void TypeInto(const QString &name, const QString &text);
 
 private:
+    void WaitForPages() const;
+
     bool m_started = false;
 };
 
-// Types text into widget one key event a character.
+// Types text into widget one key event a character (a surrogate pair is one).
 void TypeText(QWidget *widget, const QString &text);
