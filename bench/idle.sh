@@ -26,14 +26,7 @@ IDLE_RUNS=${IDLE_RUNS:-2}
 MAKE_VAULT=${MAKE_VAULT:-$(dirname "$APP")/../bench/make_vault}
 [ -x "$MAKE_VAULT" ] || { echo "no make_vault at $MAKE_VAULT: build the target make_vault or set MAKE_VAULT" >&2; exit 1; }
 
-need=()
-command -v Xvfb >/dev/null || need+=(xvfb)
-command -v xwininfo >/dev/null || need+=(x11-utils)
-command -v xdotool >/dev/null || need+=(xdotool)
-if [ ${#need[@]} -gt 0 ]; then
-    SUDO=(); [ "$(id -u)" -ne 0 ] && SUDO=(sudo)
-    "${SUDO[@]}" apt-get install -y --no-install-recommends "${need[@]}"
-fi
+tools/deps.sh bench
 
 work=$(mktemp -d)
 trap 'kill $XVFB_PID 2>/dev/null || true; rm -rf "$work"' EXIT

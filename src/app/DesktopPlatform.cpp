@@ -122,7 +122,12 @@ QString TDesktopPlatform::ClipboardText() const
 
 void TDesktopPlatform::ClearClipboard()
 {
-    QGuiApplication::clipboard()->clear();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const QString text = clipboard->text(QClipboard::Clipboard);
+    clipboard->clear(QClipboard::Clipboard);
+    if (clipboard->supportsSelection() && clipboard->ownsSelection() &&
+        clipboard->text(QClipboard::Selection) == text)
+        clipboard->clear(QClipboard::Selection);
 }
 
 bool TDesktopPlatform::OpenUrl(const QString &url)

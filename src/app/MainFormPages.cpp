@@ -51,12 +51,12 @@ void TMainForm::RegisterPages()
     m_pages->Register(NewFilePage, [this] { return new TNewFilePage(m_context, m_config); });
     m_pages->Register(SelectPage, [this] {
         auto *select = new TSelectPage;
-        On(select->OpenFileButton, &QPushButton::clicked, [this] {
+        On(select, &TSelectPage::openFileRequested, [this] {
             auto *open = Page<TOpenFilePage>(OpenFilePage);
             open->ShowOpenFile();
             open->FocusPassword();
         });
-        On(select->CreateFileButton, &QPushButton::clicked, [this] {
+        On(select, &TSelectPage::createFileRequested, [this] {
             auto *newFile = Page<TNewFilePage>(NewFilePage);
             newFile->ShowNewFile();
             if (IsShown(newFile))

@@ -80,6 +80,8 @@ TSelectPage::TSelectPage(QWidget *parent) : TPage(parent)
     CreateFileButton = new TPanelButton(this);
     CreateFileButton->setObjectName(QStringLiteral("CreateFileButton"));
     CreateFileButton->move(16, 82);
+    connect(OpenFileButton, &QPushButton::clicked, this, &TSelectPage::openFileRequested);
+    connect(CreateFileButton, &QPushButton::clicked, this, &TSelectPage::createFileRequested);
 }
 
 void TSelectPage::SetLang(const QString &lang)

@@ -42,6 +42,12 @@ public:
 
     void SetLang(const QString &lang) override;
 
-    TPanelButton *OpenFileButton;   // OpenFileButtonClick: the open page
-    TPanelButton *CreateFileButton; // CreateFileButtonClick: a new container
+    TPanelButton *OpenFileButton;   // the open page
+    TPanelButton *CreateFileButton; // a new container
+
+signals:
+    // OpenFileButtonClick: the open page, the focus in the password.
+    void openFileRequested();
+    // CreateFileButtonClick: a new container, after the question.
+    void createFileRequested();
 };

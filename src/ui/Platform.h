@@ -51,7 +51,8 @@ public:
     // Puts text on the clipboard, marked for clipboard managers as a secret.
     virtual void SetClipboardSecret(const QString &text) = 0;
     virtual QString ClipboardText() const = 0;
-    // Empties the clipboard.
+    // Empties the clipboard, and the X selection (the middle click's) when it
+    // holds the same text: selecting a value to copy it puts it there too.
     virtual void ClearClipboard() = 0;
 
     // Opens a web address in the browser. Only http and https addresses of at
