@@ -129,7 +129,10 @@ void TMainForm::FormCreate()
     SaveLang();
 
     if (m_options.Set1) {
-        Page<TOpenFilePage>(OpenFilePage)->ShowOpenFile();
+        auto *open = Page<TOpenFilePage>(OpenFilePage);
+        open->ShowOpenFile();
+        // The last file waits for its password: the keyboard starts there.
+        open->FocusPassword();
     } else {
         SetTitle(getCap(m_lang, 4), TBackIcon::Hidden);
         m_pages->Show(SelectPage);
@@ -261,6 +264,7 @@ void TMainForm::SetLang(const QString &lang)
     ExportDataMenuItem->setText(getText(lang, TText::MenuExportData));
     LockMenuItem->setText(getText(lang, TText::MenuLock));
 
+    SetKeyLang(lang);
     HeaderPanel->SetLang(lang);
     Panel2->SetLang(lang);
     FormatNotice->setText(getText(lang, TText::CompatibleNotice)

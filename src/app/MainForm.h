@@ -5,6 +5,7 @@
 #include "QtTranslation.h"
 #include "SettingPage.h"
 #include "settings/Config.h"
+#include "settings/OwnTexts.h"
 #include "settings/Settings.h"
 #include "ui/Page.h"
 
@@ -16,6 +17,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class TActivityWatch;
+class TEditPage;
 class THeaderPanel;
 class TPlatform;
 class TSession;
@@ -102,6 +104,18 @@ public:
     void EnglishMenuItemClick();
     void RussianMenuItemClick();
 
+    // Keyboard commands on the selected profile of the list (or the profile
+    // the editor shows): Enter, Delete, Ctrl+B, Ctrl+C, Ctrl+U.
+    void OpenAccountClick();
+    void DeleteAccountClick();
+    void CopyLoginClick();
+    void CopyPasswordClick();
+    void OpenAddressClick();
+    // Ctrl+S: in the editor the profile, then the container; elsewhere the container.
+    void SaveClick();
+    // Escape: the list, or an emptied find box on the list.
+    void BackClick();
+
 signals:
     // Once, just after the window was painted for the first time: work that
     // can wait goes here.
@@ -114,6 +128,21 @@ protected:
 
 private:
     void CreateMenus();
+    // The entries of our own in the Accounts menu, and the shortcuts of the menus.
+    void CreateKeyCommands();
+    void ConnectKeyCommands();
+    void SetKeyLang(const QString &lang);
+    // The profile commands can be used exactly while a container is open
+    // and the list, or the editor's view of a profile, is shown.
+    void UpdateKeyCommands();
+    // The profile the keyboard commands act on: the list's current one; 0
+    // when there is none or the commands cannot be used now.
+    int32_t KeyAccount() const;
+    // The value of the first field of the profile named like one of the
+    // captions of text (either language), to the clipboard.
+    void CopyFieldLike(TText captions);
+    // Runs command on the editor while it edits a profile; nothing otherwise.
+    void OnEditor(void (TEditPage::*command)());
     void CreatePages();
     void RegisterPages();
     void ConnectHandlers();
@@ -175,6 +204,24 @@ private:
     QAction *Item21 = nullptr; // a new profile
     QAction *Item22 = nullptr; // the current profile in edit mode
     QAction *Item23 = nullptr; // the profile list
+    QAction *N21 = nullptr;
+    QAction *ItemFind = nullptr;         // the find box
+    QAction *ItemSave = nullptr;         // the editor's profile, then the container
+    QAction *ItemOpenAccount = nullptr;  // the selected profile in view mode
+    QAction *ItemDeleteAccount = nullptr; // deletes the selected profile
+    QAction *ItemCopyLogin = nullptr;
+    QAction *ItemCopyPassword = nullptr;
+    QAction *ItemOpenAddress = nullptr;
+    QAction *N22 = nullptr;
+    // The editor's commands, while it edits: rows, generator, template.
+    QAction *ItemAddRow = nullptr;
+    QAction *ItemDeleteRow = nullptr;
+    QAction *ItemRowUp = nullptr;
+    QAction *ItemRowDown = nullptr;
+    QAction *ItemGenerate = nullptr;
+    QAction *ItemValueToName = nullptr;
+    QAction *ItemSaveTemplate = nullptr;
+    QAction *MenuKey = nullptr; // F10: the menu bar
     QMenu *Menu3 = nullptr;    // Setting
     QAction *Item31 = nullptr; // the options
     QAction *Item32 = nullptr; // the change of the master password

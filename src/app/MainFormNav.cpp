@@ -89,6 +89,7 @@ void TMainForm::CreateMenus()
 
     for (QMenu *menu : {Menu1, Menu2, Menu3, Menu4})
         MainMenu1->addMenu(menu);
+    CreateKeyCommands();
 }
 
 void TMainForm::ConnectHandlers()
@@ -104,7 +105,7 @@ void TMainForm::ConnectHandlers()
     On(LockMenuItem, &QAction::triggered, [this] { LockContainer(); });
     On(Item21, &QAction::triggered, newAccount);
     On(Item22, &QAction::triggered, [this] { Item22Click(); });
-    On(Item23, &QAction::triggered, [list] { list()->ShowAccountList(); });
+    On(Item23, &QAction::triggered, [this] { BackClick(); });
     On(Item31, &QAction::triggered, [this] { ShowSet(TSettingSheet::Common); });
     On(Item32, &QAction::triggered, [this] { ShowSet(TSettingSheet::Password); });
     On(EnglishMenuItem, &QAction::triggered, [this] { EnglishMenuItemClick(); });
@@ -123,6 +124,7 @@ void TMainForm::ConnectHandlers()
     On(HeaderPanel->Image26, &QToolButton::clicked, [this] { SetAboutMode(); });
     On(Panel2->TitleImage, &QToolButton::clicked, [this] { TitleImageClick(); });
 
+    ConnectKeyCommands();
     connect(m_session, &TSession::fileChanged, this, &TMainForm::ShowFileFormat);
     On(m_session, &TSession::opened, [this] { ShowOpenedContainer(); });
 }
@@ -177,6 +179,7 @@ void TMainForm::DisableMenu()
     HeaderPanel->setEnabled(false);
     if (auto *setting = m_pages->Built<TSettingPage>(SettingPage))
         setting->SetButtonsEnabled(false);
+    UpdateKeyCommands();
 }
 
 void TMainForm::EnableMenu()
@@ -188,6 +191,7 @@ void TMainForm::EnableMenu()
     HeaderPanel->setEnabled(true);
     if (auto *setting = m_pages->Built<TSettingPage>(SettingPage))
         setting->SetButtonsEnabled(true);
+    UpdateKeyCommands();
 }
 
 void TMainForm::Item22Click()

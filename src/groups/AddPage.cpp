@@ -85,6 +85,8 @@ void TAddPage::BuildControls()
     Image28 = NewToolImage(Panel1, "Image28", TToolIcon::MoveUp, 80, 16);
     Image29 = NewToolImage(Panel1, "Image29", TToolIcon::MoveDown, 112, 16);
     Image30 = NewToolImage(Panel1, "Image30", TToolIcon::DeleteGroup, 144, 16);
+    for (TToolImage *image : {Image21, Image27, Image28, Image29, Image30})
+        image->SetTabReachable();
     leftLayout->addWidget(Panel1);
 
     auto *treeLayout = new QVBoxLayout;
