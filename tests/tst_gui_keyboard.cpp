@@ -492,6 +492,8 @@ void TestKeyboard::accessibleNames_data()
     };
     row("en", "TreeView1", "Groups");
     row("ru", "TreeView1", "Группы");
+    row("en", "TreeView3", "Groups");
+    row("ru", "TreeView3", "Группы");
     row("en", "AccountGrid", "Accounts");
     row("ru", "AccountGrid", "Профили");
     row("en", "item 1", "Gmail, Mail");

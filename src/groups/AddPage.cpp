@@ -4,6 +4,7 @@
 #include "groups/GroupOps.h"
 #include "groups/GroupTreeWidget.h"
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
 #include "storage/Session.h"
 #include "ui/PanelWidget.h"
 #include "ui/ToolIconWidget.h"
@@ -176,6 +177,7 @@ void TAddPage::SetLang(const QString &lang)
     SetLabelText(EditLabel1, getCap(lang, 68));
     SetLabelText(EditLabel2, getCap(lang, 69));
     SaveGroupButton->setText(getCap(lang, 67));
+    TreeView3->setAccessibleName(getText(lang, TText::AccessGroupTree));
 }
 
 void TAddPage::FillTree()
