@@ -18,9 +18,10 @@
 //
 // It holds the rows of every live profile, sorted as BuildAccountRows sorts
 // them, with the group of each; and, from the first find on, the case-folded
-// texts that a find looks at, laid out one profile after another in the
-// order of the rows. Rows() and Find() give what BuildAccountRows and
-// FindAccountRows give for the same container.
+// texts that a find looks at, one profile after another, which a find
+// searches as one text. Rows() gives what BuildAccountRows gives for the same
+// container, Find() what FindAccountRows gives (which makes an index for one
+// answer).
 //
 // The index reads cont again while it is used (the groups, the texts it
 // folds on demand), so cont must outlive it and must not change while it is
