@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The profile list and its filter over one state of a container, prepared
@@ -93,9 +94,10 @@ private:
     // captions, the run of m_values the note and the values (in locked
     // memory, see ForgetValues).
     QList<QString> m_foldedPaths; // of each group key
-    std::vector<char16_t> m_names;
+    std::unique_ptr<char16_t[]> m_names;
     std::vector<qsizetype> m_nameStart;
     TLockedBytes m_values;
     std::vector<qsizetype> m_valueStart;
-    qsizetype m_valueUnits = 0; // the size m_values takes, counted with the names
+    qsizetype m_nameUnits = 0; // the sizes of both, counted with the fields
+    qsizetype m_valueUnits = 0;
 };
