@@ -13,7 +13,7 @@
 #      minute after the copy, when the editor's 20-second clearing has taken
 #      it off already; the window closed at once still holds it. The 20-second
 #      clearing takes the value out of the selection (middle click) as well.
-# Needs Xvfb, xdotool and xclip. The idle close takes a little over a minute.
+# Needs Xvfb, xdotool and xclip (installed when missing). The idle close takes a little over a minute.
 #
 #   bench/secrets_check.sh [BUILD-DIR]      (default build/test)
 set -euo pipefail
@@ -23,9 +23,7 @@ cli=$build/src/kestrova-cli
 app=$build/src/kestrova
 manager=$build/bench/clip_manager
 owner=$build/bench/clip_owner
-for tool in Xvfb xdotool xclip; do
-    command -v "$tool" >/dev/null || { echo "secrets_check: $tool is needed" >&2; exit 2; }
-done
+tools/deps.sh bench
 
 work=$(mktemp -d)
 xvfb=

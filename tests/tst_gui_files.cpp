@@ -180,7 +180,6 @@ bool Opens(const QString &path, const QString &password)
 // The window with the ways a user opens and creates containers.
 struct TVaultWindow : TWindowFixture
 {
-    TSession &State() const { return Session(); }
     QLineEdit *Edit(const QString &name) const { return Find<QLineEdit>(name); }
     bool ContainerMenus() const
     {
@@ -218,7 +217,7 @@ struct TVaultWindow : TWindowFixture
         TypeInto(QStringLiteral("Password2"), password);
         platform.SaveFileNames.enqueue(path);
         Activate(QStringLiteral("SpeedButton15"));
-        QCOMPARE(State().CurrentFile(), path);
+        QCOMPARE(Session().CurrentFile(), path);
     }
 
     // A container file written by the core and opened through the window.
@@ -227,7 +226,7 @@ struct TVaultWindow : TWindowFixture
     {
         SaveFile(cont, TSecret(password), path, StartStamp, format);
         OpenThroughWindow(path, password);
-        QCOMPARE(State().CurrentFile(), path);
+        QCOMPARE(Session().CurrentFile(), path);
     }
 };
 
@@ -385,7 +384,7 @@ void TestGuiFiles::create()
         // The password can be typed again at open.
         f.StartActive();
         f.OpenThroughWindow(QString(), password1);
-        QCOMPARE(f.State().CurrentFile(), path);
+        QCOMPARE(f.Session().CurrentFile(), path);
         QVERIFY(f.platform.Notices.isEmpty());
     } else {
         QCOMPARE(FilesIn(f.dir.path()), QStringList{QStringLiteral("config.ini")});
@@ -422,7 +421,7 @@ void TestGuiFiles::lifeOfAVault()
     QVERIFY(f.Edit(QStringLiteral("Password"))->text().isEmpty());
     QCOMPARE(f.Page(), QStringLiteral("OpenFile"));
     QCOMPARE(f.form->windowTitle(), Product);
-    QVERIFY(f.State().CurrentPassword().IsEmpty());
+    QVERIFY(f.Session().CurrentPassword().IsEmpty());
     QVERIFY(!f.ContainerMenus());
 
     f.TypeInto(QStringLiteral("Password"), PasswordA);
@@ -444,11 +443,11 @@ void TestGuiFiles::lifeOfAVault()
     f.StartActive();
     f.OpenThroughWindow(QString(), PasswordA);
     QCOMPARE(f.platform.Notices, QStringList{WrongOrDamaged});
-    QVERIFY(f.State().CurrentPassword().IsEmpty());
+    QVERIFY(f.Session().CurrentPassword().IsEmpty());
     f.TypeInto(QStringLiteral("Password"), PasswordNew);
     f.Activate(QStringLiteral("SpeedButton14"));
     QCOMPARE(f.platform.Notices, QStringList{WrongOrDamaged});
-    QCOMPARE(f.State().CurrentPassword().ToString(), PasswordNew);
+    QCOMPARE(f.Session().CurrentPassword().ToString(), PasswordNew);
     QCOMPARE(f.Page(), QStringLiteral("List"));
 }
 
@@ -509,8 +508,8 @@ void TestGuiFiles::lastPathAtStart()
     f.Activate(QStringLiteral("SpeedButton14"));
     QCOMPARE(f.platform.Notices, Msgs(notices));
     if (notices.isEmpty()) {
-        QCOMPARE(f.State().CurrentFile(), path);
-        QCOMPARE(f.State().Cont(), ReadCont(path, PasswordA));
+        QCOMPARE(f.Session().CurrentFile(), path);
+        QCOMPARE(f.Session().Cont(), ReadCont(path, PasswordA));
     } else {
         QCOMPARE(f.Page(), QStringLiteral("OpenFile"));
         QCOMPARE(f.Edit(QStringLiteral("Password"))->text(), PasswordA);
@@ -733,7 +732,7 @@ void TestGuiFiles::rekey()
         f.StartActive();
         f.OpenThroughWindow(QString(), password21);
         QVERIFY(f.platform.Notices.isEmpty());
-        QCOMPARE(f.State().CurrentFile(), path);
+        QCOMPARE(f.Session().CurrentFile(), path);
     } else {
         QCOMPARE(ReadBytes(path), before);
         QCOMPARE(form.Session().CurrentPassword().ToString(), PasswordA);
@@ -1193,18 +1192,18 @@ void TestGuiFiles::laterStartOffersTheFile()
         f.OpenSample(pathA, PasswordA);
     const QString typed = QStringLiteral("half-typed name");
     if (before == u"editor") {
-        f.State().SetCurAccountId(f.State().Cont().Account.constFirst().Id);
+        f.Session().SetCurAccountId(f.Session().Cont().Account.constFirst().Id);
         f.Activate(QStringLiteral("Item22"));
         f.Edit(QStringLiteral("EditText0"))->clear();
         f.TypeInto(QStringLiteral("EditText0"), typed);
     }
-    const QString openBefore = f.State().CurrentFile();
+    const QString openBefore = f.Session().CurrentFile();
 
     // As the running program hears it: a path relative to nothing, made absolute by the later start.
     form.OfferFile(withFile ? pathB : QString());
 
     QCOMPARE(f.Page(), page);
-    QCOMPARE(f.State().CurrentFile(), openBefore); // offered, not opened
+    QCOMPARE(f.Session().CurrentFile(), openBefore); // offered, not opened
     if (before == u"editor")
         QCOMPARE(f.Edit(QStringLiteral("EditText0"))->text(), typed);
     if (page != u"OpenFile")
@@ -1213,8 +1212,8 @@ void TestGuiFiles::laterStartOffersTheFile()
     QTRY_VERIFY(f.Edit(QStringLiteral("Password"))->hasFocus());
     f.TypeInto(QStringLiteral("Password"), PasswordB);
     f.Activate(QStringLiteral("SpeedButton14"));
-    QCOMPARE(f.State().CurrentFile(), pathB);
-    QCOMPARE(f.State().Cont(), ReadCont(pathB, PasswordB));
+    QCOMPARE(f.Session().CurrentFile(), pathB);
+    QCOMPARE(f.Session().Cont(), ReadCont(pathB, PasswordB));
 }
 
 QTEST_MAIN(TestGuiFiles)
@@ -1240,11 +1239,11 @@ void TestGuiFiles::newFileFormat()
 
     f.CreateThroughWindow(path, PasswordA, compatible);
     QCOMPARE(FormatOnDisk(path), std::optional(expected));
-    QCOMPARE(f.State().CurrentFormat(), expected);
+    QCOMPARE(f.Session().CurrentFormat(), expected);
     QCOMPARE(notice->isVisible(), compatible);
 
     // A change is saved in the same format, never converted silently.
-    f.State().Cont().Group.append(TGroup{2, 1, QStringLiteral("Mail"), QString(), false});
+    f.Session().Cont().Group.append(TGroup{2, 1, QStringLiteral("Mail"), QString(), false});
     f.Activate(QStringLiteral("Item13"));
     QCOMPARE(FormatOnDisk(path), std::optional(expected));
     QCOMPARE(ReadCont(path, PasswordA).Group.size(), 2);
@@ -1286,7 +1285,7 @@ void TestGuiFiles::noticeFollowsTheOpenFile()
     f.OpenSample(strong, PasswordB, SampleCont(), TFileFormat::Strong(MinKdfParams));
     QVERIFY(!notice->isVisible());
     QVERIFY(!offered());
-    QCOMPARE(f.State().CurrentFormat(), TFileFormat::Strong(MinKdfParams));
+    QCOMPARE(f.Session().CurrentFormat(), TFileFormat::Strong(MinKdfParams));
 
     // A wrong password keeps the open file's notice as it is.
     f.OpenThroughWindow(old, PasswordB);
@@ -1324,7 +1323,7 @@ void TestGuiFiles::convertOnPasswordPage()
 
     TVaultWindow f;
     f.StartActive();
-    f.State().SetNewFileKdf(TKdfParams{2, 16 * KiB});
+    f.Session().SetNewFileKdf(TKdfParams{2, 16 * KiB});
     const QString path = f.Path(QStringLiteral("Vault.kvf"));
     f.OpenSample(path, PasswordA, SampleCont(), before);
     const QByteArray bytesBefore = ReadBytes(path);
@@ -1338,9 +1337,9 @@ void TestGuiFiles::convertOnPasswordPage()
     QCOMPARE(f.platform.Notices, Msgs({30}));
 
     QCOMPARE(FormatOnDisk(path), std::optional(after));
-    QCOMPARE(f.State().CurrentFormat(), after);
+    QCOMPARE(f.Session().CurrentFormat(), after);
     QVERIFY(!Opens(path, PasswordA));
-    QCOMPARE(ReadCont(path, PasswordNew), f.State().Cont());
+    QCOMPARE(ReadCont(path, PasswordNew), f.Session().Cont());
     if (after.IsStrong() && before.IsStrong()) // a fresh salt on re-key
         QVERIFY(ReadStrongHeader(ReadBytes(path)).Salt != ReadStrongHeader(bytesBefore).Salt);
     QCOMPARE(f.Find<QLabel>(QStringLiteral("FormatNotice"))->isVisible(), !after.IsStrong());

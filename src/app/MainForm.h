@@ -73,6 +73,11 @@ public:
     // its password, as if chosen there, when File -> Open could be used now;
     // the window comes to the front either way.
     void OfferFile(const QString &path);
+    // Locks the open container: saves it as closing does (a failed save
+    // leaves it open and says why), then forgets it and its password and
+    // offers its file on the open screen; opening it again returns to the
+    // group that was selected. Nothing happens while no file is open.
+    void LockContainer();
 
     // Screens and navigation.
     void SetTitle(const QString &str, TBackIcon icon) override;
@@ -119,6 +124,11 @@ private:
     // The notice line while a file in the compatible format is open.
     void ShowFileFormat();
     void OptionsChanged(const TSettings &options);
+    // The idle time has passed: the program ends, or the container locks
+    // when the options say so.
+    void IdleTimeOver();
+    // The desktop locked the screen.
+    void ScreenLocked();
     // Takes a value the editor copied off the clipboard.
     void ClearOwnClipboard();
     bool EditorIsEditing() const;
@@ -147,6 +157,9 @@ private:
     TActivityWatch *m_watch = nullptr;
     TQtTranslation m_qtTranslation;
     bool m_shownBefore = false;
+    // The file locked last and the group then selected, until it opens again.
+    QString m_lockedFile;
+    int32_t m_lockedGroup = 0;
 
     QMenuBar *MainMenu1 = nullptr;
     QMenu *Menu1 = nullptr;    // File
@@ -155,6 +168,9 @@ private:
     QAction *Item13 = nullptr; // saves the container
     QAction *N3 = nullptr;
     QAction *Item14 = nullptr; // the export
+    QAction *ImportMenuItem = nullptr;     // profiles from another password manager's export
+    QAction *ExportDataMenuItem = nullptr; // the container as CSV or JSON
+    QAction *LockMenuItem = nullptr;       // locks the open container
     QMenu *Menu2 = nullptr;    // Accounts
     QAction *Item21 = nullptr; // a new profile
     QAction *Item22 = nullptr; // the current profile in edit mode

@@ -10,6 +10,8 @@
 #include "profiles/ListPage.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
+#include "groups/GroupLookup.h"
+#include "storage/DataTransfer.h"
 #include "storage/NewFilePage.h"
 #include "storage/OpenFilePage.h"
 #include "storage/Session.h"
@@ -20,6 +22,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -53,6 +56,10 @@ void TMainForm::CreateMenus()
     Item13 = action(Menu1, "Item13");
     N3 = separator(Menu1, "N3");
     Item14 = action(Menu1, "Item14");
+    ImportMenuItem = action(Menu1, "ImportMenuItem");
+    ExportDataMenuItem = action(Menu1, "ExportDataMenuItem");
+    LockMenuItem = action(Menu1, "LockMenuItem");
+    LockMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
 
     Menu2 = submenu(this, "Menu2");
     Item21 = action(Menu2, "Item21");
@@ -92,6 +99,9 @@ void TMainForm::ConnectHandlers()
     On(Item12, &QAction::triggered, [this] { Page<TOpenFilePage>(OpenFilePage)->ShowOpenFile(); });
     On(Item13, &QAction::triggered, [this] { m_context.SavePassFile(); });
     On(Item14, &QAction::triggered, [this] { Page<TSystemPage>(SystemPage)->ShowExport(); });
+    On(ImportMenuItem, &QAction::triggered, [this] { ImportIntoSession(m_context); });
+    On(ExportDataMenuItem, &QAction::triggered, [this] { ExportSessionData(m_context); });
+    On(LockMenuItem, &QAction::triggered, [this] { LockContainer(); });
     On(Item21, &QAction::triggered, newAccount);
     On(Item22, &QAction::triggered, [this] { Item22Click(); });
     On(Item23, &QAction::triggered, [list] { list()->ShowAccountList(); });
@@ -161,7 +171,8 @@ void TMainForm::ShowSet(TSettingSheet page)
 void TMainForm::DisableMenu()
 {
     m_menusEnabled = false;
-    for (QAction *item : {Item13, Item14, Menu2->menuAction(), Menu3->menuAction()})
+    for (QAction *item :
+         {Item13, Item14, ImportMenuItem, ExportDataMenuItem, LockMenuItem, Menu2->menuAction(), Menu3->menuAction()})
         item->setVisible(false);
     HeaderPanel->setEnabled(false);
     if (auto *setting = m_pages->Built<TSettingPage>(SettingPage))
@@ -171,7 +182,8 @@ void TMainForm::DisableMenu()
 void TMainForm::EnableMenu()
 {
     m_menusEnabled = true;
-    for (QAction *item : {Item13, Item14, Menu2->menuAction(), Menu3->menuAction()})
+    for (QAction *item :
+         {Item13, Item14, ImportMenuItem, ExportDataMenuItem, LockMenuItem, Menu2->menuAction(), Menu3->menuAction()})
         item->setVisible(true);
     HeaderPanel->setEnabled(true);
     if (auto *setting = m_pages->Built<TSettingPage>(SettingPage))
@@ -229,6 +241,14 @@ void TMainForm::ShowOpenedContainer()
     // The list is shown next: it is there to take the new trees as well.
     TListPage *list = Page<TListPage>(ListPage);
     m_session->NotifyGroupsChanged();
+    // The container locked last comes back in the group it showed (the new
+    // trees have selected their first node).
+    if (!m_lockedFile.isEmpty()) {
+        if (m_session->CurrentFile() == m_lockedFile && FindGroupIndex(m_session->Cont(), m_lockedGroup) >= 0)
+            m_session->SetCurGroupId(m_lockedGroup);
+        m_lockedFile.clear();
+        m_lockedGroup = 0;
+    }
     list->ShowAccountList();
 }
 

@@ -52,6 +52,8 @@ TEditPage::TEditPage(const TPageContext &context, QWidget *parent) : TPage(paren
 {
     BuildControls();
     ConnectHandlers();
+    // Nothing of a container that went (replaced or locked away) stays in the rows.
+    connect(&m_context.Session, &TSession::replaced, this, [this] { EditFormPanel->ClearEditRows(); });
 }
 
 void TEditPage::BuildControls()

@@ -283,6 +283,22 @@ constexpr TTextRow Rows[] = {
      u"The file %1 was changed by another program while the command ran; nothing was written."},
     {TText::BackupCopies, u"Резервных копий файла контейнера:", u"Backup copies of the container file:"},
     {TText::BackupCopiesNote, u"(0 — без копий)", u"(0: none)"},
+    {TText::IdleAction, u"При бездействии", u"When idle"},
+    {TText::IdleActionClose, u"закрыть программу", u"close the program"},
+    {TText::IdleActionLock, u"заблокировать контейнер", u"lock the container"},
+    {TText::MenuLock, u"&Заблокировать", u"&Lock"},
+    {TText::MenuImport, u"&Импорт…", u"&Import…"},
+    {TText::MenuExportData, u"Экспорт в CSV или &JSON…", u"Export to CSV or &JSON…"},
+    {TText::ImportFileFilter,
+     u"Экспорт менеджера паролей (*.csv *.json *.xml);;CSV (*.csv);;JSON (*.json);;XML KeePass 2 (*.xml);;Все "
+     u"файлы (*)",
+     u"Password manager export (*.csv *.json *.xml);;CSV (*.csv);;JSON (*.json);;KeePass 2 XML (*.xml);;All files "
+     u"(*)"},
+    {TText::ImportSaveQuestion, u"Сохранить контейнер с импортированными профилями?",
+     u"Save the container with the imported profiles?"},
+    {TText::ExportDataFilter, u"Файл CSV (*.csv);;Файл JSON (*.json)", u"CSV file (*.csv);;JSON file (*.json)"},
+    {TText::ExportClearQuestion, u"В экспорте все пароли будут записаны открытым текстом. Продолжить?",
+     u"The export will hold every password in the clear. Go on?"},
 };
 
 constexpr bool RowsInEnumOrder()

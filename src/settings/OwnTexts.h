@@ -143,6 +143,20 @@ enum class TText {
     BackupCopies,        // options page: the number of backup copies
     BackupCopiesNote,    // options page: after the number
 
+    // Idle time and locking.
+    IdleAction,      // options page: the name of the choice below
+    IdleActionClose, // the choice: end the program
+    IdleActionLock,  // the choice: lock the container
+    MenuLock,        // File menu: lock the open container now
+
+    // The window's import and export of data.
+    MenuImport,          // File menu: import from another password manager
+    MenuExportData,      // File menu: export to CSV or JSON
+    ImportFileFilter,    // the open dialog's filter, "Description (*.ext ...)" parts joined by ";;"
+    ImportSaveQuestion,  // after the summary: save the container with the import
+    ExportDataFilter,    // the save dialog's filter: CSV first, then JSON
+    ExportClearQuestion, // the one-line warning before secrets are written in the clear
+
     Count // not a text: the number of texts
 };
 
