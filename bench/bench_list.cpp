@@ -13,8 +13,9 @@
 //
 // The index (TProfileIndex) is built once per change of the container; the
 // list of a group and each key typed into the find box are answered from it.
-// The last rows are the functions that build an index for one answer, as
-// kestrova-cli does.
+// The last rows are the functions for one answer, as kestrova-cli calls
+// them: BuildAccountRows makes and sorts the rows of one group only,
+// FindAccountRows builds an index.
 
 #include "BenchVault.h"
 #include "groups/GroupOps.h"
@@ -113,9 +114,13 @@ int main(int argc, char **argv)
              }
              return slowest;
          }},
-        {"BuildAccountRows(root), index included", false,
+        {"BuildAccountRows(root), one answer", false,
          [](TCont &cont, std::optional<TProfileIndex> &, int runs) {
              return MedianTiming(runs, [&] { Sink = Sink + BuildAccountRows(cont, RootGroupId).size(); });
+         }},
+        {"BuildAccountRows(a group of the third level), one answer", false,
+         [=](TCont &cont, std::optional<TProfileIndex> &, int runs) {
+             return MedianTiming(runs, [&] { Sink = Sink + BuildAccountRows(cont, leafGroup).size(); });
          }},
         {"FindAccountRows(root, \"банк\", values), index included", false,
          [](TCont &cont, std::optional<TProfileIndex> &, int runs) {
