@@ -5,6 +5,8 @@
 
 #include "model/Records.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QRandomGenerator>
 #include <QString>
@@ -42,6 +44,26 @@ inline double CpuMs()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
+inline long StatusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// Resident memory of this process in KiB.
+inline long RssKb()
+{
+    return StatusKb("VmRSS");
 }
 
 // Wall and processor time of a call, in milliseconds.

@@ -129,7 +129,8 @@ TFileFigures Measure(const TCont &source, const QString &fileName, int runs)
         Sink = Sink + loaded.Account.size();
     });
     figures.Build = MedianMs(runs, [&] { Sink = Sink + ContToString(source).size(); });
-    figures.SaveInMemory = MedianMs(runs, [&] { Sink = Sink + EncryptContainerText(ContToString(cont), Password).size(); });
+    figures.SaveInMemory =
+        MedianMs(runs, [&] { Sink = Sink + EncryptContainerText(ContToString(cont), Password).size(); });
     figures.Decrypt = MedianMs(runs, [&] { Sink = Sink + DecryptContainerText(file, Password)->size(); });
     figures.Encrypt = MedianMs(runs, [&] { Sink = Sink + EncryptContainerText(text, Password).size(); });
     figures.Load = MedianMs(runs, [&] { Sink = Sink + (LoadFile(loaded, TSecret(Password), fileName) ? 1 : 0); });

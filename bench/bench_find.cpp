@@ -5,12 +5,16 @@
 //   bench_find [runs]
 //
 // Every figure is the median of `runs` timed calls (default 101) after one
-// untimed call. A call builds the rows of the list and keeps those whose
-// profile holds the query, as the list does on every key the user types.
+// untimed call, wall time and in brackets processor time. Two ways to find:
+// FindAccountRows prepares everything for one answer, as kestrova-cli search
+// does; a key typed into the window's find box is answered by an index
+// (TProfileIndex) prepared once per change of the container. bench_list
+// gives the same for larger vaults.
 
 #include "BenchVault.h"
 #include "model/Records.h"
 #include "profiles/ProfileFind.h"
+#include "profiles/ProfileIndex.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -47,16 +51,23 @@ int main(int argc, char **argv)
         {"group 2 and below, \"a\", values and notes", 2, QStringLiteral("a"), TFindScope::NamesAndValues},
     };
     double worst = 0;
+    std::printf("  %-44s %5s %19s %19s\n", "", "rows", "FindAccountRows", "a key, index ready");
+    TProfileIndex index(cont);
+    index.Prepare(TFindScope::NamesAndValues);
     for (const TCase &c : cases) {
         qsizetype found = 0;
-        const double ms = MedianMs(runs, [&] {
+        const TTiming once = MedianTiming(runs, [&] {
             found = FindAccountRows(cont, c.Group, c.Query, c.Scope).size();
             Sink = Sink + found;
         });
-        worst = std::max(worst, ms);
-        std::printf("  %-44s %5lld rows %8.3f ms  %5.1f %% of 1/60 s\n", c.What, static_cast<long long>(found), ms,
-                    ms * 100.0 / FrameBudgetMs);
+        const TTiming key = MedianTiming(runs, [&] { Sink = Sink + index.Find(c.Group, c.Query, c.Scope).size(); });
+        worst = std::max(worst, once.Wall);
+        char onceCell[32], keyCell[32];
+        std::snprintf(onceCell, sizeof onceCell, "%.3f (%.3f)", once.Wall, once.Cpu);
+        std::snprintf(keyCell, sizeof keyCell, "%.3f (%.3f)", key.Wall, key.Cpu);
+        std::printf("  %-44s %5lld %19s %19s\n", c.What, static_cast<long long>(found), onceCell, keyCell);
     }
-    std::printf("\nSlowest case %.3f ms: %s\n", worst, worst <= FrameBudgetMs ? "within one frame" : "OVER one frame");
+    std::printf("\nSlowest FindAccountRows %.3f ms: %s\n", worst,
+                worst <= FrameBudgetMs ? "within one frame" : "OVER one frame");
     return worst <= FrameBudgetMs ? 0 : 1;
 }

@@ -13,8 +13,9 @@
 //
 // The index (TProfileIndex) is built once per change of the container; the
 // list of a group and each key typed into the find box are answered from it.
-// The last rows are the functions that build an index for one answer, as
-// kestrova-cli does.
+// The last rows are the functions for one answer, as kestrova-cli calls
+// them: BuildAccountRows makes and sorts the rows of one group only,
+// FindAccountRows builds an index.
 
 #include "BenchVault.h"
 #include "groups/GroupOps.h"
@@ -26,9 +27,11 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <malloc.h>
 #include <optional>
 #include <vector>
 
@@ -111,9 +114,13 @@ int main(int argc, char **argv)
              }
              return slowest;
          }},
-        {"BuildAccountRows(root), index included", false,
+        {"BuildAccountRows(root), one answer", false,
          [](TCont &cont, std::optional<TProfileIndex> &, int runs) {
              return MedianTiming(runs, [&] { Sink = Sink + BuildAccountRows(cont, RootGroupId).size(); });
+         }},
+        {"BuildAccountRows(a group of the third level), one answer", false,
+         [=](TCont &cont, std::optional<TProfileIndex> &, int runs) {
+             return MedianTiming(runs, [&] { Sink = Sink + BuildAccountRows(cont, leafGroup).size(); });
          }},
         {"FindAccountRows(root, \"банк\", values), index included", false,
          [](TCont &cont, std::optional<TProfileIndex> &, int runs) {
@@ -129,9 +136,34 @@ int main(int argc, char **argv)
     };
 
     std::vector<std::vector<TTiming>> results(measures.size());
+    std::vector<std::array<double, 4>> memory; // MiB: container, rows, names, values
     for (const int size : Sizes) {
         TCont cont = ListVault(size, Groups);
-        std::optional<TProfileIndex> index(std::in_place, cont);
+        std::optional<TProfileIndex> index;
+        {
+            // What the index keeps, as resident memory.
+            malloc_trim(0);
+            const long before = RssKb();
+            std::array<double, 4> mib{};
+            {
+                const TCont copy = ListVault(size, Groups);
+                mib[0] = double(RssKb() - before) / 1024;
+            }
+            malloc_trim(0);
+            const long start = RssKb();
+            // Trimmed before each reading: the heap keeps what the steps
+            // free on the way.
+            index.emplace(cont);
+            malloc_trim(0);
+            mib[1] = double(RssKb() - start) / 1024;
+            index->Prepare(TFindScope::Names);
+            malloc_trim(0);
+            mib[2] = double(RssKb() - start) / 1024 - mib[1];
+            index->Prepare(TFindScope::NamesAndValues);
+            malloc_trim(0);
+            mib[3] = double(RssKb() - start) / 1024 - mib[1] - mib[2];
+            memory.push_back(mib);
+        }
         for (size_t m = 0; m < measures.size(); ++m)
             results[m].push_back(measures[m].Time(cont, index, runs));
     }
@@ -154,6 +186,15 @@ int main(int argc, char **argv)
                 cpuWithin = cpuWithin && t.Cpu < FrameBudgetMs;
             }
         }
+        std::printf("\n");
+    }
+    std::printf("\nResident memory, MiB: the container; what the index keeps of it\n");
+    const char *const parts[] = {"container (for comparison)", "index: rows", "index: folded names",
+                                 "index: folded values and notes (locked)"};
+    for (size_t part = 0; part < 4; ++part) {
+        std::printf("%-56s", parts[part]);
+        for (const std::array<double, 4> &mib : memory)
+            std::printf(" %19.1f", mib[part]);
         std::printf("\n");
     }
     std::printf("\nRows, finds and the tree at every size: %s one frame by wall time, %s by processor time\n",

@@ -25,6 +25,11 @@
 // chain as deep as a tenth of them): the list of a group and everything below
 // it from the root, the path of the deepest group, a search by path, and a
 // search by path when every group of the chain has the same name.
+//
+// Exports: vaults of ListVault (1,000 groups): the text export, the JSON and
+// the CSV export, the JSON list of every profile (kestrova-cli ls --format
+// json), and the import of the JSON export into an empty container.
+//
 // Every figure should grow about tenfold per row.
 
 #include "BenchVault.h"
@@ -32,11 +37,16 @@
 #include "groups/GroupPath.h"
 #include "model/Records.h"
 #include "model/Secret.h"
+#include "profiles/AccountList.h"
 #include "storage/ContCodec.h"
 #include "storage/ContainerFile.h"
+#include "storage/ExportData.h"
+#include "storage/ExportText.h"
+#include "storage/Import.h"
 #include "storage/StrongFormat.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -75,26 +85,6 @@ TCont ScaleVault(int profiles, int groups)
     cont.AccountId = profiles;
     cont.AccountDataId = fieldId - 1;
     return cont;
-}
-
-// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
-long StatusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
-// Resident memory of this process in KiB.
-long RssKb()
-{
-    return StatusKb("VmRSS");
 }
 
 // Starts the high-water mark of the resident memory afresh from the present.
@@ -237,6 +227,38 @@ void LookupRow(int groups, int runs)
     std::fflush(stdout);
 }
 
+// The exports of a vault of ListVault and the import of its JSON export into
+// an empty container, each "wall (processor)".
+void ExportRow(int profiles, int runs)
+{
+    const TCont cont = ListVault(profiles, 1000);
+    const QList<TAccountRow> rows = BuildAccountRows(cont, RootGroupId);
+    QList<int32_t> ids;
+    for (const TAccountRow &row : rows)
+        ids.append(row.Id);
+    const QByteArray json = QJsonDocument(ContJson(cont)).toJson();
+    const TImportData data = ReadImport(json, TImportFormat::Kestrova, QStringLiteral("en"));
+
+    const TTiming text = MedianTiming(
+        runs, [&] { Sink = Sink + ExportContText(cont, QStringLiteral("Group"), QStringLiteral("Account")).size(); });
+    const TTiming asJson = MedianTiming(runs, [&] { Sink = Sink + QJsonDocument(ContJson(cont)).toJson().size(); });
+    const TTiming csv = MedianTiming(runs, [&] { Sink = Sink + ContCsv(cont).size(); });
+    const TTiming list = MedianTiming(runs, [&] { Sink = Sink + ProfileListJson(cont, ids).size(); });
+    const TTiming import = MedianTiming(runs, [&] {
+        TCont into;
+        ClearCont(into, QStringLiteral("All groups"));
+        Sink = Sink + ApplyImport(into, data, 0, QStringLiteral("en")).Profiles;
+    });
+    std::printf("%9d", profiles);
+    for (const TTiming &t : {text, asJson, csv, list, import}) {
+        char cell[40];
+        std::snprintf(cell, sizeof cell, "%.1f (%.1f)", t.Wall, t.Cpu);
+        std::printf(" %17s", cell);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
 // Runs one row in a child process.
 template <typename Row> void InChild(Row row)
 {
@@ -274,5 +296,11 @@ int main(int argc, char **argv)
     std::printf("%9s %13s %13s %13s %13s\n", "groups", "subgroups ms", "deep path ms", "find path ms", "find a/a ms");
     for (const int groups : {1000, 10000, 100000})
         InChild([&] { LookupRow(groups, runs); });
+    std::printf("\nExports and import, 4 fields and a note per profile, 1,000 groups; ms, median of %d runs, wall "
+                "(processor)\n",
+                runs);
+    std::printf("%9s %17s %17s %17s %17s %17s\n", "profiles", "text", "JSON", "CSV", "list as JSON", "import of JSON");
+    for (const int profiles : {1000, 10000, 100000})
+        InChild([&] { ExportRow(profiles, runs); });
     return 0;
 }

@@ -171,6 +171,16 @@ private slots:
         QCOMPARE(back.AccountData[0].Text, QStringLiteral("anna"));
     }
 
+    // A stamp read with a field separator in it is written back as it was.
+    void stampKeepsFieldSeparator()
+    {
+        TCont cont;
+        const QString text = Sep("s[1A]t[1B]1[1A]0[1A]Root[1A][19]0[19]0");
+        StringToCont(text, cont);
+        QCOMPARE(cont.DateTime, QStringLiteral("s") + FieldSep + QStringLiteral("t"));
+        QCOMPARE(ContToString(cont), text);
+    }
+
     void textLengths_data()
     {
         QTest::addColumn<int>("length");

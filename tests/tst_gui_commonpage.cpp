@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,7 @@ private slots:
     void languageTexts_data();
     void languageTexts();
     void loadAndCurrent();
+    void idleActionBesideItsLabel();
     void enabledStatesAfterLoad_data();
     void enabledStatesAfterLoad();
     void checkBoxClicks();
@@ -115,6 +117,7 @@ void TestCommonPage::layout_data()
     QTest::newRow("Set8Up") << "Set8Up" << QRect(422, 249, 16, 16);
     QTest::newRow("Set8Down") << "Set8Down" << QRect(444, 249, 16, 16);
     QTest::newRow("StaticText12") << "StaticText12" << QRect(476, 252, 0, 0);
+    QTest::newRow("StaticText13") << "StaticText13" << QRect(316, 184, 0, 0);
 }
 
 void TestCommonPage::layout()
@@ -188,6 +191,7 @@ void TestCommonPage::loadAndCurrent()
     s.Set3Edit1 = QStringLiteral("User;PIN");
     s.Set4 = false;
     s.Set4Edit1 = QStringLiteral("17");
+    s.Set4Lock = true;
     s.Set5 = false;
     s.Set6 = false;
     s.Set7Edit1 = QStringLiteral("24");
@@ -208,6 +212,24 @@ void TestCommonPage::loadAndCurrent()
     const TConfig config(dir.filePath(QStringLiteral("config.ini")));
     config.SaveOptions(m_page->Current());
     QCOMPARE(config.Load(QStringLiteral("en")), expected);
+}
+
+void TestCommonPage::idleActionBesideItsLabel()
+{
+    // The box follows its label in both languages, after the minutes' label
+    // and inside the page.
+    const QWidget *minutes = Child<QLabel>("StaticText5");
+    const QWidget *label = Child<QLabel>("StaticText13");
+    const auto *box = Child<QComboBox>("Set4Action");
+    for (const char *lang : {"ru", "en"}) {
+        m_page->SetLang(QLatin1StringView(lang));
+        QVERIFY2(minutes->geometry().right() < label->x(), lang);
+        QVERIFY2(label->geometry().right() < box->x(), lang);
+        QVERIFY2(box->geometry().right() < m_page->minimumWidth(), lang);
+        QCOMPARE(box->y(), 179);
+        QCOMPARE(box->count(), 2);
+    }
+    QCOMPARE(box->itemText(1), QStringLiteral("lock the container"));
 }
 
 void TestCommonPage::enabledStatesAfterLoad_data()
@@ -233,6 +255,7 @@ void TestCommonPage::enabledStatesAfterLoad()
         m_page->LoadFrom(s);
         QCOMPARE(Edit("Set3Edit1")->isEnabled(), set3);
         QCOMPARE(Edit("Set4Edit1")->isEnabled(), set4);
+        QCOMPARE(Child<QComboBox>("Set4Action")->isEnabled(), set4);
         for (const char *icon : {"Image11", "Image31", "Image37", "Image38"})
             QVERIFY2(Child<QToolButton>(icon)->isEnabled(), icon);
         QVERIFY(Edit("Set7Edit1")->isEnabled());
@@ -405,6 +428,7 @@ QMap<QString, QString> Fields(const TSettings &s)
     return {{QStringLiteral("Set1"), flag(s.Set1)},         {QStringLiteral("Set2"), flag(s.Set2)},
             {QStringLiteral("Set3"), flag(s.Set3)},         {QStringLiteral("Set3Edit1"), s.Set3Edit1},
             {QStringLiteral("Set4"), flag(s.Set4)},         {QStringLiteral("Set4Edit1"), s.Set4Edit1},
+            {QStringLiteral("Set4Lock"), flag(s.Set4Lock)},
             {QStringLiteral("Set5"), flag(s.Set5)},         {QStringLiteral("Set6"), flag(s.Set6)},
             {QStringLiteral("Set7Edit1"), s.Set7Edit1},     {QStringLiteral("Set7Check1"), flag(s.Set7Check1)},
             {QStringLiteral("Set8Edit1"), s.Set8Edit1}};
@@ -423,6 +447,7 @@ void TestCommonPage::optionsToldAsTheyChange_data()
     QTest::newRow("Set3") << "Set3" << "Set3" << "false";
     QTest::newRow("Set4") << "Set4" << "Set4" << "false";
     QTest::newRow("minutes up") << "Image11" << "Set4Edit1" << "6";
+    QTest::newRow("lock chosen") << "Set4Action" << "Set4Lock" << "true";
     QTest::newRow("Set5") << "Set5" << "Set5" << "false";
     QTest::newRow("Set6") << "Set6" << "Set6" << "false";
     QTest::newRow("length down") << "Image38" << "Set7Edit1" << "7";
@@ -449,6 +474,8 @@ void TestCommonPage::optionsToldAsTheyChange()
     QVERIFY(widget);
     if (auto *check = qobject_cast<QCheckBox *>(widget))
         QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+    else if (auto *box = qobject_cast<QComboBox *>(widget))
+        QTest::keyClick(box, Qt::Key_Down); // the next choice, as the keyboard picks it
     else
         QTest::mouseClick(widget, Qt::LeftButton);
     QCOMPARE(told.count(), 2);

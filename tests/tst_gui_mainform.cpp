@@ -508,7 +508,9 @@ void TestMainForm::setLang_data()
         {"AccListMainButton", "text", "My Accounts", "Мои профили"},
         {"SettingMainButton", "text", "Options", "Настройки"},
         {"Image26", "toolTip", "About", "О программе"},
-        {"Image23", "accessibleName", "My Accounts", "Мои профили"},
+        {"Image23", "toolTip", "My Accounts", "Мои профили"},
+        // The button beside the icon carries the name for a screen reader.
+        {"Image23", "accessibleName", "", ""},
         {"SetButton2", "text", "Change password", "Смена пароля"},
         {"StaticText4", "text", "Close the program after", "Закрывать программу при отсутствии активности через"},
         {"SpeedButton9", "text", "Apply", "Применить"},

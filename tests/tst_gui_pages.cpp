@@ -299,7 +299,10 @@ void TestGuiPages::iconControls()
                 QCOMPARE(image->toolTip(), image->accessibleName());
             const int size = name.startsWith(u"ImCap") ? 15 : 16;
             QCOMPARE(image->size(), QSize(size, size));
-            QCOMPARE(image->focusPolicy(), Qt::NoFocus);
+            // A click leaves the focus where it was; the list's and the group
+            // page's icons are stops of Tab, the editor's are reached by the menu.
+            QVERIFY2(!(image->focusPolicy() & Qt::ClickFocus), qPrintable(name));
+            QCOMPARE(image->focusPolicy() == Qt::TabFocus, page != u"Edit");
             QCOMPARE(image->cursor().shape(), Qt::PointingHandCursor);
             QVERIFY2(!image->icon().isNull(), qPrintable(name));
         }
@@ -334,9 +337,9 @@ void TestGuiPages::valueBoxNamedByCaption()
     QVERIFY(row);
     row->EditCap->setText(QStringLiteral("Login"));
     QCOMPARE(row->EditText->accessibleName(), QStringLiteral("Login"));
-    QCOMPARE(page.Row(8)->EditText->accessibleName(), QStringLiteral("Значение поля"));
+    QCOMPARE(page.Row(8)->EditText->accessibleName(), QStringLiteral("Field 8 value"));
     row->EditCap->clear();
-    QCOMPARE(row->EditText->accessibleName(), QStringLiteral("Значение поля"));
+    QCOMPARE(row->EditText->accessibleName(), QStringLiteral("Field 7 value"));
     QCOMPARE(page.EditText0->accessibleName(), QStringLiteral("Account name"));
     QCOMPARE(page.EditText100->accessibleName(), QStringLiteral("Notes"));
 }

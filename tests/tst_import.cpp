@@ -4,15 +4,23 @@
 // container, which must then hold exactly the expected profiles and groups.
 
 #include "support/VaultLines.h"
+#include "groups/GroupLookup.h"
 #include "groups/GroupOps.h"
+#include "groups/GroupPath.h"
+#include "profiles/AccountSave.h"
 #include "model/Errors.h"
 #include "storage/Csv.h"
 #include "storage/ExportData.h"
 #include "storage/Import.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -27,6 +35,100 @@ TCont Empty()
     TCont cont;
     ClearCont(cont, QStringLiteral("All groups"));
     return cont;
+}
+
+TGroup G(int32_t id, int32_t parent, const QString &name, const QString &templ = QString())
+{
+    return TGroup{id, parent, name, templ, false};
+}
+
+// What files written elsewhere may hold: a repeated group id (shown twice in
+// the tree), an empty group, a deleted group, two groups in a loop; a deleted
+// profile, a repeated profile id, profiles without group, in the loop, in a
+// missing group and in the root; a freed field, fields of deleted profiles, a
+// caption twice.
+TCont OddVault()
+{
+    TCont cont;
+    cont.Group = {G(1, 0, "All groups"), G(2, 1, "Work", "Login;PIN"),
+                  G(3, 2, "Mail"),       G(4, 1, "Empty"),
+                  G(-5, 1, "Gone"),      G(6, 7, "Loop A"),
+                  G(7, 6, "Loop B"),     G(3, 4, "Second three")};
+    cont.Account = {TAccount{2, 3, "Bank", "line 1\r\nline 2\r\n"},
+                    TAccount{-3, 2, "Deleted", ""},
+                    TAccount{4, 0, "Loose", ""},
+                    TAccount{2, 4, "Bank again", ""},
+                    TAccount{5, 6, "In loop", ""},
+                    TAccount{6, 42, "Lost", ""},
+                    TAccount{7, 1, "Rooted", ""}};
+    cont.AccountData = {TAccountData{1, 2, "Login", "anna"}, TAccountData{0, 2, "", ""},
+                        TAccountData{2, -3, "Secret", "x"},  TAccountData{3, 3, "Orphan", "y"},
+                        TAccountData{4, 2, "PIN", "1"},      TAccountData{5, 4, "PIN", "2"},
+                        TAccountData{6, 2, "PIN", "3"},      TAccountData{7, 5, "Login", "loop"}};
+    return cont;
+}
+
+// ApplyImport with the one-shot functions, each of which looks through the
+// whole container: EnsureGroupPath, FindGroupIndex, UpdateGroup and
+// SaveAccountForm for every group and entry (entries of at most fifteen
+// fields with a title).
+TImportSummary ApplyOneByOne(TCont &cont, const TImportData &data)
+{
+    TImportSummary summary;
+    for (const TImportGroup &group : data.Groups) {
+        const int32_t id = EnsureGroupPath(cont, group.Path, summary.Groups);
+        const qsizetype index = FindGroupIndex(cont, id);
+        if (!group.Template.isEmpty() && index >= 0 && cont.Group[index].Template.isEmpty())
+            UpdateGroup(cont, id, cont.Group[index].Name, group.Template);
+    }
+    for (const TImportEntry &entry : data.Entries) {
+        TAccountForm form;
+        form.GroupId = EnsureGroupPath(cont, entry.GroupPath, summary.Groups);
+        form.Name = entry.Title;
+        for (const TImportField &field : entry.Fields)
+            form.Rows.append(TFieldRow{field.Caption, field.Value});
+        form.NoteLines = NoteLinesFromText(entry.Note);
+        if (SaveAccountForm(cont, form).Status != TAccountSaveStatus::EmptyName)
+            ++summary.Profiles;
+    }
+    return summary;
+}
+
+// A container as files written elsewhere may leave it, and entries whose
+// paths meet its groups: repeated and deleted groups, a group of the root's
+// parent, groups and profiles that name groups no one has (new groups must
+// pass those ids by), fields of profiles still to come, freed fields.
+void RandomImport(QRandomGenerator &random, TCont &cont, TImportData &data)
+{
+    const QStringList names{"Work", "Mail", "Дом", "a", "A"};
+    cont = TCont{};
+    if (random.bounded(6) != 0)
+        cont.Group.append(G(1, 0, "All groups"));
+    for (int g = random.bounded(0, 8); g > 0; --g) {
+        const int32_t id = random.bounded(5) == 0 ? -random.bounded(2, 9) : random.bounded(2, 9);
+        cont.Group.append(G(id, random.bounded(0, 12), names[random.bounded(names.size())],
+                            random.bounded(3) == 0 ? QStringLiteral("X;Y") : QString()));
+    }
+    for (int p = random.bounded(0, 6); p > 0; --p)
+        cont.Account.append(TAccount{random.bounded(-3, 9), random.bounded(0, 14), "Old", ""});
+    for (int f = random.bounded(0, 6); f > 0; --f)
+        cont.AccountData.append(TAccountData{random.bounded(0, 12), random.bounded(0, 14), "C", "v"});
+
+    data = TImportData{};
+    const auto path = [&] {
+        QStringList levels;
+        for (int n = random.bounded(0, 4); n > 0; --n)
+            levels << (random.bounded(8) == 0 ? QString(QChar(0x19)) : names[random.bounded(names.size())]);
+        return levels;
+    };
+    for (int g = random.bounded(0, 4); g > 0; --g)
+        data.Groups.append(TImportGroup{path(), random.bounded(2) == 0 ? QStringLiteral("L;P") : QString()});
+    for (int e = random.bounded(0, 12); e > 0; --e) {
+        TImportEntry entry{path(), random.bounded(8) == 0 ? QString() : QStringLiteral("Entry %1").arg(e), {}, "n"};
+        for (int f = random.bounded(0, 4); f > 0; --f)
+            entry.Fields.append(TImportField{"Login", random.bounded(3) == 0 ? QString() : QStringLiteral("x")});
+        data.Entries.append(entry);
+    }
 }
 
 } // namespace
@@ -233,6 +335,124 @@ private slots:
             expected.last().replace("Phone=2", "Phone (2)=2");
         QCOMPARE(ProfileLines(copy), expected);
         QCOMPARE(GroupLines(copy), GroupLines(original));
+    }
+
+    void exportsOfOddVault_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("json")
+            << "json"
+            << R"({"format":"kestrova-export","groups":[)"
+               R"({"path":["Work"],"template":"Login;PIN"},{"path":["Work","Mail"],"template":""},)"
+               R"({"path":["Empty"],"template":""},{"path":["Work","Mail"],"template":""}],"profiles":[)"
+               R"({"fields":[{"caption":"Login","value":"anna"},{"caption":"PIN","value":"1"},)"
+               R"({"caption":"PIN","value":"3"}],"group":"Work / Mail","groupPath":["Work","Mail"],)"
+               R"("name":"Bank","note":"line 1\nline 2"},)"
+               R"({"fields":[{"caption":"PIN","value":"2"}],"group":"","groupPath":[],"name":"Loose","note":""},)"
+               R"({"fields":[{"caption":"Login","value":"loop"}],"group":"Loop B / Loop A",)"
+               R"("groupPath":["Loop B","Loop A"],"name":"In loop","note":""},)"
+               R"({"fields":[],"group":"42","groupPath":[],"name":"Lost","note":""},)"
+               R"({"fields":[],"group":"All groups","groupPath":[],"name":"Rooted","note":""}],"version":1})";
+        QTest::newRow("csv") << "csv"
+                             << "group,name,note,Login,PIN,PIN (2)\r\n"
+                                "Work / Mail,Bank,\"line 1\nline 2\",anna,1,3\r\n"
+                                ",Loose,,,2,\r\n"
+                                "Loop B / Loop A,In loop,,loop,,\r\n"
+                                ",Lost,,,,\r\n"
+                                ",Rooted,,,,\r\n";
+    }
+    void exportsOfOddVault()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, expected);
+        const TCont cont = OddVault();
+        const QString text = format == u"json"
+                                 ? QString::fromUtf8(QJsonDocument(ContJson(cont)).toJson(QJsonDocument::Compact))
+                                 : ContCsv(cont);
+        QCOMPARE(text, expected);
+    }
+
+    void profileListOfMany()
+    {
+        // The list of many ids answers as each id alone: a repeated id by its
+        // first record, a deleted or missing one as it is.
+        const TCont cont = OddVault();
+        const QList<int32_t> ids{2, -3, 4, 99, 2, 6, 5, 7};
+        QJsonArray one;
+        for (const int32_t id : ids)
+            one.append(ProfileListJson(cont, id));
+        QCOMPARE(ProfileListJson(cont, ids), one);
+        QCOMPARE(one[0].toObject().value("group").toString(), "Work / Mail");
+        QCOMPARE(one[1].toObject().value("name").toString(), "Deleted");
+        QCOMPARE(one[3].toObject(), QJsonObject());
+    }
+
+    void sameAsOneByOne_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed = 1; seed <= 300; ++seed)
+            QTest::addRow("import %u", seed) << seed;
+    }
+    void sameAsOneByOne()
+    {
+        // The groups, ids and records an import makes are those the one-shot
+        // functions make one entry after another.
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        TCont cont;
+        TImportData data;
+        RandomImport(random, cont, data);
+        for (TImportEntry &entry : data.Entries) {
+            if (entry.Title.isEmpty())
+                entry.Title = ImportCaptionsFor("en").Untitled;
+        }
+        TCont expected = cont;
+        const TImportSummary expectedSummary = ApplyOneByOne(expected, data);
+        const TImportSummary summary = ApplyImport(cont, data, 0, "en");
+        QCOMPARE(cont, expected);
+        QCOMPARE(summary.Profiles, expectedSummary.Profiles);
+        QCOMPARE(summary.Groups, expectedSummary.Groups);
+    }
+
+    void idsRunOut_data()
+    {
+        QTest::addColumn<TCont>("cont");
+        QTest::addColumn<TImportData>("one"); // takes the last id there is
+
+        constexpr int32_t largest = std::numeric_limits<int32_t>::max();
+        TCont groups = Empty();
+        groups.Group.append(G(largest - 1, 1, "Last"));
+        QTest::newRow("group ids") << groups << TImportData{{}, {TImportGroup{{"A"}, {}}}, {}, {}, 0};
+        TCont profiles = Empty();
+        profiles.Account.append(TAccount{largest - 1, 0, "Last", ""});
+        QTest::newRow("profile ids") << profiles << TImportData{{TImportEntry{{}, "E", {}, ""}}, {}, {}, {}, 0};
+        TCont fields = Empty();
+        fields.AccountData.append(TAccountData{largest - 1, 0, "", ""});
+        QTest::newRow("field ids") << fields
+                                   << TImportData{{TImportEntry{{}, "E", {TImportField{"C", "v"}}, ""}}, {}, {}, {}, 0};
+    }
+    void idsRunOut()
+    {
+        // The last id is given out; past it the import fails as a whole, as
+        // the one-shot functions fail, and the container stays as it was.
+        QFETCH(TCont, cont);
+        QFETCH(TImportData, one);
+        TCont withOne = cont;
+        ApplyImport(withOne, one, 0, "en");
+        constexpr int32_t largest = std::numeric_limits<int32_t>::max();
+        const bool last = withOne.Group.last().Id == largest || withOne.Account.last().Id == largest ||
+                          (!withOne.AccountData.isEmpty() && withOne.AccountData.last().Id == largest);
+        QVERIFY(last);
+
+        TImportData two = one;
+        for (TImportGroup group : one.Groups)
+            two.Groups.append(TImportGroup{{group.Path.last() + u'2'}, {}});
+        two.Entries += one.Entries;
+        const TCont before = cont;
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, ApplyImport(cont, two, 0, "en"));
+        QCOMPARE(cont, before);
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, ApplyOneByOne(cont, two));
     }
 
     void csvRead_data()

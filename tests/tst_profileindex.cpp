@@ -3,6 +3,7 @@
 // the ordinal order of texts, case-folded runs and their search.
 
 #include "groups/GroupLookup.h"
+#include "profiles/AccountList.h"
 #include "profiles/FoldedText.h"
 #include "profiles/ProfileFind.h"
 #include "profiles/ProfileIndex.h"
@@ -381,8 +382,10 @@ private slots:
         QList<int32_t> groups{0, 1, 42};
         for (const TGroup &g : cont.Group)
             groups << g.Id;
-        for (const int32_t group : std::as_const(groups))
+        for (const int32_t group : std::as_const(groups)) {
             QCOMPARE(index.Rows(group), ListedRows(cont, group));
+            QCOMPARE(BuildAccountRows(cont, group), ListedRows(cont, group));
+        }
         const QStringList queries{"",
                                   "mail",
                                   "MAIL",

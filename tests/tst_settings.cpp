@@ -101,6 +101,7 @@ void TestSettings::firstStart()
     QCOMPARE(s.Set3Edit1, captions);
     QCOMPARE(s.Set4, true);
     QCOMPARE(s.Set4Edit1, QStringLiteral("5"));
+    QCOMPARE(s.Set4Lock, false);
     QCOMPARE(s.Set5, true);
     QCOMPARE(s.Set6, true);
     QCOMPARE(s.Set7Edit1, QStringLiteral("8"));
@@ -114,7 +115,7 @@ void TestSettings::firstStart()
 void TestSettings::booleans_data()
 {
     QTest::addColumn<QString>("value");
-    QTest::addColumn<bool>("whenDefaultFalse"); // read into Set1 (default off)
+    QTest::addColumn<bool>("whenDefaultFalse"); // read into Set1 and Set4Lock (default off)
     QTest::addColumn<bool>("whenDefaultTrue");  // read into Set2 (default on)
 
     QTest::newRow("0") << "0" << false << false;
@@ -133,8 +134,9 @@ void TestSettings::booleans()
     QFETCH(bool, whenDefaultTrue);
 
     const QByteArray line = value.toUtf8();
-    const TSettings s = Load("[Setting]\n1=" + line + "\n2=" + line + "\n");
+    const TSettings s = Load("[Setting]\n1=" + line + "\n2=" + line + "\n4_2=" + line + "\n");
     QCOMPARE(s.Set1, whenDefaultFalse);
+    QCOMPARE(s.Set4Lock, whenDefaultFalse);
     QCOMPARE(s.Set2, whenDefaultTrue);
 }
 
@@ -277,6 +279,7 @@ void TestSettings::saveWritesAllKeys()
     s.Set3Edit1 = QStringLiteral("User;PIN");
     s.Set4 = false;
     s.Set4Edit1 = QStringLiteral("12");
+    s.Set4Lock = true;
     s.Set5 = false;
     s.Set6 = true;
     s.Set7Edit1 = QStringLiteral("20");
@@ -285,7 +288,7 @@ void TestSettings::saveWritesAllKeys()
     TIniFile ini(file.Path());
     SaveSettings(ini, s);
 
-    QCOMPARE(file.Bytes(), QByteArray("[Setting]\n1=1\n2=0\n3=0\n3_1=User;PIN\n4=0\n4_1=12\n"
+    QCOMPARE(file.Bytes(), QByteArray("[Setting]\n1=1\n2=0\n3=0\n3_1=User;PIN\n4=0\n4_1=12\n4_2=1\n"
                                       "5=0\n6=1\n7_1=20\n7_2=1\n8=3\n"));
 }
 
@@ -323,6 +326,7 @@ void TestSettings::saveKeepsOtherSectionsAndKeys()
                                                              "3=1\n"
                                                              "3_1=Login;Password\n"
                                                              "4_1=5\n"
+                                                             "4_2=0\n"
                                                              "5=1\n"
                                                              "6=1\n"
                                                              "7_1=8\n"

@@ -156,6 +156,15 @@ TPointerSense *TDesktopPlatform::PointerSense()
     return m_sense.get();
 }
 
+TScreenLockSense *TDesktopPlatform::ScreenLockSense()
+{
+    if (!m_screenLockLooked) {
+        m_screenLockLooked = true;
+        m_screenLock = TDBusScreenLock::Create();
+    }
+    return m_screenLock.get();
+}
+
 QDateTime TDesktopPlatform::Now() const
 {
     return QDateTime::currentDateTime();

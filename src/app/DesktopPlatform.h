@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ScreenLockSense.h"
 #include "X11PointerSense.h"
 #include "ui/Platform.h"
 
@@ -38,6 +39,7 @@ public:
 
     QPoint PointerPos() const override;
     TPointerSense *PointerSense() override;
+    TScreenLockSense *ScreenLockSense() override;
     QDateTime Now() const override;
     void Quit() override;
 
@@ -45,4 +47,6 @@ private:
     QPointer<QWidget> m_owner;
     std::unique_ptr<TX11PointerSense> m_sense;
     bool m_senseLooked = false;
+    std::unique_ptr<TDBusScreenLock> m_screenLock;
+    bool m_screenLockLooked = false;
 };

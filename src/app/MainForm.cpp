@@ -7,6 +7,7 @@
 
 #include "ActivityWatch.h"
 #include "PageStack.h"
+#include "ScreenLockSense.h"
 #include "groups/AddPage.h"
 #include "profiles/EditPage.h"
 #include "profiles/ListPage.h"
@@ -105,10 +106,9 @@ void TMainForm::FormCreate()
                                                           m_platform.PointerSense(),
                                                           [this] { return m_platform.MonotonicMs(); }},
                                  this);
-    connect(m_watch, &TActivityWatch::quitRequested, this, [this] {
-        ClearOwnClipboard();
-        m_platform.Quit();
-    });
+    connect(m_watch, &TActivityWatch::quitRequested, this, &TMainForm::IdleTimeOver);
+    if (TScreenLockSense *screenLock = m_platform.ScreenLockSense())
+        connect(screenLock, &TScreenLockSense::locked, this, &TMainForm::ScreenLocked);
     m_watch->WatchInput(qApp);
     m_watch->SetLimit(m_options.Set4, MinutesFromText(m_options.Set4Edit1));
     m_watch->Start();
@@ -129,7 +129,10 @@ void TMainForm::FormCreate()
     SaveLang();
 
     if (m_options.Set1) {
-        Page<TOpenFilePage>(OpenFilePage)->ShowOpenFile();
+        auto *open = Page<TOpenFilePage>(OpenFilePage);
+        open->ShowOpenFile();
+        // The last file waits for its password: the keyboard starts there.
+        open->FocusPassword();
     } else {
         SetTitle(getCap(m_lang, 4), TBackIcon::Hidden);
         m_pages->Show(SelectPage);
@@ -157,6 +160,47 @@ void TMainForm::closeEvent(QCloseEvent *event)
 bool TMainForm::FormClose()
 {
     return m_context.SavePassFile(TSaveMoment::Closing);
+}
+
+void TMainForm::IdleTimeOver()
+{
+    if (!m_options.Set4Lock) {
+        ClearOwnClipboard();
+        m_platform.Quit();
+        return;
+    }
+    LockContainer();
+    // Locked or not (a failed save, nothing open), the idle time starts anew
+    // rather than asking again every second.
+    m_watch->NoteActivity();
+}
+
+void TMainForm::ScreenLocked()
+{
+    if (m_options.Set4 && m_options.Set4Lock)
+        LockContainer();
+}
+
+void TMainForm::LockContainer()
+{
+    if (!m_session->HasFile())
+        return;
+    bool saved = false;
+    Guarded([this, &saved] {
+        FormClose();
+        saved = true;
+    });
+    if (!saved)
+        return;
+    const QString file = m_session->CurrentFile();
+    const int32_t groupId = m_session->CurGroupId();
+    ClearOwnClipboard();
+    m_session->Forget(getCap(m_lang, 76));
+    m_lockedFile = file;
+    m_lockedGroup = groupId;
+    DisableMenu();
+    setWindowTitle(ProgramTitle());
+    Page<TOpenFilePage>(OpenFilePage)->OfferFile(file);
 }
 
 void TMainForm::ClearOwnClipboard()
@@ -216,7 +260,11 @@ void TMainForm::SetLang(const QString &lang)
                                                    {Item42, 16}};
     for (const auto &[item, id] : menuTexts)
         item->setText(getMenu(lang, id));
+    ImportMenuItem->setText(getText(lang, TText::MenuImport));
+    ExportDataMenuItem->setText(getText(lang, TText::MenuExportData));
+    LockMenuItem->setText(getText(lang, TText::MenuLock));
 
+    SetKeyLang(lang);
     HeaderPanel->SetLang(lang);
     Panel2->SetLang(lang);
     FormatNotice->setText(getText(lang, TText::CompatibleNotice)

@@ -5,6 +5,7 @@
 #include "QtTranslation.h"
 #include "SettingPage.h"
 #include "settings/Config.h"
+#include "settings/OwnTexts.h"
 #include "settings/Settings.h"
 #include "ui/Page.h"
 
@@ -16,6 +17,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class TActivityWatch;
+class TEditPage;
 class THeaderPanel;
 class TPlatform;
 class TSession;
@@ -73,6 +75,11 @@ public:
     // its password, as if chosen there, when File -> Open could be used now;
     // the window comes to the front either way.
     void OfferFile(const QString &path);
+    // Locks the open container: saves it as closing does (a failed save
+    // leaves it open and says why), then forgets it and its password and
+    // offers its file on the open screen; opening it again returns to the
+    // group that was selected. Nothing happens while no file is open.
+    void LockContainer();
 
     // Screens and navigation.
     void SetTitle(const QString &str, TBackIcon icon) override;
@@ -97,6 +104,18 @@ public:
     void EnglishMenuItemClick();
     void RussianMenuItemClick();
 
+    // Keyboard commands on the selected profile of the list (or the profile
+    // the editor shows): Enter, Delete, Ctrl+B, Ctrl+C, Ctrl+U.
+    void OpenAccountClick();
+    void DeleteAccountClick();
+    void CopyLoginClick();
+    void CopyPasswordClick();
+    void OpenAddressClick();
+    // Ctrl+S: in the editor the profile, then the container; elsewhere the container.
+    void SaveClick();
+    // Escape: the list, or an emptied find box on the list.
+    void BackClick();
+
 signals:
     // Once, just after the window was painted for the first time: work that
     // can wait goes here.
@@ -109,6 +128,21 @@ protected:
 
 private:
     void CreateMenus();
+    // The entries of our own in the Accounts menu, and the shortcuts of the menus.
+    void CreateKeyCommands();
+    void ConnectKeyCommands();
+    void SetKeyLang(const QString &lang);
+    // The profile commands can be used exactly while a container is open
+    // and the list, or the editor's view of a profile, is shown.
+    void UpdateKeyCommands();
+    // The profile the keyboard commands act on: the list's current one; 0
+    // when there is none or the commands cannot be used now.
+    int32_t KeyAccount() const;
+    // The value of the first field of the profile named like one of the
+    // captions of text (either language), to the clipboard.
+    void CopyFieldLike(TText captions);
+    // Runs command on the editor while it edits a profile; nothing otherwise.
+    void OnEditor(void (TEditPage::*command)());
     void CreatePages();
     void RegisterPages();
     void ConnectHandlers();
@@ -119,6 +153,11 @@ private:
     // The notice line while a file in the compatible format is open.
     void ShowFileFormat();
     void OptionsChanged(const TSettings &options);
+    // The idle time has passed: the program ends, or the container locks
+    // when the options say so.
+    void IdleTimeOver();
+    // The desktop locked the screen.
+    void ScreenLocked();
     // Takes a value the editor copied off the clipboard.
     void ClearOwnClipboard();
     bool EditorIsEditing() const;
@@ -147,6 +186,9 @@ private:
     TActivityWatch *m_watch = nullptr;
     TQtTranslation m_qtTranslation;
     bool m_shownBefore = false;
+    // The file locked last and the group then selected, until it opens again.
+    QString m_lockedFile;
+    int32_t m_lockedGroup = 0;
 
     QMenuBar *MainMenu1 = nullptr;
     QMenu *Menu1 = nullptr;    // File
@@ -155,10 +197,31 @@ private:
     QAction *Item13 = nullptr; // saves the container
     QAction *N3 = nullptr;
     QAction *Item14 = nullptr; // the export
+    QAction *ImportMenuItem = nullptr;     // profiles from another password manager's export
+    QAction *ExportDataMenuItem = nullptr; // the container as CSV or JSON
+    QAction *LockMenuItem = nullptr;       // locks the open container
     QMenu *Menu2 = nullptr;    // Accounts
     QAction *Item21 = nullptr; // a new profile
     QAction *Item22 = nullptr; // the current profile in edit mode
     QAction *Item23 = nullptr; // the profile list
+    QAction *N21 = nullptr;
+    QAction *ItemFind = nullptr;         // the find box
+    QAction *ItemSave = nullptr;         // the editor's profile, then the container
+    QAction *ItemOpenAccount = nullptr;  // the selected profile in view mode
+    QAction *ItemDeleteAccount = nullptr; // deletes the selected profile
+    QAction *ItemCopyLogin = nullptr;
+    QAction *ItemCopyPassword = nullptr;
+    QAction *ItemOpenAddress = nullptr;
+    QAction *N22 = nullptr;
+    // The editor's commands, while it edits: rows, generator, template.
+    QAction *ItemAddRow = nullptr;
+    QAction *ItemDeleteRow = nullptr;
+    QAction *ItemRowUp = nullptr;
+    QAction *ItemRowDown = nullptr;
+    QAction *ItemGenerate = nullptr;
+    QAction *ItemValueToName = nullptr;
+    QAction *ItemSaveTemplate = nullptr;
+    QAction *MenuKey = nullptr; // F10: the menu bar
     QMenu *Menu3 = nullptr;    // Setting
     QAction *Item31 = nullptr; // the options
     QAction *Item32 = nullptr; // the change of the master password

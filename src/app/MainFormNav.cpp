@@ -10,6 +10,8 @@
 #include "profiles/ListPage.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
+#include "groups/GroupLookup.h"
+#include "storage/DataTransfer.h"
 #include "storage/NewFilePage.h"
 #include "storage/OpenFilePage.h"
 #include "storage/Session.h"
@@ -20,6 +22,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -53,6 +56,10 @@ void TMainForm::CreateMenus()
     Item13 = action(Menu1, "Item13");
     N3 = separator(Menu1, "N3");
     Item14 = action(Menu1, "Item14");
+    ImportMenuItem = action(Menu1, "ImportMenuItem");
+    ExportDataMenuItem = action(Menu1, "ExportDataMenuItem");
+    LockMenuItem = action(Menu1, "LockMenuItem");
+    LockMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
 
     Menu2 = submenu(this, "Menu2");
     Item21 = action(Menu2, "Item21");
@@ -82,6 +89,7 @@ void TMainForm::CreateMenus()
 
     for (QMenu *menu : {Menu1, Menu2, Menu3, Menu4})
         MainMenu1->addMenu(menu);
+    CreateKeyCommands();
 }
 
 void TMainForm::ConnectHandlers()
@@ -92,9 +100,12 @@ void TMainForm::ConnectHandlers()
     On(Item12, &QAction::triggered, [this] { Page<TOpenFilePage>(OpenFilePage)->ShowOpenFile(); });
     On(Item13, &QAction::triggered, [this] { m_context.SavePassFile(); });
     On(Item14, &QAction::triggered, [this] { Page<TSystemPage>(SystemPage)->ShowExport(); });
+    On(ImportMenuItem, &QAction::triggered, [this] { ImportIntoSession(m_context); });
+    On(ExportDataMenuItem, &QAction::triggered, [this] { ExportSessionData(m_context); });
+    On(LockMenuItem, &QAction::triggered, [this] { LockContainer(); });
     On(Item21, &QAction::triggered, newAccount);
     On(Item22, &QAction::triggered, [this] { Item22Click(); });
-    On(Item23, &QAction::triggered, [list] { list()->ShowAccountList(); });
+    On(Item23, &QAction::triggered, [this] { BackClick(); });
     On(Item31, &QAction::triggered, [this] { ShowSet(TSettingSheet::Common); });
     On(Item32, &QAction::triggered, [this] { ShowSet(TSettingSheet::Password); });
     On(EnglishMenuItem, &QAction::triggered, [this] { EnglishMenuItemClick(); });
@@ -113,6 +124,7 @@ void TMainForm::ConnectHandlers()
     On(HeaderPanel->Image26, &QToolButton::clicked, [this] { SetAboutMode(); });
     On(Panel2->TitleImage, &QToolButton::clicked, [this] { TitleImageClick(); });
 
+    ConnectKeyCommands();
     connect(m_session, &TSession::fileChanged, this, &TMainForm::ShowFileFormat);
     On(m_session, &TSession::opened, [this] { ShowOpenedContainer(); });
 }
@@ -161,21 +173,25 @@ void TMainForm::ShowSet(TSettingSheet page)
 void TMainForm::DisableMenu()
 {
     m_menusEnabled = false;
-    for (QAction *item : {Item13, Item14, Menu2->menuAction(), Menu3->menuAction()})
+    for (QAction *item :
+         {Item13, Item14, ImportMenuItem, ExportDataMenuItem, LockMenuItem, Menu2->menuAction(), Menu3->menuAction()})
         item->setVisible(false);
     HeaderPanel->setEnabled(false);
     if (auto *setting = m_pages->Built<TSettingPage>(SettingPage))
         setting->SetButtonsEnabled(false);
+    UpdateKeyCommands();
 }
 
 void TMainForm::EnableMenu()
 {
     m_menusEnabled = true;
-    for (QAction *item : {Item13, Item14, Menu2->menuAction(), Menu3->menuAction()})
+    for (QAction *item :
+         {Item13, Item14, ImportMenuItem, ExportDataMenuItem, LockMenuItem, Menu2->menuAction(), Menu3->menuAction()})
         item->setVisible(true);
     HeaderPanel->setEnabled(true);
     if (auto *setting = m_pages->Built<TSettingPage>(SettingPage))
         setting->SetButtonsEnabled(true);
+    UpdateKeyCommands();
 }
 
 void TMainForm::Item22Click()
@@ -229,6 +245,14 @@ void TMainForm::ShowOpenedContainer()
     // The list is shown next: it is there to take the new trees as well.
     TListPage *list = Page<TListPage>(ListPage);
     m_session->NotifyGroupsChanged();
+    // The container locked last comes back in the group it showed (the new
+    // trees have selected their first node).
+    if (!m_lockedFile.isEmpty()) {
+        if (m_session->CurrentFile() == m_lockedFile && FindGroupIndex(m_session->Cont(), m_lockedGroup) >= 0)
+            m_session->SetCurGroupId(m_lockedGroup);
+        m_lockedFile.clear();
+        m_lockedGroup = 0;
+    }
     list->ShowAccountList();
 }
 

@@ -24,10 +24,11 @@ const QStringList ListFormats = {QStringLiteral("text"), QStringLiteral("json")}
 void PrintRows(const TCliContext &context, const TCont &cont, const QList<TAccountRow> &rows)
 {
     if (FormatOption(context, ListFormats) == u"json") {
-        QJsonArray list;
+        QList<int32_t> ids;
+        ids.reserve(rows.size());
         for (const TAccountRow &row : rows)
-            list.append(ProfileListJson(cont, row.Id));
-        PrintJson(QJsonDocument(list));
+            ids.append(row.Id);
+        PrintJson(QJsonDocument(ProfileListJson(cont, ids)));
         return;
     }
     // The profiles of each id, in array order, and each group's path once.

@@ -4,6 +4,7 @@
 #include "groups/GroupOps.h"
 #include "groups/GroupTreeWidget.h"
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
 #include "storage/Session.h"
 #include "ui/PanelWidget.h"
 #include "ui/ToolIconWidget.h"
@@ -85,6 +86,8 @@ void TAddPage::BuildControls()
     Image28 = NewToolImage(Panel1, "Image28", TToolIcon::MoveUp, 80, 16);
     Image29 = NewToolImage(Panel1, "Image29", TToolIcon::MoveDown, 112, 16);
     Image30 = NewToolImage(Panel1, "Image30", TToolIcon::DeleteGroup, 144, 16);
+    for (TToolImage *image : {Image21, Image27, Image28, Image29, Image30})
+        image->SetTabReachable();
     leftLayout->addWidget(Panel1);
 
     auto *treeLayout = new QVBoxLayout;
@@ -174,6 +177,7 @@ void TAddPage::SetLang(const QString &lang)
     SetLabelText(EditLabel1, getCap(lang, 68));
     SetLabelText(EditLabel2, getCap(lang, 69));
     SaveGroupButton->setText(getCap(lang, 67));
+    TreeView3->setAccessibleName(getText(lang, TText::AccessGroupTree));
 }
 
 void TAddPage::FillTree()

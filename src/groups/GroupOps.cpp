@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -58,18 +59,26 @@ QList<TGroupNode> BuildGroupTree(const TCont &cont)
 {
     const QList<TGroup> &groups = cont.Group;
 
-    // The live entries under each parent id, in array order.
-    QHash<int32_t, QList<qsizetype>> children;
-    for (qsizetype i = 0; i < groups.size(); ++i) {
-        if (groups[i].Id > 0)
-            children[groups[i].ParentId].append(i);
+    // The live entries under each parent id as a chain through the array in
+    // array order: head holds the first entry not yet placed under a parent
+    // id (stored one higher, so that a new entry reads as 0, "none"),
+    // nextSibling the entry after each one. Built from the back.
+    QHash<int32_t, qsizetype> head;
+    head.reserve(groups.size());
+    std::vector<qsizetype> nextSibling(static_cast<size_t>(groups.size()), -1);
+    for (qsizetype i = groups.size() - 1; i >= 0; --i) {
+        if (groups[i].Id <= 0)
+            continue;
+        qsizetype &first = head[groups[i].ParentId];
+        nextSibling[static_cast<size_t>(i)] = first - 1;
+        first = i + 1;
     }
 
-    // Each parent id's list is taken in order through one shared position:
-    // everything before it is placed, everything from it on is not. A group
-    // whose id comes round again further down (a loop, a repeated id) thus
-    // finds the entries left for that id, and each entry is placed once.
-    QHash<int32_t, qsizetype> next;
+    // Each parent id's chain is taken from its head, which moves on past
+    // every entry placed: everything before it is placed, everything from it
+    // on is not. A group whose id comes round again further down (a loop, a
+    // repeated id) thus finds the entries left for that id, and each entry
+    // is placed once.
     struct TFrame
     {
         int32_t ParentId;
@@ -77,15 +86,17 @@ QList<TGroupNode> BuildGroupTree(const TCont &cont)
     };
     QList<TFrame> stack{{0, -1}};
     QList<TGroupNode> nodes;
+    nodes.reserve(groups.size());
     while (!stack.isEmpty()) {
         const TFrame frame = stack.last();
-        const auto list = children.constFind(frame.ParentId);
-        qsizetype &pos = next[frame.ParentId];
-        if (list == children.cend() || pos >= list->size()) {
+        const auto first = head.find(frame.ParentId);
+        if (first == head.end() || *first == 0) {
             stack.removeLast();
             continue;
         }
-        const TGroup &group = groups[(*list)[pos++]];
+        const qsizetype at = *first - 1;
+        *first = nextSibling[static_cast<size_t>(at)] + 1;
+        const TGroup &group = groups[at];
         const int depth = frame.Node < 0 ? 0 : nodes[frame.Node].Depth + 1;
         nodes.append(TGroupNode{group.Id, group.Name, frame.Node, depth});
         stack.append({group.Id, nodes.size() - 1});
@@ -178,11 +189,13 @@ int32_t InsertGroup(TCont &cont, int32_t parentId, const QString &name)
 
 bool UpdateGroup(TCont &cont, int32_t groupId, const QString &name, const QString &templ)
 {
+    return UpdateGroupAt(cont, FindGroupIndex(cont, groupId), groupId, name, templ);
+}
+
+bool UpdateGroupAt(TCont &cont, qsizetype index, int32_t groupId, const QString &name, const QString &templ)
+{
     const QString cleanName = StripSeparatorChars(name);
-    if (groupId <= 0 || groupId == RootGroupId || cleanName.isEmpty())
-        return false;
-    const qsizetype index = FindGroupIndex(cont, groupId);
-    if (index < 0)
+    if (groupId <= 0 || groupId == RootGroupId || cleanName.isEmpty() || index < 0)
         return false;
     TGroup &group = cont.Group[index];
     group.Name = cleanName;

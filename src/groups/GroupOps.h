@@ -90,6 +90,10 @@ int32_t InsertGroup(TCont &cont, int32_t parentId, const QString &name);
 // nothing for the root, an empty name, or an id no group has.
 bool UpdateGroup(TCont &cont, int32_t groupId, const QString &name, const QString &templ);
 
+// UpdateGroup with the index of the first group with Id groupId already
+// found (-1 for none), for callers that keep a table of them.
+bool UpdateGroupAt(TCont &cont, qsizetype index, int32_t groupId, const QString &name, const QString &templ);
+
 // Deletes groupId and every group below it: each live group listed by
 // GetSubGroup gets its profiles moved to GroupId 0 (they stay live and are
 // listed under the root) and then its Id negated. Returns false and changes

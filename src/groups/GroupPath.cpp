@@ -3,11 +3,13 @@
 
 #include "GroupLookup.h"
 #include "GroupOps.h"
+#include "model/Errors.h"
 #include "model/TextHelpers.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 QStringList SplitGroupPath(const QString &path)
@@ -193,6 +195,31 @@ int32_t FindChildGroup(const TCont &cont, int32_t parentId, const QString &name)
 
 int32_t EnsureGroupPath(TCont &cont, const QStringList &names, int &created)
 {
+    return TGroupPathMaker(cont).Ensure(names, created);
+}
+
+TGroupPathMaker::TGroupPathMaker(TCont &cont) : m_cont(cont)
+{
+    m_first.reserve(cont.Group.size());
+    for (qsizetype i = 0; i < cont.Group.size(); ++i) {
+        if (!m_first.contains(cont.Group[i].Id))
+            m_first.insert(cont.Group[i].Id, i);
+    }
+    IndexChildren();
+}
+
+void TGroupPathMaker::IndexChildren()
+{
+    m_child.clear();
+    m_child.reserve(m_cont.Group.size());
+    for (const TGroup &g : std::as_const(m_cont.Group)) {
+        if (g.Id > 0 && !m_child.contains(std::pair(g.ParentId, g.Name)))
+            m_child.insert(std::pair(g.ParentId, g.Name), g.Id);
+    }
+}
+
+int32_t TGroupPathMaker::Ensure(const QStringList &names, int &created)
+{
     int32_t groupId = RootGroupId;
     for (const QString &typed : names) {
         // Names are stored without the separator characters; one made of
@@ -200,13 +227,69 @@ int32_t EnsureGroupPath(TCont &cont, const QStringList &names, int &created)
         const QString name = StripSeparatorChars(typed);
         if (name.isEmpty())
             continue;
-        const int32_t child = FindChildGroup(cont, groupId, name);
+        const int32_t child = m_child.value(std::pair(groupId, name), 0);
         if (child > 0) {
             groupId = child;
             continue;
         }
-        groupId = InsertGroup(cont, groupId, name);
+        groupId = Insert(groupId, name);
         ++created;
     }
     return groupId;
+}
+
+int32_t TGroupPathMaker::Insert(int32_t parentId, const QString &name)
+{
+    // InsertGroup: a live parent, a name without separators.
+    const QString cleanName = StripSeparatorChars(name);
+    if (cleanName.isEmpty() || parentId <= 0 || !m_first.contains(parentId))
+        return 0;
+    const int32_t id = NewId();
+    m_first.insert(id, m_cont.Group.size());
+    if (!m_child.contains(std::pair(parentId, cleanName)))
+        m_child.insert(std::pair(parentId, cleanName), id);
+    m_cont.Group.append(TGroup{id, parentId, cleanName, QString(), false});
+    return id;
+}
+
+int32_t TGroupPathMaker::NewId()
+{
+    // The first time as NewGroupId finds it. Then each new group holds the
+    // largest id, so GetGroupId gives the one after it, and the links to
+    // ids from there on are those found the first time: new groups and
+    // profiles only link to live groups below it. Past the largest 32-bit
+    // id GetGroupId is asked, to fail as it fails.
+    if (m_lastNewId == 0 || m_lastNewId == std::numeric_limits<int32_t>::max()) {
+        m_lastNewId = NewGroupId(m_cont);
+        for (const TGroup &g : std::as_const(m_cont.Group)) {
+            if (g.Id > 0 && g.ParentId > m_lastNewId)
+                m_named.insert(g.ParentId);
+        }
+        for (const TAccount &a : std::as_const(m_cont.Account)) {
+            if (a.Id > 0 && a.GroupId > m_lastNewId)
+                m_named.insert(a.GroupId);
+        }
+        return m_lastNewId;
+    }
+    int32_t id = m_lastNewId + 1;
+    while (m_named.contains(id)) {
+        if (id == std::numeric_limits<int32_t>::max())
+            throw TKestrovaError(TText::NoFreeGroupId);
+        ++id;
+    }
+    m_lastNewId = id;
+    return id;
+}
+
+bool TGroupPathMaker::Update(int32_t groupId, const QString &name, const QString &templ)
+{
+    const qsizetype index = Find(groupId);
+    const QString oldName = index >= 0 ? m_cont.Group[index].Name : QString();
+    // UpdateGroup looks up the same first entry; the table of children
+    // follows a name it changed.
+    if (!UpdateGroupAt(m_cont, index, groupId, name, templ))
+        return false;
+    if (m_cont.Group[index].Name != oldName)
+        IndexChildren();
+    return true;
 }

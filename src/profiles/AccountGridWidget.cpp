@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AccountGridWidget.h"
 
+#include "settings/OwnTexts.h"
 #include "ui/PanelWidget.h"
 #include "ui/Ui.h"
 
@@ -25,11 +26,35 @@ QFont PathFont()
 
 } // namespace
 
+std::pair<QString, QString> AccountRowParts(const QString &text)
+{
+    // A bar inside the name shifts the rest into the path, and a missing
+    // piece is empty: the row reads as it is drawn.
+    const QStringList parts = text.split(u'|');
+    return {parts.value(0), parts.value(1)};
+}
+
+void TAccountGridModel::SetLang(const QString &lang)
+{
+    m_lang = lang;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1), {Qt::AccessibleTextRole});
+}
+
 void TAccountGridModel::SetRows(const QList<TAccountRow> &rows)
 {
     beginResetModel();
     m_rows = rows;
     endResetModel();
+}
+
+QModelIndex TAccountGridModel::index(int row, int column, const QModelIndex &parent) const
+{
+    // The view asks for every row at each layout: without the virtual calls
+    // of the general check.
+    if (row < 0 || row >= m_rows.size() || column != 0 || parent.isValid())
+        return QModelIndex();
+    return createIndex(row, column);
 }
 
 int TAccountGridModel::rowCount(const QModelIndex &parent) const
@@ -46,6 +71,10 @@ QVariant TAccountGridModel::data(const QModelIndex &index, int role) const
         return row.Text;
     if (role == IdRole)
         return row.Id;
+    if (role == Qt::AccessibleTextRole) {
+        const auto [name, path] = AccountRowParts(row.Text);
+        return path.isEmpty() ? name : getText(m_lang, TText::AccessAccountItem).arg(name, path);
+    }
     return {};
 }
 
@@ -137,9 +166,7 @@ void TAccountGrid::AccountGridDrawCell(QPainter *painter, int aRow, const QRect 
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
 
     const QList<TAccountRow> &rows = m_model->Rows();
-    const QStringList parts = aRow >= 0 && aRow < rows.size() ? rows.at(aRow).Text.split(u'|') : QStringList();
-    const QString name = parts.value(0);
-    const QString path = parts.value(1);
+    const auto [name, path] = AccountRowParts(aRow >= 0 && aRow < rows.size() ? rows.at(aRow).Text : QString());
 
     const int left = cell.left();
     const int top = cell.top();

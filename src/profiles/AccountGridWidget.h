@@ -8,8 +8,12 @@
 #include <QListView>
 #include <QStyledItemDelegate>
 
+// The name and the group path of a row text, split where the list draws them.
+std::pair<QString, QString> AccountRowParts(const QString &text);
+
 // The rows of the profile list (TAccountRow: profile id and "name|path").
-// DisplayRole is the row text, IdRole the profile id.
+// DisplayRole is the row text, IdRole the profile id, AccessibleTextRole the
+// row as a screen reader reads it: "name, group path" in the language set.
 class TAccountGridModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -22,12 +26,15 @@ public:
     // Replaces every row in one reset.
     void SetRows(const QList<TAccountRow> &rows);
     const QList<TAccountRow> &Rows() const { return m_rows; }
+    void SetLang(const QString &lang);
 
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = QModelIndex()) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
     QList<TAccountRow> m_rows;
+    QString m_lang;
 };
 
 // Draws the rows of a TAccountGrid through TAccountGrid::AccountGridDrawCell.

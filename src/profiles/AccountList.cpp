@@ -1,14 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AccountList.h"
 
-#include "ProfileIndex.h"
 #include "TextOrder.h"
+#include "groups/GroupLookup.h"
+
+#include <QHash>
+#include <QSet>
 
 #include <vector>
 
 QList<TAccountRow> BuildAccountRows(const TCont &cont, int32_t selId)
 {
-    return TProfileIndex(cont).Rows(selId);
+    // Only the rows shown are made and sorted: for a single answer this is
+    // cheaper than TProfileIndex, which is made for many.
+    if (selId == 0)
+        selId = RootGroupId;
+    const bool all = selId == RootGroupId;
+    QSet<int32_t> groupIds;
+    if (!all) {
+        const QList<int32_t> ids = GetSubGroupIds(cont, selId);
+        groupIds = QSet<int32_t>(ids.cbegin(), ids.cend());
+    }
+
+    // Many profiles share a group: build each path once.
+    const TGroupIndex groupIndex(cont);
+    QHash<int32_t, QString> paths;
+    QList<TAccountRow> rows;
+    rows.reserve(all ? cont.Account.size() : 0);
+    for (const TAccount &a : cont.Account) {
+        if (a.Id <= 0 || (!all && !groupIds.contains(a.GroupId)))
+            continue;
+        auto path = paths.constFind(a.GroupId);
+        if (path == paths.cend())
+            path = paths.insert(a.GroupId, groupIndex.FullName(a.GroupId));
+        rows.append({a.Id, a.Caption + u'|' + *path});
+    }
+    SortAccountRows(rows);
+    return rows;
 }
 
 void SortAccountRows(QList<TAccountRow> &rows)

@@ -90,41 +90,53 @@ TAccountForm LoadAccountForm(const TCont &cont, int32_t accountId)
     return form;
 }
 
-TAccountSaveResult SaveAccountForm(TCont &cont, const TAccountForm &form)
-{
-    const QString name = StripSeparatorChars(form.Name);
-    if (name.isEmpty())
-        return TAccountSaveResult{};
+namespace {
 
-    QList<TFieldRow> rows;
+// The texts of a page as they are stored.
+struct TCleanForm
+{
+    QString Name;
+    QList<TFieldRow> Rows; // without the empty ones, at most fifteen
+    QStringList NoteLines;
+};
+
+TCleanForm CleanForm(const TAccountForm &form)
+{
+    TCleanForm clean;
+    clean.Name = StripSeparatorChars(form.Name);
     for (qsizetype n = 0; n < std::min<qsizetype>(form.Rows.size(), MaxFieldRows); ++n) {
         TFieldRow row{StripSeparatorChars(form.Rows[n].Caption), StripSeparatorChars(form.Rows[n].Text)};
         if (!row.Caption.isEmpty() || !row.Text.isEmpty())
-            rows.append(row);
+            clean.Rows.append(row);
     }
-    QStringList noteLines;
     for (const QString &line : form.NoteLines)
-        noteLines.append(StripSeparatorChars(line));
+        clean.NoteLines.append(StripSeparatorChars(line));
+    return clean;
+}
 
-    // Every id is settled before the container is touched, so a failure leaves it as it was.
-    const qsizetype existing = FindAccountIndex(cont, form.AccountId);
-    const int32_t accountId = existing >= 0 ? form.AccountId : GetAccountId(cont);
-    const int32_t firstDataId = rows.isEmpty() ? 0 : GetAccountDataId(cont);
-    if (!rows.isEmpty() && firstDataId > std::numeric_limits<int32_t>::max() - (rows.size() - 1))
+void CheckDataIds(const TCleanForm &form, int32_t firstDataId)
+{
+    if (!form.Rows.isEmpty() && firstDataId > std::numeric_limits<int32_t>::max() - (form.Rows.size() - 1))
         throw TKestrovaError(TText::NoFreeFieldId);
+}
 
+// Writes the page into the profile at index existing, or into a new profile
+// accountId of group newGroupId when existing is -1; every id is settled.
+TAccountSaveResult WriteForm(TCont &cont, const TCleanForm &form, qsizetype existing, int32_t accountId,
+                             int32_t firstDataId, int32_t newGroupId)
+{
     TAccountSaveResult result;
     TAccount *account;
     if (existing >= 0) {
         account = &cont.Account[existing];
         result.Status = TAccountSaveStatus::Saved;
     } else {
-        cont.Account.append(TAccount{accountId, IsOwnGroup(cont, form.GroupId) ? form.GroupId : 0, {}, {}});
+        cont.Account.append(TAccount{accountId, newGroupId, {}, {}});
         account = &cont.Account.last();
         result.Status = TAccountSaveStatus::SavedAsNew;
     }
-    account->Caption = name;
-    account->Note = NoteTextFromLines(noteLines);
+    account->Caption = form.Name;
+    account->Note = NoteTextFromLines(form.NoteLines);
     result.AccountId = accountId;
     result.GroupId = account->GroupId;
 
@@ -135,6 +147,7 @@ TAccountSaveResult SaveAccountForm(TCont &cont, const TAccountForm &form)
         old.resize(MaxFieldRows);
 
     // The rows are numbered one after another from the first free field id.
+    const QList<TFieldRow> &rows = form.Rows;
     for (qsizetype n = 0; n < rows.size(); ++n) {
         const int32_t dataId = firstDataId + static_cast<int32_t>(n);
         if (n < old.size()) {
@@ -149,6 +162,59 @@ TAccountSaveResult SaveAccountForm(TCont &cont, const TAccountForm &form)
     for (qsizetype k = rows.size(); k < old.size(); ++k)
         FreeAccountData(cont.AccountData[old[k]]);
     return result;
+}
+
+} // namespace
+
+TAccountSaveResult SaveAccountForm(TCont &cont, const TAccountForm &form)
+{
+    const TCleanForm clean = CleanForm(form);
+    if (clean.Name.isEmpty())
+        return TAccountSaveResult{};
+
+    // Every id is settled before the container is touched, so a failure leaves it as it was.
+    const qsizetype existing = FindAccountIndex(cont, form.AccountId);
+    const int32_t accountId = existing >= 0 ? form.AccountId : GetAccountId(cont);
+    const int32_t firstDataId = clean.Rows.isEmpty() ? 0 : GetAccountDataId(cont);
+    CheckDataIds(clean, firstDataId);
+    const int32_t newGroupId = existing < 0 && IsOwnGroup(cont, form.GroupId) ? form.GroupId : 0;
+    return WriteForm(cont, clean, existing, accountId, firstDataId, newGroupId);
+}
+
+TNewAccountSaver::TNewAccountSaver(TCont &cont) : m_cont(cont) {}
+
+TAccountSaveResult TNewAccountSaver::Save(const TAccountForm &form)
+{
+    const TCleanForm clean = CleanForm(form);
+    if (clean.Name.isEmpty())
+        return TAccountSaveResult{};
+
+    // The ids GetAccountId and GetAccountDataId would find: each new profile
+    // takes the largest id there is, so the next one follows it. Past the
+    // largest 32-bit id they are asked for again, to fail as they fail.
+    const int32_t accountId = m_nextAccountId > 0 ? m_nextAccountId : GetAccountId(m_cont);
+    int32_t firstDataId = 0;
+    if (!clean.Rows.isEmpty())
+        firstDataId = m_nextDataId > 0 ? m_nextDataId : GetAccountDataId(m_cont);
+    CheckDataIds(clean, firstDataId);
+    const int32_t newGroupId = IsOwnGroup(form.GroupId) ? form.GroupId : 0;
+    const TAccountSaveResult result = WriteForm(m_cont, clean, -1, accountId, firstDataId, newGroupId);
+
+    constexpr int32_t largest = std::numeric_limits<int32_t>::max();
+    m_nextAccountId = accountId == largest ? 0 : accountId + 1;
+    if (!clean.Rows.isEmpty()) {
+        const int32_t lastDataId = firstDataId + static_cast<int32_t>(clean.Rows.size() - 1);
+        m_nextDataId = lastDataId == largest ? 0 : lastDataId + 1;
+    }
+    return result;
+}
+
+bool TNewAccountSaver::IsOwnGroup(int32_t groupId)
+{
+    // Groups are only appended meanwhile: take in those added since.
+    for (; m_groupsSeen < m_cont.Group.size(); ++m_groupsSeen)
+        m_groupIds.insert(m_cont.Group[m_groupsSeen].Id);
+    return groupId > 0 && groupId != RootGroupId && m_groupIds.contains(groupId);
 }
 
 QString BuildProfileTemplate(const QList<TFieldRow> &rows)

@@ -4,6 +4,7 @@
 #include "model/Records.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -90,6 +91,29 @@ struct TAccountSaveResult
 // Throws TKestrovaError, with the container unchanged, when the ids would run
 // past the largest 32-bit id.
 TAccountSaveResult SaveAccountForm(TCont &cont, const TAccountForm &form);
+
+// SaveAccountForm of many new profiles into one container in a row (an
+// import), without a pass over the container for each: the ids are found
+// once and counted on, and the groups are kept in a table. While a saver is
+// in use, the container may change only by appending groups and by its
+// saves.
+class TNewAccountSaver
+{
+public:
+    explicit TNewAccountSaver(TCont &cont);
+    // SaveAccountForm(cont, form) for a form whose AccountId is 0: always a
+    // new profile.
+    TAccountSaveResult Save(const TAccountForm &form);
+
+private:
+    bool IsOwnGroup(int32_t groupId);
+
+    TCont &m_cont;
+    int32_t m_nextAccountId = 0; // 0: ask GetAccountId
+    int32_t m_nextDataId = 0;    // 0: ask GetAccountDataId
+    QSet<int32_t> m_groupIds;    // of the first m_groupsSeen groups
+    qsizetype m_groupsSeen = 0;
+};
 
 // The template that the captions of the page make: the non-empty captions of
 // the first fifteen rows, in order, joined by ";" and normalised by

@@ -52,6 +52,8 @@ TEditPage::TEditPage(const TPageContext &context, QWidget *parent) : TPage(paren
 {
     BuildControls();
     ConnectHandlers();
+    // Nothing of a container that went (replaced or locked away) stays in the rows.
+    connect(&m_context.Session, &TSession::replaced, this, [this] { EditFormPanel->ClearEditRows(); });
 }
 
 void TEditPage::BuildControls()
@@ -161,9 +163,10 @@ void TEditPage::SetLang(const QString &lang)
     SetHint(Image14, getCap(lang, 32));
     SetHint(Image15, getCap(lang, 33));
     // The caption buttons have no hint of their own; a screen reader names
-    // them by what they offer.
+    // them by what they do.
     for (int row = 1; row <= FieldRows; ++row)
-        Row(row)->ImCap->setAccessibleName(getMsg(lang, Msg::AddValueToName));
+        Row(row)->ImCap->setAccessibleName(getText(lang, TText::AccessAddValueToName));
+    EditFormPanel->SetLang(lang);
 }
 
 void TEditPage::SetEditLook(bool edit)

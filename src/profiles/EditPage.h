@@ -88,7 +88,12 @@ public:
     void Image6Click();
     void EditTextAction(int id);
     void ShowRowMenu(int row);
+    // The caption button of the focused row, from the keyboard.
+    void ValueToNameClick() { ShowRowMenu(GetRowFocusId()); }
     void ClipboardTimerTimer();
+    // Puts value on the clipboard as a secret, to be taken off again
+    // ClipboardClearDelay ms later; an empty value only stops the timer.
+    void CopyToClipboard(const QString &value);
     // Takes the value the page copied off the clipboard if it is still there:
     // when the timer runs out and when the program ends.
     void ClearOwnClipboard();

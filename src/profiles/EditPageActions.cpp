@@ -19,17 +19,22 @@ void TEditPage::EditTextAction(int id)
         return;
     row->EditText->selectAll();
     const QString value = row->EditText->text();
+    CopyToClipboard(value);
+
+    // The platform lets only a valid http or https address reach the desktop;
+    // the window stays on top only when one did.
+    if (value.contains(QStringLiteral("http"), Qt::CaseSensitive) && m_context.Platform.OpenUrl(value))
+        m_context.Host.SetStayOnTop(true);
+}
+
+void TEditPage::CopyToClipboard(const QString &value)
+{
     m_context.Platform.SetClipboardSecret(value);
     m_clipboardCopy = value;
     if (value.isEmpty())
         ClipboardTimer->stop();
     else
         ClipboardTimer->start();
-
-    // The platform lets only a valid http or https address reach the desktop;
-    // the window stays on top only when one did.
-    if (value.contains(QStringLiteral("http"), Qt::CaseSensitive) && m_context.Platform.OpenUrl(value))
-        m_context.Host.SetStayOnTop(true);
 }
 
 void TEditPage::ClipboardTimerTimer()

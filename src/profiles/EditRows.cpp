@@ -6,6 +6,7 @@
 #include "EditRows.h"
 
 #include "profiles/NoteEdit.h"
+#include "settings/OwnTexts.h"
 #include "ui/ToolIconWidget.h"
 #include "ui/Ui.h"
 
@@ -145,7 +146,6 @@ void TEditRows::BuildRow(int row, QBoxLayout *capColumn, QBoxLayout *textColumn)
     capLine->addLayout(r.CapBox, 1);
     if (field) {
         r.EditCap->setToolTip(CaptionHint);
-        r.EditCap->setAccessibleName(CaptionHint);
         r.PanelBut = new TFlatPanel(r.PanelCap_, Qt::white);
         r.PanelBut->setObjectName(QLatin1StringView(RowName("PanelBut", row)));
         r.PanelBut->setFixedWidth(CaptionButtonWidth);
@@ -284,7 +284,17 @@ void TEditRows::UpdateValueName(int row)
 {
     const TEditRow &r = m_rows[row];
     const QString caption = r.EditCap->text();
-    r.EditText->setAccessibleName(caption.isEmpty() ? ValueHint : caption);
+    r.EditText->setAccessibleName(
+        caption.isEmpty() ? getText(m_lang, TText::AccessFieldValue).arg(row) : caption);
+}
+
+void TEditRows::SetLang(const QString &lang)
+{
+    m_lang = lang;
+    for (int row = 1; row <= FieldRows; ++row) {
+        m_rows[row].EditCap->setAccessibleName(getText(lang, TText::AccessFieldCaption).arg(row));
+        UpdateValueName(row);
+    }
 }
 
 std::pair<QString, QString> TEditRows::RowTexts(int row) const

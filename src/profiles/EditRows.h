@@ -144,6 +144,13 @@ private:
     void BuildRow(int row, QBoxLayout *capColumn, QBoxLayout *textColumn);
     TEditRow *MutableRow(int row);
     void UpdateValueName(int row);
+public:
+    // The accessible names of the field rows in lang: a caption box is named
+    // by its row ("Field 3 caption"), a value box by its row's caption, or by
+    // its row while the caption is empty.
+    void SetLang(const QString &lang);
+
+private:
     // The highlight follows every change of the application's focus.
     void FollowFocus();
     std::pair<QString, QString> RowTexts(int row) const;
@@ -154,5 +161,6 @@ private:
     std::array<TEditRow, FieldRows + 2> m_rows;
     bool m_editLook = true;
     int m_highlightRow = 0;
+    QString m_lang;
     int m_lastRow = 0;
 };

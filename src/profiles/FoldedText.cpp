@@ -4,26 +4,42 @@
 #include <QChar>
 
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+namespace {
+
+// The folded form of every unit of the basic plane, surrogates (which fold to
+// themselves alone) included: a lookup instead of a call per character.
+const char16_t *BasicPlaneFolds()
+{
+    static const std::unique_ptr<char16_t[]> table = [] {
+        auto folds = std::make_unique<char16_t[]>(0x10000);
+        for (char32_t unit = 0; unit < 0x10000; ++unit)
+            folds[unit] = static_cast<char16_t>(QChar::toCaseFolded(unit));
+        return folds;
+    }();
+    return table.get();
+}
+
+} // namespace
+
 char16_t *WriteCaseFolded(QStringView text, char16_t *out)
 {
+    const char16_t *const folds = BasicPlaneFolds();
     const char16_t *in = text.utf16();
     const char16_t *const end = in + text.size();
     while (in != end) {
         const char16_t unit = *in++;
-        if (unit < 0x80) {
-            *out++ = unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit;
-        } else if (QChar::isHighSurrogate(unit) && in != end && QChar::isLowSurrogate(*in)) {
+        if (QChar::isHighSurrogate(unit) && in != end && QChar::isLowSurrogate(*in)) {
             const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(unit, *in++));
             *out++ = QChar::highSurrogate(folded);
             *out++ = QChar::lowSurrogate(folded);
         } else {
-            // A unit of the basic plane or a lone surrogate, which folds to itself.
-            *out++ = QChar::toCaseFolded(unit);
+            *out++ = folds[unit];
         }
     }
     return out;

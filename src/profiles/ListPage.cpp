@@ -4,16 +4,21 @@
 #include "groups/GroupOps.h"
 #include "groups/GroupTreeWidget.h"
 #include "profiles/AccountGridWidget.h"
+#include "profiles/ProfileFind.h"
 #include "profiles/ProfileOps.h"
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
 #include "storage/Session.h"
 #include "ui/PanelWidget.h"
 #include "ui/ToolIconWidget.h"
 #include "ui/Ui.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -51,7 +56,7 @@ TListPage::TListPage(const TPageContext &context, QWidget *parent) : TPage(paren
         TreeView1->setCurrentItem(node);
     if (m_context.Options.Set5)
         TreeView1->expandAll();
-    const QList<TAccountRow> rows = BuildAccountRows(session.Cont(), session.CurGroupId());
+    const QList<TAccountRow> rows = ListRows(session.CurGroupId());
     m_gridRow.fill(0, session.Cont().Account.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
         m_gridRow[i] = rows[i].Id;
@@ -103,6 +108,22 @@ void TListPage::BuildControls()
     auto *accountSide = Named(new TFlatPanel(nullptr, Qt::white), "AccountSide");
     auto *sideLayout = new QVBoxLayout(accountSide);
     sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->setSpacing(0);
+
+    // The find bar stays while the list is hidden, so a query that finds
+    // nothing can be changed.
+    auto *findBar = Named(new TFlatPanel(accountSide, Qt::white), "FindBar");
+    auto *findLayout = new QHBoxLayout(findBar);
+    findLayout->setContentsMargins(8, 10, 15, 0);
+    FindEdit = Named(new QLineEdit(findBar), "FindEdit");
+    FindEdit->setFont(DefaultFont());
+    FindEdit->setClearButtonEnabled(true);
+    FindEdit->installEventFilter(this);
+    findLayout->addWidget(FindEdit, 1);
+    FindValues = Named(new QCheckBox(findBar), "FindValues");
+    FindValues->setFont(DefaultFont());
+    findLayout->addWidget(FindValues);
+    sideLayout->addWidget(findBar);
     AccountPanel = Named(new TFlatPanel(accountSide, Qt::white), "AccountPanel");
     sideLayout->addWidget(AccountPanel);
     auto *rightLayout = new QVBoxLayout(AccountPanel);
@@ -115,6 +136,8 @@ void TListPage::BuildControls()
     Image8 = NewToolImage(AccountActionPanel, "Image8", TToolIcon::EditAccount, 32, 16);
     Image9 = NewToolImage(AccountActionPanel, "Image9", TToolIcon::DeleteAccount, 64, 16);
     rightLayout->addWidget(AccountActionPanel);
+    for (TToolImage *image : {Image7, Image8, Image9})
+        image->SetTabReachable();
 
     AccountGrid = Named(new TAccountGrid(AccountPanel), "AccountGrid");
     rightLayout->addWidget(AccountGrid, 1);
@@ -158,6 +181,11 @@ void TListPage::ConnectHandlers()
     c.On(this, N15, &QAction::triggered, [this] { N15Click(); });
     c.On(this, N14, &QAction::triggered, [this] { N14Click(); });
     c.On(this, Timer3, &QTimer::timeout, [this] { Timer3Timer(); });
+    c.On(this, FindEdit, &QLineEdit::textChanged, [this] { FindChange(); });
+    c.On(this, FindValues, &QCheckBox::toggled, [this] { FindChange(); });
+    // Enter in the list or in the find box opens the current profile.
+    c.On(this, AccountGrid, &QAbstractItemView::activated, [this] { AccountGridDblClick(); });
+    c.On(this, FindEdit, &QLineEdit::returnPressed, [this] { AccountGridDblClick(); });
 }
 
 void TListPage::SetLang(const QString &lang)
@@ -167,6 +195,12 @@ void TListPage::SetLang(const QString &lang)
     SetHint(Image9, getCap(lang, 21));
     N15->setText(getCap(lang, 44));
     N14->setText(getCap(lang, 45));
+    FindEdit->setPlaceholderText(getText(lang, TText::FindBox));
+    FindEdit->setAccessibleName(getText(lang, TText::FindBox));
+    FindValues->setText(getText(lang, TText::FindValues));
+    TreeView1->setAccessibleName(getText(lang, TText::AccessGroupTree));
+    AccountGrid->setAccessibleName(getText(lang, TText::AccessAccountList));
+    AccountGrid->Model()->SetLang(lang);
 }
 
 void TListPage::SetRows(const QList<TAccountRow> &rows)
@@ -183,6 +217,22 @@ bool TListPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress && watched == TreeView1->viewport())
         m_context.Guarded([this] { TreeView1MouseDown(); });
+    if (watched == FindEdit && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        // Escape empties a box that holds a query before it means "back to
+        // the list" to the window; the arrows go on into the rows.
+        if (key == Qt::Key_Escape && !FindEdit->text().isEmpty()) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                m_context.Guarded([this] { ClearFind(); });
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && (key == Qt::Key_Down || key == Qt::Key_Up) &&
+            AccountGrid->isVisible()) {
+            AccountGrid->setFocus();
+            return true;
+        }
+    }
     return TPage::eventFilter(watched, event);
 }
 
@@ -241,8 +291,19 @@ void TListPage::TreeView1MouseDown()
 
 void TListPage::ShowAccountGrid(int32_t selId)
 {
+    FillAccountGrid(selId, true);
+}
+
+QList<TAccountRow> TListPage::ListRows(int32_t selId) const
+{
+    const TFindScope scope = FindValues->isChecked() ? TFindScope::NamesAndValues : TFindScope::Names;
+    return FindAccountRows(m_context.Session.Cont(), selId, FindEdit->text(), scope);
+}
+
+void TListPage::FillAccountGrid(int32_t selId, bool focus)
+{
     TSession &session = m_context.Session;
-    const QList<TAccountRow> rows = BuildAccountRows(session.Cont(), selId);
+    const QList<TAccountRow> rows = ListRows(selId);
     m_gridRow.fill(0, session.Cont().Account.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
         m_gridRow[i] = rows[i].Id;
@@ -255,7 +316,26 @@ void TListPage::ShowAccountGrid(int32_t selId)
     AccountGrid->SetCurrentRow(0);
     session.SetCurAccountId(m_gridRow[0]);
     AccountPanel->show();
-    FocusAccountGrid();
+    if (focus)
+        FocusAccountGrid();
+}
+
+void TListPage::FocusFind()
+{
+    if (!m_context.Host.IsShown(this))
+        BackToList();
+    FindEdit->setFocus(Qt::ShortcutFocusReason);
+    FindEdit->selectAll();
+}
+
+void TListPage::ClearFind()
+{
+    FindEdit->clear();
+}
+
+void TListPage::FindChange()
+{
+    FillAccountGrid(m_context.Session.CurGroupId(), false);
 }
 
 void TListPage::ShowAccountList()

@@ -9,7 +9,9 @@
 #include <cstdint>
 
 class QAction;
+class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPoint;
 class QTimer;
@@ -33,6 +35,10 @@ enum class TListMode { Normal, Moving };
 // the profile id of every row (GridRow) and moves profiles: N14 starts the
 // move mode (the ids in MoveList, the hint in GroupLabel blinking by Timer3),
 // and the next group picked in TreeView1 takes them after a question.
+//
+// Above the list the find box FindEdit narrows the rows of the current group
+// to the profiles that hold its text (FindValues: in their values and note
+// too) as the user types; while it is empty the list is the whole group.
 class TListPage : public TPage
 {
     Q_OBJECT
@@ -69,6 +75,14 @@ public:
     // After a profile was saved: the list of its group, refilled.
     void ShowSavedAccount();
 
+    // The page shown, the focus in the find box with its text selected.
+    void FocusFind();
+    // Escape in the find box: an empty box, the whole group in the list.
+    void ClearFind();
+    // The list of the current group refilled through the find box, the focus
+    // where it is.
+    void FindChange();
+
     // Handlers.
     void TreeView1Change(QTreeWidgetItem *node);
     void TreeView1MouseDown();
@@ -100,6 +114,8 @@ public:
     TToolImage *Image7; // a new profile: the page Add
     TToolImage *Image8; // the current profile in edit mode
     TToolImage *Image9; // deletes the current profile
+    QLineEdit *FindEdit;   // the find box
+    QCheckBox *FindValues; // the find box looks in the values and the note too
     TAccountGrid *AccountGrid;
     QMenu *PopupMenu1;
     QAction *N15; // the current profile in edit mode
@@ -122,6 +138,11 @@ private:
     void ConnectHandlers();
     void ShowPopupMenu(const QPoint &pos);
     int32_t CurrentGridAccount() const;
+    // The rows of group selId that the find box lets through.
+    QList<TAccountRow> ListRows(int32_t selId) const;
+    // The rows of group selId in the list, the first one current; focus
+    // says whether the list takes the focus.
+    void FillAccountGrid(int32_t selId, bool focus);
     void FocusAccountGrid();
     QString SelectedGroupCaption() const;
 

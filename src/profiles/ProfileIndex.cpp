@@ -210,9 +210,17 @@ void TProfileIndex::PrepareFields()
         return;
     const QList<TAccount> &accounts = m_cont->Account;
     const QList<TAccountData> &data = m_cont->AccountData;
+    // The sizes of the folded texts are counted on the way: they stand in
+    // the records read here anyway, which are too many to read once more.
+    m_nameUnits = 0;
+    m_valueUnits = 0;
     TIdRange ids;
-    for (const qsizetype record : m_slotRecord)
-        ids.Add(accounts[record].Id);
+    for (const qsizetype record : m_slotRecord) {
+        const TAccount &a = accounts[record];
+        ids.Add(a.Id);
+        m_nameUnits += a.Caption.size() + 1;
+        m_valueUnits += a.Note.size() + 1;
+    }
     TIdTable slotOfId(ids.Lowest, ids.Highest, qsizetype(m_slotRecord.size()));
     for (size_t s = 0; s < m_slotRecord.size(); ++s)
         slotOfId[accounts[m_slotRecord[s]].Id] = qsizetype(s);
@@ -221,12 +229,16 @@ void TProfileIndex::PrepareFields()
     std::vector<qsizetype> slotOf(static_cast<size_t>(data.size()), -1);
     m_fieldStart.assign(m_slotRecord.size() + 1, 0);
     for (qsizetype i = 0; i < data.size(); ++i) {
-        if (data[i].Id > 0) {
-            const qsizetype slot = slotOfId.Find(data[i].AccountId);
-            slotOf[static_cast<size_t>(i)] = slot;
-            if (slot >= 0)
-                ++m_fieldStart[static_cast<size_t>(slot) + 1];
-        }
+        const TAccountData &d = data[i];
+        if (d.Id <= 0)
+            continue;
+        const qsizetype slot = slotOfId.Find(d.AccountId);
+        slotOf[static_cast<size_t>(i)] = slot;
+        if (slot < 0)
+            continue;
+        ++m_fieldStart[static_cast<size_t>(slot) + 1];
+        m_nameUnits += d.Caption.size() + 1;
+        m_valueUnits += d.Text.size() + 1;
     }
     std::partial_sum(m_fieldStart.begin(), m_fieldStart.end(), m_fieldStart.begin());
     m_fields.resize(static_cast<size_t>(m_fieldStart.back()));
@@ -244,51 +256,44 @@ void TProfileIndex::Prepare(TFindScope scope)
     const QList<TAccount> &accounts = m_cont->Account;
     const QList<TAccountData> &data = m_cont->AccountData;
     const size_t slotCount = m_slotRecord.size();
-    // The texts of each slot: the first, from its profile record, then one
-    // per field record. Slots run in array order, so the records are read one
-    // after another.
-    const auto forEachText = [&](size_t slot, auto textOf, auto fieldTextOf, auto use) {
-        use(textOf(accounts[m_slotRecord[slot]]));
-        for (qsizetype f = m_fieldStart[slot]; f < m_fieldStart[slot + 1]; ++f)
-            use(fieldTextOf(data[m_fields[static_cast<size_t>(f)]]));
-    };
-    // Folds the texts of every slot into base, which has room for them,
-    // each followed by TextEnd, and returns where each slot's run starts.
+    // Folds the texts of every slot into base, which has room for them, one
+    // after another and each followed by TextEnd: first the text of the
+    // slot's profile record, then one per field record. Slots run in array
+    // order, so the records are read one after another. Returns where each
+    // slot's run starts and where the last ends.
     const auto foldRuns = [&](char16_t *base, auto textOf, auto fieldTextOf) {
         std::vector<qsizetype> starts;
         starts.reserve(slotCount + 1);
         qsizetype size = 0;
         for (size_t slot = 0; slot < slotCount; ++slot) {
             starts.push_back(size);
-            forEachText(slot, textOf, fieldTextOf, [&](const QString &text) { AppendFolded(base, size, text); });
+            AppendFolded(base, size, textOf(accounts[m_slotRecord[slot]]));
+            for (qsizetype f = m_fieldStart[slot]; f < m_fieldStart[slot + 1]; ++f)
+                AppendFolded(base, size, fieldTextOf(data[m_fields[static_cast<size_t>(f)]]));
         }
         starts.push_back(size);
         return starts;
-    };
-    const auto unitsOf = [&](auto textOf, auto fieldTextOf) {
-        qsizetype units = 0;
-        for (size_t slot = 0; slot < slotCount; ++slot)
-            forEachText(slot, textOf, fieldTextOf, [&](const QString &text) { units += text.size() + 1; });
-        return std::max<qsizetype>(units, 1);
     };
 
     if (m_nameStart.empty()) {
         m_foldedPaths.reserve(m_paths.size());
         for (const QString &path : std::as_const(m_paths))
             m_foldedPaths.append(path.toCaseFolded());
-        const auto name = [](const TAccount &a) -> const QString & { return a.Caption; };
-        const auto caption = [](const TAccountData &d) -> const QString & { return d.Caption; };
-        m_names.resize(static_cast<size_t>(unitsOf(name, caption)));
-        m_nameStart = foldRuns(m_names.data(), name, caption);
+        // Written whole below, so not filled first.
+        m_names.reset(new char16_t[static_cast<size_t>(std::max<qsizetype>(m_nameUnits, 1))]);
+        m_nameStart = foldRuns(
+            m_names.get(), [](const TAccount &a) -> const QString & { return a.Caption; },
+            [](const TAccountData &d) -> const QString & { return d.Caption; });
     }
 
     if (scope == TFindScope::NamesAndValues && m_valueStart.empty()) {
-        const auto note = [](const TAccount &a) -> const QString & { return a.Note; };
-        const auto value = [](const TAccountData &d) -> const QString & { return d.Text; };
-        // Fixed in size before the first value is written: nothing is moved
-        // and left behind on the heap.
-        TLockedBytes values = TLockedBytes::Unfilled(static_cast<size_t>(unitsOf(note, value)) * sizeof(char16_t));
-        m_valueStart = foldRuns(reinterpret_cast<char16_t *>(values.Data()), note, value);
+        // Locked memory of the size counted, so that nothing is moved and
+        // left behind on the heap.
+        TLockedBytes values =
+            TLockedBytes::Unfilled(static_cast<size_t>(std::max<qsizetype>(m_valueUnits, 1)) * sizeof(char16_t));
+        m_valueStart = foldRuns(
+            reinterpret_cast<char16_t *>(values.Data()), [](const TAccount &a) -> const QString & { return a.Note; },
+            [](const TAccountData &d) -> const QString & { return d.Text; });
         m_values = std::move(values);
     }
 }
@@ -303,11 +308,14 @@ QList<TAccountRow> TProfileIndex::RowsWhere(const std::vector<char> &groupIn, co
                                             const std::vector<char> &pathHit) const
 {
     std::vector<uint32_t> shown;
+    shown.reserve(m_rowSlot.size());
     for (size_t r = 0; r < m_rowSlot.size(); ++r) {
         const uint32_t slot = m_rowSlot[r];
         if (groupIn[m_groupKey[r]] && (slotHit[slot] || pathHit[m_slotGroupKey[slot]]))
             shown.push_back(uint32_t(r));
     }
+    if (shown.size() == m_rowSlot.size())
+        return m_rows; // shared, not copied
     QList<TAccountRow> rows;
     rows.reserve(qsizetype(shown.size()));
     for (size_t i = 0; i < shown.size(); ++i) {
@@ -332,7 +340,7 @@ QList<TAccountRow> TProfileIndex::Find(int32_t selId, const QString &query, TFin
     std::vector<char> slotHit(m_slotRecord.size());
     std::vector<char> pathHit(static_cast<size_t>(m_paths.size()));
     if (IsPlainSearchQuery(needle, TextEnd)) {
-        MarkRuns(QStringView(m_names.data(), qsizetype(m_names.size())), m_nameStart, needle, slotHit);
+        MarkRuns(QStringView(m_names.get(), m_nameStart.back()), m_nameStart, needle, slotHit);
         if (scope == TFindScope::NamesAndValues) {
             const QStringView values(reinterpret_cast<const char16_t *>(m_values.Data()), m_valueStart.back());
             MarkRuns(values, m_valueStart, needle, slotHit);

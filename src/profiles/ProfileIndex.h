@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The profile list and its filter over one state of a container, prepared
@@ -18,9 +19,10 @@
 //
 // It holds the rows of every live profile, sorted as BuildAccountRows sorts
 // them, with the group of each; and, from the first find on, the case-folded
-// texts that a find looks at, laid out one profile after another in the
-// order of the rows. Rows() and Find() give what BuildAccountRows and
-// FindAccountRows give for the same container.
+// texts that a find looks at, one profile after another, which a find
+// searches as one text. Rows() gives what BuildAccountRows gives for the same
+// container, Find() what FindAccountRows gives (which makes an index for one
+// answer).
 //
 // The index reads cont again while it is used (the groups, the texts it
 // folds on demand), so cont must outlive it and must not change while it is
@@ -92,8 +94,10 @@ private:
     // captions, the run of m_values the note and the values (in locked
     // memory, see ForgetValues).
     QList<QString> m_foldedPaths; // of each group key
-    std::vector<char16_t> m_names;
+    std::unique_ptr<char16_t[]> m_names;
     std::vector<qsizetype> m_nameStart;
     TLockedBytes m_values;
     std::vector<qsizetype> m_valueStart;
+    qsizetype m_nameUnits = 0; // the sizes of both, counted with the fields
+    qsizetype m_valueUnits = 0;
 };

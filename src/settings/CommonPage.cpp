@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QIcon>
@@ -87,6 +88,12 @@ TCommonPage::TCommonPage(QWidget *parent) : QWidget(parent)
     Image11 = AddSpinner("Image11", 106, 181, true);
     Image31 = AddSpinner("Image31", 128, 181, false);
     StaticText[4] = AddLabel("StaticText5", 160, 184);
+    // On the right of the minutes; the box follows its label (SetLang).
+    StaticText13 = AddLabel("StaticText13", 316, 184);
+    Set4Action = new QComboBox(this);
+    Set4Action->setObjectName(QStringLiteral("Set4Action"));
+    Set4Action->setGeometry(420, 179, 170, 24);
+    Set4Action->addItems({QString(), QString()});
 
     Set5 = AddCheck("Set5", 24, 219, true);
     StaticText[5] = AddLabel("StaticText6", 47, 221);
@@ -132,6 +139,7 @@ TCommonPage::TCommonPage(QWidget *parent) : QWidget(parent)
     StaticText[8]->setBuddy(Set7Edit1);
     StaticText[9]->setBuddy(Set7Check1);
     StaticText11->setBuddy(Set8Edit1);
+    StaticText13->setBuddy(Set4Action);
 
     connect(Set3, &QCheckBox::toggled, this, &TCommonPage::Set3Click);
     connect(Set4, &QCheckBox::toggled, this, &TCommonPage::Set4Click);
@@ -139,6 +147,7 @@ TCommonPage::TCommonPage(QWidget *parent) : QWidget(parent)
         connect(check, &QCheckBox::toggled, this, &TCommonPage::EmitOptions);
     for (QLineEdit *edit : {Set3Edit1, Set4Edit1, Set7Edit1, Set8Edit1})
         connect(edit, &QLineEdit::textChanged, this, &TCommonPage::EmitOptions);
+    connect(Set4Action, &QComboBox::currentIndexChanged, this, &TCommonPage::EmitOptions);
     connect(Image11, &QToolButton::clicked, this, &TCommonPage::Image11Click);
     connect(Image31, &QToolButton::clicked, this, &TCommonPage::Image31Click);
     connect(Image37, &QToolButton::clicked, this, &TCommonPage::Image37Click);
@@ -229,6 +238,13 @@ void TCommonPage::SetLang(const QString &lang)
     Set8Edit1->setAccessibleName(copiesName);
     SetHint(Set8Up, IncreaseText(lang), copiesName);
     SetHint(Set8Down, DecreaseText(lang), copiesName);
+
+    StaticText13->setText(getText(lang, TText::IdleAction));
+    StaticText13->adjustSize();
+    Set4Action->setItemText(0, getText(lang, TText::IdleActionClose));
+    Set4Action->setItemText(1, getText(lang, TText::IdleActionLock));
+    Set4Action->setAccessibleName(getText(lang, TText::IdleAction));
+    Set4Action->move(StaticText13->x() + StaticText13->width() + 8, Set4Action->y());
 }
 
 void TCommonPage::LoadFrom(const TSettings &settings)
@@ -240,6 +256,7 @@ void TCommonPage::LoadFrom(const TSettings &settings)
     SetBoxText(Set3Edit1, settings.Set3Edit1);
     Set4->setChecked(settings.Set4);
     SetBoxText(Set4Edit1, settings.Set4Edit1);
+    Set4Action->setCurrentIndex(settings.Set4Lock ? 1 : 0);
     Set5->setChecked(settings.Set5);
     Set6->setChecked(settings.Set6);
     SetBoxText(Set7Edit1, settings.Set7Edit1);
@@ -267,6 +284,7 @@ TSettings TCommonPage::Current() const
     s.Set3Edit1 = Set3Edit1->text();
     s.Set4 = Set4->isChecked();
     s.Set4Edit1 = Set4Edit1->text();
+    s.Set4Lock = Set4Action->currentIndex() == 1;
     s.Set5 = Set5->isChecked();
     s.Set6 = Set6->isChecked();
     s.Set7Edit1 = Set7Edit1->text();
@@ -283,6 +301,7 @@ void TCommonPage::Set3Click()
 void TCommonPage::Set4Click()
 {
     Set4Edit1->setEnabled(Set4->isChecked());
+    Set4Action->setEnabled(Set4->isChecked());
 }
 
 void TCommonPage::Set3Edit1Exit()

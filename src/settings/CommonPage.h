@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -80,6 +81,9 @@ private:
     QLineEdit *Set4Edit1 = nullptr;
     QToolButton *Image11 = nullptr;
     QToolButton *Image31 = nullptr;
+    // What the idle time does: close the program (0) or lock the container (1).
+    QLabel *StaticText13 = nullptr;
+    QComboBox *Set4Action = nullptr;
     QCheckBox *Set5 = nullptr;
     QCheckBox *Set6 = nullptr;
     QLineEdit *Set7Edit1 = nullptr;

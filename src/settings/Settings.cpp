@@ -68,6 +68,7 @@ TSettings LoadSettings(const TIniFile &ini, const QString &systemLang)
     s.Set4 = ini.ReadBool(SettingSection, QStringLiteral("4"), def.Set4);
     s.Set4Edit1 =
         QString::number(MinutesFromText(ini.ReadString(SettingSection, QStringLiteral("4_1"), def.Set4Edit1)));
+    s.Set4Lock = ini.ReadBool(SettingSection, QStringLiteral("4_2"), def.Set4Lock);
     s.Set5 = ini.ReadBool(SettingSection, QStringLiteral("5"), def.Set5);
     s.Set6 = ini.ReadBool(SettingSection, QStringLiteral("6"), def.Set6);
     s.Set7Edit1 =
@@ -93,6 +94,7 @@ void SaveSettings(TIniFile &ini, const TSettings &settings)
     ini.SetValue(SettingSection, QStringLiteral("3_1"), settings.Set3Edit1);
     ini.SetValue(SettingSection, QStringLiteral("4"), BoolText(settings.Set4));
     ini.SetValue(SettingSection, QStringLiteral("4_1"), settings.Set4Edit1);
+    ini.SetValue(SettingSection, QStringLiteral("4_2"), BoolText(settings.Set4Lock));
     ini.SetValue(SettingSection, QStringLiteral("5"), BoolText(settings.Set5));
     ini.SetValue(SettingSection, QStringLiteral("6"), BoolText(settings.Set6));
     ini.SetValue(SettingSection, QStringLiteral("7_1"), settings.Set7Edit1);

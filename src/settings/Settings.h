@@ -17,6 +17,7 @@ struct TSettings
     QString Set3Edit1 = QStringLiteral("Login;Password"); // those captions, separated by ";"
     bool Set4 = true;                                     // close the program after a time without activity
     QString Set4Edit1 = QStringLiteral("5");              // that time in minutes, 1 to 999
+    bool Set4Lock = false;                                // after that time lock the container instead of closing
     bool Set5 = true;                                     // the group tree is always fully expanded
     bool Set6 = true;                                     // the editor always shows the note field
     QString Set7Edit1 = QStringLiteral("8");              // length of generated passwords, 6 to 32
@@ -50,7 +51,7 @@ QString DefaultCaptionsFor(const QString &lang);
 // does the number of backup copies (key 8, not read by older programs).
 TSettings LoadSettings(const TIniFile &ini, const QString &systemLang);
 
-// Writes the eleven keys of the section Setting (Booleans as "0" or "1", texts as
+// Writes the twelve keys of the section Setting (Booleans as "0" or "1", texts as
 // they stand) and saves the file when that changed a value or the file is
 // missing; the other sections and unknown keys stay as
 // they are. The language is not written here. Throws TKestrovaError

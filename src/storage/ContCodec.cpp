@@ -82,6 +82,17 @@ public:
         }
     }
 
+    // The stamp, less the units that end it or its section: it ends at the
+    // first record separator, so a field separator is plain text there and is
+    // kept, and the stamp reads back as it was read.
+    void Stamp(const QString &stamp)
+    {
+        for (const QChar c : stamp) {
+            if (c.unicode() != RecordUnit && c.unicode() != SectionUnit)
+                *m_at++ = c.unicode();
+        }
+    }
+
     void Record(int32_t id, int32_t link, const QString &first, const QString &second)
     {
         Unit(RecordUnit);
@@ -257,7 +268,7 @@ QString ContToString(const TCont &cont)
     QString out(length, Qt::Uninitialized);
     char16_t *const start = reinterpret_cast<char16_t *>(out.data());
     TTextWriter w(start);
-    w.Text(cont.DateTime);
+    w.Stamp(cont.DateTime);
     for (const TGroup &g : cont.Group)
         w.Record(g.Id, g.ParentId, g.Name, g.Template);
     w.Unit(SectionUnit);

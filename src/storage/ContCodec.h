@@ -16,6 +16,7 @@
 //
 // The format has no escapes, so the writer drops any separator character that
 // reached a stored text; every text written therefore reads back as one field.
+// The stamp keeps a field separator, which does not end it.
 QString ContToString(const TCont &cont);
 
 // Clears cont and fills it from the text. Throws TKestrovaError when the text

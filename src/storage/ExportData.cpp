@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <vector>
+
 namespace {
 
 // The note's lines joined by "\n", without the line end the stored form puts
@@ -43,15 +45,14 @@ QString ColumnName(const QString &caption, int n)
     return n == 1 ? caption : QStringLiteral("%1 (%2)").arg(caption).arg(n);
 }
 
-} // namespace
-
-QStringList GroupPathNames(const TCont &cont, int32_t groupId)
+// GroupPathNames with the first entry of each id found by find.
+template <typename Find> QStringList PathNames(const TCont &cont, int32_t groupId, Find find)
 {
     QStringList names;
     QSet<int32_t> seen;
     while (groupId > 0 && groupId != RootGroupId && !seen.contains(groupId)) {
         seen.insert(groupId);
-        const qsizetype index = FindGroupIndex(cont, groupId);
+        const qsizetype index = find(groupId);
         if (index < 0)
             break;
         names.prepend(cont.Group[index].Name);
@@ -60,13 +61,113 @@ QStringList GroupPathNames(const TCont &cont, int32_t groupId)
     return names;
 }
 
+// What an export of the whole container looks up for every profile, found
+// once: the live field records of each profile id, and each group's path.
+class TExportLookup
+{
+public:
+    explicit TExportLookup(const TCont &cont)
+        : m_cont(cont), m_groups(cont), m_nextField(static_cast<size_t>(cont.AccountData.size()), -1)
+    {
+        // The fields of each owner as a chain through the array in array
+        // order, built from the back.
+        const QList<TAccountData> &data = cont.AccountData;
+        m_firstField.reserve(cont.Account.size());
+        for (qsizetype i = data.size() - 1; i >= 0; --i) {
+            if (data[i].Id <= 0)
+                continue;
+            const auto first = m_firstField.constFind(data[i].AccountId);
+            m_nextField[static_cast<size_t>(i)] = first == m_firstField.cend() ? -1 : *first;
+            m_firstField.insert(data[i].AccountId, i);
+        }
+    }
+
+    // The live field records of accountId in array order, as FieldsOf.
+    QList<const TAccountData *> Fields(int32_t accountId) const
+    {
+        QList<const TAccountData *> fields;
+        for (qsizetype i = m_firstField.value(accountId, -1); i >= 0; i = m_nextField[static_cast<size_t>(i)])
+            fields << &m_cont.AccountData[i];
+        return fields;
+    }
+
+    const QString &FullName(int32_t groupId)
+    {
+        auto found = m_fullNames.constFind(groupId);
+        if (found == m_fullNames.cend())
+            found = m_fullNames.insert(groupId, m_groups.FullName(groupId));
+        return *found;
+    }
+
+    const QStringList &PathNames(int32_t groupId)
+    {
+        auto found = m_pathNames.constFind(groupId);
+        if (found == m_pathNames.cend())
+            found = m_pathNames.insert(groupId,
+                                       ::PathNames(m_cont, groupId, [this](int32_t id) { return m_groups.Find(id); }));
+        return *found;
+    }
+
+    const TGroupIndex &Groups() const { return m_groups; }
+
+private:
+    const TCont &m_cont;
+    TGroupIndex m_groups;
+    QHash<int32_t, qsizetype> m_firstField;
+    std::vector<qsizetype> m_nextField;
+    QHash<int32_t, QString> m_fullNames;
+    QHash<int32_t, QStringList> m_pathNames;
+};
+
+QJsonObject ProfileJsonOf(const TAccount &a, const QList<const TAccountData *> &data, const QString &group,
+                          const QStringList &groupPath)
+{
+    QJsonArray fields;
+    for (const TAccountData *d : data)
+        fields.append(QJsonObject{{QStringLiteral("caption"), d->Caption}, {QStringLiteral("value"), d->Text}});
+    return QJsonObject{{QStringLiteral("name"), a.Caption},
+                       {QStringLiteral("group"), group},
+                       {QStringLiteral("groupPath"), QJsonArray::fromStringList(groupPath)},
+                       {QStringLiteral("fields"), fields},
+                       {QStringLiteral("note"), NoteWithLineFeeds(a.Note)}};
+}
+
+QJsonObject ProfileListJsonOf(const TAccount &a, const QString &group)
+{
+    return QJsonObject{{QStringLiteral("name"), a.Caption}, {QStringLiteral("group"), group}};
+}
+
+} // namespace
+
+QStringList GroupPathNames(const TCont &cont, int32_t groupId)
+{
+    return PathNames(cont, groupId, [&](int32_t id) { return FindGroupIndex(cont, id); });
+}
+
 QJsonObject ProfileListJson(const TCont &cont, int32_t accountId)
 {
     const TAccount *a = FindAccount(cont, accountId);
     if (!a)
         return {};
-    return QJsonObject{{QStringLiteral("name"), a->Caption},
-                       {QStringLiteral("group"), GetGroupFullName(cont, a->GroupId)}};
+    return ProfileListJsonOf(*a, GetGroupFullName(cont, a->GroupId));
+}
+
+QJsonArray ProfileListJson(const TCont &cont, const QList<int32_t> &accountIds)
+{
+    // The first record of every id.
+    QHash<int32_t, const TAccount *> first;
+    first.reserve(cont.Account.size());
+    for (const TAccount &a : cont.Account) {
+        if (!first.contains(a.Id))
+            first.insert(a.Id, &a);
+    }
+    TExportLookup lookup(cont);
+    QJsonArray list;
+    for (const int32_t id : accountIds) {
+        const TAccount *a = first.value(id);
+        list.append(a ? ProfileListJsonOf(*a, lookup.FullName(a->GroupId)) : QJsonObject());
+    }
+    return list;
 }
 
 QJsonObject ProfileJson(const TCont &cont, int32_t accountId)
@@ -74,31 +175,29 @@ QJsonObject ProfileJson(const TCont &cont, int32_t accountId)
     const TAccount *a = FindAccount(cont, accountId);
     if (!a)
         return {};
-    QJsonArray fields;
-    for (const TAccountData *d : FieldsOf(cont, accountId))
-        fields.append(QJsonObject{{QStringLiteral("caption"), d->Caption}, {QStringLiteral("value"), d->Text}});
-    return QJsonObject{{QStringLiteral("name"), a->Caption},
-                       {QStringLiteral("group"), GetGroupFullName(cont, a->GroupId)},
-                       {QStringLiteral("groupPath"), QJsonArray::fromStringList(GroupPathNames(cont, a->GroupId))},
-                       {QStringLiteral("fields"), fields},
-                       {QStringLiteral("note"), NoteWithLineFeeds(a->Note)}};
+    return ProfileJsonOf(*a, FieldsOf(cont, accountId), GetGroupFullName(cont, a->GroupId),
+                         GroupPathNames(cont, a->GroupId));
 }
 
 QJsonObject ContJson(const TCont &cont)
 {
+    TExportLookup lookup(cont);
     QJsonArray groups;
     for (const TGroupNode &node : BuildGroupTree(cont)) {
         if (node.Id == RootGroupId)
             continue;
-        groups.append(QJsonObject{{QStringLiteral("path"), QJsonArray::fromStringList(GroupPathNames(cont, node.Id))},
-                                  {QStringLiteral("template"), GetRecGroup(node.Id, cont).Template}});
+        groups.append(QJsonObject{{QStringLiteral("path"), QJsonArray::fromStringList(lookup.PathNames(node.Id))},
+                                  {QStringLiteral("template"), cont.Group[lookup.Groups().Find(node.Id)].Template}});
     }
+    // Each id once, from its first record, which is the first record with
+    // that id at all: an earlier one would have been live too.
     QJsonArray profiles;
     QSet<int32_t> done;
     for (const TAccount &a : cont.Account) {
         if (a.Id > 0 && !done.contains(a.Id)) {
             done.insert(a.Id);
-            profiles.append(ProfileJson(cont, a.Id));
+            profiles.append(
+                ProfileJsonOf(a, lookup.Fields(a.Id), lookup.FullName(a.GroupId), lookup.PathNames(a.GroupId)));
         }
     }
     return QJsonObject{{QStringLiteral("format"), QStringLiteral("kestrova-export")},
@@ -109,6 +208,7 @@ QJsonObject ContJson(const TCont &cont)
 
 QString ContCsv(const TCont &cont)
 {
+    TExportLookup lookup(cont);
     // Each profile's cells by column name; the columns in order of appearance.
     QStringList columns;
     QSet<QString> known;
@@ -121,7 +221,7 @@ QString ContCsv(const TCont &cont)
         done.insert(a.Id);
         QHash<QString, int> seen;
         QHash<QString, QString> row;
-        for (const TAccountData *d : FieldsOf(cont, a.Id)) {
+        for (const TAccountData *d : lookup.Fields(a.Id)) {
             const QString column = ColumnName(d->Caption, ++seen[d->Caption]);
             row.insert(column, d->Text);
             if (!known.contains(column)) {
@@ -137,7 +237,7 @@ QString ContCsv(const TCont &cont)
         CsvRecord(QStringList{QStringLiteral("group"), QStringLiteral("name"), QStringLiteral("note")} + columns);
     for (qsizetype i = 0; i < accounts.size(); ++i) {
         const TAccount &a = *accounts[i];
-        QStringList record{GroupPathNames(cont, a.GroupId).join(QStringLiteral(" / ")), a.Caption,
+        QStringList record{lookup.PathNames(a.GroupId).join(QStringLiteral(" / ")), a.Caption,
                            NoteWithLineFeeds(a.Note)};
         for (const QString &column : columns)
             record << cells[i].value(column);

@@ -20,6 +20,9 @@ QStringList GroupPathNames(const TCont &cont, int32_t groupId);
 // the list shows it (GetGroupFullName).
 QJsonObject ProfileListJson(const TCont &cont, int32_t accountId);
 
+// ProfileListJson of each id in order, in one pass over the container.
+QJsonArray ProfileListJson(const TCont &cont, const QList<int32_t> &accountIds);
+
 // {"name", "group", "groupPath", "fields": [{"caption", "value"}], "note"}:
 // the whole profile, fields in the order of the container.
 QJsonObject ProfileJson(const TCont &cont, int32_t accountId);

@@ -79,17 +79,22 @@ TImportSummary ApplyImport(TCont &cont, const TImportData &data, qsizetype maxTe
     // Built on a copy: a refusal or an error leaves the container as it was.
     TCont result = cont;
     TImportSummary summary;
+    // Groups and profiles are only added from here on: the paths and the
+    // new ids are kept in tables instead of being looked for in the whole
+    // container for every entry.
+    TGroupPathMaker groups(result);
+    TNewAccountSaver saver(result);
     for (const TImportGroup &group : data.Groups) {
-        const int32_t id = EnsureGroupPath(result, group.Path, summary.Groups);
-        const qsizetype index = FindGroupIndex(result, id);
+        const int32_t id = groups.Ensure(group.Path, summary.Groups);
+        const qsizetype index = groups.Find(id);
         if (!group.Template.isEmpty() && index >= 0 && result.Group[index].Template.isEmpty())
-            UpdateGroup(result, id, result.Group[index].Name, group.Template);
+            groups.Update(id, result.Group[index].Name, group.Template);
     }
 
     const QString untitled = getText(lang, TText::ImportUntitled);
     for (const TImportEntry &entry : data.Entries) {
         TAccountForm form;
-        form.GroupId = EnsureGroupPath(result, entry.GroupPath, summary.Groups);
+        form.GroupId = groups.Ensure(entry.GroupPath, summary.Groups);
         form.Name = StripSeparatorChars(entry.Title).isEmpty() ? untitled : entry.Title;
 
         QStringList noteLines = NoteLinesFromText(entry.Note);
@@ -110,7 +115,7 @@ TImportSummary ApplyImport(TCont &cont, const TImportData &data, qsizetype maxTe
             noteLines << moved;
         }
         form.NoteLines = noteLines;
-        if (SaveAccountForm(result, form).Status != TAccountSaveStatus::EmptyName)
+        if (saver.Save(form).Status != TAccountSaveStatus::EmptyName)
             ++summary.Profiles;
     }
 

@@ -1,7 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Session.h"
 
+#include "storage/LegacyCipher.h"
+
 #include <utility>
+
+namespace {
+
+// Overwrites every text of cont in place. A text another copy still shares is
+// copied first by the write and only that copy is wiped: the session's is the
+// one that lives long.
+void WipeCont(TCont &cont)
+{
+    WipeString(cont.DateTime);
+    for (TGroup &group : cont.Group) {
+        WipeString(group.Name);
+        WipeString(group.Template);
+    }
+    for (TAccount &account : cont.Account) {
+        WipeString(account.Caption);
+        WipeString(account.Note);
+    }
+    for (TAccountData &data : cont.AccountData) {
+        WipeString(data.Caption);
+        WipeString(data.Text);
+    }
+}
+
+} // namespace
 
 TSession::TSession(QObject *parent) : QObject(parent)
 {
@@ -120,6 +146,13 @@ void TSession::BeginNew(const QString &rootName)
     emit replaced();
     emit fileChanged();
     emit groupsChanged();
+}
+
+void TSession::Forget(const QString &rootName)
+{
+    WipeCont(m_cont);
+    m_currentPassword = TSecret();
+    BeginNew(rootName);
 }
 
 void TSession::Clear()

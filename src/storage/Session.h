@@ -105,6 +105,12 @@ public:
     // file, no password, nothing selected. Emits replaced(), fileChanged()
     // and groupsChanged().
     void BeginNew(const QString &rootName);
+    // Forgets the open container and its password, as a lock does: every text
+    // of the container and the password are overwritten where they stand in
+    // memory, and what is left is an empty container whose root is named
+    // rootName, with no file, no password and nothing selected. Emits
+    // replaced(), fileChanged() and groupsChanged().
+    void Forget(const QString &rootName);
     // An empty container whose root has no name yet, no file: the state at
     // start, before the language is known. Emits nothing.
     void Clear();

@@ -82,7 +82,10 @@ void THeaderPanel::SetLang(const QString &lang)
                                                              {AboutMainButton, Image26}};
     for (int i = 0; i < 4; ++i) {
         pairs[i].first->setText(getCap(lang, i));
-        SetHint(pairs[i].second, getCap(lang, i));
+        // The button beside the icon does the same and says it: a screen
+        // reader meets the command once, as the button.
+        pairs[i].second->setToolTip(getCap(lang, i));
+        pairs[i].second->setAccessibleName(QString());
     }
 }
 

@@ -11,6 +11,7 @@
 
 class QWidget;
 class TPointerSense;
+class TScreenLockSense;
 
 // Everything the window asks of the desktop: message boxes, file dialogs, the
 // clipboard, the browser, the pointer, the language, the clock and the quit
@@ -70,6 +71,9 @@ public:
     // Device movement and positions without waiting, where the desktop has
     // them (X11); null elsewhere, and the activity watch samples PointerPos.
     virtual TPointerSense *PointerSense() { return nullptr; }
+    // Word from the desktop that the screen was locked, where it gives it
+    // (D-Bus); null elsewhere, and only the idle time locks.
+    virtual TScreenLockSense *ScreenLockSense() { return nullptr; }
     // A monotonic clock in milliseconds (steady_clock): the activity watch's time.
     virtual int64_t MonotonicMs() const;
     // "ru" or "en" from the user's locale.

@@ -5,6 +5,7 @@
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QPaintEvent>
 #include <QPainterPath>
 #include <QPixmap>
@@ -310,6 +311,17 @@ void TToolImage::paintEvent(QPaintEvent *)
     // Pressed, the picture moves down by one pixel, as a button does.
     const QRect target = isDown() ? rect().translated(0, 1) : rect();
     icon().paint(&painter, target, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    if (hasFocus()) {
+        // Reached by Tab: a dotted frame shows where the keyboard is.
+        QPen pen(Qt::black, 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void TToolImage::SetTabReachable()
+{
+    setFocusPolicy(Qt::TabFocus);
 }
 
 TToolImage *NewToolImage(QWidget *parent, const char *name, TToolIcon kind, int x, int y, int size)

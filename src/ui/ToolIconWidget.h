@@ -36,9 +36,10 @@ QIcon ToolIcon(TToolIcon kind);
 // for every size asked; greyed when disabled.
 QIcon DrawnIcon(std::function<void(QPainter &)> draw, qreal grid);
 
-// A clickable picture: the icon fills the whole control, with no frame. It
-// never takes the keyboard focus, so clicking it leaves the focus where it was
-// (the editor relies on that); screen readers see a push button named by its
+// A clickable picture: the icon fills the whole control, with no frame. A
+// click never gives it the keyboard focus, so clicking it leaves the focus
+// where it was (the editor relies on that); SetTabReachable lets Tab reach it,
+// and then Space clicks it. Screen readers see a push button named by its
 // hint (set with SetHint: tooltip and accessible name).
 class TToolImage : public QAbstractButton
 {
@@ -48,6 +49,9 @@ public:
     explicit TToolImage(const QIcon &icon, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
+
+    // Tab stops on the picture (a click still leaves the focus where it was).
+    void SetTabReachable();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -44,6 +44,7 @@ public:
 
     QPoint PointerPos() const override;
     TPointerSense *PointerSense() override { return Sense; }
+    TScreenLockSense *ScreenLockSense() override { return ScreenLock; }
     int64_t MonotonicMs() const override { return Monotonic; }
     QString SystemLanguage() const override;
     QDateTime Now() const override;
@@ -55,8 +56,9 @@ public:
     QQueue<QString> OpenFileNames; // an empty name cancels
     QQueue<QString> SaveFileNames; // an empty name cancels
     QPoint Pointer;
-    TPointerSense *Sense = nullptr; // device movement as X11 reports it; null: the watch samples
-    int64_t Monotonic = 0;          // the watch's clock, in milliseconds
+    TPointerSense *Sense = nullptr;         // device movement as X11 reports it; null: the watch samples
+    TScreenLockSense *ScreenLock = nullptr; // the desktop's word of a locked screen; null: none
+    int64_t Monotonic = 0;                  // the watch's clock, in milliseconds
     QString Language = QStringLiteral("en");
     QDateTime Clock = QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9));
 
