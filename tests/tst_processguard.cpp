@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/ProcessGuard.h"
 #include "model/Secret.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,30 +37,6 @@ bool ChildDumpsCore(const QString &folder, bool guarded)
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFSIGNALED(status) && WCOREDUMP(status);
-}
-
-// The flags of the mapping of this process that holds address, from
-// /proc/self/smaps ("rd wr mr mw me dd ...").
-QByteArrayList MappingFlags(const void *address)
-{
-    QFile smaps(QStringLiteral("/proc/self/smaps"));
-    if (!smaps.open(QIODevice::ReadOnly))
-        return {};
-    const auto at = reinterpret_cast<quintptr>(address);
-    bool inside = false;
-    for (const QByteArray &line : smaps.readAll().split('\n')) {
-        // A mapping starts with its range, "from-to perms offset dev inode path".
-        const int dash = line.indexOf('-');
-        const int space = line.indexOf(' ');
-        if (dash > 0 && space > dash && !line.left(space).contains(':')) {
-            const quintptr from = line.left(dash).toULongLong(nullptr, 16);
-            const quintptr to = line.mid(dash + 1, space - dash - 1).toULongLong(nullptr, 16);
-            inside = at >= from && at < to;
-        } else if (inside && line.startsWith("VmFlags:")) {
-            return line.mid(8).simplified().split(' ');
-        }
-    }
-    return {};
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // comparisons, and memory that stays out of core dumps.
 
 #include "model/Secret.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTest>
@@ -15,29 +16,6 @@ namespace {
 QByteArray BytesOf(const TSecret &secret)
 {
     return QByteArray(reinterpret_cast<const char *>(secret.Data()), static_cast<qsizetype>(secret.Size()));
-}
-
-// The VmFlags line of the mapping of /proc/self/smaps that holds address.
-QByteArray VmFlagsAt(const void *address)
-{
-    QFile smaps(QStringLiteral("/proc/self/smaps"));
-    if (!smaps.open(QIODevice::ReadOnly))
-        return {};
-    const auto at = reinterpret_cast<quintptr>(address);
-    bool inside = false;
-    for (const QByteArray &line : smaps.readAll().split('\n')) {
-        // A mapping starts with "start-end perms ..."; its fields are "Name: value".
-        const qsizetype blank = line.indexOf(' ');
-        const qsizetype dash = line.indexOf('-');
-        if (dash > 0 && blank > dash && !line.left(blank).contains(':')) {
-            const quintptr start = line.left(dash).toULongLong(nullptr, 16);
-            const quintptr end = line.mid(dash + 1, blank - dash - 1).toULongLong(nullptr, 16);
-            inside = start <= at && at < end;
-        } else if (inside && line.startsWith("VmFlags:")) {
-            return line;
-        }
-    }
-    return {};
 }
 
 } // namespace
@@ -131,13 +109,13 @@ private slots:
     void memoryStaysOutOfCoreDumps()
     {
         const TSecret secret(QStringLiteral("Secret2024!"));
-        const QByteArray flags = VmFlagsAt(secret.Data());
+        const QByteArrayList flags = MappingFlags(secret.Data());
         if (flags.isEmpty())
             QSKIP("/proc/self/smaps shows no VmFlags here");
-        QVERIFY2(flags.split(' ').contains("dd"), flags.constData());
+        QVERIFY2(flags.contains("dd"), flags.join(' ').constData());
 
         const TLockedBytes key(32);
-        QVERIFY2(VmFlagsAt(key.Data()).split(' ').contains("dd"), VmFlagsAt(key.Data()).constData());
+        QVERIFY2(MappingFlags(key.Data()).contains("dd"), MappingFlags(key.Data()).join(' ').constData());
         for (std::size_t i = 0; i < key.Size(); ++i)
             QCOMPARE(key.Data()[i], 0);
     }
