@@ -18,8 +18,10 @@
 // apart, as an open and a save spend it besides the key derivation (timed
 // once, at the default cost) and the disk: open = decryption and parse, save
 // = build and encryption. Peak is the resident memory at its highest during
-// an open (the file read, its decryption and the parse) above the process
-// before it.
+// an open (TVaultFile::Load: the file read, its hash, its decryption and the
+// parse) above the process before it, once an open of a small vault has
+// brought the code in (median of `runs`, at least 3); "x text" is the peak
+// over the size of the text in UTF-16, the goal is below 3.
 //
 // Lookups: 1,000, 10,000 and 100,000 groups (a tree of three levels and a
 // chain as deep as a tenth of them): the list of a group and everything below
@@ -44,16 +46,19 @@
 #include "storage/ExportText.h"
 #include "storage/Import.h"
 #include "storage/StrongFormat.h"
+#include "storage/VaultFile.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -155,28 +160,57 @@ void StrongRow(int profiles, int runs)
         textKb = double(text.size()) * sizeof(char16_t) / 1024;
         WriteFileSafely(fileName, EncryptStrongText(text, key, header));
     }
+    // An open of a small vault first brings the code of an open into memory,
+    // so that the peak below counts the data and not the program.
+    {
+        const QString warmUpName = dir.filePath(QStringLiteral("small.kvf"));
+        TCont small = ScaleVault(10, 5);
+        SaveFile(small, password, warmUpName, small.DateTime, TFileFormat::Strong(MinKdfParams));
+        TVaultFile vault;
+        vault.Lock(warmUpName);
+        if (!vault.Load(small, password))
+            std::_Exit(1);
+    }
     malloc_trim(0);
 
-    // The peak first, while nothing else of this size has been resident.
-    const bool peakKnown = ResetPeak();
-    const long before = RssKb();
-    TCont parsed;
-    {
-        const QByteArray file = ReadContainerFile(fileName);
-        const std::optional<TLockedBytes> plain = DecryptStrongText(file, key);
-        if (!plain)
-            std::_Exit(1);
-        StringToCont(TextOf(*plain), parsed);
+    // The peak of an open as the window and kestrova-cli make it: the file
+    // read, hashed, decrypted and parsed (the key derivation at the cheapest
+    // cost), each time with the memory of the one before given back; the
+    // median of several, as one reading of a small vault varies by some tens
+    // of KiB.
+    bool peakKnown = true;
+    std::vector<long> peaks;
+    for (int i = 0; i < std::max(runs, 3); ++i) {
+        malloc_trim(0);
+        peakKnown = peakKnown && ResetPeak();
+        const long before = RssKb();
+        {
+            TCont opened;
+            TVaultFile vault;
+            vault.Lock(fileName);
+            if (!vault.Load(opened, password))
+                std::_Exit(1);
+            peaks.push_back(StatusKb("VmHWM") - before);
+        }
     }
-    const long peakKb = StatusKb("VmHWM") - before;
+    std::sort(peaks.begin(), peaks.end());
+    const long peakKb = peaks[peaks.size() / 2];
 
+    const TCont parsed = ScaleVault(profiles, 1000);
     const QByteArray file = ReadContainerFile(fileName);
-    const double openMs = MedianMs(runs, [&] {
-        const std::optional<TLockedBytes> plain = DecryptStrongText(file, key);
-        TCont cont;
-        StringToCont(TextOf(*plain), cont);
-        Sink = Sink + cont.AccountData.size();
-    });
+    // Each decryption in place gets the file's bytes anew, untimed.
+    TContainerBytes bytes;
+    const double openMs = MedianTiming(
+                              runs,
+                              [&] {
+                                  const std::optional<TLockedBytes> plain =
+                                      DecryptStrongText(bytes.Head(), bytes.TakeBody(), key);
+                                  TCont cont;
+                                  StringToCont(TextOf(*plain), cont);
+                                  Sink = Sink + cont.AccountData.size();
+                              },
+                              [&] { bytes = TContainerBytes(file); })
+                              .Wall;
     const double saveMs = MedianMs(runs, [&] {
         QString text = ContToString(parsed);
         Sink = Sink + EncryptStrongText(text, key, header).size();

@@ -79,14 +79,14 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
     // The file is looked at before the password is asked, so a missing or
     // foreign file, or a strong header that cannot be read, is reported
     // without a useless prompt.
-    const QByteArray bytes = vault ? vault->Read() : ReadContainerFile(fileName);
-    if (IsStrongFile(bytes)) {
+    TContainerBytes bytes = vault ? vault->Read() : ReadContainerBytes(fileName);
+    if (bytes.IsStrong()) {
         try {
-            ReadStrongHeader(bytes);
+            ReadStrongHeader(bytes.Head());
         } catch (const TKestrovaError &e) {
             throw TKestrovaError(getText(context.Lang, TText::CliCannotReadFile).arg(fileName, e.Text(context.Lang)));
         }
-    } else if (!PayloadCanBeDecrypted(bytes)) {
+    } else if (!PayloadCanBeDecrypted(bytes.Head())) {
         throw TKestrovaError(getText(context.Lang, TText::CliNotAContainer).arg(fileName));
     }
 
@@ -96,12 +96,14 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
     // A longer password cannot have been set by the window; it is refused
     // rather than tried.
     RefuseLongPassword(context, given);
+    // Looked at before the load, which uses a strong file's bytes up.
+    const bool hasHeader = HasContainerHeader(bytes.Head());
     TFileFormat read;
-    if (!LoadContainerBytes(cont, given, bytes, fileName, &read)) {
+    if (!LoadContainerBytes(cont, given, std::move(bytes), fileName, &read)) {
         // A strong file cannot tell a wrong password from a changed byte.
         if (read.IsStrong())
             throw TCliFailure(ExitWrongPassword, getText(context.Lang, TText::WrongPasswordOrDamaged));
-        if (!HasContainerHeader(bytes))
+        if (!hasHeader)
             throw TKestrovaError(getText(context.Lang, TText::CliNotAContainer).arg(fileName));
         throw TCliFailure(ExitWrongPassword, getMsg(context.Lang, Msg::IncorrectPassword));
     }

@@ -91,9 +91,16 @@ TFileReader::~TFileReader()
 QByteArray TFileReader::Head(qsizetype count)
 {
     QByteArray bytes(count, Qt::Uninitialized);
+    bytes.truncate(ReadAt(0, bytes.data(), count));
+    return bytes;
+}
+
+qsizetype TFileReader::ReadAt(int64_t offset, void *into, qsizetype count)
+{
+    auto *const out = static_cast<char *>(into);
     qsizetype done = 0;
     while (done < count) {
-        const ssize_t n = ::pread(m_fd, bytes.data() + done, static_cast<size_t>(count - done), done);
+        const ssize_t n = ::pread(m_fd, out + done, static_cast<size_t>(count - done), offset + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -102,8 +109,7 @@ QByteArray TFileReader::Head(qsizetype count)
             break;
         done += n;
     }
-    bytes.truncate(done);
-    return bytes;
+    return done;
 }
 
 QByteArray TFileReader::ReadAll(int64_t maxSize)

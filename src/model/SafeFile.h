@@ -51,6 +51,10 @@ public:
 
     // The first count bytes, or the whole file when it is shorter.
     QByteArray Head(qsizetype count);
+    // Up to count bytes from offset on into `into`: fewer only where the file
+    // ends. Returns how many. Throws TKestrovaError with the system's reason
+    // when a read fails.
+    qsizetype ReadAt(int64_t offset, void *into, qsizetype count);
     // The whole file. Throws TKestrovaError when it is (or grows while it is
     // read to be) longer than maxSize, before more than maxSize + 1 bytes are
     // taken, and with the system's reason when a read fails.

@@ -108,6 +108,14 @@ TLockedBytes::~TLockedBytes()
     Free();
 }
 
+void TLockedBytes::Truncate(std::size_t size)
+{
+    if (size >= m_size)
+        return;
+    sodium_memzero(m_data + size, m_size - size);
+    m_size = size;
+}
+
 void TLockedBytes::Free() noexcept
 {
     // sodium_free zeroes the whole region (sodium_memzero) and unlocks it

@@ -13,8 +13,9 @@ void EnsureSodium();
 // Bytes that must not reach swap or a core dump: key material and decrypted
 // text. The memory comes from sodium_malloc, so it sits between guard pages,
 // is locked into RAM (as far as the process's lock limit allows) and is marked
-// MADV_DONTDUMP; it is zeroed when it is freed. The size is fixed at creation,
-// so no reallocation ever leaves a copy behind. Move-only.
+// MADV_DONTDUMP; it is zeroed when it is freed. The memory is never
+// reallocated, so no copy is ever left behind; it can only be cut shorter in
+// place. Move-only.
 class TLockedBytes
 {
 public:
@@ -34,6 +35,10 @@ public:
     const unsigned char *Data() const { return m_data; }
     std::size_t Size() const { return m_size; }
     bool IsEmpty() const { return m_size == 0; }
+
+    // Keeps the first size bytes (all of them when there are no more). The
+    // bytes cut off are zeroed at once; their memory goes when the rest does.
+    void Truncate(std::size_t size);
 
 private:
     void Allocate(std::size_t size);

@@ -5,7 +5,12 @@
 #include "LegacyCipher.h"
 #include "StrongFormat.h"
 #include "model/Errors.h"
+#include "model/SafeFileIo.h"
 
+#include <QCryptographicHash>
+
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -90,21 +95,105 @@ QByteArray ReadContainerFile(const QString &fileName, TFileIdentity *identity)
     return bytes;
 }
 
+TContainerBytes::TContainerBytes(const QByteArray &file)
+{
+    if (!IsStrongFile(file)) {
+        m_head = file;
+        return;
+    }
+    m_head = file.first(std::min(file.size(), StrongHeaderSize));
+    const auto size = static_cast<std::size_t>(file.size() - m_head.size());
+    m_body = TLockedBytes::Unfilled(size);
+    if (size > 0)
+        std::memcpy(m_body.Data(), file.constData() + m_head.size(), size);
+}
+
+TContainerBytes::TContainerBytes(QByteArray head, TLockedBytes body) : m_head(std::move(head)), m_body(std::move(body))
+{
+}
+
+QByteArray TContainerBytes::Sha256() const
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(m_head);
+    hash.addData(QByteArrayView(m_body.Data(), static_cast<qsizetype>(m_body.Size())));
+    return hash.result();
+}
+
+namespace {
+
+// What follows the header of a strong file, read straight into locked memory
+// of the size the file has. A file that changes while it is read is taken as
+// it is then, and one that grows beyond the format's limit is refused.
+TLockedBytes ReadStrongBody(TFileReader &reader, const QString &fileName)
+{
+    const int64_t maxSize = MaxContainerFileSize(TFormatKind::Strong);
+    if (reader.Size() > maxSize)
+        SafeFileIo::FailTooLarge(fileName, reader.Size(), maxSize);
+    const auto size = static_cast<qsizetype>(std::max<int64_t>(reader.Size() - StrongHeaderSize, 0));
+    TLockedBytes body = TLockedBytes::Unfilled(static_cast<std::size_t>(size));
+    const qsizetype done = reader.ReadAt(StrongHeaderSize, body.Data(), size);
+    if (done < size) {
+        body.Truncate(static_cast<std::size_t>(done));
+        return body;
+    }
+    // More than the size said: the rest is gathered on the side (it is
+    // ciphertext, no secret), and the body is made anew at its full size.
+    QByteArray more;
+    char chunk[64 * 1024];
+    for (;;) {
+        const int64_t at = StrongHeaderSize + done + more.size();
+        const qsizetype n = reader.ReadAt(at, chunk, sizeof chunk);
+        if (n == 0)
+            break;
+        if (at + n > maxSize)
+            SafeFileIo::FailTooLarge(fileName, at + n, maxSize);
+        more.append(chunk, n);
+    }
+    if (more.isEmpty())
+        return body;
+    TLockedBytes grown = TLockedBytes::Unfilled(static_cast<std::size_t>(done + more.size()));
+    if (done > 0)
+        std::memcpy(grown.Data(), body.Data(), static_cast<std::size_t>(done));
+    std::memcpy(grown.Data() + done, more.constData(), static_cast<std::size_t>(more.size()));
+    return grown;
+}
+
+} // namespace
+
+TContainerBytes ReadContainerBytes(const QString &fileName, TFileIdentity *identity)
+{
+    TFileReader reader(fileName);
+    QByteArray head = reader.Head(StrongHeaderSize);
+    TContainerBytes bytes = IsStrongFile(head)
+                                ? TContainerBytes(std::move(head), ReadStrongBody(reader, fileName))
+                                : TContainerBytes(reader.ReadAll(MaxContainerFileSize(TFormatKind::Compatible)));
+    if (identity)
+        *identity = reader.Identity();
+    return bytes;
+}
+
 bool LoadFile(TCont &cont, const TSecret &password, const QString &fileName, TFileFormat *format)
 {
-    return LoadContainerBytes(cont, password, ReadContainerFile(fileName), fileName, format);
+    return LoadContainerBytes(cont, password, ReadContainerBytes(fileName), fileName, format);
 }
 
 bool LoadContainerBytes(TCont &cont, const TSecret &password, const QByteArray &bytes, const QString &fileName,
                         TFileFormat *format)
 {
+    return LoadContainerBytes(cont, password, TContainerBytes(bytes), fileName, format);
+}
+
+bool LoadContainerBytes(TCont &cont, const TSecret &password, TContainerBytes bytes, const QString &fileName,
+                        TFileFormat *format)
+{
     TCont fresh;
-    if (IsStrongFile(bytes)) {
+    if (bytes.IsStrong()) {
         std::optional<TLockedBytes> text;
         try {
             if (format)
-                *format = TFileFormat::Strong(ReadStrongHeader(bytes).Params);
-            text = DecryptStrongText(bytes, password);
+                *format = TFileFormat::Strong(ReadStrongHeader(bytes.Head()).Params);
+            text = DecryptStrongText(bytes.Head(), bytes.TakeBody(), password);
         } catch (const TKestrovaError &e) {
             FailRead(fileName, e);
         }
@@ -117,7 +206,7 @@ bool LoadContainerBytes(TCont &cont, const TSecret &password, const QByteArray &
         std::optional<QString> text;
         try {
             const TWipedString utf16(password.ToString());
-            text = DecryptContainerText(bytes, utf16.Text);
+            text = DecryptContainerText(bytes.Head(), utf16.Text);
         } catch (const TKestrovaError &e) {
             FailRead(fileName, e);
         }

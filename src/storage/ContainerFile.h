@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // The longest master password, in characters: the limit of every password
 // field of the window, so any password that can be set can also be typed to
@@ -60,17 +61,58 @@ void SaveFile(TCont &cont, const TSecret &password, const QString &fileName, con
 // file, or its size when it is too large; nothing is read then.
 QByteArray ReadContainerFile(const QString &fileName, TFileIdentity *identity = nullptr);
 
+// A container file as it is read to be opened. A strong file's header is
+// kept apart and everything after it (the ciphertext and the tag) sits in
+// locked memory, where it is decrypted in place, so the text never exists
+// twice; any other file (a compatible one is at most 128 KiB) is kept whole.
+// Move-only.
+class TContainerBytes
+{
+public:
+    TContainerBytes() = default;
+    // The bytes of a whole file read by other means.
+    explicit TContainerBytes(const QByteArray &file);
+    // A strong file read in two parts: its header, and what follows it.
+    TContainerBytes(QByteArray head, TLockedBytes body);
+
+    // Whether the file starts with the strong format's signature.
+    bool IsStrong() const { return IsStrongFile(m_head); }
+    // A strong file's first StrongHeaderSize bytes (all of it when it is
+    // shorter); any other file whole.
+    const QByteArray &Head() const { return m_head; }
+    // A strong file's bytes after its header; empty for any other file.
+    const TLockedBytes &Body() const { return m_body; }
+    // The SHA-256 of the file's bytes, as of the file in one piece.
+    QByteArray Sha256() const;
+    // Hands the body over (for a decryption in place); it is empty afterwards.
+    TLockedBytes TakeBody() { return std::move(m_body); }
+
+private:
+    QByteArray m_head;
+    TLockedBytes m_body;
+};
+
+// ReadContainerFile for an open: the same checks and errors, and the same
+// bytes, split as TContainerBytes holds them. A strong file is refused from
+// its size before any memory is taken for it, and it is read straight into
+// locked memory, with no other copy on the way.
+TContainerBytes ReadContainerBytes(const QString &fileName, TFileIdentity *identity = nullptr);
+
 // Reads the bytes of a container file (read from fileName, which the errors
 // name) with password into cont, in whichever format the file has; format
 // (when given) learns it, also when the password is wrong. Returns false for a
 // wrong password: for a strong file that also means a changed byte, for the
 // compatible one a file that is no container. Throws TKestrovaError when the
 // content is damaged. cont is replaced only when the whole file was read and
-// parsed; on false or an error it is exactly as before.
+// parsed; on false or an error it is exactly as before. A strong file's body
+// is used up by its decryption.
+bool LoadContainerBytes(TCont &cont, const TSecret &password, TContainerBytes bytes, const QString &fileName,
+                        TFileFormat *format = nullptr);
+// The same for the bytes of a whole file.
 bool LoadContainerBytes(TCont &cont, const TSecret &password, const QByteArray &bytes, const QString &fileName,
                         TFileFormat *format = nullptr);
 
-// ReadContainerFile, then LoadContainerBytes.
+// ReadContainerBytes, then LoadContainerBytes.
 bool LoadFile(TCont &cont, const TSecret &password, const QString &fileName, TFileFormat *format = nullptr);
 
 // The format the bytes of a file are in, judged from their header alone:

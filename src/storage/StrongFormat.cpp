@@ -7,7 +7,9 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -47,14 +49,39 @@ void CheckTextSize(QStringView text)
                              {QString::number(text.size()), QString::number(MaxStrongTextUnits)});
 }
 
-void CheckFileSize(const QByteArray &file)
+void CheckFileSize(int64_t fileSize)
 {
-    if (file.size() > MaxStrongFileSize) {
+    if (fileSize > MaxStrongFileSize) {
         FailDamaged(QStringLiteral("it is %1 bytes long, more than a container text of at most %2 characters "
                                    "needs.")
-                        .arg(file.size())
+                        .arg(fileSize)
                         .arg(MaxStrongTextUnits));
     }
+}
+
+// The header of a file read as head and a body of bodySize bytes. Throws when
+// the header cannot be read or the file is larger than any strong file.
+TStrongHeader CheckedHeader(const QByteArray &head, std::size_t bodySize)
+{
+    const TStrongHeader header = ReadStrongHeader(head);
+    CheckFileSize(head.size() + static_cast<int64_t>(bodySize));
+    return header;
+}
+
+// A whole file split in two: its header (all of it when it is shorter), and
+// the bytes after the header in locked memory.
+QByteArray HeadOf(const QByteArray &file)
+{
+    return file.first(std::min(file.size(), StrongHeaderSize));
+}
+
+TLockedBytes BodyOf(const QByteArray &file)
+{
+    const qsizetype size = std::max<qsizetype>(file.size() - StrongHeaderSize, 0);
+    TLockedBytes body = TLockedBytes::Unfilled(static_cast<std::size_t>(size));
+    if (size > 0)
+        std::memcpy(body.Data(), file.constData() + StrongHeaderSize, static_cast<std::size_t>(size));
+    return body;
 }
 
 QString ParamsText(const TKdfParams &params)
@@ -192,39 +219,51 @@ QByteArray EncryptStrongText(QStringView text, const TLockedBytes &key, const TS
 
 std::optional<TLockedBytes> DecryptStrongText(const QByteArray &file, const TSecret &password)
 {
-    const TStrongHeader header = ReadStrongHeader(file);
-    // A file too short for the tag or too long for any text fails without the
-    // costly key derivation.
-    CheckFileSize(file);
-    if (file.size() < StrongHeaderSize + StrongTagSize)
-        return std::nullopt;
-    return DecryptStrongText(file, DeriveStrongKey(password, header));
+    const QByteArray head = HeadOf(file);
+    // The header and the size are checked before anything is copied.
+    CheckedHeader(head, static_cast<std::size_t>(file.size() - head.size()));
+    return DecryptStrongText(head, BodyOf(file), password);
 }
 
 std::optional<TLockedBytes> DecryptStrongText(const QByteArray &file, const TLockedBytes &key)
 {
-    const TStrongHeader header = ReadStrongHeader(file);
-    CheckFileSize(file);
-    if (file.size() < StrongHeaderSize + StrongTagSize || key.Size() != StrongKeySize)
+    const QByteArray head = HeadOf(file);
+    CheckedHeader(head, static_cast<std::size_t>(file.size() - head.size()));
+    return DecryptStrongText(head, BodyOf(file), key);
+}
+
+std::optional<TLockedBytes> DecryptStrongText(const QByteArray &head, TLockedBytes body, const TSecret &password)
+{
+    const TStrongHeader header = CheckedHeader(head, body.Size());
+    // A file too short for the tag fails without the costly key derivation.
+    if (body.Size() < StrongTagSize)
+        return std::nullopt;
+    return DecryptStrongText(head, std::move(body), DeriveStrongKey(password, header));
+}
+
+std::optional<TLockedBytes> DecryptStrongText(const QByteArray &head, TLockedBytes body, const TLockedBytes &key)
+{
+    const TStrongHeader header = CheckedHeader(head, body.Size());
+    if (body.Size() < StrongTagSize || key.Size() != StrongKeySize)
         return std::nullopt;
 
-    const auto cipherSize = static_cast<size_t>(file.size() - StrongHeaderSize);
-    // Decryption overwrites every byte, and a failed one zeroes them.
-    TLockedBytes plain = TLockedBytes::Unfilled(cipherSize - StrongTagSize);
     unsigned long long plainSize = 0;
-    // libsodium checks the tag before it decrypts anything, and leaves no
-    // plaintext behind when the check fails.
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.Data(), &plainSize, nullptr, Bytes(file) + StrongHeaderSize,
-                                                   cipherSize, Bytes(file), StrongHeaderSize, header.Nonce.data(),
+    // In place (libsodium allows the text and the ciphertext to be the same
+    // bytes). The tag is checked before anything is decrypted; a failed check
+    // leaves zeros and no plaintext behind.
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(body.Data(), &plainSize, nullptr, body.Data(), body.Size(),
+                                                   Bytes(head), StrongHeaderSize, header.Nonce.data(),
                                                    key.Data()) != 0) {
         return std::nullopt;
     }
+    // The tag is no part of the text.
+    body.Truncate(static_cast<std::size_t>(plainSize));
     // Only a writer that had the key can have sealed an odd number of bytes.
     if (plainSize % 2 != 0)
         FailDamaged(QStringLiteral("its text has an odd number of bytes, so it is no UTF-16 text."));
     if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
-        qFromLittleEndian<char16_t>(plain.Data(), static_cast<qsizetype>(plainSize / 2), plain.Data());
-    return plain;
+        qFromLittleEndian<char16_t>(body.Data(), static_cast<qsizetype>(plainSize / 2), body.Data());
+    return body;
 }
 
 QStringView TextOf(const TLockedBytes &text)

@@ -101,5 +101,12 @@ std::optional<TLockedBytes> DecryptStrongText(const QByteArray &file, const TSec
 // The same with a key derived already for this file's header.
 std::optional<TLockedBytes> DecryptStrongText(const QByteArray &file, const TLockedBytes &key);
 
+// The same for a file read in two parts: head, its first StrongHeaderSize
+// bytes (all of it when it is shorter), and body, everything after them, which
+// is decrypted in place: the text takes over the body's memory, so it never
+// exists twice. The body is used up either way.
+std::optional<TLockedBytes> DecryptStrongText(const QByteArray &head, TLockedBytes body, const TSecret &password);
+std::optional<TLockedBytes> DecryptStrongText(const QByteArray &head, TLockedBytes body, const TLockedBytes &key);
+
 // The text held by the result of DecryptStrongText; valid while it lives.
 QStringView TextOf(const TLockedBytes &text);

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -50,26 +51,23 @@ bool TVaultFile::HoldsLock() const
     return m_lock && m_lock->IsHeld();
 }
 
-void TVaultFile::Remember(const QByteArray &bytes)
+TContainerBytes TVaultFile::Read()
 {
-    m_hash = Hash(bytes);
-}
-
-QByteArray TVaultFile::Read()
-{
-    QByteArray bytes = ReadContainerFile(m_fileName);
-    Remember(bytes);
+    TContainerBytes bytes = ReadContainerBytes(m_fileName);
+    m_hash = bytes.Sha256();
     return bytes;
 }
 
 bool TVaultFile::Load(TCont &cont, const TSecret &password, TFileFormat *format)
 {
     // Only what opened is remembered: a file that another program re-keyed
-    // stays a change until this program has read it.
-    const QByteArray bytes = ReadContainerFile(m_fileName);
-    if (!LoadContainerBytes(cont, password, bytes, m_fileName, format))
+    // stays a change until this program has read it. The hash is taken first,
+    // as the decryption uses the bytes up.
+    TContainerBytes bytes = ReadContainerBytes(m_fileName);
+    QByteArray hash = bytes.Sha256();
+    if (!LoadContainerBytes(cont, password, std::move(bytes), m_fileName, format))
         return false;
-    Remember(bytes);
+    m_hash = std::move(hash);
     return true;
 }
 
@@ -95,10 +93,10 @@ void TVaultFile::Save(TCont &cont, const TSecret &password, const QString &stamp
     } catch (...) {
         // Only the sync of the folder failed: the new content stands.
         if (result.Replaced)
-            Remember(bytes);
+            m_hash = Hash(bytes);
         throw;
     }
-    Remember(bytes);
+    m_hash = Hash(bytes);
     if (HoldsLock())
         RemoveStaleTemporaries(m_fileName, m_lock->SinceNs());
 }

@@ -48,8 +48,8 @@ public:
     bool IsBound() const { return !m_fileName.isEmpty(); }
     bool HoldsLock() const;
 
-    // The bytes of the file (ReadContainerFile), remembered as its state.
-    QByteArray Read();
+    // The bytes of the file (ReadContainerBytes), remembered as its state.
+    TContainerBytes Read();
     // Reads the file and loads it into cont with LoadContainerBytes (cont is
     // replaced only on success); the bytes are remembered only when they
     // opened.
@@ -73,8 +73,6 @@ public:
               bool overwriteChanges = false);
 
 private:
-    void Remember(const QByteArray &bytes);
-
     QString m_fileName;
     std::shared_ptr<TContainerLock> m_lock;
     QByteArray m_hash; // of the bytes read or written here last; empty: none yet
