@@ -4,6 +4,7 @@
 #include "storage/ContainerFile.h"
 #include "storage/LegacyCipher.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,6 +13,8 @@
 #include "support/NewPasswordCases.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestFiles.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -119,6 +122,43 @@ private slots:
         if (!throws)
             QVERIFY(!loaded);
         QCOMPARE(cont, before);
+    }
+
+    // An open keeps a strong file's header apart from the rest, which it
+    // decrypts in place. Whatever the file's shape, read from disk or given
+    // whole, the parts hold every byte in order and the hash is the file's.
+    void splitBytes_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("strong");
+        const QString path = Path("split-source.kvf");
+        TCont sample = SampleCont();
+        SaveFile(sample, TSecret(Password), path, Stamp, TFileFormat::Strong(MinKdfParams));
+        const QByteArray strong = ReadBytes(path);
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("signature only") << strong.left(8) << true;
+        QTest::newRow("cut inside the header") << strong.left(StrongHeaderSize - 1) << true;
+        QTest::newRow("header only") << strong.left(StrongHeaderSize) << true;
+        QTest::newRow("cut inside the tag") << strong.left(StrongHeaderSize + StrongTagSize - 1) << true;
+        QTest::newRow("strong") << strong << true;
+        QTest::newRow("compatible") << EncryptContainerText(ContToString(sample), Password) << false;
+    }
+    void splitBytes()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, strong);
+        const QString path = Path("split.kvf");
+        WriteBytes(path, file);
+        const auto check = [&](const TContainerBytes &bytes) {
+            QCOMPARE(bytes.IsStrong(), strong);
+            const qsizetype headSize = strong ? std::min(file.size(), StrongHeaderSize) : file.size();
+            QCOMPARE(bytes.Head(), file.left(headSize));
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(bytes.Body().Data()), qsizetype(bytes.Body().Size())),
+                     file.mid(headSize));
+            QCOMPARE(bytes.Sha256(), QCryptographicHash::hash(file, QCryptographicHash::Sha256));
+        };
+        check(ReadContainerBytes(path));
+        check(TContainerBytes(file));
     }
 
     void missingFileNamesPath()

@@ -154,6 +154,9 @@ private slots:
         QTest::newRow("strong, one byte more than the largest")
             << strong << qint64(MaxContainerFileSize(TFormatKind::Strong) + 1) << false;
         QTest::newRow("1 GiB") << compatible << qint64(1) * 1024 * 1024 * 1024 << false;
+        // Memory of that size cannot be had: a reader that took it before
+        // looking at the size would fail with bad_alloc, not with the size.
+        QTest::newRow("strong, 1 TiB") << strong << (qint64(1) << 40) << false;
     }
     void sizeCaps()
     {
@@ -167,14 +170,24 @@ private slots:
         QVERIFY(file.resize(size));
         file.close();
 
-        try {
-            const QByteArray bytes = ReadContainerFile(path);
-            QVERIFY(read);
-            QCOMPARE(bytes.size(), size);
-            QVERIFY(bytes.startsWith(head));
-        } catch (const TKestrovaError &e) {
-            QVERIFY2(!read, qPrintable(e.Text()));
-            QVERIFY2(e.Text().contains(QString::number(size)), qPrintable(e.Text()));
+        // Both readers: the whole file, and the split one of an open.
+        for (const bool split : {false, true}) {
+            try {
+                QByteArray bytes;
+                if (split) {
+                    const TContainerBytes parts = ReadContainerBytes(path);
+                    bytes = parts.Head() + QByteArray(reinterpret_cast<const char *>(parts.Body().Data()),
+                                                      qsizetype(parts.Body().Size()));
+                } else {
+                    bytes = ReadContainerFile(path);
+                }
+                QVERIFY(read);
+                QCOMPARE(bytes.size(), size);
+                QVERIFY(bytes.startsWith(head));
+            } catch (const TKestrovaError &e) {
+                QVERIFY2(!read, qPrintable(e.Text()));
+                QVERIFY2(e.Text().contains(QString::number(size)), qPrintable(e.Text()));
+            }
         }
         QFile::remove(path);
     }

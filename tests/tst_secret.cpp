@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The secret type: its UTF-8 bytes, its length as an edit field counts it,
-// comparisons, and memory that stays out of core dumps.
+// comparisons, locked bytes cut shorter, and memory that stays out of core
+// dumps.
 
 #include "model/Secret.h"
 #include "support/TestFiles.h"
@@ -102,6 +103,32 @@ private slots:
 
         moved = TSecret(QStringLiteral("other"));
         QCOMPARE(moved.ToString(), QStringLiteral("other"));
+    }
+
+    // Cut shorter in place: the first bytes stay where they were, a size that
+    // is not shorter changes nothing.
+    void truncate_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("shorter") << 5 << 5;
+        QTest::newRow("to nothing") << 0 << 0;
+        QTest::newRow("same size") << 8 << 8;
+        QTest::newRow("longer") << 100 << 8;
+    }
+    void truncate()
+    {
+        QFETCH(int, size);
+        QFETCH(int, kept);
+        TLockedBytes bytes(8);
+        for (unsigned char i = 0; i < 8; ++i)
+            bytes.Data()[i] = static_cast<unsigned char>('a' + i);
+        const unsigned char *where = bytes.Data();
+        bytes.Truncate(std::size_t(size));
+        QCOMPARE(bytes.Size(), std::size_t(kept));
+        QCOMPARE(bytes.IsEmpty(), kept == 0);
+        QCOMPARE(bytes.Data(), where);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(bytes.Data()), kept), QByteArray("abcdefgh").left(kept));
     }
 
     // The bytes live in a mapping of their own that the kernel leaves out of

@@ -179,6 +179,13 @@ private slots:
         const std::optional<TLockedBytes> text = DecryptStrongText(vector.File, password);
         QVERIFY(text);
         QCOMPARE(TextOf(*text).toString(), vector.Text);
+        // Split as an open reads it, the text takes the place of the ciphertext.
+        TContainerBytes split(vector.File);
+        const unsigned char *const body = split.Body().Data();
+        const std::optional<TLockedBytes> inPlace = DecryptStrongText(split.Head(), split.TakeBody(), password);
+        QVERIFY(inPlace);
+        QCOMPARE(inPlace->Data(), body);
+        QCOMPARE(TextOf(*inPlace).toString(), vector.Text);
 
         TCont expected;
         StringToCont(vector.Text, expected);
