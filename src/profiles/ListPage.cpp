@@ -224,6 +224,12 @@ bool TListPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress && watched == TreeView1->viewport())
         m_context.Guarded([this] { TreeView1MouseDown(); });
+    // The texts a find looks at are folded when the box takes the focus, so
+    // the first key typed waits no longer than the others.
+    if (watched == FindEdit && event->type() == QEvent::FocusIn)
+        m_context.Guarded([this] {
+            Index().Prepare(FindValues->isChecked() ? TFindScope::NamesAndValues : TFindScope::Names);
+        });
     if (watched == FindEdit && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         // Escape empties a box that holds a query before it means "back to
