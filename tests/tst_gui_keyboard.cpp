@@ -170,6 +170,11 @@ void TestKeyboard::findFilters()
     QCOMPARE(w.List().FindEdit->text(), QString());
     QCOMPARE(w.Names(), whole);
     QCOMPARE(w.Page(), QStringLiteral("List"));
+
+    // Folded copies of the values are kept only while finds look at them.
+    QCOMPARE(w.List().HoldsFoldedValues(), values);
+    w.List().FindValues->setChecked(false);
+    QVERIFY(!w.List().HoldsFoldedValues());
 }
 
 void TestKeyboard::findKeepsTheListWhileEmpty()

@@ -323,6 +323,11 @@ TProfileIndex &TListPage::Index()
     return *m_index;
 }
 
+bool TListPage::HoldsFoldedValues() const
+{
+    return m_index && m_index->HoldsValues();
+}
+
 void TListPage::DropIndex()
 {
     m_index.reset();

@@ -103,6 +103,9 @@ public:
 
     TListMode Mode() const { return m_mode; }
     const QList<int32_t> &MoveList() const { return m_moveList; }
+    // Whether folded copies of the profiles' values and notes are kept for
+    // the find box: only while it looks at values, never past a lock.
+    bool HoldsFoldedValues() const;
     // The profile id of each row of the list.
     const QList<int32_t> &GridRow() const { return m_gridRow; }
 
