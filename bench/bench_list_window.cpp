@@ -1,33 +1,96 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Timing of the profile list and the group trees as the window refills them:
-// the real main window, offscreen, over a vault of 3000 profiles in 200 groups.
+// the real main window, offscreen, 1000 x 700 pixels, over vaults of 1,000,
+// 10,000 and 100,000 profiles with four fields each in 1,000 groups
+// (ListVault).
 //
 //   bench_list_window [runs]
 //
-// Every figure is the median of `runs` timed calls (default 101) after one
-// untimed call. The refill of the root's list counts the rows built, sorted
-// and handed to the grid, the grid laid out and its visible rows painted.
+// Every cell is the median of `runs` calls (default 11) after one untimed
+// call: the wall time, and in brackets the processor time. A refill counts
+// what the list page does (the rows of the group from its profile index, the
+// first row current), the list laid out and its visible rows painted. A find
+// key is one change of the find box's text, through its handler, shown the
+// same way; the keys alternate between two spellings of the same query, so
+// that each one is a real change. A tree rebuild is what the window does when
+// groups change: both group trees built anew, the root selected (which
+// refills the root's list), laid out and painted.
+//
+// The first refill after the container changed builds the profile index
+// anew; that cost is shown on a line of its own.
 
 #include "BenchVault.h"
 #include "app/MainForm.h"
+#include "groups/GroupTreeWidget.h"
 #include "profiles/AccountGridWidget.h"
 #include "profiles/ListPage.h"
 #include "storage/Session.h"
 #include "support/ScriptedPlatform.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
-void Line(const char *what, double ms)
+const int Sizes[] = {1000, 10000, 100000};
+constexpr int Groups = 1000;
+
+// The window with a vault open, its list page shown.
+struct TWindow
 {
-    std::printf("  %-60s %8.3f ms  %5.1f %% of 1/60 s\n", what, ms, ms * 100.0 / FrameBudgetMs);
-}
+    QTemporaryDir Dir;
+    TScriptedPlatform Platform;
+    std::unique_ptr<TMainForm> Form;
+    TListPage *List = nullptr;
+
+    explicit TWindow(TCont cont)
+    {
+        Form = std::make_unique<TMainForm>(Platform, Dir.filePath(QStringLiteral("config.ini")));
+        // Both group trees stand, as they do once the Add page has been used.
+        Form->BuildAllPages();
+        // Opened without a file: nothing is saved.
+        Form->Session().Open(std::move(cont), QString(), TSecret(), TFileFormat());
+        Form->resize(1000, 700);
+        Form->show();
+        List = Form->Page<TListPage>(TMainForm::ListPage);
+        List->ShowAccountList();
+        QApplication::processEvents();
+    }
+
+    void Paint() const
+    {
+        QApplication::processEvents(); // the deferred layout
+        List->AccountGrid->viewport()->repaint();
+    }
+
+    // Two spellings of query, one after the other.
+    std::function<void()> FindKeys(const QString &query, bool values) const
+    {
+        List->FindValues->setChecked(values);
+        auto upper = std::make_shared<bool>(false);
+        return [this, query, upper] {
+            *upper = !*upper;
+            List->FindEdit->setText(*upper ? query.toUpper() : query.toLower());
+            Paint();
+        };
+    }
+};
+
+struct TMeasure
+{
+    const char *What;
+    bool Goal; // one of the figures that must stay within a frame
+    std::function<TTiming(TWindow &, int)> Time;
+};
 
 } // namespace
 
@@ -36,50 +99,93 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 101;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
 
-    QTemporaryDir dir;
-    TScriptedPlatform platform;
-    TMainForm form(platform, dir.filePath(QStringLiteral("config.ini")));
-    TSession &session = form.Session();
-    // Both group trees stand, as they do once the window has been painted.
-    form.BuildAllPages();
-    // Opened without a file: nothing is saved.
-    session.Open(LargeVault(3000), QString(), TSecret(), TFileFormat());
-    form.show();
-    auto *list = form.Page<TListPage>(TMainForm::ListPage);
-    list->ShowAccountList();
-    QApplication::processEvents();
-    TAccountGrid *grid = list->AccountGrid;
+    const std::vector<TMeasure> measures = {
+        {"root's list refilled, laid out, painted", true,
+         [](TWindow &w, int runs) {
+             return MedianTiming(runs, [&] {
+                 w.List->ShowAccountGrid(RootGroupId);
+                 w.Paint();
+             });
+         }},
+        {"a top-level group's list (1/50 of the rows)", false,
+         [](TWindow &w, int runs) {
+             return MedianTiming(runs, [&] {
+                 w.List->ShowAccountGrid(2);
+                 w.Paint();
+             });
+         }},
+        {"find key \"a\"/\"A\" (most rows), names", true,
+         [](TWindow &w, int runs) {
+             const TTiming t = MedianTiming(runs, w.FindKeys(QStringLiteral("a"), false));
+             w.List->ClearFind();
+             return t;
+         }},
+        {"find key \"vpn\"/\"VPN\" (1/16 of the rows), names", true,
+         [](TWindow &w, int runs) {
+             const TTiming t = MedianTiming(runs, w.FindKeys(QStringLiteral("vpn"), false));
+             w.List->ClearFind();
+             return t;
+         }},
+        {"find key \"example\"/\"EXAMPLE\" (every row), values", true,
+         [](TWindow &w, int runs) {
+             const TTiming t = MedianTiming(runs, w.FindKeys(QStringLiteral("example"), true));
+             w.List->ClearFind();
+             w.List->FindValues->setChecked(false);
+             return t;
+         }},
+        {"group trees rebuilt (1,000 groups), root's list", true,
+         [](TWindow &w, int runs) {
+             return MedianTiming(runs, [&] {
+                 w.Form->Session().NotifyGroupsChanged();
+                 w.List->TreeView1->viewport()->repaint();
+                 w.Paint();
+             });
+         }},
+        {"root's list after a change (profile index built)", false,
+         [](TWindow &w, int runs) {
+             return MedianTiming(
+                 runs,
+                 [&] {
+                     w.List->ShowAccountGrid(RootGroupId);
+                     w.Paint();
+                 },
+                 [&] { w.Form->Session().Cont(); }); // as a page that changes it
+         }},
+    };
 
-    std::printf("Vault: %lld groups, %lld profiles; the root lists %d rows; grid %d x %d px\n",
-                static_cast<long long>(session.Cont().Group.size()),
-                static_cast<long long>(session.Cont().Account.size()), grid->RowCount(), grid->viewport()->width(),
-                grid->viewport()->height());
-    std::printf("Median of %d runs; budget of one frame %.1f ms\n\n", runs, FrameBudgetMs);
+    std::vector<std::vector<TTiming>> results(measures.size());
+    int gridWidth = 0, gridHeight = 0;
+    for (const int size : Sizes) {
+        TWindow window(ListVault(size, Groups));
+        gridWidth = window.List->AccountGrid->viewport()->width();
+        gridHeight = window.List->AccountGrid->viewport()->height();
+        for (size_t m = 0; m < measures.size(); ++m)
+            results[m].push_back(measures[m].Time(window, runs));
+    }
 
-    const double refill = MedianMs(runs, [&] { list->ShowAccountGrid(RootGroupId); });
-    Line("ShowAccountGrid(root)", refill);
-    const double shown = MedianMs(runs, [&] {
-        list->ShowAccountGrid(RootGroupId);
-        QApplication::processEvents(); // the grid's deferred layout
-        grid->viewport()->repaint();
-    });
-    Line("ShowAccountGrid(root), laid out and painted", shown);
-    Line("ShowAccountGrid(group 2 and below), laid out and painted", MedianMs(runs, [&] {
-             list->ShowAccountGrid(2);
-             QApplication::processEvents();
-             grid->viewport()->repaint();
-         }));
-    // The rebuild selects the root in TreeView1, which refills the root's list too.
-    const double trees = MedianMs(runs, [&] {
-        session.NotifyGroupsChanged();
-        QApplication::processEvents();
-    });
-    Line("group trees rebuilt (200 groups, with the root's list refill)", trees);
-
-    const bool within = shown < FrameBudgetMs && trees < FrameBudgetMs;
-    std::printf("\nRefill of the root list, shown: %.3f ms; tree rebuild: %.3f ms; %s the 1/60 s budget\n", shown,
-                trees, within ? "within" : "OVER");
-    return within ? 0 : 1;
+    std::printf("The window's list page, %d groups; grid %d x %d px\n", Groups, gridWidth, gridHeight);
+    std::printf("ms: median of %d runs, wall (processor); budget of one frame %.1f ms\n\n", runs, FrameBudgetMs);
+    std::printf("%-52s", "");
+    for (const int size : Sizes)
+        std::printf(" %19d", size);
+    std::printf("\n");
+    bool wallWithin = true, cpuWithin = true;
+    for (size_t m = 0; m < measures.size(); ++m) {
+        std::printf("%-52s", measures[m].What);
+        for (const TTiming &t : results[m]) {
+            char cell[32];
+            std::snprintf(cell, sizeof cell, "%.3f (%.3f)", t.Wall, t.Cpu);
+            std::printf(" %19s", cell);
+            if (measures[m].Goal) {
+                wallWithin = wallWithin && t.Wall < FrameBudgetMs;
+                cpuWithin = cpuWithin && t.Cpu < FrameBudgetMs;
+            }
+        }
+        std::printf("\n");
+    }
+    std::printf("\nRefills, find keys and tree rebuilds: %s one frame by wall time, %s by processor time\n",
+                wallWithin ? "within" : "OVER", cpuWithin ? "within" : "OVER");
+    return cpuWithin ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the window at rest, under Xvfb: the time from start to a shown
-# window, the resident memory after start, and the CPU time and wake-ups of
+# window and to the end of its first painting, the resident memory after start, and the CPU time and wake-ups of
 # 60 seconds left alone with the largest compatible vault open (written by
 # make_vault, opened by typing its password into the window) and the idle
 # watch on. A minimal Qt 6 Widgets window, built by this script, is measured
@@ -9,6 +9,8 @@
 # 2), in turn.
 #
 #   bench/idle.sh [path/to/kestrova] [seconds idle, default 60]
+#
+# The time to the end of painting needs the X Damage extension (Xvfb has it).
 #
 # Wake-ups are the voluntary context switches of all threads: each is a sleep
 # that ended. Needs xvfb, x11-utils and xdotool (installed when missing), the
@@ -50,27 +52,38 @@ CPP
 g++ -O2 -std=c++20 -fPIC "$work/minimal.cpp" -o "$work/minimal" $(pkg-config --cflags --libs Qt6Widgets)
 
 # Starts a program and waits, without polling, for the X server to map its
-# window with the given title; prints the pid and the milliseconds from the
-# start to the map. Polling with a helper process would take CPU time from
-# the program being measured.
+# window with the given title, then for its painting to settle: the X Damage
+# extension reports every drawing into each window the program makes, and
+# painting has settled at the last report before a quiet half second. Prints
+# the pid, the milliseconds from the start to the map and those to the last
+# drawing. Polling with a helper process would take CPU time from the program
+# being measured.
 cat > "$work/mapwait.cpp" <<'CPP'
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <poll.h>
 #include <string>
 #include <unistd.h>
+using Clock = std::chrono::steady_clock;
+constexpr int QuietMs = 500;
 int main(int argc, char **argv)
 {
     const std::string title = argv[1];
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c))
         return 1;
+    const xcb_query_extension_reply_t *damage = xcb_get_extension_data(c, &xcb_damage_id);
+    if (!damage || !damage->present)
+        return 1;
+    free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
     free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
         close(xcb_get_file_descriptor(c));
@@ -79,8 +92,35 @@ int main(int argc, char **argv)
         execv(argv[2], argv + 2);
         _exit(127);
     }
-    while (xcb_generic_event_t *e = xcb_wait_for_event(c)) {
-        if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+    const auto since = [&](Clock::time_point t) { return std::chrono::duration<double, std::milli>(t - t0).count(); };
+    xcb_window_t shown = XCB_NONE;
+    double mapped = 0;
+    Clock::time_point last = t0;
+    for (;;) {
+        xcb_generic_event_t *e = xcb_poll_for_event(c);
+        if (!e) {
+            if (xcb_connection_has_error(c))
+                return 1;
+            pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+            if (shown == XCB_NONE) {
+                poll(&fd, 1, -1);
+                continue;
+            }
+            const int wait = QuietMs - int(since(Clock::now()) - since(last));
+            if (wait <= 0 || poll(&fd, 1, wait) == 0) {
+                printf("%d %.1f %.1f\n", int(pid), mapped, since(last));
+                return 0;
+            }
+            continue;
+        }
+        const uint8_t type = e->response_type & 0x7f;
+        if (type == XCB_CREATE_NOTIFY) {
+            // Every window the program makes is watched from its start; the
+            // one that shows with the title is the one that counts.
+            const auto *create = reinterpret_cast<xcb_create_notify_event_t *>(e);
+            xcb_damage_create(c, xcb_generate_id(c), create->window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+            xcb_flush(c);
+        } else if (type == XCB_MAP_NOTIFY && shown == XCB_NONE) {
             const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(e);
             xcb_get_property_reply_t *name = xcb_get_property_reply(
                 c, xcb_get_property(c, 0, map->window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
@@ -88,17 +128,19 @@ int main(int argc, char **argv)
                                                    xcb_get_property_value_length(name)) == title;
             free(name);
             if (match) {
-                const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0);
-                printf("%d %.1f\n", int(pid), ms.count());
-                return 0;
+                shown = map->window;
+                last = Clock::now();
+                mapped = since(last);
             }
+        } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY && shown != XCB_NONE) {
+            if (reinterpret_cast<xcb_damage_notify_event_t *>(e)->drawable == shown)
+                last = Clock::now();
         }
         free(e);
     }
-    return 1;
 }
 CPP
-g++ -O2 -std=c++20 "$work/mapwait.cpp" -o "$work/mapwait" $(pkg-config --cflags --libs xcb)
+g++ -O2 -std=c++20 "$work/mapwait.cpp" -o "$work/mapwait" $(pkg-config --cflags --libs xcb xcb-damage)
 
 DISPLAY_NUM=:97
 Xvfb $DISPLAY_NUM -screen 0 1280x800x24 -noreset >/dev/null 2>&1 &
@@ -111,14 +153,14 @@ export XDG_CONFIG_HOME="$work/config"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
-# Starts a program and waits until its window with that title is mapped. The
-# milliseconds it took are left in $ELAPSED, the pid in $PID.
+# Starts a program and waits until its window with that title is mapped and
+# its painting has settled. The milliseconds to the map are left in
+# $ELAPSED, those to the last drawing in $SETTLED, the pid in $PID.
 start_and_wait() {
     local title=$1; shift
     local out
     out=$("$work/mapwait" "$title" "$@" 2>/dev/null) || { echo "the window of $1 did not show" >&2; exit 1; }
-    PID=${out% *}
-    ELAPSED=${out#* }
+    read -r PID ELAPSED SETTLED <<<"$out"
 }
 
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
@@ -189,19 +231,21 @@ stop() {
 
 # Starts the minimal window and kestrova in turn, RUNS times each, so a change
 # in the machine's load touches both alike. Leaves the medians in
-# FLOOR_MS, FLOOR_RSS, APP_MS and APP_RSS.
+# FLOOR_MS, FLOOR_SETTLED, FLOOR_RSS, APP_MS, APP_SETTLED and APP_RSS.
 measure_starts() {
-    local ft=() fr=() at=() ar=()
+    local ft=() fs=() fr=() at=() as=() ar=()
     for _ in $(seq $RUNS); do
         rm -rf "$XDG_CONFIG_HOME"
         start_and_wait "Minimal Qt window" "$work/minimal"
-        ft+=("$ELAPSED"); sleep 1; fr+=("$(rss_kb "$PID")"); stop "$PID"
+        ft+=("$ELAPSED"); fs+=("$SETTLED"); sleep 0.5; fr+=("$(rss_kb "$PID")"); stop "$PID"
         rm -rf "$XDG_CONFIG_HOME"
         start_and_wait "Kestrova Password Manager" "$APP"
-        at+=("$ELAPSED"); sleep 1; ar+=("$(rss_kb "$PID")"); stop "$PID"
+        at+=("$ELAPSED"); as+=("$SETTLED"); sleep 0.5; ar+=("$(rss_kb "$PID")"); stop "$PID"
     done
     FLOOR_MS=$(printf '%s\n' "${ft[@]}" | median)
     APP_MS=$(printf '%s\n' "${at[@]}" | median)
+    FLOOR_SETTLED=$(printf '%s\n' "${fs[@]}" | median)
+    APP_SETTLED=$(printf '%s\n' "${as[@]}" | median)
     FLOOR_RSS=$(printf '%s\n' "${fr[@]}" | median | awk '{printf "%.1f", $1 / 1024}')
     APP_RSS=$(printf '%s\n' "${ar[@]}" | median | awk '{printf "%.1f", $1 / 1024}')
 }
@@ -229,10 +273,10 @@ measure_idle() {
 echo "Start-up and memory: median of $RUNS starts each, in turn; idle: ${IDLE} s alone, CPU time from /proc/PID/task/*/schedstat"
 echo
 measure_starts
-printf '%-22s start %5s ms   RSS %6s MB\n' "minimal Qt window" "$FLOOR_MS" "$FLOOR_RSS"
-printf '%-22s start %5s ms   RSS %6s MB\n' "kestrova" "$APP_MS" "$APP_RSS"
-awk -v a="$APP_MS" -v f="$FLOOR_MS" -v ar="$APP_RSS" -v fr="$FLOOR_RSS" \
-    'BEGIN {printf "start-up %.2f x the minimal window, memory %.2f x\n", a / f, ar / fr}'
+printf '%-22s mapped %6s ms   settled %6s ms   RSS %6s MB\n' "minimal Qt window" "$FLOOR_MS" "$FLOOR_SETTLED" "$FLOOR_RSS"
+printf '%-22s mapped %6s ms   settled %6s ms   RSS %6s MB\n' "kestrova" "$APP_MS" "$APP_SETTLED" "$APP_RSS"
+awk -v a="$APP_MS" -v f="$FLOOR_MS" -v as="$APP_SETTLED" -v fs="$FLOOR_SETTLED" -v ar="$APP_RSS" -v fr="$FLOOR_RSS" \
+    'BEGIN {printf "mapped %.2f x the minimal window, settled %.2f x, memory %.2f x\n", a / f, as / fs, ar / fr}'
 echo
 for run in $(seq "$IDLE_RUNS"); do
     measure_idle plain "Minimal Qt window" "$work/minimal"

@@ -7,6 +7,7 @@
 #include "profiles/AccountGridWidget.h"
 #include "profiles/EditPage.h"
 #include "profiles/ListPage.h"
+#include "profiles/ProfileOps.h"
 #include "storage/NewFilePage.h"
 #include "storage/OpenFilePage.h"
 #include "ui/ToolIconWidget.h"
@@ -108,6 +109,8 @@ private slots:
     void findFilters_data();
     void findFilters();
     void findKeepsTheListWhileEmpty();
+    void findFollowsChanges_data();
+    void findFollowsChanges();
     void shortcutReachesItsCommand_data();
     void shortcutReachesItsCommand();
     void copyWithoutSuchField();
@@ -167,6 +170,11 @@ void TestKeyboard::findFilters()
     QCOMPARE(w.List().FindEdit->text(), QString());
     QCOMPARE(w.Names(), whole);
     QCOMPARE(w.Page(), QStringLiteral("List"));
+
+    // Folded copies of the values are kept only while finds look at them.
+    QCOMPARE(w.List().HoldsFoldedValues(), values);
+    w.List().FindValues->setChecked(false);
+    QVERIFY(!w.List().HoldsFoldedValues());
 }
 
 void TestKeyboard::findKeepsTheListWhileEmpty()
@@ -186,6 +194,78 @@ void TestKeyboard::findKeepsTheListWhileEmpty()
     w.List().FindEdit->clear();
     QCOMPARE(w.Names(), (QStringList{"Card", "Gmail", "Slack", "Почта"}));
     QCOMPARE(w.Session().CurAccountId(), 7);
+}
+
+namespace {
+
+// Changes made to the container in memory while the list shows a find, as
+// the pages make them: in place, most keeping every record where it was.
+enum class TChange { Value, Note, ProfileName, GroupName, Deleted };
+
+void Apply(TCont &cont, TChange change)
+{
+    switch (change) {
+    case TChange::Value:
+        cont.AccountData[1].Text = QStringLiteral("secret9"); // Gmail's password
+        break;
+    case TChange::Note:
+        cont.Account[2].Note = QString(); // Card's
+        break;
+    case TChange::ProfileName:
+        cont.Account[0].Caption = QStringLiteral("Inbox"); // Gmail
+        break;
+    case TChange::GroupName:
+        cont.Group[2].Name = QStringLiteral("Team"); // Work
+        break;
+    case TChange::Deleted:
+        QVERIFY(DeleteAccount(cont, 5)); // Gmail
+        break;
+    }
+}
+
+} // namespace
+
+void TestKeyboard::findFollowsChanges_data()
+{
+    QTest::addColumn<TChange>("change");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("values");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("old value") << TChange::Value << "pw1" << true << QStringList{"Gmail"} << QStringList{};
+    QTest::newRow("new value") << TChange::Value << "SECRET9" << true << QStringList{} << QStringList{"Gmail"};
+    QTest::newRow("note emptied") << TChange::Note << "drawer" << true << QStringList{"Card"} << QStringList{};
+    QTest::newRow("new name") << TChange::ProfileName << "inbox" << false << QStringList{} << QStringList{"Inbox"};
+    QTest::newRow("old name") << TChange::ProfileName << "gmail" << false << QStringList{"Gmail"} << QStringList{};
+    QTest::newRow("new group path") << TChange::GroupName << "team" << false << QStringList{} << QStringList{"Slack"};
+    QTest::newRow("deleted") << TChange::Deleted << "mail" << false << QStringList{"Gmail", "Slack"}
+                             << QStringList{"Slack"};
+}
+
+void TestKeyboard::findFollowsChanges()
+{
+    // The list keeps what it prepared for finding between keys; a change of
+    // the container must show at the next key, whether or not it moved or
+    // added records.
+    QFETCH(TChange, change);
+    QFETCH(QString, query);
+    QFETCH(bool, values);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+
+    TKeyWindow w;
+    w.Start();
+    w.Press(QKeySequence::Find);
+    w.List().FindValues->setChecked(values);
+    w.TypeInto(QStringLiteral("FindEdit"), query);
+    QCOMPARE(w.Names(), before);
+
+    Apply(w.Session().Cont(), change);
+    if (QTest::currentTestFailed())
+        return;
+    w.List().FindChange();
+    QCOMPARE(w.Names(), after);
 }
 
 namespace {

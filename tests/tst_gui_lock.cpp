@@ -13,6 +13,7 @@
 #include "storage/Session.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -130,6 +131,11 @@ void TestGuiLock::lockWipesAndReopensInTheGroup()
     TWindowFixture f;
     TMainForm &form = f.StartActive(QStringLiteral("[Setting]\n4=1\n4_1=1\n4_2=1\n"));
     f.LoadCont(f.WriteVault(SampleCont()));
+    // A find in the values: the list keeps folded copies of them.
+    f.ListPage()->FindValues->setChecked(true);
+    f.TypeInto(QStringLiteral("FindEdit"), QStringLiteral("a"));
+    QVERIFY(f.ListPage()->HoldsFoldedValues());
+    f.ListPage()->ClearFind();
     SelectGroup(f, 3);
     // A change not saved yet: the lock saves it as closing would.
     f.Session().Cont().Account[1].Note = QStringLiteral("changed before the lock");
@@ -151,6 +157,7 @@ void TestGuiLock::lockWipesAndReopensInTheGroup()
     // editor no profile.
     QCOMPARE(f.ListPage()->TreeView1->topLevelItemCount(), 1);
     QCOMPARE(f.ListPage()->TreeView1->topLevelItem(0)->childCount(), 0);
+    QVERIFY(!f.ListPage()->HoldsFoldedValues());
     QVERIFY(name->text().isEmpty());
     for (const char *item : {"LockMenuItem", "ImportMenuItem", "ExportDataMenuItem", "Item13", "Item14"})
         QVERIFY2(!f.Find<QAction>(QLatin1StringView(item))->isVisible(), item);

@@ -237,6 +237,11 @@ void TestMainForm::pagesBuiltOnFirstUse()
     QVERIFY(!form.findChild<TSystemPage *>());
     QVERIFY(!form.findChild<TSettingPage *>());
     QCOMPARE(form.Pages().count(), 9);
+    // Nor once it has been shown and painted: no page is built behind it.
+    QSignalSpy painted(&form, &TMainForm::painted);
+    form.show();
+    QVERIFY(painted.wait());
+    QCOMPARE(form.Pages().BuiltPages().size(), 1);
 
     // The first use builds the page in its place, in the language of the
     // window, and tells so once.

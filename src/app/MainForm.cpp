@@ -215,8 +215,8 @@ void TMainForm::showEvent(QShowEvent *event)
     if (m_shownBefore)
         return;
     m_shownBefore = true;
-    // The first expose paints the window; the rest of the pages follow in the
-    // loop's next turn.
+    // The first expose paints the window; what can wait follows in the
+    // loop's next turn (painted()).
     if (QWindow *window = windowHandle())
         window->installEventFilter(this);
 }
@@ -230,10 +230,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Expose && watched == windowHandle()) {
         watched->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] {
-            Guarded([this] { BuildAllPages(); });
-            emit painted();
-        });
+        QTimer::singleShot(0, this, [this] { emit painted(); });
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -67,9 +67,9 @@ public:
     // Lifecycle. FormClose is the closing save; false when the user cancelled
     // it (the file changed on disk), and the window stays open.
     bool FormClose();
-    // Builds every page still waiting for its first use. The program does it
-    // once the window has been painted the first time, so the start screen
-    // shows without waiting for them and no page waits later.
+    // Builds every page still waiting for its first use. The program itself
+    // builds each page when it is first needed, never behind the page shown;
+    // this is for whoever must reach every control at once.
     void BuildAllPages();
     // A file named at start or by a later start waits on the open screen for
     // its password, as if chosen there, when File -> Open could be used now;

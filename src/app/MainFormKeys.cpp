@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <utility>
 
 namespace {
 
@@ -175,7 +176,7 @@ void TMainForm::CopyFieldLike(TText captions)
     if (accountId <= 0)
         return;
     const QStringList names = CaptionsOfBothLanguages(captions);
-    const QString value = FieldValueByCaption(m_session->Cont(), accountId, names);
+    const QString value = FieldValueByCaption(std::as_const(*m_session).Cont(), accountId, names);
     if (value.isEmpty()) {
         m_platform.Notice(getText(m_lang, TText::CliNoField).arg(names.value(0)));
         return;
@@ -199,7 +200,7 @@ void TMainForm::OpenAddressClick()
     if (accountId <= 0)
         return;
     const QStringList names = CaptionsOfBothLanguages(TText::CaptionsLikeAddress);
-    const QString address = AddressOfAccount(m_session->Cont(), accountId, names);
+    const QString address = AddressOfAccount(std::as_const(*m_session).Cont(), accountId, names);
     if (address.isEmpty()) {
         m_platform.Notice(getText(m_lang, TText::CliNoField).arg(names.value(0)));
         return;

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -58,7 +59,7 @@ TAddPage::TAddPage(const TPageContext &context, QWidget *parent) : TPage(parent)
     // before the handlers are connected, so building the page changes nothing
     // of the session.
     TSession &session = m_context.Session;
-    TreeView3->SetNodes(BuildGroupTree(session.Cont()));
+    TreeView3->SetNodes(BuildGroupTree(std::as_const(session).Cont()));
     TreeView3->expandAll();
     if (QTreeWidgetItem *node = TreeView3->GetNodeBySelIndex(session.CurGroupId() ? session.CurGroupId() : RootGroupId))
         TreeView3->setCurrentItem(node);
@@ -185,7 +186,7 @@ void TAddPage::FillTree()
     {
         // The old nodes go without selection events; the selection below runs them.
         const QSignalBlocker blocker(TreeView3);
-        TreeView3->SetNodes(BuildGroupTree(m_context.Session.Cont()));
+        TreeView3->SetNodes(BuildGroupTree(std::as_const(m_context.Session).Cont()));
     }
     TreeView3->expandAll();
     if (QTreeWidgetItem *first = TreeView3->topLevelItem(0))

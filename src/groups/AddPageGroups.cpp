@@ -19,6 +19,7 @@
 #include <QPushButton>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -79,7 +80,7 @@ void TAddPage::SetEditGroupMode()
     const int32_t groupId = TGroupTree::GroupId(node);
     if (!GoesOn(m_context.Platform, lang, CheckEditGroupMode(groupId, node ? node->text(0) : QString())))
         return;
-    const TGroup group = GetRecGroup(groupId, m_context.Session.Cont());
+    const TGroup group = GetRecGroup(groupId, std::as_const(m_context.Session).Cont());
     SetLabelText(EditLabel1, getCap(lang, 71));
     SetLabelText(EditLabel2, getCap(lang, 72));
     SetBoxText(Edit1, group.Name);

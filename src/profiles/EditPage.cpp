@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -219,7 +220,7 @@ bool TEditPage::FilterEditorEvent(QObject *watched, QEvent *event)
 void TEditPage::ShowAccountData(int32_t accountId)
 {
     EditFormPanel->hide();
-    EditFormPanel->ShowForm(LoadAccountForm(m_context.Session.Cont(), accountId));
+    EditFormPanel->ShowForm(LoadAccountForm(std::as_const(m_context.Session).Cont(), accountId));
     EditFormPanel->SetRowShown(NoteRow, m_context.Options.Set6);
     EditFormPanel->SortEditPanelRows();
     EditFormPanel->show();
@@ -232,7 +233,7 @@ void TEditPage::SetViewMode()
     ShowAccountData(session.CurAccountId());
     EditFormPanel->UpdateEditFormHeight();
     m_context.Host.SetTitle(
-        GetGroupFullName(session.Cont(), GetGroupIdFromAccount(session.Cont(), session.CurAccountId())),
+        GetGroupFullName(std::as_const(session).Cont(), GetGroupIdFromAccount(std::as_const(session).Cont(), session.CurAccountId())),
         TBackIcon::Shown);
     m_context.Host.ShowPage(this);
     m_context.Host.TitlePanel()->setFocus(Qt::OtherFocusReason);
@@ -250,7 +251,7 @@ void TEditPage::SetEditMode(TEditMode mode)
         m_context.Host.SetTitle(getCap(m_context.Lang, 79), TBackIcon::Shown);
     } else {
         EditFormPanel->ShowCaptions(
-            GetNewAccountCaptions(session.Cont(), session.CurGroupId(), options.Set3, options.Set3Edit1));
+            GetNewAccountCaptions(std::as_const(session).Cont(), session.CurGroupId(), options.Set3, options.Set3Edit1));
         // The title is the caller's (ShowNewAccount).
     }
     // The note row follows the option in both cases, a new profile included.

@@ -5,6 +5,7 @@
 #include "groups/GroupTreeWidget.h"
 #include "profiles/AccountGridWidget.h"
 #include "profiles/ProfileFind.h"
+#include "profiles/ProfileIndex.h"
 #include "profiles/ProfileOps.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
@@ -26,6 +27,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -50,22 +52,27 @@ TListPage::TListPage(const TPageContext &context, QWidget *parent) : TPage(paren
     // group selected: before the handlers are connected, so building the page
     // changes nothing of the session.
     TSession &session = m_context.Session;
-    TreeView1->SetNodes(BuildGroupTree(session.Cont()));
+    TreeView1->SetNodes(BuildGroupTree(std::as_const(session).Cont()));
     const int32_t groupId = session.CurGroupId() ? session.CurGroupId() : RootGroupId;
     if (QTreeWidgetItem *node = TreeView1->GetNodeBySelIndex(groupId))
         TreeView1->setCurrentItem(node);
     if (m_context.Options.Set5)
         TreeView1->expandAll();
     const QList<TAccountRow> rows = ListRows(session.CurGroupId());
-    m_gridRow.fill(0, session.Cont().Account.size());
+    m_gridRow.fill(0, std::as_const(session).Cont().Account.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
         m_gridRow[i] = rows[i].Id;
     SetRows(rows);
 
     ConnectHandlers();
-    connect(&session, &TSession::replaced, this, &TListPage::CancelMoveMode);
+    connect(&session, &TSession::replaced, this, [this] {
+        DropIndex();
+        CancelMoveMode();
+    });
     connect(&session, &TSession::groupsChanged, this, [this] { m_context.Guarded([this] { FillTree(); }); });
 }
+
+TListPage::~TListPage() = default;
 
 void TListPage::BuildControls()
 {
@@ -217,6 +224,12 @@ bool TListPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress && watched == TreeView1->viewport())
         m_context.Guarded([this] { TreeView1MouseDown(); });
+    // The texts a find looks at are folded when the box takes the focus, so
+    // the first key typed waits no longer than the others.
+    if (watched == FindEdit && event->type() == QEvent::FocusIn)
+        m_context.Guarded([this] {
+            Index().Prepare(FindValues->isChecked() ? TFindScope::NamesAndValues : TFindScope::Names);
+        });
     if (watched == FindEdit && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         // Escape empties a box that holds a query before it means "back to
@@ -242,7 +255,7 @@ void TListPage::FillTree()
     {
         // The old nodes go without selection events; the selection below runs them.
         const QSignalBlocker blocker(TreeView1);
-        TreeView1->SetNodes(BuildGroupTree(session.Cont()));
+        TreeView1->SetNodes(BuildGroupTree(std::as_const(session).Cont()));
     }
     if (QTreeWidgetItem *first = TreeView1->topLevelItem(0))
         TreeView1->setCurrentItem(first);
@@ -294,17 +307,47 @@ void TListPage::ShowAccountGrid(int32_t selId)
     FillAccountGrid(selId, true);
 }
 
-QList<TAccountRow> TListPage::ListRows(int32_t selId) const
+TProfileIndex &TListPage::Index()
+{
+    const TSession &session = m_context.Session;
+    const TCont &cont = session.Cont();
+    if (!m_index || m_indexRevision != session.Revision() || m_indexAccounts != cont.Account.size() ||
+        m_indexFields != cont.AccountData.size() || m_indexGroups != cont.Group.size()) {
+        DropIndex();
+        m_index = std::make_unique<TProfileIndex>(cont);
+        m_indexRevision = session.Revision();
+        m_indexAccounts = cont.Account.size();
+        m_indexFields = cont.AccountData.size();
+        m_indexGroups = cont.Group.size();
+    }
+    return *m_index;
+}
+
+bool TListPage::HoldsFoldedValues() const
+{
+    return m_index && m_index->HoldsValues();
+}
+
+void TListPage::DropIndex()
+{
+    m_index.reset();
+}
+
+QList<TAccountRow> TListPage::ListRows(int32_t selId)
 {
     const TFindScope scope = FindValues->isChecked() ? TFindScope::NamesAndValues : TFindScope::Names;
-    return FindAccountRows(m_context.Session.Cont(), selId, FindEdit->text(), scope);
+    TProfileIndex &index = Index();
+    // The values folded for an earlier find stay only while finds look at them.
+    if (scope == TFindScope::Names && index.HoldsValues())
+        index.ForgetValues();
+    return index.Find(selId, FindEdit->text(), scope);
 }
 
 void TListPage::FillAccountGrid(int32_t selId, bool focus)
 {
     TSession &session = m_context.Session;
     const QList<TAccountRow> rows = ListRows(selId);
-    m_gridRow.fill(0, session.Cont().Account.size());
+    m_gridRow.fill(0, std::as_const(session).Cont().Account.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
         m_gridRow[i] = rows[i].Id;
     SetRows(rows);

@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <cstdint>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -21,6 +22,7 @@ class TAccountGrid;
 class TFlatPanel;
 class TGroupTree;
 class TPlainSplitter;
+class TProfileIndex;
 
 // Whether the list is moving profiles: then the next group picked in
 // TreeView1 is their target.
@@ -47,6 +49,7 @@ public:
     static constexpr int BlinkInterval = 300; // ms, the hint of the move mode
 
     explicit TListPage(const TPageContext &context, QWidget *parent = nullptr);
+    ~TListPage() override;
 
     // Hints of Image7, Image8, Image9 (captions 19, 20, 21) and the items of
     // PopupMenu1 (captions 44, 45).
@@ -100,6 +103,9 @@ public:
 
     TListMode Mode() const { return m_mode; }
     const QList<int32_t> &MoveList() const { return m_moveList; }
+    // Whether folded copies of the profiles' values and notes are kept for
+    // the find box: only while it looks at values, never past a lock.
+    bool HoldsFoldedValues() const;
     // The profile id of each row of the list.
     const QList<int32_t> &GridRow() const { return m_gridRow; }
 
@@ -139,7 +145,12 @@ private:
     void ShowPopupMenu(const QPoint &pos);
     int32_t CurrentGridAccount() const;
     // The rows of group selId that the find box lets through.
-    QList<TAccountRow> ListRows(int32_t selId) const;
+    QList<TAccountRow> ListRows(int32_t selId);
+    // The index of the session's container as it stands: built anew when the
+    // container changed since the last one was built.
+    TProfileIndex &Index();
+    // Drops the index, its folded texts wiped.
+    void DropIndex();
     // The rows of group selId in the list, the first one current; focus
     // says whether the list takes the focus.
     void FillAccountGrid(int32_t selId, bool focus);
@@ -151,4 +162,13 @@ private:
     QList<int32_t> m_moveList;
     QList<int32_t> m_gridRow;
     bool m_reselecting = false; // ShowAccountList selects the current group in TreeView1
+    // The rows and find texts of the container, kept between refills; built
+    // at session revision m_indexRevision over a container of the sizes below
+    // (a check beside the revision: the index reads the container's records
+    // by position).
+    std::unique_ptr<TProfileIndex> m_index;
+    uint64_t m_indexRevision = 0;
+    qsizetype m_indexAccounts = 0;
+    qsizetype m_indexFields = 0;
+    qsizetype m_indexGroups = 0;
 };

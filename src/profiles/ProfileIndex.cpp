@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <numeric>
 
@@ -181,7 +183,13 @@ TProfileIndex::TProfileIndex(const TCont &cont) : m_cont(&cont)
 
 TProfileIndex::TProfileIndex(TProfileIndex &&) noexcept = default;
 TProfileIndex &TProfileIndex::operator=(TProfileIndex &&) noexcept = default;
-TProfileIndex::~TProfileIndex() = default;
+TProfileIndex::~TProfileIndex()
+{
+    // The folded names and captions are copies of the container's texts, which
+    // a lock wipes where they stand; these go the same way.
+    if (m_names)
+        sodium_memzero(m_names.get(), static_cast<size_t>(std::max<qsizetype>(m_nameUnits, 1)) * sizeof(char16_t));
+}
 
 std::vector<char> TProfileIndex::GroupsIn(int32_t selId) const
 {

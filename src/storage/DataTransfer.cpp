@@ -80,7 +80,7 @@ void ExportSessionData(const TPageContext &context)
                                                   QStringLiteral("Passwords.csv"), QStringLiteral("csv"));
     if (file.isEmpty())
         return;
-    const TCont &cont = context.Session.Cont();
+    const TCont &cont = std::as_const(context.Session).Cont();
     const bool json = QFileInfo(file).suffix().compare(u"json", Qt::CaseInsensitive) == 0;
     QByteArray bytes = json ? QJsonDocument(ContJson(cont)).toJson(QJsonDocument::Indented) : ContCsv(cont).toUtf8();
     // The bytes hold every secret: overwritten whether the write succeeds or not.

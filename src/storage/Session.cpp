@@ -64,6 +64,7 @@ void TSession::Save()
 void TSession::Adopt(TCont cont, TVaultFile vault, const QString &file, TSecret password, const TFileFormat &format)
 {
     m_cont = std::move(cont);
+    ++m_revision;
     m_vault = std::move(vault);
     m_currentFile = file;
     m_currentPassword = std::move(password);
@@ -141,6 +142,7 @@ void TSession::BeginNew(const QString &rootName)
     m_currentFormat = TFileFormat();
     m_vault.Close();
     ClearCont(m_cont, rootName);
+    ++m_revision;
     m_curGroupId = 0;
     m_curAccountId = 0;
     emit replaced();
@@ -151,6 +153,7 @@ void TSession::BeginNew(const QString &rootName)
 void TSession::Forget(const QString &rootName)
 {
     WipeCont(m_cont);
+    ++m_revision;
     m_currentPassword = TSecret();
     BeginNew(rootName);
 }
@@ -158,6 +161,7 @@ void TSession::Forget(const QString &rootName)
 void TSession::Clear()
 {
     ClearCont(m_cont);
+    ++m_revision;
     m_curGroupId = RootGroupId;
     m_curAccountId = 0;
 }

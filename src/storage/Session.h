@@ -33,8 +33,18 @@ class TSession : public QObject
 public:
     explicit TSession(QObject *parent = nullptr);
 
-    TCont &Cont() { return m_cont; }
+    // The container. Whoever takes it to change it moves Revision() on, so
+    // what a screen prepared from it (an index of its profiles) is known to
+    // be out of date; read through a const session to leave it as it is.
+    TCont &Cont()
+    {
+        ++m_revision;
+        return m_cont;
+    }
     const TCont &Cont() const { return m_cont; }
+    // Moves on at every change of the container: every access through the
+    // non-const Cont() and every container the session takes or clears.
+    uint64_t Revision() const { return m_revision; }
     const QString &CurrentFile() const { return m_currentFile; }
     const TSecret &CurrentPassword() const { return m_currentPassword; }
     // The format of CurrentFile; every save keeps it.
@@ -136,6 +146,7 @@ private:
     void Adopt(TCont cont, TVaultFile vault, const QString &file, TSecret password, const TFileFormat &format);
 
     TCont m_cont;
+    uint64_t m_revision = 0;
     QString m_currentFile;
     TSecret m_currentPassword;
     TFileFormat m_currentFormat;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <utility>
 
 TSystemPage::TSystemPage(const TPageContext &context, QWidget *parent) : TPage(parent), m_context(context)
 {
@@ -85,7 +86,7 @@ void TSystemPage::SetLang(const QString &lang)
 void TSystemPage::ShowExport()
 {
     const QString &lang = m_context.Lang;
-    SetExportText(ExportContText(m_context.Session.Cont(), getCap(lang, 77), getCap(lang, 78)));
+    SetExportText(ExportContText(std::as_const(m_context.Session).Cont(), getCap(lang, 77), getCap(lang, 78)));
     m_context.Host.SetTitle(getCap(lang, 74), TBackIcon::Hidden);
     m_context.Host.ShowPage(this);
 }

@@ -39,6 +39,8 @@ TMainForm &TWindowFixture::Start(const QString &config)
     m_started = true;
     WriteConfig(config);
     form = std::make_unique<TMainForm>(platform, ConfigPath());
+    *m_painted = false;
+    QObject::connect(form.get(), &TMainForm::painted, [painted = m_painted] { *painted = true; });
     // New files get the cheapest key derivation; only its cost differs.
     form->Session().SetNewFileKdf(MinKdfParams);
     return *form;
@@ -50,15 +52,15 @@ TMainForm &TWindowFixture::StartShown(const QString &config)
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
         qWarning("window not exposed");
-    WaitForPages();
+    WaitForPaintAndBuild();
     return *form;
 }
 
-void TWindowFixture::WaitForPages() const
+void TWindowFixture::WaitForPaintAndBuild() const
 {
-    // Once painted, the window builds the pages it left for later.
-    if (!QTest::qWaitFor([this] { return form->Pages().BuiltPages().size() == form->Pages().count(); }))
-        qWarning("pages not built after the first paint");
+    if (!QTest::qWaitFor([this] { return *m_painted; }))
+        qWarning("window not painted");
+    form->BuildAllPages();
 }
 
 TMainForm &TWindowFixture::StartActive(const QString &config)
@@ -68,7 +70,7 @@ TMainForm &TWindowFixture::StartActive(const QString &config)
     form->activateWindow();
     if (!QTest::qWaitForWindowActive(form.get()))
         qWarning("window not active");
-    WaitForPages();
+    WaitForPaintAndBuild();
     return *form;
 }
 

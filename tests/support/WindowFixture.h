@@ -48,10 +48,12 @@ public:
     // (closed or not) the platform starts anew; an open one is closed first,
     // with its closing save.
     TMainForm &Start(const QString &config = QString());
-    // Shown and painted; the pages left for later have been built.
+    // Shown and painted once; then every page is built, so that a test can
+    // reach any control by name (the window itself builds a page at its
+    // first use).
     TMainForm &StartShown(const QString &config = QString());
-    // Shown and active, so that clicks and the focus work as on a desktop;
-    // the pages left for later have been built.
+    // Shown and active, so that clicks and the focus work as on a desktop,
+    // painted once, every page built.
     TMainForm &StartActive(const QString &config = QString());
     // Closes the window as the user does, with its closing save.
     void Close();
@@ -91,9 +93,10 @@ public:
     void TypeInto(const QString &name, const QString &text);
 
 private:
-    void WaitForPages() const;
+    void WaitForPaintAndBuild() const;
 
     bool m_started = false;
+    std::shared_ptr<bool> m_painted = std::make_shared<bool>(false);
 };
 
 // Types text into widget one key event a character (a surrogate pair is one).
