@@ -148,7 +148,7 @@ XVFB_PID=$!
 export DISPLAY=$DISPLAY_NUM
 for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
 
-# A fresh settings folder for each start: the program opens on its start screen.
+# A settings folder of its own for each start: the program opens on its start screen.
 export XDG_CONFIG_HOME="$work/config"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -234,11 +234,18 @@ stop() {
 # FLOOR_MS, FLOOR_SETTLED, FLOOR_RSS, APP_MS, APP_SETTLED and APP_RSS.
 measure_starts() {
     local ft=() fs=() fr=() at=() as=() ar=()
+    # kestrova writes its config.ini at its very first start; every later
+    # start finds it and writes nothing. The starts measured are such later
+    # ones: each begins with the settings the first start left.
+    rm -rf "$XDG_CONFIG_HOME"
+    start_and_wait "Kestrova Password Manager" "$APP"
+    stop "$PID"
+    rm -rf "$work/first-config" && cp -a "$XDG_CONFIG_HOME" "$work/first-config"
     for _ in $(seq $RUNS); do
         rm -rf "$XDG_CONFIG_HOME"
         start_and_wait "Minimal Qt window" "$work/minimal"
         ft+=("$ELAPSED"); fs+=("$SETTLED"); sleep 0.5; fr+=("$(rss_kb "$PID")"); stop "$PID"
-        rm -rf "$XDG_CONFIG_HOME"
+        rm -rf "$XDG_CONFIG_HOME" && cp -a "$work/first-config" "$XDG_CONFIG_HOME"
         start_and_wait "Kestrova Password Manager" "$APP"
         at+=("$ELAPSED"); as+=("$SETTLED"); sleep 0.5; ar+=("$(rss_kb "$PID")"); stop "$PID"
     done

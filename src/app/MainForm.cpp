@@ -107,8 +107,6 @@ void TMainForm::FormCreate()
                                                           [this] { return m_platform.MonotonicMs(); }},
                                  this);
     connect(m_watch, &TActivityWatch::quitRequested, this, &TMainForm::IdleTimeOver);
-    if (TScreenLockSense *screenLock = m_platform.ScreenLockSense())
-        connect(screenLock, &TScreenLockSense::locked, this, &TMainForm::ScreenLocked);
     m_watch->WatchInput(qApp);
     m_watch->SetLimit(m_options.Set4, MinutesFromText(m_options.Set4Edit1));
     m_watch->Start();
@@ -230,7 +228,15 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Expose && watched == windowHandle()) {
         watched->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { emit painted(); });
+        QTimer::singleShot(0, this, [this] {
+            // The screen lock is heard from D-Bus, whose connection would
+            // delay the first paint.
+            Guarded([this] {
+                if (TScreenLockSense *screenLock = m_platform.ScreenLockSense())
+                    connect(screenLock, &TScreenLockSense::locked, this, &TMainForm::ScreenLocked);
+            });
+            emit painted();
+        });
     }
     return QMainWindow::eventFilter(watched, event);
 }

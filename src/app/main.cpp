@@ -76,6 +76,10 @@ int main(int argc, char **argv)
         break;
     }
 
+    // The menu bar stays in the window. Asking the desktop for a global menu
+    // bar connects to the session bus before the window can show (4 ms of a
+    // start of 40), and most desktops have none.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     TDesktopPlatform platform;
     TKestrovaApplication app(argc, argv, platform);
     QApplication::setApplicationName(QStringLiteral("kestrova"));
