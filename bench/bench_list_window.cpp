@@ -26,6 +26,7 @@
 #include "profiles/ListPage.h"
 #include "storage/Session.h"
 #include "support/ScriptedPlatform.h"
+#include "ui/Ui.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -99,6 +100,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    DrawWithoutPixmapCache(); // as the program draws
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
 
     const std::vector<TMeasure> measures = {

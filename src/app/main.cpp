@@ -101,6 +101,7 @@ int main(int argc, char **argv)
     // default end 30 seconds after their last job: each end is a wake-up of
     // a window left alone. Kept, they sleep until the next paint.
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
+    DrawWithoutPixmapCache();
 
     TMainForm window(platform, ConfigFilePath(QCoreApplication::applicationDirPath()));
     // The icon is drawn in four sizes for the window manager: after the

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QStringList>
 #include <QStyle>
 #include <QToolTip>
@@ -51,6 +52,11 @@ QFont ArialFont(int pixelSize, bool bold)
 {
     return NamedFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")},
                      pixelSize, bold);
+}
+
+void DrawWithoutPixmapCache()
+{
+    QPixmapCache::setCacheLimit(0);
 }
 
 void UseLightPalette()

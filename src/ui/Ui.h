@@ -25,6 +25,11 @@ QFont NamedFont(const QStringList &families, int pixelSize, bool bold = false);
 // labels and the menu bar would be light on light. The program therefore keeps
 // the light standard palette of its style, for tooltips and dialogs as well.
 void UseLightPalette();
+// Styles keep what they draw (frames, check marks, arrows) in the pixmap
+// cache, whose flush timer wakes a window left alone 30 seconds after its last
+// paint. Without the cache they draw those again at each paint, which for
+// this window's few controls costs less than the wake-up.
+void DrawWithoutPixmapCache();
 
 // Gives w a solid background of colour.
 void SetBackground(QWidget *w, const QColor &colour);
