@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <vector>
@@ -97,6 +98,47 @@ inline TTiming MedianTiming(int runs, const std::function<void()> &call, const s
         return times.size() % 2 == 1 ? times[mid] : (times[mid - 1] + times[mid]) / 2;
     };
     return TTiming{median(wall), median(cpu)};
+}
+
+// One row of a table of timings: what was timed, whether it must fit one
+// frame at every size, and a timing per size.
+struct TTimingRow
+{
+    const char *What;
+    bool FrameGoal;
+    std::vector<TTiming> Cells;
+};
+
+// Whether every cell of the rows with a frame goal fits one frame.
+struct TFrameFit
+{
+    bool Wall = true;
+    bool Cpu = true;
+};
+
+// Prints the rows under a head of the sizes, each cell "wall (processor)"
+// in milliseconds, and tells whether the rows with a frame goal fit.
+inline TFrameFit PrintTimingTable(int labelWidth, const std::vector<int> &sizes, const std::vector<TTimingRow> &rows)
+{
+    std::printf("%-*s", labelWidth, "");
+    for (const int size : sizes)
+        std::printf(" %19d", size);
+    std::printf("\n");
+    TFrameFit fit;
+    for (const TTimingRow &row : rows) {
+        std::printf("%-*s", labelWidth, row.What);
+        for (const TTiming &t : row.Cells) {
+            char cell[32];
+            std::snprintf(cell, sizeof cell, "%.3f (%.3f)", t.Wall, t.Cpu);
+            std::printf(" %19s", cell);
+            if (row.FrameGoal) {
+                fit.Wall = fit.Wall && t.Wall < FrameBudgetMs;
+                fit.Cpu = fit.Cpu && t.Cpu < FrameBudgetMs;
+            }
+        }
+        std::printf("\n");
+    }
+    return fit;
 }
 
 // Root; groups - 1 below it: a twentieth at the top level, a fifth below

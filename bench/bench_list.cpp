@@ -170,24 +170,10 @@ int main(int argc, char **argv)
 
     std::printf("Profile list and find, %d groups, 4 fields and a note per profile\n", Groups);
     std::printf("ms: median of %d runs, wall (processor); budget of one frame %.1f ms\n\n", runs, FrameBudgetMs);
-    std::printf("%-56s", "");
-    for (const int size : Sizes)
-        std::printf(" %19d", size);
-    std::printf("\n");
-    bool wallWithin = true, cpuWithin = true;
-    for (size_t m = 0; m < measures.size(); ++m) {
-        std::printf("%-56s", measures[m].What);
-        for (const TTiming &t : results[m]) {
-            char cell[32];
-            std::snprintf(cell, sizeof cell, "%.3f (%.3f)", t.Wall, t.Cpu);
-            std::printf(" %19s", cell);
-            if (measures[m].FrameGoal) {
-                wallWithin = wallWithin && t.Wall < FrameBudgetMs;
-                cpuWithin = cpuWithin && t.Cpu < FrameBudgetMs;
-            }
-        }
-        std::printf("\n");
-    }
+    std::vector<TTimingRow> rows;
+    for (size_t m = 0; m < measures.size(); ++m)
+        rows.push_back({measures[m].What, measures[m].FrameGoal, results[m]});
+    const TFrameFit fit = PrintTimingTable(56, std::vector<int>(std::begin(Sizes), std::end(Sizes)), rows);
     std::printf("\nResident memory, MiB: the container; what the index keeps of it\n");
     const char *const parts[] = {"container (for comparison)", "index: rows", "index: folded names",
                                  "index: folded values and notes (locked)"};
@@ -198,6 +184,6 @@ int main(int argc, char **argv)
         std::printf("\n");
     }
     std::printf("\nRows, finds and the tree at every size: %s one frame by wall time, %s by processor time\n",
-                wallWithin ? "within" : "OVER", cpuWithin ? "within" : "OVER");
-    return cpuWithin ? 0 : 1;
+                fit.Wall ? "within" : "OVER", fit.Cpu ? "within" : "OVER");
+    return fit.Cpu ? 0 : 1;
 }

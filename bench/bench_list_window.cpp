@@ -169,25 +169,11 @@ int main(int argc, char **argv)
 
     std::printf("The window's list page, %d groups; grid %d x %d px\n", Groups, gridWidth, gridHeight);
     std::printf("ms: median of %d runs, wall (processor); budget of one frame %.1f ms\n\n", runs, FrameBudgetMs);
-    std::printf("%-52s", "");
-    for (const int size : Sizes)
-        std::printf(" %19d", size);
-    std::printf("\n");
-    bool wallWithin = true, cpuWithin = true;
-    for (size_t m = 0; m < measures.size(); ++m) {
-        std::printf("%-52s", measures[m].What);
-        for (const TTiming &t : results[m]) {
-            char cell[32];
-            std::snprintf(cell, sizeof cell, "%.3f (%.3f)", t.Wall, t.Cpu);
-            std::printf(" %19s", cell);
-            if (measures[m].Goal) {
-                wallWithin = wallWithin && t.Wall < FrameBudgetMs;
-                cpuWithin = cpuWithin && t.Cpu < FrameBudgetMs;
-            }
-        }
-        std::printf("\n");
-    }
+    std::vector<TTimingRow> rows;
+    for (size_t m = 0; m < measures.size(); ++m)
+        rows.push_back({measures[m].What, measures[m].Goal, results[m]});
+    const TFrameFit fit = PrintTimingTable(52, std::vector<int>(std::begin(Sizes), std::end(Sizes)), rows);
     std::printf("\nRefills, find keys and tree rebuilds: %s one frame by wall time, %s by processor time\n",
-                wallWithin ? "within" : "OVER", cpuWithin ? "within" : "OVER");
-    return cpuWithin ? 0 : 1;
+                fit.Wall ? "within" : "OVER", fit.Cpu ? "within" : "OVER");
+    return fit.Cpu ? 0 : 1;
 }
