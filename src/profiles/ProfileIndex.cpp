@@ -183,12 +183,12 @@ TProfileIndex::TProfileIndex(const TCont &cont) : m_cont(&cont)
 
 TProfileIndex::TProfileIndex(TProfileIndex &&) noexcept = default;
 TProfileIndex &TProfileIndex::operator=(TProfileIndex &&) noexcept = default;
-TProfileIndex::~TProfileIndex()
+TProfileIndex::~TProfileIndex() = default;
+
+void TWipedUnits::operator()(char16_t *units) const
 {
-    // The folded names and captions are copies of the container's texts, which
-    // a lock wipes where they stand; these go the same way.
-    if (m_names)
-        sodium_memzero(m_names.get(), static_cast<size_t>(std::max<qsizetype>(m_nameUnits, 1)) * sizeof(char16_t));
+    sodium_memzero(units, Count * sizeof(char16_t));
+    delete[] units;
 }
 
 std::vector<char> TProfileIndex::GroupsIn(int32_t selId) const
@@ -288,7 +288,8 @@ void TProfileIndex::Prepare(TFindScope scope)
         for (const QString &path : std::as_const(m_paths))
             m_foldedPaths.append(path.toCaseFolded());
         // Written whole below, so not filled first.
-        m_names.reset(new char16_t[static_cast<size_t>(std::max<qsizetype>(m_nameUnits, 1))]);
+        const auto units = static_cast<size_t>(std::max<qsizetype>(m_nameUnits, 1));
+        m_names = std::unique_ptr<char16_t[], TWipedUnits>(new char16_t[units], TWipedUnits{units});
         m_nameStart = foldRuns(
             m_names.get(), [](const TAccount &a) -> const QString & { return a.Caption; },
             [](const TAccountData &d) -> const QString & { return d.Caption; });

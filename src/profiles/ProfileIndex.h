@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,6 +28,13 @@
 // The index reads cont again while it is used (the groups, the texts it
 // folds on demand), so cont must outlive it and must not change while it is
 // in use: build a new index after every change of the container.
+// Frees an array of Count UTF-16 units, zeroing them first.
+struct TWipedUnits
+{
+    std::size_t Count = 0;
+    void operator()(char16_t *units) const;
+};
+
 class TProfileIndex
 {
 public:
@@ -89,12 +97,14 @@ private:
     std::vector<qsizetype> m_fieldStart;
     std::vector<qsizetype> m_fields;
 
-    // Folded texts, each followed by a zero unit, one run per slot:
+    // Folded texts, each followed by a zero unit, one run per slot (the names
+    // are wiped when freed: they are copies of the container's texts, which a
+    // lock wipes where they stand):
     // m_names[m_nameStart[s] .. m_nameStart[s + 1]) holds the name and the
     // captions, the run of m_values the note and the values (in locked
     // memory, see ForgetValues).
     QList<QString> m_foldedPaths; // of each group key
-    std::unique_ptr<char16_t[]> m_names;
+    std::unique_ptr<char16_t[], TWipedUnits> m_names;
     std::vector<qsizetype> m_nameStart;
     TLockedBytes m_values;
     std::vector<qsizetype> m_valueStart;
