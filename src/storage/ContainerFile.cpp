@@ -101,11 +101,8 @@ TContainerBytes::TContainerBytes(const QByteArray &file)
         m_head = file;
         return;
     }
-    m_head = file.first(std::min(file.size(), StrongHeaderSize));
-    const auto size = static_cast<std::size_t>(file.size() - m_head.size());
-    m_body = TLockedBytes::Unfilled(size);
-    if (size > 0)
-        std::memcpy(m_body.Data(), file.constData() + m_head.size(), size);
+    m_head = StrongFileHead(file);
+    m_body = StrongFileBody(file);
 }
 
 TContainerBytes::TContainerBytes(QByteArray head, TLockedBytes body) : m_head(std::move(head)), m_body(std::move(body))

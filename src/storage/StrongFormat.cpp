@@ -68,22 +68,6 @@ TStrongHeader CheckedHeader(const QByteArray &head, std::size_t bodySize)
     return header;
 }
 
-// A whole file split in two: its header (all of it when it is shorter), and
-// the bytes after the header in locked memory.
-QByteArray HeadOf(const QByteArray &file)
-{
-    return file.first(std::min(file.size(), StrongHeaderSize));
-}
-
-TLockedBytes BodyOf(const QByteArray &file)
-{
-    const qsizetype size = std::max<qsizetype>(file.size() - StrongHeaderSize, 0);
-    TLockedBytes body = TLockedBytes::Unfilled(static_cast<std::size_t>(size));
-    if (size > 0)
-        std::memcpy(body.Data(), file.constData() + StrongHeaderSize, static_cast<std::size_t>(size));
-    return body;
-}
-
 QString ParamsText(const TKdfParams &params)
 {
     return QStringLiteral("%1 passes over %2 KiB").arg(params.OpsLimit).arg(params.MemLimit / KiB);
@@ -217,19 +201,33 @@ QByteArray EncryptStrongText(QStringView text, const TLockedBytes &key, const TS
     return file;
 }
 
+QByteArray StrongFileHead(const QByteArray &file)
+{
+    return file.first(std::min(file.size(), StrongHeaderSize));
+}
+
+TLockedBytes StrongFileBody(const QByteArray &file)
+{
+    const qsizetype size = std::max<qsizetype>(file.size() - StrongHeaderSize, 0);
+    TLockedBytes body = TLockedBytes::Unfilled(static_cast<std::size_t>(size));
+    if (size > 0)
+        std::memcpy(body.Data(), file.constData() + StrongHeaderSize, static_cast<std::size_t>(size));
+    return body;
+}
+
 std::optional<TLockedBytes> DecryptStrongText(const QByteArray &file, const TSecret &password)
 {
-    const QByteArray head = HeadOf(file);
+    const QByteArray head = StrongFileHead(file);
     // The header and the size are checked before anything is copied.
     CheckedHeader(head, static_cast<std::size_t>(file.size() - head.size()));
-    return DecryptStrongText(head, BodyOf(file), password);
+    return DecryptStrongText(head, StrongFileBody(file), password);
 }
 
 std::optional<TLockedBytes> DecryptStrongText(const QByteArray &file, const TLockedBytes &key)
 {
-    const QByteArray head = HeadOf(file);
+    const QByteArray head = StrongFileHead(file);
     CheckedHeader(head, static_cast<std::size_t>(file.size() - head.size()));
-    return DecryptStrongText(head, BodyOf(file), key);
+    return DecryptStrongText(head, StrongFileBody(file), key);
 }
 
 std::optional<TLockedBytes> DecryptStrongText(const QByteArray &head, TLockedBytes body, const TSecret &password)

@@ -101,6 +101,12 @@ std::optional<TLockedBytes> DecryptStrongText(const QByteArray &file, const TSec
 // The same with a key derived already for this file's header.
 std::optional<TLockedBytes> DecryptStrongText(const QByteArray &file, const TLockedBytes &key);
 
+// A whole strong file split in the two parts below: its first StrongHeaderSize
+// bytes (all of it when it is shorter), and the bytes after them, copied into
+// locked memory.
+QByteArray StrongFileHead(const QByteArray &file);
+TLockedBytes StrongFileBody(const QByteArray &file);
+
 // The same for a file read in two parts: head, its first StrongHeaderSize
 // bytes (all of it when it is shorter), and body, everything after them, which
 // is decrypted in place: the text takes over the body's memory, so it never
