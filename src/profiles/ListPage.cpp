@@ -27,6 +27,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -58,11 +59,7 @@ TListPage::TListPage(const TPageContext &context, QWidget *parent) : TPage(paren
         TreeView1->setCurrentItem(node);
     if (m_context.Options.Set5)
         TreeView1->expandAll();
-    const QList<TAccountRow> rows = ListRows(session.CurGroupId());
-    m_gridRow.fill(0, std::as_const(session).Cont().Account.size());
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        m_gridRow[i] = rows[i].Id;
-    SetRows(rows);
+    SetRows(ListRows(session.CurGroupId()));
 
     ConnectHandlers();
     connect(&session, &TSession::replaced, this, [this] {
@@ -212,6 +209,11 @@ void TListPage::SetLang(const QString &lang)
 
 void TListPage::SetRows(const QList<TAccountRow> &rows)
 {
+    // One slot per profile record, as the list had always; rows handed in by
+    // a caller of their own may be more.
+    m_gridRow.fill(0, std::max(std::as_const(m_context.Session).Cont().Account.size(), rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        m_gridRow[i] = rows[i].Id;
     AccountGrid->SetRows(rows);
 }
 
@@ -227,9 +229,7 @@ bool TListPage::eventFilter(QObject *watched, QEvent *event)
     // The texts a find looks at are folded when the box takes the focus, so
     // the first key typed waits no longer than the others.
     if (watched == FindEdit && event->type() == QEvent::FocusIn)
-        m_context.Guarded([this] {
-            Index().Prepare(FindValues->isChecked() ? TFindScope::NamesAndValues : TFindScope::Names);
-        });
+        m_context.Guarded([this] { Index().Prepare(FindScope()); });
     if (watched == FindEdit && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         // Escape empties a box that holds a query before it means "back to
@@ -333,9 +333,14 @@ void TListPage::DropIndex()
     m_index.reset();
 }
 
+TFindScope TListPage::FindScope() const
+{
+    return FindValues->isChecked() ? TFindScope::NamesAndValues : TFindScope::Names;
+}
+
 QList<TAccountRow> TListPage::ListRows(int32_t selId)
 {
-    const TFindScope scope = FindValues->isChecked() ? TFindScope::NamesAndValues : TFindScope::Names;
+    const TFindScope scope = FindScope();
     TProfileIndex &index = Index();
     // The values folded for an earlier find stay only while finds look at them.
     if (scope == TFindScope::Names && index.HoldsValues())
@@ -347,9 +352,6 @@ void TListPage::FillAccountGrid(int32_t selId, bool focus)
 {
     TSession &session = m_context.Session;
     const QList<TAccountRow> rows = ListRows(selId);
-    m_gridRow.fill(0, std::as_const(session).Cont().Account.size());
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        m_gridRow[i] = rows[i].Id;
     SetRows(rows);
     if (rows.isEmpty()) {
         session.SetCurAccountId(0);

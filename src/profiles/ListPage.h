@@ -2,6 +2,7 @@
 #pragma once
 
 #include "profiles/AccountList.h"
+#include "profiles/ProfileFind.h"
 #include "ui/Page.h"
 
 #include <QList>
@@ -55,7 +56,7 @@ public:
     // PopupMenu1 (captions 44, 45).
     void SetLang(const QString &lang) override;
 
-    // Fills AccountGrid with rows, in their order.
+    // Fills AccountGrid with rows, in their order, and GridRow with their ids.
     void SetRows(const QList<TAccountRow> &rows);
 
     // The part of CreateGroupTree for TreeView1: the tree built anew from the
@@ -144,6 +145,8 @@ private:
     void ConnectHandlers();
     void ShowPopupMenu(const QPoint &pos);
     int32_t CurrentGridAccount() const;
+    // What the find box looks at: the names, or the values and notes too.
+    TFindScope FindScope() const;
     // The rows of group selId that the find box lets through.
     QList<TAccountRow> ListRows(int32_t selId);
     // The index of the session's container as it stands: built anew when the
