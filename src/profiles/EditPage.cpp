@@ -233,7 +233,8 @@ void TEditPage::SetViewMode()
     ShowAccountData(session.CurAccountId());
     EditFormPanel->UpdateEditFormHeight();
     m_context.Host.SetTitle(
-        GetGroupFullName(std::as_const(session).Cont(), GetGroupIdFromAccount(std::as_const(session).Cont(), session.CurAccountId())),
+        GetGroupFullName(std::as_const(session).Cont(),
+                         GetGroupIdFromAccount(std::as_const(session).Cont(), session.CurAccountId())),
         TBackIcon::Shown);
     m_context.Host.ShowPage(this);
     m_context.Host.TitlePanel()->setFocus(Qt::OtherFocusReason);
@@ -250,8 +251,8 @@ void TEditPage::SetEditMode(TEditMode mode)
         ShowAccountData(session.CurAccountId());
         m_context.Host.SetTitle(getCap(m_context.Lang, 79), TBackIcon::Shown);
     } else {
-        EditFormPanel->ShowCaptions(
-            GetNewAccountCaptions(std::as_const(session).Cont(), session.CurGroupId(), options.Set3, options.Set3Edit1));
+        EditFormPanel->ShowCaptions(GetNewAccountCaptions(std::as_const(session).Cont(), session.CurGroupId(),
+                                                          options.Set3, options.Set3Edit1));
         // The title is the caller's (ShowNewAccount).
     }
     // The note row follows the option in both cases, a new profile included.
