@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "InstanceChannel.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
+#include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
-#include <memory>
+#include <cerrno>
+#include <cstring>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -22,14 +26,25 @@ constexpr qsizetype HeadSize = MagicSize + 4;
 // How long a peer may take to send its few bytes.
 constexpr int ReadTimeoutMs = 2000;
 
+// The socket's address; false for a path a Unix socket cannot have.
+bool SocketAddress(const QString &path, sockaddr_un &address)
+{
+    const QByteArray name = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (name.isEmpty() || name.size() >= qsizetype(sizeof(address.sun_path)) || name.contains('\0'))
+        return false;
+    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    return true;
+}
+
 // The peer's user, from the kernel: nobody else's start may steer the window,
 // even if the folder's rights were loosened.
-bool PeerIsThisUser(const QLocalSocket &socket)
+bool PeerIsThisUser(int fd)
 {
     struct ucred cred = {};
     socklen_t size = sizeof(cred);
-    const auto fd = static_cast<int>(socket.socketDescriptor());
-    return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && cred.uid == ::getuid();
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && cred.uid == ::getuid();
 }
 
 } // namespace
@@ -70,76 +85,164 @@ bool DecodeStartMessage(const QByteArray &bytes, QString &file, bool &complete)
     return true;
 }
 
+// One accepted connection: read as it arrives, answered once the message is
+// whole, hung up on at a bad message or when it takes too long.
+class TInstanceChannel::TPeer : public QObject
+{
+public:
+    TPeer(int fd, TInstanceChannel &channel)
+        : QObject(&channel), m_fd(fd), m_channel(channel), m_notifier(fd, QSocketNotifier::Read)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, &TPeer::Read);
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, &TPeer::HangUp);
+        m_timer.start(ReadTimeoutMs);
+    }
+
+    ~TPeer() override
+    {
+        m_notifier.setEnabled(false);
+        ::close(m_fd);
+    }
+
+    TPeer(const TPeer &) = delete;
+    TPeer &operator=(const TPeer &) = delete;
+
+    void Read()
+    {
+        bool ended = false;
+        char chunk[4096];
+        while (m_buffer.size() <= MaxMessageBytes) {
+            const auto room = std::min<qsizetype>(qsizetype(sizeof(chunk)), MaxMessageBytes + 1 - m_buffer.size());
+            const ssize_t got = ::recv(m_fd, chunk, static_cast<size_t>(room), 0);
+            if (got > 0) {
+                m_buffer.append(chunk, got);
+                continue;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+            break;
+        }
+        QString file;
+        bool complete = false;
+        if (!DecodeStartMessage(m_buffer, file, complete) || m_buffer.size() > MaxMessageBytes) {
+            HangUp();
+            return;
+        }
+        if (!complete) {
+            if (ended)
+                HangUp();
+            return;
+        }
+        // One byte back tells the second start that it was heard.
+        (void)::send(m_fd, "1", 1, MSG_NOSIGNAL);
+        HangUp();
+        emit m_channel.startRequested(file);
+    }
+
+private:
+    void HangUp()
+    {
+        m_notifier.setEnabled(false);
+        m_timer.stop();
+        ::shutdown(m_fd, SHUT_RDWR);
+        deleteLater();
+    }
+
+    int m_fd;
+    TInstanceChannel &m_channel;
+    QSocketNotifier m_notifier;
+    QTimer m_timer;
+    QByteArray m_buffer;
+};
+
 TInstanceChannel::TInstanceChannel(const QString &socketPath, QObject *parent) : QObject(parent), m_path(socketPath)
 {
 }
 
+TInstanceChannel::~TInstanceChannel()
+{
+    if (m_fd < 0)
+        return;
+    delete m_notifier;
+    ::close(m_fd);
+    QFile::remove(m_path);
+}
+
 bool TInstanceChannel::Listen()
 {
-    if (m_path.isEmpty())
+    sockaddr_un address;
+    if (m_fd >= 0 || !SocketAddress(m_path, address))
         return false;
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(m_path);
-    if (!m_server->listen(m_path)) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    // A socket file that a killed instance left behind; the folder is private
+    // and only the holder of the lock gets here.
+    ::unlink(address.sun_path);
+    const bool listening = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0 &&
+                           ::chmod(address.sun_path, S_IRUSR | S_IWUSR) == 0 && ::listen(fd, 8) == 0;
+    if (!listening) {
+        const int error = errno;
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(address.sun_path);
+        }
         qWarning("Cannot listen on %s (%s); a second start will not reach this window.", qPrintable(m_path),
-                 qPrintable(m_server->errorString()));
+                 std::strerror(error));
         return false;
     }
-    connect(m_server, &QLocalServer::newConnection, this, &TInstanceChannel::Accept);
+    m_fd = fd;
+    m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TInstanceChannel::Accept);
     return true;
 }
 
 void TInstanceChannel::Accept()
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!PeerIsThisUser(*socket)) {
-            socket->abort();
+    for (;;) {
+        const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
+        }
+        if (!PeerIsThisUser(fd)) {
+            ::close(fd);
             continue;
         }
-        auto *timer = new QTimer(socket);
-        timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, socket, &QLocalSocket::abort);
-        timer->start(ReadTimeoutMs);
-        auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] { Read(*socket, *buffer); });
-        Read(*socket, *buffer);
+        (new TPeer(fd, *this))->Read();
     }
-}
-
-void TInstanceChannel::Read(QLocalSocket &socket, QByteArray &buffer)
-{
-    buffer += socket.read(MaxMessageBytes + 1 - buffer.size());
-    QString file;
-    bool complete = false;
-    if (!DecodeStartMessage(buffer, file, complete) || buffer.size() > MaxMessageBytes) {
-        socket.abort();
-        return;
-    }
-    if (!complete)
-        return;
-    // One byte back tells the second start that it was heard.
-    socket.write("1", 1);
-    socket.flush();
-    socket.disconnectFromServer();
-    emit startRequested(file);
 }
 
 bool TInstanceChannel::Send(const QString &socketPath, const QString &file, int timeoutMs)
 {
-    if (socketPath.isEmpty())
+    sockaddr_un address;
+    if (!SocketAddress(socketPath, address))
         return false;
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(timeoutMs))
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
         return false;
-    socket.write(EncodeStartMessage(file));
-    if (!socket.waitForBytesWritten(timeoutMs))
+    const auto closeSocket = qScopeGuard([fd] { ::close(fd); });
+    // Each step (connecting, sending, waiting for the answer) waits at most
+    // timeoutMs.
+    const timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    if (::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout)) != 0 ||
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout)) != 0)
         return false;
-    while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(timeoutMs))
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0)
+        return false;
+    const QByteArray message = EncodeStartMessage(file);
+    for (qsizetype sent = 0; sent < message.size();) {
+        const ssize_t n = ::send(fd, message.constData() + sent, static_cast<size_t>(message.size() - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
             return false;
+        sent += n;
     }
-    return socket.read(1) == "1";
+    char answer = 0;
+    ssize_t got;
+    while ((got = ::recv(fd, &answer, 1, 0)) < 0 && errno == EINTR) {
+    }
+    return got == 1 && answer == '1';
 }

@@ -4,19 +4,24 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
-// The running program listens on a local socket beside its instance lock (a
+// The running program listens on a Unix socket beside its instance lock (a
 // folder only this user may enter); a second start hands it the file it was
 // given, or nothing, and ends. Only a peer of the same user is heard, and a
-// message is read up to a fixed size and only for a short while.
+// message is read up to a fixed size and only for a short while. Plain
+// sockets with the event loop's notifiers: the program loads no network
+// library for them.
 class TInstanceChannel : public QObject
 {
     Q_OBJECT
 
 public:
     explicit TInstanceChannel(const QString &socketPath, QObject *parent = nullptr);
+    // Closes the socket and removes its file.
+    ~TInstanceChannel() override;
+    TInstanceChannel(const TInstanceChannel &) = delete;
+    TInstanceChannel &operator=(const TInstanceChannel &) = delete;
 
     // Listens, replacing a socket file that a killed instance left behind:
     // only the holder of the instance lock calls this.
@@ -34,11 +39,12 @@ signals:
     void startRequested(const QString &file);
 
 private:
+    class TPeer;
     void Accept();
-    void Read(QLocalSocket &socket, QByteArray &buffer);
 
     QString m_path;
-    QLocalServer *m_server = nullptr;
+    int m_fd = -1;
+    QSocketNotifier *m_notifier = nullptr;
 };
 
 // The message a second start sends, and its reading: false for bytes that
