@@ -95,13 +95,11 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    QApplication::setFont(DefaultFont());
-    UseLightPalette();
+    UseWindowLook();
     // Qt paints large areas with helper threads of the global pool, which by
     // default end 30 seconds after their last job: each end is a wake-up of
     // a window left alone. Kept, they sleep until the next paint.
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
-    DrawWithoutPixmapCache();
 
     TMainForm window(platform, ConfigFilePath(QCoreApplication::applicationDirPath()));
     // The icon is drawn in four sizes for the window manager: after the

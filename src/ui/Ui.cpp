@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Ui.h"
 
+#include "ToolIconWidget.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmapCache>
+#include <QProxyStyle>
 #include <QStringList>
 #include <QStyle>
 #include <QToolTip>
@@ -32,6 +36,29 @@ QStringList InstalledFamilies(const QStringList &families)
     return found.isEmpty() ? families : found;
 }
 
+// Two chevrons, as on the button of a menu bar too narrow for its menus.
+void DrawExtensionChevron(QPainter &p)
+{
+    QPen pen(QColor(64, 64, 64), 1.5);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.drawPolyline(QPolygonF({QPointF(4, 4), QPointF(8, 8), QPointF(4, 12)}));
+    p.drawPolyline(QPolygonF({QPointF(8, 4), QPointF(12, 8), QPointF(8, 12)}));
+}
+
+class TWindowStyle : public QProxyStyle
+{
+public:
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
+    {
+        // Every menu bar makes its extension button, with this icon, when
+        // it is built.
+        if (icon == SP_ToolBarHorizontalExtensionButton)
+            return DrawnIcon(DrawExtensionChevron, 16);
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+};
+
 } // namespace
 
 QFont NamedFont(const QStringList &families, int pixelSize, bool bold)
@@ -54,6 +81,11 @@ QFont ArialFont(int pixelSize, bool bold)
                      pixelSize, bold);
 }
 
+void UseWindowStyle()
+{
+    QApplication::setStyle(new TWindowStyle);
+}
+
 void DrawWithoutPixmapCache()
 {
     QPixmapCache::setCacheLimit(0);
@@ -64,6 +96,14 @@ void UseLightPalette()
     const QPalette light = QApplication::style()->standardPalette();
     QApplication::setPalette(light);
     QToolTip::setPalette(light);
+}
+
+void UseWindowLook()
+{
+    QApplication::setFont(DefaultFont());
+    UseWindowStyle();
+    UseLightPalette();
+    DrawWithoutPixmapCache();
 }
 
 void SetBackground(QWidget *w, const QColor &colour)

@@ -25,11 +25,21 @@ QFont NamedFont(const QStringList &families, int pixelSize, bool bold = false);
 // labels and the menu bar would be light on light. The program therefore keeps
 // the light standard palette of its style, for tooltips and dialogs as well.
 void UseLightPalette();
+// The desktop's style, with the few standard pictures that the main window
+// shows at start drawn instead of read from image files: reading them loads
+// Qt's image format plugins, a millisecond of every start. Called before
+// the first widget is made.
+void UseWindowStyle();
 // Styles keep what they draw (frames, check marks, arrows) in the pixmap
 // cache, whose flush timer wakes a window left alone 30 seconds after its last
 // paint. Without the cache they draw those again at each paint, which for
 // this window's few controls costs less than the wake-up.
 void DrawWithoutPixmapCache();
+
+// The whole program's look, set once before the first widget is made: the
+// default font, the window style, the light palette, drawing without the
+// pixmap cache.
+void UseWindowLook();
 
 // Gives w a solid background of colour.
 void SetBackground(QWidget *w, const QColor &colour);
