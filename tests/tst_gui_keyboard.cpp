@@ -10,6 +10,7 @@
 #include "profiles/ProfileOps.h"
 #include "storage/NewFilePage.h"
 #include "storage/OpenFilePage.h"
+#include "ui/FlatButtons.h"
 #include "ui/ToolIconWidget.h"
 #include "support/WindowFixture.h"
 
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -123,6 +125,8 @@ private slots:
     void accessibleNames_data();
     void accessibleNames();
     void headerCommandsReadOnce();
+    void headerLinksShowPointerAndFocus_data();
+    void headerLinksShowPointerAndFocus();
 };
 
 void TestKeyboard::findFilters_data()
@@ -632,6 +636,55 @@ void TestKeyboard::headerCommandsReadOnce()
             names << name;
     }
     QCOMPARE(names, (QStringList{"My Accounts", "New Account", "Options", "About"}));
+}
+
+void TestKeyboard::headerLinksShowPointerAndFocus_data()
+{
+    QTest::addColumn<bool>("open"); // a container is open: the header works
+    QTest::addColumn<bool>("focus");
+    QTest::addColumn<bool>("pointerOver");
+    QTest::addColumn<bool>("underlined");
+    QTest::addColumn<QColor>("colour");
+
+    const QColor maroon(0x80, 0x00, 0x00), grey(0xA0, 0xA0, 0xA0);
+    QTest::newRow("at rest") << true << false << false << false << maroon;
+    QTest::newRow("focus") << true << true << false << true << maroon;
+    QTest::newRow("pointer over") << true << false << true << true << maroon;
+    QTest::newRow("nothing open, pointer over") << false << false << true << false << grey;
+}
+
+void TestKeyboard::headerLinksShowPointerAndFocus()
+{
+    QFETCH(bool, open);
+    QFETCH(bool, focus);
+    QFETCH(bool, pointerOver);
+    QFETCH(bool, underlined);
+    QFETCH(QColor, colour);
+
+    TKeyWindow w;
+    if (open)
+        w.Start();
+    else
+        w.StartActive(Config);
+    auto *link = w.form->findChild<TLinkButton *>(QStringLiteral("AccListMainButton"));
+    QVERIFY(link);
+    QCOMPARE(link->isEnabled(), open);
+    if (focus)
+        link->setFocus(Qt::TabFocusReason);
+    else
+        w.form->findChild<QWidget *>(QStringLiteral("Panel2"))->setFocus();
+    QTest::mouseMove(pointerOver ? static_cast<QWidget *>(link) : w.form.get(),
+                     pointerOver ? link->rect().center() : QPoint(w.form->width() - 4, w.form->height() - 4));
+    QTRY_COMPARE(link->Underlined(), underlined);
+
+    // The text is drawn in its colour: some pixel of it has that colour whole.
+    const QImage drawn = link->grab().toImage();
+    bool found = false;
+    for (int y = 0; y < drawn.height() && !found; ++y) {
+        for (int x = 0; x < drawn.width() && !found; ++x)
+            found = drawn.pixelColor(x, y) == colour;
+    }
+    QVERIFY(found);
 }
 
 QTEST_MAIN(TestKeyboard)

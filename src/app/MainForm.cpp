@@ -83,7 +83,10 @@ void TMainForm::CreatePages()
     FormatNotice->setObjectName(QStringLiteral("FormatNotice"));
     FormatNotice->setWordWrap(true);
     FormatNotice->setContentsMargins(12, 6, 12, 6);
-    FormatNotice->setStyleSheet(QStringLiteral("QLabel { background: #FFF4CE; color: #4A3B00; }"));
+    SetBackground(FormatNotice, QColor(0xFF, 0xF4, 0xCE));
+    QPalette noticeText = FormatNotice->palette();
+    noticeText.setColor(QPalette::WindowText, QColor(0x4A, 0x3B, 0x00));
+    FormatNotice->setPalette(noticeText);
     FormatNotice->setVisible(false);
     m_pages = new TPageStack(central);
     SetBackground(m_pages, Qt::white);

@@ -6,6 +6,7 @@
 #include "settings/OwnTexts.h"
 #include "storage/ContainerFile.h"
 #include "storage/Session.h"
+#include "ui/FlatButtons.h"
 #include "ui/PasswordField.h"
 #include "ui/Ui.h"
 
@@ -29,12 +30,13 @@ TOpenFilePage::TOpenFilePage(const TPageContext &context, TConfig &config, QWidg
     FileNameEdit->setFixedWidth(300);
     Label5->setBuddy(FileNameEdit);
 
-    SpeedButton8 = new QPushButton(this);
+    TLinkButton::TLook link;
+    link.Colour = QColor(0x00, 0x72, 0xBC);
+    link.Padding = 6;
+    link.Align = Qt::AlignHCenter;
+    SpeedButton8 = new TLinkButton(link, this);
     SpeedButton8->setObjectName(QStringLiteral("SpeedButton8"));
-    SpeedButton8->setFlat(true);
     SpeedButton8->setCursor(Qt::PointingHandCursor);
-    SpeedButton8->setStyleSheet(QStringLiteral("QPushButton { color: #0072BC; border: none; padding: 0 6px; }"
-                                               "QPushButton:hover { text-decoration: underline; }"));
 
     auto *passwordField = new TPasswordField("Label6", "Password", this);
     Label6 = passwordField->Label();

@@ -2,6 +2,7 @@
 #include "HeaderPanel.h"
 
 #include "AppIcons.h"
+#include "FlatButtons.h"
 #include "Ui.h"
 #include "settings/Lang.h"
 
@@ -25,33 +26,28 @@ constexpr int TitleHeight = 32;
 
 QToolButton *MakeIcon(QWidget *parent, const char *name, TAppIcon picture, int x)
 {
-    auto *icon = new QToolButton(parent);
+    auto *icon = new TIconButton(parent);
     icon->setObjectName(QLatin1StringView(name));
     icon->setIcon(AppIcon(picture));
     icon->setIconSize(QSize(IconSize, IconSize));
-    icon->setAutoRaise(true);
     icon->setCursor(Qt::PointingHandCursor);
     // The button beside it takes the keyboard; the icon is for the mouse.
     icon->setFocusPolicy(Qt::NoFocus);
     icon->setGeometry(x, ControlTop, IconSize, IconSize);
-    icon->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
     return icon;
 }
 
 QPushButton *MakeButton(QWidget *parent, const char *name, int x, bool maroon)
 {
-    auto *button = new QPushButton(parent);
+    TLinkButton::TLook look;
+    look.Colour = maroon ? QColor(0x80, 0x00, 0x00) : QColor(0x20, 0x20, 0x20);
+    look.DisabledColour = QColor(0xA0, 0xA0, 0xA0);
+    look.Padding = 2;
+    look.UnderlineOnFocus = true;
+    auto *button = new TLinkButton(look, parent);
     button->setObjectName(QLatin1StringView(name));
-    button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setGeometry(x, ControlTop, ButtonWidth, ButtonHeight);
-    const QString colour = maroon ? QStringLiteral("#800000") : QStringLiteral("#202020");
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent;"
-                                         " text-align: left; padding: 0 2px; }"
-                                         "QPushButton:hover { text-decoration: underline; }"
-                                         "QPushButton:focus { text-decoration: underline; }"
-                                         "QPushButton:disabled { color: #A0A0A0; }")
-                              .arg(colour));
     return button;
 }
 
@@ -114,15 +110,13 @@ TTitleBar::TTitleBar(QWidget *parent) : QWidget(parent)
     TitlePanel->setPalette(palette);
     TitlePanel->setContentsMargins(16, 0, 0, 0);
 
-    TitleImage = new QToolButton(this);
+    TitleImage = new TIconButton(this);
     TitleImage->setObjectName(QStringLiteral("TitleImage"));
     TitleImage->setIcon(AppIcon(TAppIcon::Back));
     TitleImage->setIconSize(QSize(IconSize, IconSize));
     TitleImage->setGeometry(16, 4, IconSize, IconSize);
-    TitleImage->setAutoRaise(true);
     TitleImage->setCursor(Qt::PointingHandCursor);
     TitleImage->setFocusPolicy(Qt::NoFocus);
-    TitleImage->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
     TitleImage->raise();
 }
 
