@@ -231,7 +231,8 @@ stop() {
 
 # Starts the minimal window and kestrova in turn, RUNS times each, so a change
 # in the machine's load touches both alike. Leaves the medians in
-# FLOOR_MS, FLOOR_SETTLED, FLOOR_RSS, APP_MS, APP_SETTLED and APP_RSS.
+# FLOOR_MS, FLOOR_SETTLED, FLOOR_RSS, APP_MS, APP_SETTLED and APP_RSS, and the
+# medians of the ratios start by start in PAIRED_MAPPED and PAIRED_SETTLED.
 measure_starts() {
     local ft=() fs=() fr=() at=() as=() ar=()
     # kestrova writes its config.ini at its very first start; every later
@@ -253,6 +254,11 @@ measure_starts() {
     APP_MS=$(printf '%s\n' "${at[@]}" | median)
     FLOOR_SETTLED=$(printf '%s\n' "${fs[@]}" | median)
     APP_SETTLED=$(printf '%s\n' "${as[@]}" | median)
+    # Each start of kestrova beside the floor's start just before it: the
+    # median of these ratios follows the machine's load less than the ratio
+    # of the two medians does.
+    PAIRED_MAPPED=$(paste -d' ' <(printf '%s\n' "${at[@]}") <(printf '%s\n' "${ft[@]}") | awk '{print $1 / $2}' | median)
+    PAIRED_SETTLED=$(paste -d' ' <(printf '%s\n' "${as[@]}") <(printf '%s\n' "${fs[@]}") | awk '{print $1 / $2}' | median)
     FLOOR_RSS=$(printf '%s\n' "${fr[@]}" | median | awk '{printf "%.1f", $1 / 1024}')
     APP_RSS=$(printf '%s\n' "${ar[@]}" | median | awk '{printf "%.1f", $1 / 1024}')
 }
@@ -284,6 +290,8 @@ printf '%-22s mapped %6s ms   settled %6s ms   RSS %6s MB\n' "minimal Qt window"
 printf '%-22s mapped %6s ms   settled %6s ms   RSS %6s MB\n' "kestrova" "$APP_MS" "$APP_SETTLED" "$APP_RSS"
 awk -v a="$APP_MS" -v f="$FLOOR_MS" -v as="$APP_SETTLED" -v fs="$FLOOR_SETTLED" -v ar="$APP_RSS" -v fr="$FLOOR_RSS" \
     'BEGIN {printf "mapped %.2f x the minimal window, settled %.2f x, memory %.2f x\n", a / f, as / fs, ar / fr}'
+awk -v m="$PAIRED_MAPPED" -v s="$PAIRED_SETTLED" \
+    'BEGIN {printf "start by start, beside the floor'"'"'s start before it: mapped %.2f x, settled %.2f x (medians)\n", m, s}'
 echo
 for run in $(seq "$IDLE_RUNS"); do
     measure_idle plain "Minimal Qt window" "$work/minimal"
