@@ -25,6 +25,8 @@ constexpr qsizetype MagicSize = sizeof(Magic) - 1;
 constexpr qsizetype HeadSize = MagicSize + 4;
 // How long a peer may take to send its few bytes.
 constexpr int ReadTimeoutMs = 2000;
+// The pause before accepting again after accepting failed.
+constexpr int AcceptRetryMs = 1000;
 
 // The socket's address; false for a path a Unix socket cannot have.
 bool SocketAddress(const QString &path, sockaddr_un &address)
@@ -204,6 +206,12 @@ void TInstanceChannel::Accept()
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                // Out of descriptors or memory: the waiting peer is tried
+                // again in a while, not at every turn of the event loop.
+                m_notifier->setEnabled(false);
+                QTimer::singleShot(AcceptRetryMs, m_notifier, [notifier = m_notifier] { notifier->setEnabled(true); });
+            }
             return;
         }
         if (!PeerIsThisUser(fd)) {
@@ -225,6 +233,8 @@ bool TInstanceChannel::Send(const QString &socketPath, const QString &file, int 
     const auto closeSocket = qScopeGuard([fd] { ::close(fd); });
     // Each step (connecting, sending, waiting for the answer) waits at most
     // timeoutMs.
+    // (A zero timeval would wait for ever.)
+    timeoutMs = std::max(timeoutMs, 1);
     const timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
     if (::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout)) != 0 ||
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout)) != 0)
