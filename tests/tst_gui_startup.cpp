@@ -4,10 +4,13 @@
 #include "support/WindowFixture.h"
 #include "ui/Ui.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTest>
 #include <QToolButton>
 
@@ -49,6 +52,7 @@ private slots:
     void initTestCase();
     void firstWindowReadsNoPicture_data();
     void firstWindowReadsNoPicture();
+    void styleChosenForTheDesktopStays();
 };
 
 void TestStartup::initTestCase()
@@ -81,6 +85,17 @@ void TestStartup::firstWindowReadsNoPicture()
     QVERIFY(extension);
     QVERIFY(HasOpaquePixel(extension->icon().pixmap(16).toImage()));
     QCOMPARE(LoadedImagePlugins(), QStringList());
+}
+
+void TestStartup::styleChosenForTheDesktopStays()
+{
+    // Whatever style Qt took (the desktop's, -style, QT_STYLE_OVERRIDE) still
+    // draws the window under the program's own few pictures.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    UseWindowStyle();
+    const auto *style = qobject_cast<QProxyStyle *>(QApplication::style());
+    QVERIFY(style);
+    QCOMPARE(style->baseStyle()->name(), QStringLiteral("windows"));
 }
 
 QTEST_MAIN(TestStartup)

@@ -15,6 +15,7 @@
 #include <QProxyStyle>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QToolTip>
 #include <QWidget>
 
@@ -49,6 +50,8 @@ void DrawExtensionChevron(QPainter &p)
 class TWindowStyle : public QProxyStyle
 {
 public:
+    using QProxyStyle::QProxyStyle;
+
     QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
     {
         // Every menu bar makes its extension button, with this icon, when
@@ -83,7 +86,9 @@ QFont ArialFont(int pixelSize, bool bold)
 
 void UseWindowStyle()
 {
-    QApplication::setStyle(new TWindowStyle);
+    // Over the style Qt chose (the desktop's, or the one asked for with
+    // -style or QT_STYLE_OVERRIDE), made anew for the proxy to own.
+    QApplication::setStyle(new TWindowStyle(QStyleFactory::create(QApplication::style()->name())));
 }
 
 void DrawWithoutPixmapCache()
