@@ -15,7 +15,6 @@
 #include <QProxyStyle>
 #include <QStringList>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QToolTip>
 #include <QWidget>
 
@@ -87,8 +86,9 @@ QFont ArialFont(int pixelSize, bool bold)
 void UseWindowStyle()
 {
     // Over the style Qt chose (the desktop's, or the one asked for with
-    // -style or QT_STYLE_OVERRIDE), made anew for the proxy to own.
-    QApplication::setStyle(new TWindowStyle(QStyleFactory::create(QApplication::style()->name())));
+    // -style or QT_STYLE_OVERRIDE). The proxy takes it over, so the
+    // application does not delete it when the proxy replaces it.
+    QApplication::setStyle(new TWindowStyle(QApplication::style()));
 }
 
 void DrawWithoutPixmapCache()
