@@ -232,8 +232,7 @@ bool TInstanceChannel::Send(const QString &socketPath, const QString &file, int 
         return false;
     const auto closeSocket = qScopeGuard([fd] { ::close(fd); });
     // Each step (connecting, sending, waiting for the answer) waits at most
-    // timeoutMs.
-    // (A zero timeval would wait for ever.)
+    // timeoutMs; a zero timeval would wait for ever.
     timeoutMs = std::max(timeoutMs, 1);
     const timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
     if (::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout)) != 0 ||

@@ -84,9 +84,7 @@ void TMainForm::CreatePages()
     FormatNotice->setWordWrap(true);
     FormatNotice->setContentsMargins(12, 6, 12, 6);
     SetBackground(FormatNotice, QColor(0xFF, 0xF4, 0xCE));
-    QPalette noticeText = FormatNotice->palette();
-    noticeText.setColor(QPalette::WindowText, QColor(0x4A, 0x3B, 0x00));
-    FormatNotice->setPalette(noticeText);
+    SetTextColour(FormatNotice, QColor(0x4A, 0x3B, 0x00));
     FormatNotice->setVisible(false);
     m_pages = new TPageStack(central);
     SetBackground(m_pages, Qt::white);

@@ -115,9 +115,7 @@ void TAddPage::BuildControls()
     SelectGroupLabel = Named(new QLabel(SelectGroupPanel), "SelectGroupLabel");
     SelectGroupLabel->setFont(ArialFont(13, true));
     SelectGroupLabel->setFixedHeight(19);
-    QPalette red = SelectGroupLabel->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    SelectGroupLabel->setPalette(red);
+    SetTextColour(SelectGroupLabel, QColor(255, 0, 0));
     stripLayout->addWidget(SelectGroupLabel);
     SpeedButton18 = Named(new QPushButton(SelectGroupPanel), "SpeedButton18");
     SpeedButton18->setFixedSize(150, 30);

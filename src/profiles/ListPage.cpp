@@ -99,9 +99,7 @@ void TListPage::BuildControls()
     stripLayout->setContentsMargins(10, 8, 4, 0);
     GroupLabel = Named(new QLabel(Panel5), "GroupLabel");
     GroupLabel->setFont(DefaultFont());
-    QPalette labelPalette = GroupLabel->palette();
-    labelPalette.setColor(QPalette::WindowText, Qt::black);
-    GroupLabel->setPalette(labelPalette);
+    SetTextColour(GroupLabel, Qt::black);
     GroupLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     stripLayout->addWidget(GroupLabel, 1, Qt::AlignTop);
     leftLayout->addWidget(Panel5);

@@ -105,9 +105,7 @@ TTitleBar::TTitleBar(QWidget *parent) : QWidget(parent)
     TitlePanel->setFont(ArialFont(13, true));
     TitlePanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     TitlePanel->setTextFormat(Qt::PlainText);
-    QPalette palette = TitlePanel->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    TitlePanel->setPalette(palette);
+    SetTextColour(TitlePanel, Qt::white);
     TitlePanel->setContentsMargins(16, 0, 0, 0);
 
     TitleImage = new TIconButton(this);

@@ -119,6 +119,13 @@ void SetBackground(QWidget *w, const QColor &colour)
     w->setAutoFillBackground(true);
 }
 
+void SetTextColour(QWidget *w, const QColor &colour)
+{
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    w->setPalette(palette);
+}
+
 void SetupPasswordEdit(QLineEdit *edit)
 {
     edit->setEchoMode(QLineEdit::Password);

@@ -43,6 +43,8 @@ void UseWindowLook();
 
 // Gives w a solid background of colour.
 void SetBackground(QWidget *w, const QColor &colour);
+// Draws the text of w (a label) in colour.
+void SetTextColour(QWidget *w, const QColor &colour);
 
 // A one-line edit for a master password: hidden input. The box takes a longer
 // text than MaxMasterPasswordLength, so a pasted password is never cut
