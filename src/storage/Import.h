@@ -101,8 +101,13 @@ TImportCaptions ImportCaptionsFor(const QString &lang);
 // "kestrova-export"), anything else is CSV. The bytes are UTF-8.
 TImportData ReadImport(const QByteArray &bytes, TImportFormat format, const QString &lang);
 
+// KeePassXC's CSV, told by its header, starts every group path with the name
+// of the database's root group: when every row does, that name is taken off
+// and given as DroppedRoot.
 TImportData ReadCsvImport(const QString &text, const QString &lang);
 TImportData ReadBitwardenImport(const QByteArray &bytes, const QString &lang);
+// The recycle bin the file names, with all below it, is left out and its
+// entries counted as RecycledEntries.
 TImportData ReadKeePassImport(const QByteArray &bytes, const QString &lang);
 TImportData ReadKestrovaImport(const QByteArray &bytes, const QString &lang);
 
