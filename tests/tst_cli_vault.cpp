@@ -86,6 +86,7 @@ private slots:
     void exportFormats_data();
     void exportFormats();
     void importFile();
+    void importNotices();
     void importCeiling_data();
     void importCeiling();
     void passwordSources_data();
@@ -489,6 +490,24 @@ void TestCliVault::importFile()
     QCOMPARE(ProfileLines(after).last(), expected);
 }
 
+void TestCliVault::importNotices()
+{
+    // What the source holds and the import leaves out goes to standard
+    // error, a line a kind, beside the summary.
+    const QString file = FreshVault();
+    const QString source = QStringLiteral(KESTROVA_VECTORS_DIR "/../import/keepass.xml");
+    const TRun run = Run({"import", file, source, "--dry-run"});
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(run.Out, source.toUtf8() + ": 2 profiles, 2 new groups, 0 values moved to notes.\n"
+                                        "Nothing saved (--dry-run).\n");
+    QCOMPARE(run.Err, QByteArray("Recycle bin not imported, profiles in it: 2\n"
+                                 "Attachments not imported (a container cannot hold them): 1\n"
+                                 "History not imported, earlier versions of profiles: 2\n"
+                                 "Tags not imported, profiles with tags: 1\n"
+                                 "Expiry times not imported, profiles that expire: 1\n"
+                                 "Icons not imported, profiles with an icon of their own: 1\n"));
+}
+
 void TestCliVault::importCeiling_data()
 {
     QTest::addColumn<bool>("strong");
@@ -804,7 +823,8 @@ void TestCliVault::lockHeldElsewhere_data()
     QTest::newRow("mkdir") << QStringList{"mkdir", "F", "Work/New"} << true;
     QTest::newRow("rmdir") << QStringList{"rmdir", "F", "Home"} << true;
     QTest::newRow("passwd") << QStringList{"passwd", "F"} << true;
-    QTest::newRow("import") << QStringList{"import", "F", QStringLiteral(KESTROVA_VECTORS_DIR "/../import/bitwarden.csv")}
+    QTest::newRow("import") << QStringList{"import", "F",
+                                           QStringLiteral(KESTROVA_VECTORS_DIR "/../import/bitwarden.csv")}
                             << true;
     QTest::newRow("ls") << QStringList{"ls", "F"} << false;
     QTest::newRow("show") << QStringList{"show", "F", "Bank"} << false;

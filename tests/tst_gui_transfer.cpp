@@ -76,14 +76,21 @@ void TestGuiTransfer::import_data()
     QTest::addColumn<bool>("agree");
     QTest::addColumn<QStringList>("profiles"); // the names the import adds
     QTest::addColumn<bool>("toNotes");         // values beyond the fifteenth go to a note
+    QTest::addColumn<QStringList>("notices");  // lines of what the import leaves out, among others
 
     const QStringList csv{QStringLiteral("GitHub, Inc."), QStringLiteral("Яндекс"), QStringLiteral("No password")};
     const QStringList bitwarden{QStringLiteral("Twenty fields"), QStringLiteral("Empty password"),
                                 QStringLiteral("Заметка"), QStringLiteral("Visa")};
-    QTest::newRow("CSV") << "keepassxc.csv" << true << csv << false;
-    QTest::newRow("Bitwarden JSON") << "bitwarden.json" << true << bitwarden << true;
-    QTest::newRow("KeePass XML") << "keepass.xml" << true << QStringList{"Router", "Почта"} << false;
-    QTest::newRow("CSV, declined") << "keepassxc.csv" << false << csv << false;
+    const QStringList csvNotices{QStringLiteral("Root group \"Root\" taken off the start of every group path")};
+    QTest::newRow("CSV") << "keepassxc.csv" << true << csv << false << csvNotices;
+    QTest::newRow("Bitwarden JSON") << "bitwarden.json" << true << bitwarden << true
+                                    << QStringList{"Password history not imported, earlier passwords: 2",
+                                                   "Favourite marks not imported, favourite profiles: 1"};
+    QTest::newRow("KeePass XML") << "keepass.xml" << true << QStringList{"Router", "Почта"} << false
+                                 << QStringList{"Recycle bin not imported, profiles in it: 2",
+                                                "History not imported, earlier versions of profiles: 2",
+                                                "Tags not imported, profiles with tags: 1"};
+    QTest::newRow("CSV, declined") << "keepassxc.csv" << false << csv << false << csvNotices;
 }
 
 void TestGuiTransfer::import()
@@ -92,6 +99,7 @@ void TestGuiTransfer::import()
     QFETCH(bool, agree);
     QFETCH(QStringList, profiles);
     QFETCH(bool, toNotes);
+    QFETCH(QStringList, notices);
 
     TWindowFixture f;
     f.StartActive();
@@ -110,6 +118,9 @@ void TestGuiTransfer::import()
     QVERIFY2(summary.contains(QStringLiteral(": %1 profiles,").arg(profiles.size())), qPrintable(summary));
     QCOMPARE(summary.contains(QStringLiteral(", 0 values moved to notes")), !toNotes);
     QVERIFY(summary.endsWith(getText(QStringLiteral("en"), TText::ImportSaveQuestion)));
+    const QStringList lines = summary.split(u'\n');
+    for (const QString &notice : notices)
+        QVERIFY2(lines.contains(notice), qPrintable(summary));
 
     TSession &session = f.Session();
     QVERIFY(session.HasFile());

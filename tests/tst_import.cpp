@@ -149,15 +149,16 @@ private slots:
 
         // KeePassXC's CSV: quoted commas, doubled quotes, a line break inside
         // a note, Cyrillic, an empty password (a CSV cell cannot tell it from
-        // a missing one, so it makes no field), bookkeeping columns left out
-        // and an unknown column taken as a field.
+        // a missing one, so it makes no field), bookkeeping columns left out,
+        // an unknown column taken as a field, and the root group's name that
+        // starts every path taken off.
         QTest::newRow("KeePassXC CSV")
             << "keepassxc.csv"
-            << "en" << QStringList{"All groups", "Root", "Root / Work", "Root / Почта"}
-            << QStringList{"Root / Work\tGitHub, Inc.\tLogin=octo\tPassword=p\"w,1\tURL=https://github.com\t"
+            << "en" << QStringList{"All groups", "Work", "Почта"}
+            << QStringList{"Work\tGitHub, Inc.\tLogin=octo\tPassword=p\"w,1\tURL=https://github.com\t"
                            "Security question=Pet: \"Rex\"\tnote:line one|line two|",
-                           "Root / Почта\tЯндекс\tLogin=иван\tPassword=пароль\tnote:Заметка|",
-                           "Root / Work\tNo password\tLogin=user\tnote:"}
+                           "Почта\tЯндекс\tLogin=иван\tPassword=пароль\tnote:Заметка|",
+                           "Work\tNo password\tLogin=user\tnote:"}
             << 0 << QStringList{"Security question"};
         // Russian headers, ";" as separator, a byte-order mark, a LastPass
         // style "\" path, a quoted ";" and a row without group.
@@ -197,8 +198,9 @@ private slots:
                            "Exp month=12\tExp year=2030\tCode=123\tnote:"}
             << 5 << QStringList{};
         // KeePass 2 XML: the database group opens no path, an empty group is
-        // kept, history is left out, escaped XML text, the standard strings
-        // in any order, an empty password kept, an empty URL not.
+        // kept, history and the recycle bin are left out, escaped XML text,
+        // the standard strings in any order, an empty password kept, an
+        // empty URL not.
         QTest::newRow("KeePass XML") << "keepass.xml"
                                      << "en" << QStringList{"All groups", "Интернет", "Интернет / Пусто"}
                                      << QStringList{"\tRouter\tLogin=admin\tPassword=<p>\"quoted\"\t"
@@ -224,6 +226,174 @@ private slots:
         QCOMPARE(ProfileLines(cont), profiles);
         QCOMPARE(GroupLines(cont), groups);
         QCOMPARE(summary, (TImportSummary{int(profiles.size()), int(groups.size()) - 1, moved}));
+    }
+
+    void notices_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("lines");
+
+        // The recycle bin's entries are left out whole: what they hold is
+        // not counted again, nor are the attachments of earlier versions, an
+        // empty tag list, an entry that does not expire or the key icon
+        // every entry starts with.
+        QTest::newRow("KeePass XML") << "keepass.xml"
+                                     << "en"
+                                     << QStringList{"Recycle bin not imported, profiles in it: 2",
+                                                    "Attachments not imported (a container cannot hold them): 1",
+                                                    "History not imported, earlier versions of profiles: 2",
+                                                    "Tags not imported, profiles with tags: 1",
+                                                    "Expiry times not imported, profiles that expire: 1",
+                                                    "Icons not imported, profiles with an icon of their own: 1"};
+        QTest::newRow("KeePass XML, Russian")
+            << "keepass.xml"
+            << "ru"
+            << QStringList{"Корзина не импортирована, профилей в ней: 2",
+                           "Вложения не импортированы (контейнер их не хранит): 1",
+                           "История изменений не импортирована, прежних версий профилей: 2",
+                           "Метки не импортированы, профилей с метками: 1",
+                           "Сроки действия не импортированы, профилей со сроком: 1",
+                           "Значки не импортированы, профилей со своим значком: 1"};
+        // A password history of null is none; reprompt 0 asks for nothing.
+        QTest::newRow("Bitwarden JSON") << "bitwarden.json"
+                                        << "en"
+                                        << QStringList{"Password history not imported, earlier passwords: 2",
+                                                       "Favourite marks not imported, favourite profiles: 1",
+                                                       "Master password re-prompt not imported, profiles that ask "
+                                                       "for it: 1"};
+        QTest::newRow("KeePassXC CSV") << "keepassxc.csv"
+                                       << "en"
+                                       << QStringList{"Columns not recognised, imported as fields: Security question",
+                                                      "Bookkeeping columns left out: Icon, Last Modified, Created",
+                                                      "Root group \"Root\" taken off the start of every group path"};
+        QTest::newRow("KeePassXC CSV, Russian")
+            << "keepassxc.csv"
+            << "ru"
+            << QStringList{"Нераспознанные столбцы импортированы как поля: Security question",
+                           "Служебные столбцы пропущены: Icon, Last Modified, Created",
+                           "Корневая группа «Root» убрана из начала всех путей групп"};
+        QTest::newRow("Russian CSV") << "russian.csv"
+                                     << "ru"
+                                     << QStringList{"Нераспознанные столбцы импортированы как поля: Кодовое слово"};
+    }
+    void notices()
+    {
+        // Every kind the source holds and the import leaves out has its line
+        // with its count; a kind the source does not hold has none.
+        QFETCH(QString, file);
+        QFETCH(QString, lang);
+        QFETCH(QStringList, lines);
+        const TImportData data = ReadImport(Fixture(file), TImportFormat::Auto, lang);
+        QCOMPARE(ImportNotices(data, lang), lines);
+    }
+
+    void keepassRecycleBin_data()
+    {
+        QTest::addColumn<QString>("meta");        // the children of <Meta>
+        QTest::addColumn<bool>("metaLast");       // <Meta> after <Root>
+        QTest::addColumn<bool>("nameFirst");      // the bin's <Name> before its <UUID>
+        QTest::addColumn<QStringList>("groups");  // the groups read
+        QTest::addColumn<QStringList>("entries"); // the entries read, "path: title"
+        QTest::addColumn<int>("recycled");
+
+        const QString bin = QStringLiteral("<RecycleBinUUID>CQAAAAAAAAAAAAAAAAAAAA==</RecycleBinUUID>");
+        const QStringList live{"", "Work", "Work/Mail"};
+        const QStringList all = live + QStringList{"Recycle Bin", "Recycle Bin/Old", "Recycle Bin/Old/Older"};
+        const QStringList liveEntries{": Top", "Work: Mail box", "Work/Mail: Inbox"};
+        const QStringList allEntries =
+            liveEntries + QStringList{"Recycle Bin: Thrown", "Recycle Bin/Old: Older", "Recycle Bin/Old/Older: Oldest"};
+        QTest::newRow("bin on") << "<RecycleBinEnabled>True</RecycleBinEnabled>" + bin << false << false << live
+                                << liveEntries << 3;
+        QTest::newRow("bin not said to be on") << bin << false << false << live << liveEntries << 3;
+        QTest::newRow("meta after the groups") << bin << true << false << live << liveEntries << 3;
+        QTest::newRow("bin named before its UUID") << bin << false << true << live << liveEntries << 3;
+        // A bin switched off keeps its group as a group like any other.
+        QTest::newRow("bin off") << "<RecycleBinEnabled>False</RecycleBinEnabled>" + bin << false << false << all
+                                 << allEntries << 0;
+        // The zero UUID names no group, not even the top one that has it.
+        QTest::newRow("zero UUID") << "<RecycleBinUUID>AAAAAAAAAAAAAAAAAAAAAA==</RecycleBinUUID>" << false << false
+                                   << all << allEntries << 0;
+        QTest::newRow("no bin") << QString() << false << false << all << allEntries << 0;
+    }
+    void keepassRecycleBin()
+    {
+        // The recycle bin, with all below it, is left out and counted; the
+        // groups beside it and their entries come in.
+        QFETCH(QString, meta);
+        QFETCH(bool, metaLast);
+        QFETCH(bool, nameFirst);
+        QFETCH(QStringList, groups);
+        QFETCH(QStringList, entries);
+        QFETCH(int, recycled);
+
+        const auto entry = [](const QString &title) {
+            return QStringLiteral("<Entry><String><Key>Title</Key><Value>%1</Value></String></Entry>").arg(title);
+        };
+        const QString binHead = nameFirst ? "<Name>Recycle Bin</Name><UUID>CQAAAAAAAAAAAAAAAAAAAA==</UUID>"
+                                          : "<UUID>CQAAAAAAAAAAAAAAAAAAAA==</UUID><Name>Recycle Bin</Name>";
+        const QString root = "<Root><Group><UUID>AAAAAAAAAAAAAAAAAAAAAA==</UUID><Name>Database</Name>" + entry("Top") +
+                             "<Group><UUID>AQAAAAAAAAAAAAAAAAAAAA==</UUID><Name>Work</Name>" + entry("Mail box") +
+                             "<Group><UUID>AgAAAAAAAAAAAAAAAAAAAA==</UUID><Name>Mail</Name>" + entry("Inbox") +
+                             "</Group></Group>" + "<Group>" + binHead + entry("Thrown") +
+                             "<Group><UUID>AwAAAAAAAAAAAAAAAAAAAA==</UUID><Name>Old</Name>" + entry("Older") +
+                             "<Group><UUID>BAAAAAAAAAAAAAAAAAAAAA==</UUID><Name>Older</Name>" + entry("Oldest") +
+                             "</Group></Group></Group></Group></Root>";
+        const QString metaElement = "<Meta><Generator>KeePass</Generator>" + meta + "</Meta>";
+        const QString xml = "<KeePassFile>" + (metaLast ? root + metaElement : metaElement + root) + "</KeePassFile>";
+
+        const TImportData data = ReadImport(xml.toUtf8(), TImportFormat::Auto, "en");
+        QStringList readGroups{""};
+        for (const TImportGroup &group : data.Groups)
+            readGroups << group.Path.join(u'/');
+        QStringList readEntries;
+        for (const TImportEntry &e : data.Entries)
+            readEntries << e.GroupPath.join(u'/') + ": " + e.Title;
+        QCOMPARE(readGroups, groups);
+        QCOMPARE(readEntries, entries);
+        QCOMPARE(data.RecycledEntries, recycled);
+    }
+
+    void csvRootGroup_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("paths"); // the entries' group paths
+        QTest::addColumn<QString>("root");      // the name taken off
+
+        const QString keepassxc = QStringLiteral(R"("Group","Title","Username","Password","URL","Notes","TOTP")"
+                                                 "\n");
+        QTest::newRow("every row under the root")
+            << keepassxc + "\"Passwords/Email\",A\n\"Passwords\",B\n\"Passwords/Work/Servers\",C\n"
+            << QStringList{"Email", "", "Work/Servers"} << "Passwords";
+        QTest::newRow("every row the root itself") << keepassxc + "Base,A\nBase,B\n" << QStringList{"", ""} << "Base";
+        QTest::newRow("older export, six columns")
+            << QStringLiteral("\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\"\nRoot/Bank,A\n")
+            << QStringList{"Bank"} << "Root";
+        QTest::newRow("one row elsewhere") << keepassxc + "Passwords/Email,A\nOther/Email,B\n"
+                                           << QStringList{"Passwords/Email", "Other/Email"} << "";
+        QTest::newRow("one row without group") << keepassxc + "Passwords/Email,A\n,B\n"
+                                               << QStringList{"Passwords/Email", ""} << "";
+        // Other kinds of CSV put their own top-level groups first.
+        QTest::newRow("Bitwarden CSV") << "folder,name,login_username\nPasswords/Email,A,x\nPasswords,B,y\n"
+                                       << QStringList{"Passwords/Email", "Passwords"} << "";
+        QTest::newRow("our own export") << "group,name,note\nPasswords / Email,A,\nPasswords,B,\n"
+                                        << QStringList{"Passwords/Email", "Passwords"} << "";
+        QTest::newRow("headers of another order") << "Title,Group,Username,Password,URL,Notes\nA,Passwords/Email\n"
+                                                  << QStringList{"Passwords/Email"} << "";
+    }
+    void csvRootGroup()
+    {
+        // KeePassXC's CSV starts every path with the root group's name, which
+        // is taken off when every row has it; nothing else is touched.
+        QFETCH(QString, text);
+        QFETCH(QStringList, paths);
+        QFETCH(QString, root);
+        const TImportData data = ReadImport(text.toUtf8(), TImportFormat::Auto, "en");
+        QStringList read;
+        for (const TImportEntry &entry : data.Entries)
+            read << entry.GroupPath.join(u'/');
+        QCOMPARE(read, paths);
+        QCOMPARE(data.DroppedRoot, root);
     }
 
     void intoExistingGroups()

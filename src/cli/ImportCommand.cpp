@@ -49,12 +49,8 @@ int TImportCommand::Execute(const TCliContext &context, const QStringList &args)
     // Only the compatible format has a ceiling on the size of the container text.
     const TImportSummary summary =
         ApplyImport(vault.Cont(), data, vault.Format().IsStrong() ? 0 : MaxContainerTextUnits, context.Lang);
-    if (!data.UnknownColumns.isEmpty())
-        PrintErrorLine(getText(context.Lang, TText::CliImportUnknownColumns).arg(data.UnknownColumns.join(u", ")));
-    if (!data.IgnoredColumns.isEmpty())
-        PrintErrorLine(getText(context.Lang, TText::CliImportIgnoredColumns).arg(data.IgnoredColumns.join(u", ")));
-    if (data.Attachments > 0)
-        PrintErrorLine(getText(context.Lang, TText::CliImportAttachments).arg(data.Attachments));
+    for (const QString &line : ImportNotices(data, context.Lang))
+        PrintErrorLine(line);
     PrintOut(getText(context.Lang, TText::CliImportSummary)
                  .arg(args[1], QString::number(summary.Profiles), QString::number(summary.Groups),
                       QString::number(summary.ValuesToNotes)) +

@@ -326,6 +326,26 @@ constexpr TTextRow Rows[] = {
      u"Login;Логин;Username;User name;User;Имя пользователя;Пользователь"},
     {TText::CaptionsLikePassword, u"Пароль;Password;PIN", u"Password;Пароль;PIN"},
     {TText::CaptionsLikeAddress, u"Адрес;URL;Сайт;Website;Site;Ссылка;Link", u"URL;Адрес;Website;Site;Сайт;Link;Ссылка"},
+
+    // Import: what the source holds and the import leaves out
+    {TText::ImportRecycleBin, u"Корзина не импортирована, профилей в ней: %1",
+     u"Recycle bin not imported, profiles in it: %1"},
+    {TText::ImportDroppedRoot, u"Корневая группа «%1» убрана из начала всех путей групп",
+     u"Root group \"%1\" taken off the start of every group path"},
+    {TText::ImportDroppedTags, u"Метки не импортированы, профилей с метками: %1",
+     u"Tags not imported, profiles with tags: %1"},
+    {TText::ImportDroppedExpiry, u"Сроки действия не импортированы, профилей со сроком: %1",
+     u"Expiry times not imported, profiles that expire: %1"},
+    {TText::ImportDroppedHistory, u"История изменений не импортирована, прежних версий профилей: %1",
+     u"History not imported, earlier versions of profiles: %1"},
+    {TText::ImportDroppedIcons, u"Значки не импортированы, профилей со своим значком: %1",
+     u"Icons not imported, profiles with an icon of their own: %1"},
+    {TText::ImportDroppedPasswords, u"История паролей не импортирована, прежних паролей: %1",
+     u"Password history not imported, earlier passwords: %1"},
+    {TText::ImportDroppedFavourites, u"Отметки «Избранное» не импортированы, избранных профилей: %1",
+     u"Favourite marks not imported, favourite profiles: %1"},
+    {TText::ImportDroppedReprompts, u"Повторный запрос мастер-пароля не импортирован, профилей с запросом: %1",
+     u"Master password re-prompt not imported, profiles that ask for it: %1"},
 };
 
 constexpr bool RowsInEnumOrder()

@@ -185,6 +185,17 @@ enum class TText {
     CaptionsLikePassword, // captions a password field goes by
     CaptionsLikeAddress,  // captions an address field goes by
 
+    // Import: what the source holds and the import leaves out, one summary line a kind
+    ImportRecycleBin,        // %1 the entries of the source's recycle bin
+    ImportDroppedRoot,       // %1 the root group name taken off every CSV group path
+    ImportDroppedTags,       // %1 the entries with tags
+    ImportDroppedExpiry,     // %1 the entries with an expiry time
+    ImportDroppedHistory,    // %1 the earlier versions of entries
+    ImportDroppedIcons,      // %1 the entries with an icon of their own
+    ImportDroppedPasswords,  // %1 the earlier passwords of entries
+    ImportDroppedFavourites, // %1 the entries marked as favourites
+    ImportDroppedReprompts,  // %1 the entries that ask for the master password again
+
     Count // not a text: the number of texts
 };
 

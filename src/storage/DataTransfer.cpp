@@ -32,12 +32,7 @@ QStringList SummaryLines(const QString &lang, const QString &file, const TImport
     QStringList lines{getText(lang, TText::CliImportSummary)
                           .arg(FileNameOnly(file), QString::number(summary.Profiles), QString::number(summary.Groups),
                                QString::number(summary.ValuesToNotes))};
-    if (!data.UnknownColumns.isEmpty())
-        lines << getText(lang, TText::CliImportUnknownColumns).arg(data.UnknownColumns.join(u", "));
-    if (!data.IgnoredColumns.isEmpty())
-        lines << getText(lang, TText::CliImportIgnoredColumns).arg(data.IgnoredColumns.join(u", "));
-    if (data.Attachments > 0)
-        lines << getText(lang, TText::CliImportAttachments).arg(data.Attachments);
+    lines << ImportNotices(data, lang);
     return lines;
 }
 

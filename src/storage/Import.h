@@ -41,6 +41,21 @@ struct TImportGroup
     friend bool operator==(const TImportGroup &, const TImportGroup &) = default;
 };
 
+// What the entries of a source hold that a profile has no place for, left
+// out and counted by kind.
+struct TImportDropped
+{
+    int Tags = 0;            // entries with tags
+    int Expiry = 0;          // entries with an expiry time
+    int History = 0;         // earlier versions of entries
+    int Icons = 0;           // entries with an icon of their own
+    int PasswordHistory = 0; // earlier passwords of entries
+    int Favourites = 0;      // entries marked as favourites
+    int Reprompts = 0;       // entries that ask for the master password again
+
+    friend bool operator==(const TImportDropped &, const TImportDropped &) = default;
+};
+
 struct TImportData
 {
     QList<TImportEntry> Entries;
@@ -48,7 +63,14 @@ struct TImportData
     QStringList UnknownColumns; // CSV columns not recognised, taken as fields
     QStringList IgnoredColumns; // CSV columns of bookkeeping (favourite, type, times), left out
     int Attachments = 0;        // attachments the source holds, which a container cannot
+    int RecycledEntries = 0;    // entries of the source's recycle bin, left out with its groups
+    QString DroppedRoot{};      // the root group name a CSV put before every group path, taken off
+    TImportDropped Dropped{};
 };
+
+// What the import leaves out or takes differently from the source, one line a
+// kind, for the summary; empty when everything came in as it was.
+QStringList ImportNotices(const TImportData &data, const QString &lang);
 
 enum class TImportFormat {
     Auto,      // told by the content
@@ -79,8 +101,13 @@ TImportCaptions ImportCaptionsFor(const QString &lang);
 // "kestrova-export"), anything else is CSV. The bytes are UTF-8.
 TImportData ReadImport(const QByteArray &bytes, TImportFormat format, const QString &lang);
 
+// KeePassXC's CSV, told by its header, starts every group path with the name
+// of the database's root group: when every row does, that name is taken off
+// and given as DroppedRoot.
 TImportData ReadCsvImport(const QString &text, const QString &lang);
 TImportData ReadBitwardenImport(const QByteArray &bytes, const QString &lang);
+// The recycle bin the file names, with all below it, is left out and its
+// entries counted as RecycledEntries.
 TImportData ReadKeePassImport(const QByteArray &bytes, const QString &lang);
 TImportData ReadKestrovaImport(const QByteArray &bytes, const QString &lang);
 

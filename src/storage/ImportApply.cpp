@@ -11,6 +11,8 @@
 #include "settings/OwnTexts.h"
 #include "settings/Settings.h"
 
+#include <utility>
+
 namespace {
 
 // The first character that is not a blank or a byte-order mark.
@@ -72,6 +74,33 @@ TImportData ReadImport(const QByteArray &bytes, TImportFormat format, const QStr
         break;
     }
     return ReadCsvImport(QString::fromUtf8(bytes), lang);
+}
+
+QStringList ImportNotices(const TImportData &data, const QString &lang)
+{
+    QStringList lines;
+    if (!data.UnknownColumns.isEmpty())
+        lines << getText(lang, TText::CliImportUnknownColumns).arg(data.UnknownColumns.join(u", "));
+    if (!data.IgnoredColumns.isEmpty())
+        lines << getText(lang, TText::CliImportIgnoredColumns).arg(data.IgnoredColumns.join(u", "));
+    if (!data.DroppedRoot.isEmpty())
+        lines << getText(lang, TText::ImportDroppedRoot).arg(data.DroppedRoot);
+    const std::pair<int, TText> counts[] = {
+        {data.RecycledEntries, TText::ImportRecycleBin},
+        {data.Attachments, TText::CliImportAttachments},
+        {data.Dropped.History, TText::ImportDroppedHistory},
+        {data.Dropped.PasswordHistory, TText::ImportDroppedPasswords},
+        {data.Dropped.Tags, TText::ImportDroppedTags},
+        {data.Dropped.Expiry, TText::ImportDroppedExpiry},
+        {data.Dropped.Icons, TText::ImportDroppedIcons},
+        {data.Dropped.Favourites, TText::ImportDroppedFavourites},
+        {data.Dropped.Reprompts, TText::ImportDroppedReprompts},
+    };
+    for (const auto &[count, text] : counts) {
+        if (count > 0)
+            lines << getText(lang, text).arg(count);
+    }
+    return lines;
 }
 
 TImportSummary ApplyImport(TCont &cont, const TImportData &data, qsizetype maxTextUnits, const QString &lang)

@@ -142,6 +142,38 @@ QStringList GroupNames(const QString &cell)
     return SplitGroupPath(path);
 }
 
+// KeePassXC's header starts with these columns, and its group paths with the
+// name of the database's root group, which its XML export leaves out.
+bool IsKeePassXcHeader(const QStringList &header)
+{
+    static const QStringList start{QStringLiteral("Group"),    QStringLiteral("Title"), QStringLiteral("Username"),
+                                   QStringLiteral("Password"), QStringLiteral("URL"),   QStringLiteral("Notes")};
+    if (header.size() < start.size())
+        return false;
+    for (qsizetype i = 0; i < start.size(); ++i) {
+        if (header[i].trimmed() != start[i])
+            return false;
+    }
+    return true;
+}
+
+// Takes the first name off every group path when every entry's path starts
+// with the same one, and gives that name; else leaves the paths and gives an
+// empty name.
+QString TakeOffSharedRoot(QList<TImportEntry> &entries)
+{
+    if (entries.isEmpty() || entries.front().GroupPath.isEmpty())
+        return QString();
+    const QString root = entries.front().GroupPath.front();
+    for (const TImportEntry &entry : entries) {
+        if (entry.GroupPath.isEmpty() || entry.GroupPath.front() != root)
+            return QString();
+    }
+    for (TImportEntry &entry : entries)
+        entry.GroupPath.removeFirst();
+    return root;
+}
+
 } // namespace
 
 TImportData ReadCsvImport(const QString &text, const QString &lang)
@@ -221,5 +253,7 @@ TImportData ReadCsvImport(const QString &text, const QString &lang)
         }
         data.Entries << entry;
     }
+    if (IsKeePassXcHeader(header))
+        data.DroppedRoot = TakeOffSharedRoot(data.Entries);
     return data;
 }

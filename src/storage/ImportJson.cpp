@@ -128,6 +128,10 @@ TImportData ReadBitwardenImport(const QByteArray &bytes, const QString &lang)
             ValueText(f.value(u"value"), fieldValue);
             entry.Fields.append({f.value(u"name").toString(), fieldValue});
         }
+        // Bookkeeping a profile has no place for, counted for the summary.
+        data.Dropped.PasswordHistory += int(item.value(u"passwordHistory").toArray().size());
+        data.Dropped.Favourites += item.value(u"favorite").toBool() ? 1 : 0;
+        data.Dropped.Reprompts += item.value(u"reprompt").toInt() != 0 ? 1 : 0;
         data.Entries << entry;
     }
     return data;
