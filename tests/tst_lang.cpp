@@ -110,70 +110,42 @@ void TestLang::lookup_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("menu 0 ru") << "menu"
-                               << "ru" << 0 << QStringLiteral("Файл");
-    QTest::newRow("menu 0 en") << "menu"
-                               << "en" << 0 << QStringLiteral("File");
-    QTest::newRow("menu 4 ru") << "menu"
-                               << "ru" << 4 << QStringLiteral("Экспорт в текстовый файл");
-    QTest::newRow("menu 4 en") << "menu"
-                               << "en" << 4 << QStringLiteral("Export");
-    QTest::newRow("menu 16 ru") << "menu"
-                                << "ru" << 16 << QStringLiteral("О программе");
-    QTest::newRow("menu 16 en") << "menu"
-                                << "en" << 16 << QStringLiteral("About");
-    QTest::newRow("cap 0 ru") << "cap"
-                              << "ru" << 0 << QStringLiteral("Мои профили");
-    QTest::newRow("cap 0 en") << "cap"
-                              << "en" << 0 << QStringLiteral("My Accounts");
-    QTest::newRow("cap 8 ru") << "cap"
-                              << "ru" << 8 << QStringLiteral("Новый профиль : Выбор группы");
-    QTest::newRow("cap 8 en") << "cap"
-                              << "en" << 8 << QStringLiteral("New account : Select group");
-    QTest::newRow("cap 29 ru") << "cap"
-                               << "ru" << 29 << QStringLiteral("Сохранить шаблон профиля в настройках группы");
-    QTest::newRow("cap 29 en") << "cap"
-                               << "en" << 29 << QStringLiteral("Save template");
-    QTest::newRow("cap 40 ru") << "cap"
-                               << "ru" << 40 << QStringLiteral("Всегда показывать поле «Заметка».");
-    QTest::newRow("cap 40 en") << "cap"
-                               << "en" << 40 << QStringLiteral("Always display the «Notes» field.");
-    QTest::newRow("cap 52 ru") << "cap"
-                               << "ru" << 52 << QStringLiteral("Версия");
-    QTest::newRow("cap 52 en") << "cap"
-                               << "en" << 52 << QStringLiteral("Version");
-    QTest::newRow("cap 76 ru") << "cap"
-                               << "ru" << 76 << QStringLiteral("Все группы");
-    QTest::newRow("cap 76 en") << "cap"
-                               << "en" << 76 << QStringLiteral("All groups");
-    QTest::newRow("cap 79 ru") << "cap"
-                               << "ru" << 79 << QStringLiteral("Редактирование профиля");
-    QTest::newRow("cap 79 en") << "cap"
-                               << "en" << 79 << QStringLiteral("Editing account");
-    QTest::newRow("msg 0 ru") << "msg"
-                              << "ru" << 0 << QStringLiteral("Хотите сохранить профиль?");
-    QTest::newRow("msg 0 en") << "msg"
-                              << "en" << 0 << QStringLiteral("Do you want to save this account?");
-    QTest::newRow("msg 16 ru") << "msg"
-                               << "ru" << 16
-                               << QStringLiteral("При создании нового файла текущие данные будут потеряны.\n\r"
-                                                 "Хотите продолжить создание файла-контейнера?");
-    QTest::newRow("msg 16 en") << "msg"
-                               << "en" << 16
-                               << QStringLiteral("When you create a new file, the current data will be lost.\n\r"
-                                                 "Do you want to continue creating the container file?");
-    QTest::newRow("msg 28 ru") << "msg"
-                               << "ru" << 28
-                               << QStringLiteral("Пароль слишком короткий (менее 6 символов).\n\r"
-                                                 "Хотите продолжить?");
-    QTest::newRow("msg 28 en") << "msg"
-                               << "en" << 28
-                               << QStringLiteral("The password chosen is too short (less than 6 characters).\n\r"
-                                                 "Do you want to continue?");
-    QTest::newRow("msg 32 ru") << "msg"
-                               << "ru" << 32 << QStringLiteral("Выбранная группа изменена.");
-    QTest::newRow("msg 32 en") << "msg"
-                               << "en" << 32 << QStringLiteral("The selected group has been changed.");
+    QTest::newRow("menu 0 ru") << "menu" << "ru" << 0 << QStringLiteral("Файл");
+    QTest::newRow("menu 0 en") << "menu" << "en" << 0 << QStringLiteral("File");
+    QTest::newRow("menu 4 ru") << "menu" << "ru" << 4 << QStringLiteral("Экспорт в текстовый файл");
+    QTest::newRow("menu 4 en") << "menu" << "en" << 4 << QStringLiteral("Export");
+    QTest::newRow("menu 16 ru") << "menu" << "ru" << 16 << QStringLiteral("О программе");
+    QTest::newRow("menu 16 en") << "menu" << "en" << 16 << QStringLiteral("About");
+    QTest::newRow("cap 0 ru") << "cap" << "ru" << 0 << QStringLiteral("Мои профили");
+    QTest::newRow("cap 0 en") << "cap" << "en" << 0 << QStringLiteral("My Accounts");
+    QTest::newRow("cap 8 ru") << "cap" << "ru" << 8 << QStringLiteral("Новый профиль : Выбор группы");
+    QTest::newRow("cap 8 en") << "cap" << "en" << 8 << QStringLiteral("New account : Select group");
+    QTest::newRow("cap 29 ru") << "cap" << "ru" << 29 << QStringLiteral("Сохранить шаблон профиля в настройках группы");
+    QTest::newRow("cap 29 en") << "cap" << "en" << 29 << QStringLiteral("Save template");
+    QTest::newRow("cap 40 ru") << "cap" << "ru" << 40 << QStringLiteral("Всегда показывать поле «Заметка».");
+    QTest::newRow("cap 40 en") << "cap" << "en" << 40 << QStringLiteral("Always display the «Notes» field.");
+    QTest::newRow("cap 52 ru") << "cap" << "ru" << 52 << QStringLiteral("Версия");
+    QTest::newRow("cap 52 en") << "cap" << "en" << 52 << QStringLiteral("Version");
+    QTest::newRow("cap 76 ru") << "cap" << "ru" << 76 << QStringLiteral("Все группы");
+    QTest::newRow("cap 76 en") << "cap" << "en" << 76 << QStringLiteral("All groups");
+    QTest::newRow("cap 79 ru") << "cap" << "ru" << 79 << QStringLiteral("Редактирование профиля");
+    QTest::newRow("cap 79 en") << "cap" << "en" << 79 << QStringLiteral("Editing account");
+    QTest::newRow("msg 0 ru") << "msg" << "ru" << 0 << QStringLiteral("Хотите сохранить профиль?");
+    QTest::newRow("msg 0 en") << "msg" << "en" << 0 << QStringLiteral("Do you want to save this account?");
+    QTest::newRow("msg 16 ru") << "msg" << "ru" << 16
+                         << QStringLiteral("При создании нового файла текущие данные будут потеряны.\n\r"
+                                           "Хотите продолжить создание файла-контейнера?");
+    QTest::newRow("msg 16 en") << "msg" << "en" << 16
+                         << QStringLiteral("When you create a new file, the current data will be lost.\n\r"
+                                           "Do you want to continue creating the container file?");
+    QTest::newRow("msg 28 ru") << "msg" << "ru" << 28
+                         << QStringLiteral("Пароль слишком короткий (менее 6 символов).\n\r"
+                                           "Хотите продолжить?");
+    QTest::newRow("msg 28 en") << "msg" << "en" << 28
+                         << QStringLiteral("The password chosen is too short (less than 6 characters).\n\r"
+                                           "Do you want to continue?");
+    QTest::newRow("msg 32 ru") << "msg" << "ru" << 32 << QStringLiteral("Выбранная группа изменена.");
+    QTest::newRow("msg 32 en") << "msg" << "en" << 32 << QStringLiteral("The selected group has been changed.");
 
     // Past either end of a table.
     for (const char *lang : {"ru", "en"}) {
@@ -189,24 +161,16 @@ void TestLang::lookup_data()
     }
 
     // Numbers the tables skip.
-    QTest::newRow("menu 12 ru") << "menu"
-                                << "ru" << 12 << QString();
-    QTest::newRow("cap 6 en") << "cap"
-                              << "en" << 6 << QString();
-    QTest::newRow("msg 5 ru") << "msg"
-                              << "ru" << 5 << QString();
+    QTest::newRow("menu 12 ru") << "menu" << "ru" << 12 << QString();
+    QTest::newRow("cap 6 en") << "cap" << "en" << 6 << QString();
+    QTest::newRow("msg 5 ru") << "msg" << "ru" << 5 << QString();
 
     // Only "ru" and "en" name a table; the language is not known before the settings are read.
-    QTest::newRow("cap 0 no language") << "cap"
-                                       << "" << 0 << QString();
-    QTest::newRow("menu 0 de") << "menu"
-                               << "de" << 0 << QString();
-    QTest::newRow("msg 0 RU") << "msg"
-                              << "RU" << 0 << QString();
-    QTest::newRow("cap 0 ru_RU") << "cap"
-                                 << "ru_RU" << 0 << QString();
-    QTest::newRow("msg 0 english") << "msg"
-                                   << "english" << 0 << QString();
+    QTest::newRow("cap 0 no language") << "cap" << "" << 0 << QString();
+    QTest::newRow("menu 0 de") << "menu" << "de" << 0 << QString();
+    QTest::newRow("msg 0 RU") << "msg" << "RU" << 0 << QString();
+    QTest::newRow("cap 0 ru_RU") << "cap" << "ru_RU" << 0 << QString();
+    QTest::newRow("msg 0 english") << "msg" << "english" << 0 << QString();
 }
 
 void TestLang::lookup()
@@ -267,61 +231,34 @@ void TestLang::languageFromLocale_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("ru_RU") << "ru_RU"
-                           << "ru";
-    QTest::newRow("ru_RU.UTF-8") << "ru_RU.UTF-8"
-                                 << "ru";
-    QTest::newRow("ru_RU.KOI8-R") << "ru_RU.KOI8-R"
-                                  << "ru";
-    QTest::newRow("ba_RU") << "ba_RU"
-                           << "ru";
-    QTest::newRow("ba_RU.UTF-8") << "ba_RU.UTF-8"
-                                 << "ru";
-    QTest::newRow("sah_RU") << "sah_RU"
-                            << "ru";
-    QTest::newRow("sah_RU.UTF-8") << "sah_RU.UTF-8"
-                                  << "ru";
-    QTest::newRow("tt_RU") << "tt_RU"
-                           << "ru";
-    QTest::newRow("tt_RU@iqtelif") << "tt_RU@iqtelif"
-                                   << "ru";
-    QTest::newRow("tt_RU.UTF-8@iqtelif") << "tt_RU.UTF-8@iqtelif"
-                                         << "ru";
+    QTest::newRow("ru_RU") << "ru_RU" << "ru";
+    QTest::newRow("ru_RU.UTF-8") << "ru_RU.UTF-8" << "ru";
+    QTest::newRow("ru_RU.KOI8-R") << "ru_RU.KOI8-R" << "ru";
+    QTest::newRow("ba_RU") << "ba_RU" << "ru";
+    QTest::newRow("ba_RU.UTF-8") << "ba_RU.UTF-8" << "ru";
+    QTest::newRow("sah_RU") << "sah_RU" << "ru";
+    QTest::newRow("sah_RU.UTF-8") << "sah_RU.UTF-8" << "ru";
+    QTest::newRow("tt_RU") << "tt_RU" << "ru";
+    QTest::newRow("tt_RU@iqtelif") << "tt_RU@iqtelif" << "ru";
+    QTest::newRow("tt_RU.UTF-8@iqtelif") << "tt_RU.UTF-8@iqtelif" << "ru";
 
-    QTest::newRow("ru without territory") << "ru"
-                                          << "en";
-    QTest::newRow("ru.UTF-8") << "ru.UTF-8"
-                              << "en";
-    QTest::newRow("ru_UA") << "ru_UA"
-                           << "en";
-    QTest::newRow("ru_UA.UTF-8") << "ru_UA.UTF-8"
-                                 << "en";
-    QTest::newRow("tt without territory") << "tt"
-                                          << "en";
-    QTest::newRow("uk_UA.UTF-8") << "uk_UA.UTF-8"
-                                 << "en";
-    QTest::newRow("be_BY") << "be_BY"
-                           << "en";
-    QTest::newRow("en_US.UTF-8") << "en_US.UTF-8"
-                                 << "en";
-    QTest::newRow("en_RU") << "en_RU"
-                           << "en";
-    QTest::newRow("sa_RU") << "sa_RU"
-                           << "en";
-    QTest::newRow("xru_RU") << "xru_RU"
-                            << "en";
-    QTest::newRow("ru_RUS") << "ru_RUS"
-                            << "en";
-    QTest::newRow("RU_ru") << "RU_ru"
-                           << "en";
-    QTest::newRow("C") << "C"
-                       << "en";
-    QTest::newRow("C.UTF-8") << "C.UTF-8"
-                             << "en";
-    QTest::newRow("POSIX") << "POSIX"
-                           << "en";
-    QTest::newRow("empty") << ""
-                           << "en";
+    QTest::newRow("ru without territory") << "ru" << "en";
+    QTest::newRow("ru.UTF-8") << "ru.UTF-8" << "en";
+    QTest::newRow("ru_UA") << "ru_UA" << "en";
+    QTest::newRow("ru_UA.UTF-8") << "ru_UA.UTF-8" << "en";
+    QTest::newRow("tt without territory") << "tt" << "en";
+    QTest::newRow("uk_UA.UTF-8") << "uk_UA.UTF-8" << "en";
+    QTest::newRow("be_BY") << "be_BY" << "en";
+    QTest::newRow("en_US.UTF-8") << "en_US.UTF-8" << "en";
+    QTest::newRow("en_RU") << "en_RU" << "en";
+    QTest::newRow("sa_RU") << "sa_RU" << "en";
+    QTest::newRow("xru_RU") << "xru_RU" << "en";
+    QTest::newRow("ru_RUS") << "ru_RUS" << "en";
+    QTest::newRow("RU_ru") << "RU_ru" << "en";
+    QTest::newRow("C") << "C" << "en";
+    QTest::newRow("C.UTF-8") << "C.UTF-8" << "en";
+    QTest::newRow("POSIX") << "POSIX" << "en";
+    QTest::newRow("empty") << "" << "en";
 }
 
 void TestLang::languageFromLocale()
@@ -340,40 +277,16 @@ void TestLang::systemLanguage_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("none set") << Unset << Unset << Unset << "en";
-    QTest::newRow("all empty") << ""
-                               << ""
-                               << ""
-                               << "en";
-    QTest::newRow("LC_ALL wins, ru") << "ru_RU.UTF-8"
-                                     << "en_US.UTF-8"
-                                     << "en_US.UTF-8"
-                                     << "ru";
-    QTest::newRow("LC_ALL wins, en") << "en_US.UTF-8"
-                                     << "ru_RU.UTF-8"
-                                     << "ru_RU.UTF-8"
-                                     << "en";
-    QTest::newRow("LC_ALL C wins") << "C"
-                                   << "ru_RU.UTF-8"
-                                   << "ru_RU.UTF-8"
-                                   << "en";
-    QTest::newRow("LC_MESSAGES without LC_ALL") << Unset << "tt_RU@iqtelif"
-                                                << "en_US.UTF-8"
-                                                << "ru";
-    QTest::newRow("LC_MESSAGES over LANG") << Unset << "en_GB.UTF-8"
-                                           << "ru_RU.UTF-8"
-                                           << "en";
-    QTest::newRow("empty LC_ALL skipped") << ""
-                                          << "ru_RU.UTF-8"
-                                          << "en_US.UTF-8"
-                                          << "ru";
-    QTest::newRow("LANG alone") << Unset << Unset << "ba_RU.UTF-8"
-                                << "ru";
-    QTest::newRow("LANG after empty ones") << ""
-                                           << ""
-                                           << "sah_RU"
-                                           << "ru";
-    QTest::newRow("LANG en") << Unset << Unset << "en_US.UTF-8"
-                             << "en";
+    QTest::newRow("all empty") << "" << "" << "" << "en";
+    QTest::newRow("LC_ALL wins, ru") << "ru_RU.UTF-8" << "en_US.UTF-8" << "en_US.UTF-8" << "ru";
+    QTest::newRow("LC_ALL wins, en") << "en_US.UTF-8" << "ru_RU.UTF-8" << "ru_RU.UTF-8" << "en";
+    QTest::newRow("LC_ALL C wins") << "C" << "ru_RU.UTF-8" << "ru_RU.UTF-8" << "en";
+    QTest::newRow("LC_MESSAGES without LC_ALL") << Unset << "tt_RU@iqtelif" << "en_US.UTF-8" << "ru";
+    QTest::newRow("LC_MESSAGES over LANG") << Unset << "en_GB.UTF-8" << "ru_RU.UTF-8" << "en";
+    QTest::newRow("empty LC_ALL skipped") << "" << "ru_RU.UTF-8" << "en_US.UTF-8" << "ru";
+    QTest::newRow("LANG alone") << Unset << Unset << "ba_RU.UTF-8" << "ru";
+    QTest::newRow("LANG after empty ones") << "" << "" << "sah_RU" << "ru";
+    QTest::newRow("LANG en") << Unset << Unset << "en_US.UTF-8" << "en";
 }
 
 void TestLang::systemLanguage()
