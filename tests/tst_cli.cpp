@@ -444,25 +444,31 @@ void TestCli::fileErrors_data()
 
     // Files that no password opens are reported before a password is asked:
     // there is no input, and the message is not "Password is not set.".
-    QTest::newRow("missing") << "missing.kvf" << QByteArray() << QByteArray() << 1 << "missing.kvf" << QStringLiteral("");
+    QTest::newRow("missing") << "missing.kvf" << QByteArray() << QByteArray() << 1 << "missing.kvf"
+                             << QStringLiteral("");
     QTest::newRow("folder") << "." << QByteArray() << QByteArray() << 1 << "Cannot open the file" << QStringLiteral("");
     // Nothing that is no regular file is read, and nothing larger than a
     // container can be: a pipe is not waited on, a device not read.
     QTest::newRow("named pipe") << "pipe.kvf" << QByteArray(FifoContent) << QByteArray() << 1
-                                << "it is a named pipe (FIFO), not a regular file" << QStringLiteral("это именованный канал (FIFO), а не обычный файл");
+                                << "it is a named pipe (FIFO), not a regular file"
+                                << QStringLiteral("это именованный канал (FIFO), а не обычный файл");
     QTest::newRow("/dev/zero") << "/dev/zero" << QByteArray() << QByteArray() << 1
-                               << "it is a character device, not a regular file" << QStringLiteral("это символьное устройство, а не обычный файл");
+                               << "it is a character device, not a regular file"
+                               << QStringLiteral("это символьное устройство, а не обычный файл");
     QTest::newRow("1 GiB") << "huge.kvf" << QByteArray(GibibyteContent) << QByteArray() << 1
                            << "it is 1073741824 bytes long" << QStringLiteral("его размер 1073741824 байт");
     QTest::newRow("short text") << "note.txt" << QByteArray("hello\n") << QByteArray() << 1
                                 << "is not a Kestrova container" << QStringLiteral("не является контейнером Kestrova");
-    QTest::newRow("header only") << "header.kvf" << header << QByteArray() << 1 << "is not a Kestrova container" << QStringLiteral("не является контейнером Kestrova");
+    QTest::newRow("header only") << "header.kvf" << header << QByteArray() << 1 << "is not a Kestrova container"
+                                 << QStringLiteral("не является контейнером Kestrova");
     QTest::newRow("partial block") << "partial.kvf" << header + QByteArray(12, 'x') << QByteArray() << 1
-                                   << "is not a Kestrova container" << QStringLiteral("не является контейнером Kestrova");
+                                   << "is not a Kestrova container"
+                                   << QStringLiteral("не является контейнером Kestrova");
     // Whole blocks that do not decrypt: with the header a wrong password,
     // without it a foreign file.
     QTest::newRow("foreign blocks") << "foreign.kvf" << QByteArray(40, 'x') << QByteArray("anything\n") << 1
-                                    << "is not a Kestrova container" << QStringLiteral("не является контейнером Kestrova");
+                                    << "is not a Kestrova container"
+                                    << QStringLiteral("не является контейнером Kestrova");
     QTest::newRow("container blocks") << "blocks.kvf" << header + QByteArray(24, 'x') << QByteArray("anything\n") << 3
                                       << "Incorrect password." << QStringLiteral("Неверный пароль.");
     // The header is not what opens a file: the right password still does.
@@ -480,11 +486,15 @@ void TestCli::fileErrors_data()
     hostile[23] = 0x40; // 2^62 bytes of memory
     QByteArray changedText = strong;
     changedText[70] = char(changedText[70] ^ 1);
-    QTest::newRow("strong, newer version") << "newer.kvf" << newerVersion << QByteArray() << 1 << "format version 9" << QStringLiteral("версия формата 9");
-    QTest::newRow("strong, hostile cost") << "hostile.kvf" << hostile << QByteArray() << 1 << "outside the accepted" << QStringLiteral("вне допустимых границ");
-    QTest::newRow("strong, cut in the header") << "cut.kvf" << strong.left(40) << QByteArray() << 1 << "damaged" << QStringLiteral("кончается внутри заголовка");
-    QTest::newRow("strong, changed byte") << "changed-strong.kvf" << changedText << QByteArray("Secret2024!\n") << 3
-                                          << "Incorrect password, or the file is damaged." << QStringLiteral("Неверный пароль, или файл повреждён.");
+    QTest::newRow("strong, newer version")
+        << "newer.kvf" << newerVersion << QByteArray() << 1 << "format version 9" << QStringLiteral("версия формата 9");
+    QTest::newRow("strong, hostile cost") << "hostile.kvf" << hostile << QByteArray() << 1 << "outside the accepted"
+                                          << QStringLiteral("вне допустимых границ");
+    QTest::newRow("strong, cut in the header") << "cut.kvf" << strong.left(40) << QByteArray() << 1 << "damaged"
+                                               << QStringLiteral("кончается внутри заголовка");
+    QTest::newRow("strong, changed byte")
+        << "changed-strong.kvf" << changedText << QByteArray("Secret2024!\n") << 3
+        << "Incorrect password, or the file is damaged." << QStringLiteral("Неверный пароль, или файл повреждён.");
 }
 
 void TestCli::fileErrors()
