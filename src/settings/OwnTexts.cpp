@@ -404,6 +404,7 @@ constexpr TTextRow Rows[] = {
      u"See kestrova(1) and kestrova-cli(1).\n"},
     {TText::StartNoAnswer, u"kestrova: запущенная программа не ответила.\n",
      u"kestrova: the running program did not answer.\n"},
+    {TText::ExportTextFilter, u"Текстовый файл (*.txt)", u"Text file (*.txt)"},
 };
 
 constexpr bool RowsInEnumOrder()

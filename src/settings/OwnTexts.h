@@ -215,7 +215,8 @@ enum class TText {
     StartOneFile,       // kestrova with two files
     StartEmptyName,     // kestrova with an empty file name
     StartHelp,          // kestrova --help
-    StartNoAnswer,      // a second start whose first did not answer
+    StartNoAnswer,
+    ExportTextFilter, // the save dialog's filter of the text export      // a second start whose first did not answer
 
     Count // not a text: the number of texts
 };

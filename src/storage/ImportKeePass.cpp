@@ -38,7 +38,7 @@ public:
 private:
     [[noreturn]] void Fail(const QString &reason) const
     {
-        throw TKestrovaError(getText(m_lang, TText::ImportUnreadable).arg(QStringLiteral("KeePass XML"), reason));
+        throw TKestrovaError(getText(m_lang, TText::ImportUnreadable).arg(QStringLiteral("KeePass XML"), reason));  // untranslated: the name of a format
     }
 
     // The top group is the database itself: its name opens no path.
