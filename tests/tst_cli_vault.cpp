@@ -473,7 +473,7 @@ void TestCliVault::importFile()
     const TRun dry = Run({"import", file, source, "--dry-run"});
     QCOMPARE(dry.Status, 0);
     QCOMPARE(FileBytes(file), before);
-    const QByteArray summary = source.toUtf8() + ": 1 profiles, 1 new groups, 1 values moved to notes.\n";
+    const QByteArray summary = source.toUtf8() + ": profiles 1, new groups 1, values moved to notes 1.\n";
     QCOMPARE(dry.Out, summary + "Nothing saved (--dry-run).\n");
     QVERIFY2(dry.Err.contains("Columns not recognised, imported as fields: Colour, X1,"), dry.Err.constData());
 

@@ -108,7 +108,7 @@ void TestGuiTransfer::import()
     QCOMPARE(f.platform.Questions.size(), 1);
     const QString summary = f.platform.Questions.first();
     QVERIFY2(summary.contains(QStringLiteral(": %1 profiles,").arg(profiles.size())), qPrintable(summary));
-    QCOMPARE(summary.contains(QStringLiteral(", 0 values moved to notes")), !toNotes);
+    QCOMPARE(summary.contains(QStringLiteral(", values moved to notes 0")), !toNotes);
     QVERIFY(summary.endsWith(getText(QStringLiteral("en"), TText::ImportSaveQuestion)));
 
     TSession &session = f.Session();
