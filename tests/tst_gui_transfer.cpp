@@ -107,7 +107,7 @@ void TestGuiTransfer::import()
     // The summary before anything changes, with the question.
     QCOMPARE(f.platform.Questions.size(), 1);
     const QString summary = f.platform.Questions.first();
-    QVERIFY2(summary.contains(QStringLiteral(": %1 profiles,").arg(profiles.size())), qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral(": profiles %1,").arg(profiles.size())), qPrintable(summary));
     QCOMPARE(summary.contains(QStringLiteral(", values moved to notes 0")), !toNotes);
     QVERIFY(summary.endsWith(getText(QStringLiteral("en"), TText::ImportSaveQuestion)));
 
