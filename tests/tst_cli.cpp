@@ -433,6 +433,9 @@ void TestCli::fileErrors_data()
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("err"); // part of the one line on standard error
+    // Part of that line under the Russian interface, which holds no English
+    // word of its own; empty where the reason is the system's.
+    QTest::addColumn<QString>("russian");
 
     const QByteArray header("K\0V\0F\0\060\0\061\0\060\0\060\0\060\0", 16);
     const QByteArray ascii = FileBytes(Vector(QStringLiteral("ascii_example.kvf")));
@@ -441,32 +444,38 @@ void TestCli::fileErrors_data()
 
     // Files that no password opens are reported before a password is asked:
     // there is no input, and the message is not "Password is not set.".
-    QTest::newRow("missing") << "missing.kvf" << QByteArray() << QByteArray() << 1 << "missing.kvf";
-    QTest::newRow("folder") << "." << QByteArray() << QByteArray() << 1 << "Cannot open the file";
+    QTest::newRow("missing") << "missing.kvf" << QByteArray() << QByteArray() << 1 << "missing.kvf"
+                             << QStringLiteral("");
+    QTest::newRow("folder") << "." << QByteArray() << QByteArray() << 1 << "Cannot open the file" << QStringLiteral("");
     // Nothing that is no regular file is read, and nothing larger than a
     // container can be: a pipe is not waited on, a device not read.
     QTest::newRow("named pipe") << "pipe.kvf" << QByteArray(FifoContent) << QByteArray() << 1
-                                << "it is a named pipe (FIFO), not a regular file";
+                                << "it is a named pipe (FIFO), not a regular file"
+                                << QStringLiteral("это именованный канал (FIFO), а не обычный файл");
     QTest::newRow("/dev/zero") << "/dev/zero" << QByteArray() << QByteArray() << 1
-                               << "it is a character device, not a regular file";
+                               << "it is a character device, not a regular file"
+                               << QStringLiteral("это символьное устройство, а не обычный файл");
     QTest::newRow("1 GiB") << "huge.kvf" << QByteArray(GibibyteContent) << QByteArray() << 1
-                           << "it is 1073741824 bytes long";
+                           << "it is 1073741824 bytes long" << QStringLiteral("его размер 1073741824 байт");
     QTest::newRow("short text") << "note.txt" << QByteArray("hello\n") << QByteArray() << 1
-                                << "is not a Kestrova container";
-    QTest::newRow("header only") << "header.kvf" << header << QByteArray() << 1 << "is not a Kestrova container";
+                                << "is not a Kestrova container" << QStringLiteral("не является контейнером Kestrova");
+    QTest::newRow("header only") << "header.kvf" << header << QByteArray() << 1 << "is not a Kestrova container"
+                                 << QStringLiteral("не является контейнером Kestrova");
     QTest::newRow("partial block") << "partial.kvf" << header + QByteArray(12, 'x') << QByteArray() << 1
-                                   << "is not a Kestrova container";
+                                   << "is not a Kestrova container"
+                                   << QStringLiteral("не является контейнером Kestrova");
     // Whole blocks that do not decrypt: with the header a wrong password,
     // without it a foreign file.
     QTest::newRow("foreign blocks") << "foreign.kvf" << QByteArray(40, 'x') << QByteArray("anything\n") << 1
-                                    << "is not a Kestrova container";
+                                    << "is not a Kestrova container"
+                                    << QStringLiteral("не является контейнером Kestrova");
     QTest::newRow("container blocks") << "blocks.kvf" << header + QByteArray(24, 'x') << QByteArray("anything\n") << 3
-                                      << "Incorrect password.";
+                                      << "Incorrect password." << QStringLiteral("Неверный пароль.");
     // The header is not what opens a file: the right password still does.
     QTest::newRow("header changed, right password")
-        << "changed.kvf" << otherHeader << QByteArray("Secret2024!\n") << 0 << QString();
+        << "changed.kvf" << otherHeader << QByteArray("Secret2024!\n") << 0 << QString() << QStringLiteral("");
     QTest::newRow("damaged text") << Vector(QStringLiteral("empty_text.kvf")) << QByteArray() << QByteArray("empty\n")
-                                  << 1 << "is damaged";
+                                  << 1 << "is damaged" << QStringLiteral("повреждён. Текст контейнера не читается");
 
     // A strong header that cannot be read is reported before a password is
     // asked; a changed byte elsewhere fails as a wrong password does.
@@ -477,11 +486,15 @@ void TestCli::fileErrors_data()
     hostile[23] = 0x40; // 2^62 bytes of memory
     QByteArray changedText = strong;
     changedText[70] = char(changedText[70] ^ 1);
-    QTest::newRow("strong, newer version") << "newer.kvf" << newerVersion << QByteArray() << 1 << "format version 9";
-    QTest::newRow("strong, hostile cost") << "hostile.kvf" << hostile << QByteArray() << 1 << "outside the accepted";
-    QTest::newRow("strong, cut in the header") << "cut.kvf" << strong.left(40) << QByteArray() << 1 << "damaged";
-    QTest::newRow("strong, changed byte") << "changed-strong.kvf" << changedText << QByteArray("Secret2024!\n") << 3
-                                          << "Incorrect password, or the file is damaged.";
+    QTest::newRow("strong, newer version")
+        << "newer.kvf" << newerVersion << QByteArray() << 1 << "format version 9" << QStringLiteral("версия формата 9");
+    QTest::newRow("strong, hostile cost") << "hostile.kvf" << hostile << QByteArray() << 1 << "outside the accepted"
+                                          << QStringLiteral("вне допустимых границ");
+    QTest::newRow("strong, cut in the header") << "cut.kvf" << strong.left(40) << QByteArray() << 1 << "damaged"
+                                               << QStringLiteral("кончается внутри заголовка");
+    QTest::newRow("strong, changed byte")
+        << "changed-strong.kvf" << changedText << QByteArray("Secret2024!\n") << 3
+        << "Incorrect password, or the file is damaged." << QStringLiteral("Неверный пароль, или файл повреждён.");
 }
 
 void TestCli::fileErrors()
@@ -491,6 +504,7 @@ void TestCli::fileErrors()
     QFETCH(QByteArray, input);
     QFETCH(int, status);
     QFETCH(QString, err);
+    QFETCH(QString, russian);
 
     const QString path = QDir(m_work.path()).filePath(name);
     if (content == FifoContent) {
@@ -503,8 +517,15 @@ void TestCli::fileErrors()
         QVERIFY(WriteBytes(path, content));
     }
     const TRun run = RunCli({QStringLiteral("export"), name}, input, Env());
+    const TRun inRussian = RunCli({QStringLiteral("export"), name}, input, Env(QStringLiteral("ru_RU.UTF-8")));
     if (content == GibibyteContent)
         QFile::remove(path);
+    if (!russian.isEmpty()) {
+        QString line = QString::fromUtf8(inRussian.Err);
+        QVERIFY2(line.contains(russian), qPrintable(line));
+        line.remove(name).remove(QStringLiteral("Kestrova")).remove(QStringLiteral("FIFO"));
+        QVERIFY2(!line.contains(QRegularExpression(QStringLiteral("[A-Za-z]{4,}"))), qPrintable(line));
+    }
     QCOMPARE(run.Status, status);
     if (status == 0) {
         QCOMPARE(run.Out, AsciiExportEnglish);
@@ -558,8 +579,19 @@ void TestCli::usage()
     // text on standard error.
     const QByteArray &usage = status == 0 ? run.Out : run.Err;
     QCOMPARE(status == 0 ? run.Err : run.Out, QByteArray());
-    if (status != 0)
+    if (status != 0) {
         QVERIFY(usage.startsWith("kestrova-cli: "));
+        // Under the Russian interface the reason, Qt's option parser's among
+        // them, is Russian: no English word beside the words of the call.
+        const TRun inRussian = RunCli(args, QByteArray(), Env(QStringLiteral("ru_RU.UTF-8")));
+        QCOMPARE(inRussian.Status, status);
+        QString reason = QString::fromUtf8(inRussian.Err.left(inRussian.Err.indexOf('\n')));
+        reason.remove(QStringLiteral("kestrova-cli"));
+        for (const QString &arg : std::as_const(args))
+            reason.remove(arg.mid(arg.lastIndexOf(u'-') + 1).section(u'=', 0, 0));
+        // Names of arguments (FILE, NAME) are written in capitals in both languages.
+        QVERIFY2(!reason.contains(QRegularExpression(QStringLiteral("[a-z]{4,}"))), qPrintable(reason));
+    }
     const QList<QByteArray> synopses = {
         "new FILE",        "ls FILE",        "show FILE NAME", "search FILE QUERY",       "clip FILE NAME [CAPTION]",
         "add FILE NAME",   "edit FILE NAME", "rm FILE NAME",   "mv FILE NAME GROUP-PATH", "mkdir FILE PATH",

@@ -474,7 +474,7 @@ void TestCliVault::importFile()
     const TRun dry = Run({"import", file, source, "--dry-run"});
     QCOMPARE(dry.Status, 0);
     QCOMPARE(FileBytes(file), before);
-    const QByteArray summary = source.toUtf8() + ": 1 profiles, 1 new groups, 1 values moved to notes.\n";
+    const QByteArray summary = source.toUtf8() + ": profiles 1, new groups 1, values moved to notes 1.\n";
     QCOMPARE(dry.Out, summary + "Nothing saved (--dry-run).\n");
     QVERIFY2(dry.Err.contains("Columns not recognised, imported as fields: Colour, X1,"), dry.Err.constData());
 
@@ -498,7 +498,7 @@ void TestCliVault::importNotices()
     const QString source = QStringLiteral(KESTROVA_VECTORS_DIR "/../import/keepass.xml");
     const TRun run = Run({"import", file, source, "--dry-run"});
     QCOMPARE(run.Status, 0);
-    QCOMPARE(run.Out, source.toUtf8() + ": 2 profiles, 2 new groups, 0 values moved to notes.\n"
+    QCOMPARE(run.Out, source.toUtf8() + ": profiles 2, new groups 2, values moved to notes 0.\n"
                                         "Nothing saved (--dry-run).\n");
     QCOMPARE(run.Err, QByteArray("Recycle bin not imported, profiles in it: 2\n"
                                  "Attachments not imported (a container cannot hold them): 1\n"

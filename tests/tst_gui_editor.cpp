@@ -835,7 +835,7 @@ void TestGuiEditor::saveTemplate_data()
     QTest::newRow("new profile in the root") << 0 << 1 << TReply::Yes << "No group selected." << 0 << "";
     QTest::newRow("No") << 6 << 3 << TReply::No << "" << 0 << "";
     QTest::newRow("group gone") << 6 << 12 << TReply::Yes
-                                << "The selected group no longer exists. The account template has not been saved." << 0
+                                << "The selected group no longer exists. The profile template has not been saved." << 0
                                 << "";
 }
 

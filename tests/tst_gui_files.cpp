@@ -1042,7 +1042,7 @@ void TestGuiFiles::exportSave()
     if (reply == TReply::Yes) {
         const TScriptedPlatform::TFileDialog &d = f.platform.FileDialogs.constFirst();
         QVERIFY(d.Save);
-        QCOMPARE(d.Filter, QStringLiteral("Текстовый файл (*.txt)"));
+        QCOMPARE(d.Filter, QStringLiteral("Text file (*.txt)"));
         QCOMPARE(d.InitialName, QStringLiteral("Passwords.txt"));
         QCOMPARE(d.DefaultSuffix, QStringLiteral("txt"));
     }

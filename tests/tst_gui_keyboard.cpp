@@ -578,7 +578,7 @@ void TestKeyboard::accessibleNames_data()
     row("ru", "TreeView1", "Группы");
     row("en", "TreeView3", "Groups");
     row("ru", "TreeView3", "Группы");
-    row("en", "AccountGrid", "Accounts");
+    row("en", "AccountGrid", "Profiles");
     row("ru", "AccountGrid", "Профили");
     row("en", "item 1", "Gmail, Mail");
     row("en", "item 2", "Slack, Mail / Work");
@@ -588,7 +588,7 @@ void TestKeyboard::accessibleNames_data()
     row("en", "EditText1", "Login");
     row("en", "EditText4", "Field 4 value");
     row("ru", "EditText4", "Поле 4, значение");
-    row("en", "ImCap2", "Add the value to the account name");
+    row("en", "ImCap2", "Add the value to the profile name");
     row("ru", "ImCap2", "Добавить значение к названию профиля");
     row("en", "FindEdit", "Find a profile");
     row("ru", "FindEdit", "Найти профиль");

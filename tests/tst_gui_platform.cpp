@@ -12,6 +12,8 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QFont>
+#include <QFontMetrics>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -27,6 +29,8 @@ struct TSeenBox
     QString text;
     QMessageBox::Icon icon = QMessageBox::Information;
     int buttons = 0;
+    int width = 0;
+    int titleWidth = 0; // of the title in a bold face
 };
 
 // Waits for the modal box, notes how it looks and acts on it.
@@ -42,6 +46,10 @@ void ActOnBox(TBoxAction action, TSeenBox &seen)
         seen.text = box->text();
         seen.icon = box->icon();
         seen.buttons = int(box->buttons().size());
+        seen.width = box->width();
+        QFont bold = box->font();
+        bold.setBold(true);
+        seen.titleWidth = QFontMetrics(bold).horizontalAdvance(seen.title);
         switch (action) {
         case TBoxAction::ClickYes:
             box->button(QMessageBox::Yes)->click();
@@ -252,6 +260,8 @@ void TestPlatform::notice()
     ActOnBox(TBoxAction::Escape, seen);
     platform.Notice(QStringLiteral("File not found."));
     QCOMPARE(seen.title, QStringLiteral("Kestrova Password Manager"));
+    // A short text leaves room for the whole title and the title bar's buttons.
+    QVERIFY2(seen.width >= seen.titleWidth + 120, qPrintable(QString::number(seen.width)));
     QCOMPARE(seen.text, QStringLiteral("File not found."));
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
     QCOMPARE(seen.buttons, 1);
@@ -281,6 +291,7 @@ void TestPlatform::question()
     const auto answer = platform.Question(QStringLiteral("Line one.\n\rLine two?"));
     QCOMPARE(answer == TPlatform::TAnswer::Yes, yes);
     QCOMPARE(seen.title, QStringLiteral("Kestrova Password Manager"));
+    QVERIFY2(seen.width >= seen.titleWidth + 120, qPrintable(QString::number(seen.width)));
     QCOMPARE(seen.text, QStringLiteral("Line one.\nLine two?"));
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
     QCOMPARE(seen.buttons, 2);

@@ -56,7 +56,7 @@ void TestStartArgs::parse()
     QFETCH(QString, file);
 
     args.prepend(QStringLiteral("/usr/bin/kestrova"));
-    const TStartArgs start = ParseStartArgs(args);
+    const TStartArgs start = ParseStartArgs(args, QStringLiteral("en"));
     QCOMPARE(start.Action, action);
     QCOMPARE(start.File, file);
     QCOMPARE(start.Error.isEmpty(), action != TAction::Usage);
@@ -64,21 +64,29 @@ void TestStartArgs::parse()
 
 void TestStartArgs::answersWithoutDisplay_data()
 {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
 
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: kestrova [FILE.kvf]"
+    const QString en = QStringLiteral("C.UTF-8");
+    const QString ru = QStringLiteral("ru_RU.UTF-8");
+    QTest::newRow("--help") << en << QStringList{"--help"} << 0 << "Usage: kestrova [FILE.kvf]"
                             << "";
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << "kestrova 1.0\n"
+    QTest::newRow("--help, Russian") << ru << QStringList{"--help"} << 0 << "Запуск: kestrova [ФАЙЛ.kvf]"
+                                     << "";
+    QTest::newRow("--version") << en << QStringList{"--version"} << 0 << "kestrova 1.0\n"
                                << "";
-    QTest::newRow("wrong option") << QStringList{"--frobnicate"} << 2 << ""
+    QTest::newRow("wrong option") << en << QStringList{"--frobnicate"} << 2 << ""
                                   << "kestrova: Unknown option 'frobnicate'.";
+    QTest::newRow("two files, Russian") << ru << QStringList{"a.kvf", "b.kvf"} << 2 << ""
+                                        << "kestrova: Можно указать только один файл контейнера.\n\nЗапуск:";
 }
 
 void TestStartArgs::answersWithoutDisplay()
 {
+    QFETCH(QString, locale);
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     QFETCH(QString, out);
@@ -94,6 +102,9 @@ void TestStartArgs::answersWithoutDisplay()
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.remove(QStringLiteral("LANGUAGE"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.insert(QStringLiteral("LC_ALL"), locale);
 
     QProcess process;
     process.setProcessEnvironment(env);

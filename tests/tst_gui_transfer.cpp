@@ -115,8 +115,8 @@ void TestGuiTransfer::import()
     // The summary before anything changes, with the question.
     QCOMPARE(f.platform.Questions.size(), 1);
     const QString summary = f.platform.Questions.first();
-    QVERIFY2(summary.contains(QStringLiteral(": %1 profiles,").arg(profiles.size())), qPrintable(summary));
-    QCOMPARE(summary.contains(QStringLiteral(", 0 values moved to notes")), !toNotes);
+    QVERIFY2(summary.contains(QStringLiteral(": profiles %1,").arg(profiles.size())), qPrintable(summary));
+    QCOMPARE(summary.contains(QStringLiteral(", values moved to notes 0")), !toNotes);
     QVERIFY(summary.endsWith(getText(QStringLiteral("en"), TText::ImportSaveQuestion)));
     const QStringList lines = summary.split(u'\n');
     for (const QString &notice : notices)

@@ -620,9 +620,9 @@ private slots:
             two.Groups.append(TImportGroup{{group.Path.last() + u'2'}, {}});
         two.Entries += one.Entries;
         const TCont before = cont;
-        QVERIFY_THROWS_EXCEPTION(std::overflow_error, ApplyImport(cont, two, 0, "en"));
+        QVERIFY_THROWS_EXCEPTION(TKestrovaError, ApplyImport(cont, two, 0, "en"));
         QCOMPARE(cont, before);
-        QVERIFY_THROWS_EXCEPTION(std::overflow_error, ApplyOneByOne(cont, two));
+        QVERIFY_THROWS_EXCEPTION(TKestrovaError, ApplyOneByOne(cont, two));
     }
 
     void csvRead_data()

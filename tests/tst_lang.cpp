@@ -1,17 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/Errors.h"
+#include "model/Records.h"
+#include "model/Secret.h"
+#include "settings/IniFile.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
+#include "storage/ContCodec.h"
+#include "storage/ContainerFile.h"
+#include "storage/LegacyCipher.h"
+#include "storage/StrongFormat.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QObject>
 #include <QRegularExpression>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <climits>
 #include <exception>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 
@@ -68,6 +78,8 @@ private slots:
     void ownTextsHaveBothLanguages();
     void errorTexts_data();
     void errorTexts();
+    void coreErrorsInBothLanguages_data();
+    void coreErrorsInBothLanguages();
 
 private:
     TSavedVariable saved[std::size(LocaleVariables)];
@@ -358,6 +370,74 @@ void TestLang::errorTexts()
     QCOMPARE(ErrorText(std::make_exception_ptr(std::runtime_error("Диск заполнен")), lang),
              QStringLiteral("Диск заполнен"));
     QCOMPARE(ErrorText(std::make_exception_ptr(42), lang), unknown);
+}
+
+using TFailing = std::function<void(const QString &dir)>;
+Q_DECLARE_METATYPE(TFailing)
+
+void TestLang::coreErrorsInBothLanguages_data()
+{
+    QTest::addColumn<TFailing>("fail");
+    QTest::addColumn<QString>("english");
+
+    QTest::newRow("compatible file too short")
+        << TFailing([](const QString &) { DecryptContainerText(QByteArray(5, 'x'), QStringLiteral("p")); })
+        << "This is not a container file: it is 5 bytes long, shorter than the 16-byte header of a container.";
+    QTest::newRow("container text without sections") << TFailing([](const QString &) {
+        TCont cont;
+        StringToCont(u"abc", cont);
+    }) << "The container text is unreadable: it has fewer than three sections.";
+    QTest::newRow("strong file without signature")
+        << TFailing([](const QString &) { ReadStrongHeader(QByteArray(80, 'x')); })
+        << "The container file is damaged: it does not start with the signature of a strong container.";
+    QTest::newRow("strong file of a newer version") << TFailing([](const QString &) {
+        TStrongHeader header = NewStrongHeader(MinKdfParams);
+        header.Version = 9;
+        ReadStrongHeader(WriteStrongHeader(header));
+    }) << "The container file has format version 9, which this program does not know (it reads version 1).";
+    QTest::newRow("key derivation out of bounds") << TFailing([](const QString &) {
+        CheckKdfParams({99, 64 * KiB});
+    }) << "The key derivation asks for 99 passes over 64 KiB, outside the accepted bounds (1 to 16 passes";
+    // Errors that carry the error that caused them: both read in one language.
+    QTest::newRow("damaged text inside a file") << TFailing([](const QString &dir) {
+        const QString fileName = dir + QStringLiteral("/v.kvf");
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(EncryptContainerText(QStringLiteral("abc"), QStringLiteral("p")));
+        file.close();
+        TCont cont;
+        LoadFile(cont, TSecret(u"p"), fileName);
+    }) << "is damaged. The container text is unreadable: it has fewer than three sections.";
+    QTest::newRow("settings folder that cannot be made") << TFailing([](const QString &) {
+        TIniFile ini(QStringLiteral("/proc/kestrova/config.ini"));
+        ini.Save();
+    }) << "Unable to write to /proc/kestrova/config.ini\ncannot create the folder /proc/kestrova";
+}
+
+// Every error of the core's formats, files and settings reads whole in
+// Russian under the Russian interface: no English piece of a cause is left.
+void TestLang::coreErrorsInBothLanguages()
+{
+    QFETCH(TFailing, fail);
+    QFETCH(QString, english);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    try {
+        fail(dir.path());
+        QFAIL("no error");
+    } catch (const TKestrovaError &e) {
+        QVERIFY2(e.Text().contains(english), qPrintable(e.Text()));
+        QCOMPARE(e.Text(QStringLiteral("en")), e.Text());
+        QString russian = e.Text(QStringLiteral("ru"));
+        QVERIFY2(russian.contains(QRegularExpression(QStringLiteral("[а-яё]{4,}"))), qPrintable(russian));
+        // File names and the names of algorithms stay as they are.
+        russian.remove(dir.path())
+            .remove(QStringLiteral("/proc/kestrova/config.ini"))
+            .remove(QStringLiteral("/proc/kestrova"));
+        const QRegularExpression englishWord(QStringLiteral("[A-Za-z]{4,}"));
+        QVERIFY2(!russian.contains(englishWord), qPrintable(russian));
+    }
 }
 
 #include "tst_lang.moc"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/Errors.h"
 #include "model/Records.h"
 #include "model/TextHelpers.h"
 
@@ -102,7 +103,7 @@ private slots:
     {
         TCont cont;
         cont.Group.append(TGroup{std::numeric_limits<int32_t>::max(), 1, QString(), QString(), false});
-        QVERIFY_THROWS_EXCEPTION(std::overflow_error, GetGroupId(cont));
+        QVERIFY_THROWS_EXCEPTION(TKestrovaError, GetGroupId(cont));
     }
 
     void explodeStr_data()

@@ -30,7 +30,7 @@ TAboutPage::TAboutPage(QWidget *parent) : TPage(parent)
     ProductLabel->adjustSize();
 
     // Before the language is known the label reads as at design.
-    VersionLabel = new QLabel(QStringLiteral("Версия 1.0"), this);
+    VersionLabel = new QLabel(QStringLiteral("Версия 1.0"), this);  // untranslated: the design-time text, until the language is set
     VersionLabel->setObjectName(QStringLiteral("VersionLabel"));
     VersionLabel->setGeometry(34, 72, 400, 18);
 

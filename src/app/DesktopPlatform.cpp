@@ -7,6 +7,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
@@ -22,10 +24,29 @@ QString DisplayText(QString text)
     return text;
 }
 
+// Room for a title bar's icon and its buttons (minimise, maximise, close).
+constexpr int TitleBarButtonsWidth = 160;
+
+// A box is as wide as its text, and a short text would leave no room for the
+// title, which the window manager then cuts to "Kestro… nager". The box is
+// made wide enough for the title in a bold face and the title bar's buttons.
+void KeepTitleWhole(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) * 5 / 4 + TitleBarButtonsWidth;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 void ShowOk(QWidget *owner, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), DisplayText(text), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
+    KeepTitleWhole(box);
     box.exec();
 }
 
@@ -41,6 +62,7 @@ TPlatform::TAnswer TDesktopPlatform::Question(const QString &text)
     QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), DisplayText(text), QMessageBox::Yes | QMessageBox::No,
                     m_owner);
     box.setTextFormat(Qt::PlainText);
+    KeepTitleWhole(box);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     box.exec();
@@ -60,6 +82,7 @@ int TDesktopPlatform::Choose(const QString &text, const QStringList &buttons)
         box.setEscapeButton(pushed.last());
         box.setDefaultButton(pushed.last());
     }
+    KeepTitleWhole(box);
     box.exec();
     return int(pushed.indexOf(qobject_cast<QPushButton *>(box.clickedButton())));
 }

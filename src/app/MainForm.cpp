@@ -54,7 +54,7 @@ TMainForm::TMainForm(TPlatform &platform, const QString &configPath, QWidget *pa
     ConnectHandlers();
 
     // As the window stands before its start-up sequence has run.
-    Panel2->TitlePanel->setText(QStringLiteral("Начало работы"));
+    Panel2->TitlePanel->setText(QStringLiteral("Начало работы"));  // untranslated: the design-time title, until the language is set
     m_pages->setCurrentIndex(AboutPage);
 
     Guarded([this] { FormCreate(); });
@@ -136,7 +136,7 @@ void TMainForm::FormCreate()
         SetTitle(getCap(m_lang, 4), TBackIcon::Hidden);
         m_pages->Show(SelectPage);
     }
-    m_session->SetCurDateTime(m_platform.Now().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+    m_session->SetCurDateTime(m_platform.Now().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));  // untranslated: a date format
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

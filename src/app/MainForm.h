@@ -2,10 +2,10 @@
 #pragma once
 
 #include "PageStack.h"
-#include "QtTranslation.h"
 #include "SettingPage.h"
 #include "settings/Config.h"
 #include "settings/OwnTexts.h"
+#include "settings/QtTranslation.h"
 #include "settings/Settings.h"
 #include "ui/Page.h"
 

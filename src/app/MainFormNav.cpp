@@ -74,10 +74,10 @@ void TMainForm::CreateMenus()
     Item34 = submenu(Menu3, "Item34");
     Menu3->addMenu(Item34);
     EnglishMenuItem = action(Item34, "EnglishMenuItem");
-    EnglishMenuItem->setText(QStringLiteral("English"));
+    EnglishMenuItem->setText(QStringLiteral("English"));  // untranslated: each language by its own name
     EnglishMenuItem->setCheckable(true);
     RussianMenuItem = action(Item34, "RussianMenuItem");
-    RussianMenuItem->setText(QStringLiteral("Русский"));
+    RussianMenuItem->setText(QStringLiteral("Русский"));  // untranslated: each language by its own name
     RussianMenuItem->setCheckable(true);
     RussianMenuItem->setChecked(true);
     // The language follows the settings file; these items are never shown.

@@ -2,6 +2,7 @@
 #include "StartArgs.h"
 
 #include "AboutPage.h"
+#include "settings/OwnTexts.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -45,7 +46,7 @@ constexpr TQtOption QtOptions[] = {
 
 } // namespace
 
-TStartArgs ParseStartArgs(const QStringList &args)
+TStartArgs ParseStartArgs(const QStringList &args, const QString &lang)
 {
     QCommandLineParser parser;
     // "-platform xcb" as Qt spells its options; single letters still work as "-h".
@@ -73,30 +74,20 @@ TStartArgs ParseStartArgs(const QStringList &args)
         start.Error = parser.errorText();
     } else if (parser.positionalArguments().size() > 1) {
         start.Action = TStartArgs::TAction::Usage;
-        start.Error = QStringLiteral("Only one container file can be given.");
+        start.Error = getText(lang, TText::StartOneFile);
     } else if (parser.positionalArguments().size() == 1) {
         start.File = parser.positionalArguments().constFirst();
         if (start.File.isEmpty()) {
             start.Action = TStartArgs::TAction::Usage;
-            start.Error = QStringLiteral("The container file name is empty.");
+            start.Error = getText(lang, TText::StartEmptyName);
         }
     }
     return start;
 }
 
-QString StartHelpText()
+QString StartHelpText(const QString &lang)
 {
-    return QStringLiteral("Usage: kestrova [FILE.kvf]\n"
-                          "\n"
-                          "Kestrova Password Manager: logins, passwords and notes in one encrypted file.\n"
-                          "With FILE, the open screen offers that container.\n"
-                          "\n"
-                          "  -h, --help      Show this text.\n"
-                          "  -v, --version   Show the version.\n"
-                          "\n"
-                          "Settings: $XDG_CONFIG_HOME/kestrova/config.ini (~/.config/kestrova/config.ini),\n"
-                          "or config.ini beside the program when one stands there.\n"
-                          "See kestrova(1) and kestrova-cli(1).\n");
+    return getText(lang, TText::StartHelp);
 }
 
 QString StartVersionText()

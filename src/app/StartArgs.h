@@ -23,8 +23,8 @@ struct TStartArgs
 
 // args as the process got them, the program's name first. The options of Qt
 // itself (-platform, -style, -display and the like) are accepted and left to
-// the application object.
-TStartArgs ParseStartArgs(const QStringList &args);
+// the application object. An Error of our own is worded in lang.
+TStartArgs ParseStartArgs(const QStringList &args, const QString &lang);
 
-QString StartHelpText();
+QString StartHelpText(const QString &lang);
 QString StartVersionText();

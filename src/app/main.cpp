@@ -7,6 +7,7 @@
 #include "model/Errors.h"
 #include "model/ProcessGuard.h"
 #include "settings/IniFile.h"
+#include "settings/Lang.h"
 #include "storage/OpenFilePage.h"
 #include "ui/AppIcons.h"
 #include "ui/Ui.h"
@@ -61,16 +62,19 @@ int main(int argc, char **argv)
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
-    const TStartArgs start = ParseStartArgs(args);
+    // The texts of the command line follow the system's language: config.ini
+    // is not read for them.
+    const QString lang = SystemLanguage();
+    const TStartArgs start = ParseStartArgs(args, lang);
     switch (start.Action) {
     case TStartArgs::TAction::Help:
-        Print(stdout, StartHelpText());
+        Print(stdout, StartHelpText(lang));
         return std::fflush(stdout) == 0 ? 0 : 1;
     case TStartArgs::TAction::Version:
         Print(stdout, StartVersionText());
         return std::fflush(stdout) == 0 ? 0 : 1;
     case TStartArgs::TAction::Usage:
-        Print(stderr, QStringLiteral("kestrova: ") + start.Error + QStringLiteral("\n\n") + StartHelpText());
+        Print(stderr, QStringLiteral("kestrova: ") + start.Error + QStringLiteral("\n\n") + StartHelpText(lang));
         return 2;
     case TStartArgs::TAction::Run:
         break;
@@ -91,7 +95,7 @@ int main(int argc, char **argv)
     const QString file = start.File.isEmpty() ? QString() : QFileInfo(start.File).absoluteFilePath();
     if (!instance.TryLock()) {
         if (!TInstanceChannel::Send(instance.SocketPath(), file))
-            Print(stderr, QStringLiteral("kestrova: the running program did not answer.\n"));
+            Print(stderr, getText(lang, TText::StartNoAnswer));
         return 0;
     }
 

@@ -135,7 +135,7 @@ TSecret AskNewPassword(const TCliContext &context, int firstCaption, int secondC
 
 QString CurrentStamp()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));  // untranslated: a date format
 }
 
 TCliVault::TCliVault(const TCliContext &context, QString fileName)

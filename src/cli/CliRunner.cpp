@@ -8,6 +8,7 @@
 #include "settings/Config.h"
 #include "settings/IniFile.h"
 #include "settings/Lang.h"
+#include "settings/QtTranslation.h"
 #include "settings/OwnTexts.h"
 
 #include <QCommandLineOption>
@@ -225,6 +226,9 @@ TSettings CliSettings(const QString &appDir)
 int RunCli(const QStringList &args, const TSettings &settings)
 {
     const QString &lang = settings.Language;
+    // Qt's own texts (the option parser's) in the same language as ours.
+    TQtTranslation qtTranslation;
+    qtTranslation.SetLang(lang);
     if (args.isEmpty())
         return UsageError(getText(lang, TText::CliNoCommand), UsageText(lang));
     const QString &first = args.front();

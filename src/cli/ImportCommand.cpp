@@ -37,7 +37,7 @@ int TImportCommand::Execute(const TCliContext &context, const QStringList &args)
     const QString formatName = context.Options.value(QStringLiteral("format"));
     if (context.Options.isSet(QStringLiteral("format")) && !ImportFormatFromName(formatName, format)) {
         throw TCliFailure(ExitUsage, getText(context.Lang, TText::CliBadFormat)
-                                         .arg(formatName, QStringLiteral("auto, csv, bitwarden, keepass, json")));
+                                         .arg(formatName, QStringLiteral("auto, csv, bitwarden, keepass, json")));  // untranslated: the values of --format
     }
     // The source is read before the password is asked, so a file that cannot
     // be imported costs no prompt.

@@ -26,12 +26,12 @@ int TInfoCommand::Execute(const TCliContext &context, const QStringList &args) c
     if (!format)
         throw TKestrovaError(getText(context.Lang, TText::CliNotAContainer).arg(fileName));
     if (!format->IsStrong()) {
-        PrintOut(QStringLiteral("format: compatible\n"));
+        PrintOut(QStringLiteral("format: compatible\n"));  // untranslated: lines for scripts
         return ExitOk;
     }
-    PrintOut(QStringLiteral("format: strong\n"
+    PrintOut(QStringLiteral("format: strong\n"  // untranslated: lines for scripts
                             "version: %1\n"
-                            "kdf: argon2id\n"
+                            "kdf: argon2id\n"  // untranslated: lines for scripts
                             "ops-limit: %2\n"
                             "mem-limit: %3\n")
                  .arg(StrongFormatVersion)

@@ -10,9 +10,21 @@ TKestrovaError::TKestrovaError(TText id, const QStringList &args)
     m_args = args;
 }
 
+TKestrovaError::TKestrovaError(TText id, const QStringList &args, const TKestrovaError &cause)
+    : TKestrovaError(FillArgs(getText(QStringLiteral("en"), id), QStringList(args) << cause.Text()))
+{
+    m_id = id;
+    m_args = args;
+    m_cause = std::make_shared<const TKestrovaError>(cause);
+}
+
 QString TKestrovaError::Text(const QString &lang) const
 {
-    return m_id ? FillArgs(getText(lang, *m_id), m_args) : m_text;
+    if (!m_id)
+        return m_text;
+    if (!m_cause)
+        return FillArgs(getText(lang, *m_id), m_args);
+    return FillArgs(getText(lang, *m_id), QStringList(m_args) << m_cause->Text(lang));
 }
 
 QString FillArgs(const QString &text, const QStringList &args)

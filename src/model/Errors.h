@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -16,10 +17,16 @@
 class TKestrovaError : public std::runtime_error
 {
 public:
+    // A text that is already worded: the system's own message, or one of our
+    // texts already put into the user's language. Never a literal of the code:
+    // a text of our own goes through the id forms below.
     explicit TKestrovaError(const QString &text);
     // An error worded by one of our own texts (OwnTexts), its %1, %2 ... filled
     // from args in order.
     TKestrovaError(TText id, const QStringList &args = {});
+    // The same, with the error that caused it as one more argument after args,
+    // worded in the same language as this one.
+    TKestrovaError(TText id, const QStringList &args, const TKestrovaError &cause);
 
     // The text in English.
     const QString &Text() const noexcept { return m_text; }
@@ -31,6 +38,7 @@ private:
     QString m_text;
     std::optional<TText> m_id;
     QStringList m_args;
+    std::shared_ptr<const TKestrovaError> m_cause;
 };
 
 // text with each %1 to %9 replaced by the matching element of args, in one

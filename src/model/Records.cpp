@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Records.h"
+#include "Errors.h"
 
 #include <algorithm>
 #include <limits>
-#include <stdexcept>
 
 namespace {
 
@@ -11,7 +11,7 @@ int32_t Successor(int32_t id)
 {
     // Ids come from files; a hostile one may already hold the largest id there is.
     if (id == std::numeric_limits<int32_t>::max())
-        throw std::overflow_error("No free id is left in the container.");
+        throw TKestrovaError(TText::NoFreeId);
     return id + 1;
 }
 

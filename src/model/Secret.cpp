@@ -59,7 +59,7 @@ void EnsureSodium()
 {
     // sodium_init is idempotent and thread-safe; 1 means it ran before.
     if (sodium_init() < 0)
-        throw TKestrovaError(QStringLiteral("The cryptographic library libsodium could not be initialised."));
+        throw TKestrovaError(TText::CryptoInitFailed);
 }
 
 TLockedBytes::TLockedBytes(std::size_t size)

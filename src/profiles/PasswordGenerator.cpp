@@ -41,7 +41,7 @@ uint32_t SystemRandom()
 int UniformIndex(int n, const TRandomSource &source)
 {
     if (n < 1)
-        throw std::invalid_argument("UniformIndex needs at least one choice");
+        throw std::invalid_argument("UniformIndex needs at least one choice");  // untranslated: a fault of the caller
     // 2^32 values split into n equal classes below the limit; the rest would favour the low indices.
     const uint64_t range = uint64_t(1) << 32;
     const uint64_t limit = range - range % static_cast<uint64_t>(n);

@@ -79,7 +79,7 @@ TCommonPage::TCommonPage(QWidget *parent) : QWidget(parent)
     StaticText[1] = AddLabel("StaticText2", 48, 57);
     Set3 = AddCheck("Set3", 24, 86, true);
     StaticText[2] = AddLabel("StaticText3", 48, 88);
-    Set3Edit1 = AddEdit("Set3Edit1", 48, 111, 400, QStringLiteral("Логин;Пароль"));
+    Set3Edit1 = AddEdit("Set3Edit1", 48, 111, 400, getText(QStringLiteral("ru"), TText::DefaultCaptions));
     SetInputLimit(Set3Edit1, MaxCaptionsText);
 
     Set4 = AddCheck("Set4", 24, 152, true);

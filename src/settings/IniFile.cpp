@@ -91,10 +91,10 @@ void TIniFile::Save()
     try {
         const QFileInfo info(m_fileName);
         if (!QDir().mkpath(info.absolutePath()))
-            throw TKestrovaError(QStringLiteral("cannot create the folder %1").arg(info.absolutePath()));
+            throw TKestrovaError(TText::IniCannotCreateFolder, {info.absolutePath()});
         WriteFileSafely(m_fileName, ToText().toUtf8());
     } catch (const TKestrovaError &e) {
-        throw TKestrovaError(QStringLiteral("Unable to write to %1\n%2").arg(m_fileName, e.Text()));
+        throw TKestrovaError(TText::IniCannotWrite, {m_fileName}, e);
     }
     m_changed = false;
 }

@@ -61,7 +61,7 @@ constexpr TTextRow Rows[] = {
     {TText::CliExportWarning, u"Внимание: в экспорте все пароли записаны открытым текстом.",
      u"Warning: the export holds every password in the clear."},
     {TText::CliImportSummary, u"%1: профилей %2, новых групп %3, значений перенесено в заметки %4.",
-     u"%1: %2 profiles, %3 new groups, %4 values moved to notes."},
+     u"%1: profiles %2, new groups %3, values moved to notes %4."},
     {TText::CliImportUnknownColumns, u"Нераспознанные столбцы импортированы как поля: %1",
      u"Columns not recognised, imported as fields: %1"},
     {TText::CliImportIgnoredColumns, u"Служебные столбцы пропущены: %1", u"Bookkeeping columns left out: %1"},
@@ -219,7 +219,7 @@ constexpr TTextRow Rows[] = {
     {TText::PasswordTooLong, u"Пароль длиннее %1 символов. Введите пароль не длиннее %1 символов.",
      u"The password is longer than %1 characters. Please enter a password of at most %1 characters."},
     {TText::TemplateGroupGone, u"Выбранной группы больше нет. Шаблон профиля не сохранён.",
-     u"The selected group no longer exists. The account template has not been saved."},
+     u"The selected group no longer exists. The profile template has not been saved."},
     {TText::UnknownError, u"Неизвестная ошибка.", u"Unknown error."},
     {TText::TooLargeToSave,
      u"Контейнер слишком велик для сохранения: его текст длиной %1 символов, а файл контейнера вмещает не более %2.",
@@ -304,8 +304,8 @@ constexpr TTextRow Rows[] = {
     {TText::FindValues, u"также в значениях и заметке", u"also values and notes"},
     {TText::MenuFind, u"&Найти", u"&Find"},
     {TText::MenuSave, u"&Сохранить", u"&Save"},
-    {TText::MenuOpenAccount, u"&Открыть профиль", u"&Open account"},
-    {TText::MenuDeleteAccount, u"&Удалить профиль", u"&Delete account"},
+    {TText::MenuOpenAccount, u"&Открыть профиль", u"&Open profile"},
+    {TText::MenuDeleteAccount, u"&Удалить профиль", u"&Delete profile"},
     {TText::MenuCopyLogin, u"Копировать &логин", u"Copy &login"},
     {TText::MenuCopyPassword, u"Копировать &пароль", u"Copy &password"},
     {TText::MenuOpenAddress, u"Открыть &адрес", u"Open &address"},
@@ -317,11 +317,11 @@ constexpr TTextRow Rows[] = {
     {TText::MenuValueToName, u"Значение к на&званию профиля", u"Value to the na&me"},
     {TText::MenuSaveTemplate, u"Сохранить &шаблон группы", u"Save as group &template"},
     {TText::AccessGroupTree, u"Группы", u"Groups"},
-    {TText::AccessAccountList, u"Профили", u"Accounts"},
+    {TText::AccessAccountList, u"Профили", u"Profiles"},
     {TText::AccessAccountItem, u"%1, группа %2", u"%1, %2"},
     {TText::AccessFieldCaption, u"Поле %1, название", u"Field %1 caption"},
     {TText::AccessFieldValue, u"Поле %1, значение", u"Field %1 value"},
-    {TText::AccessAddValueToName, u"Добавить значение к названию профиля", u"Add the value to the account name"},
+    {TText::AccessAddValueToName, u"Добавить значение к названию профиля", u"Add the value to the profile name"},
     {TText::CaptionsLikeLogin, u"Логин;Login;Имя пользователя;Пользователь;Username;User name;User",
      u"Login;Логин;Username;User name;User;Имя пользователя;Пользователь"},
     {TText::CaptionsLikePassword, u"Пароль;Password;PIN", u"Password;Пароль;PIN"},
@@ -346,6 +346,84 @@ constexpr TTextRow Rows[] = {
      u"Favourite marks not imported, favourite profiles: %1"},
     {TText::ImportDroppedReprompts, u"Повторный запрос мастер-пароля не импортирован, профилей с запросом: %1",
      u"Master password re-prompt not imported, profiles that ask for it: %1"},
+
+    // Errors of the core's formats, files and settings, and of the window's start.
+    {TText::CryptoInitFailed, u"Не удаётся запустить криптографическую библиотеку libsodium.",
+     u"The cryptographic library libsodium could not be initialised."},
+    {TText::NoFreeId, u"В контейнере не осталось свободных номеров.", u"No free id is left in the container."},
+    {TText::IniCannotCreateFolder, u"не удаётся создать папку %1", u"cannot create the folder %1"},
+    {TText::IniCannotWrite, u"Не удаётся записать в %1\n%2", u"Unable to write to %1\n%2"},
+    {TText::ContainerDamaged, u"Файл %1 повреждён. %2", u"The file %1 is damaged. %2"},
+    {TText::CodecBadInteger, u"%1 не является допустимым целым числом.", u"%1 is not a valid integer value."},
+    {TText::CodecShortRecord, u"Текст контейнера не читается: в записи %1 меньше четырёх полей.",
+     u"The container text is unreadable: record %1 has fewer than four fields."},
+    {TText::CodecFewSections, u"Текст контейнера не читается: в нём меньше трёх разделов.",
+     u"The container text is unreadable: it has fewer than three sections."},
+    {TText::LegacyTooShort, u"Это не файл контейнера: его длина в байтах (%1) меньше заголовка контейнера (%2 байт).",
+     u"This is not a container file: it is %1 bytes long, shorter than the %2-byte header of a container."},
+    {TText::LegacyNoLength, u"Файл контейнера повреждён: его содержимое кончается раньше длины текста контейнера.",
+     u"The container file is damaged: its content ends before the length of the container text."},
+    {TText::LegacyTruncated,
+     u"Файл контейнера повреждён или обрезан: в его тексте должно быть символов: %1, а есть только %2.",
+     u"The container file is damaged or truncated: its text should be %1 characters long, but only %2 are present."},
+    {TText::Rc2BadBlocks, u"RC2-CBC работает только с целыми 8-байтовыми блоками, а передано байт: %1.",
+     u"RC2-CBC works on whole 8-byte blocks; %1 bytes were given."},
+    {TText::Rc2BadKey, u"У ключа RC2 от 1 до 128 байт и от 1 до 1024 действующих бит, а передано байт: %1, бит: %2.",
+     u"An RC2 key has 1 to 128 bytes and 1 to 1024 effective bits; %1 bytes and %2 bits were given."},
+    {TText::StrongDamaged, u"Файл контейнера повреждён: %1", u"The container file is damaged: %1"},
+    {TText::StrongTooLong, u"его длина в байтах (%1) больше, чем нужно тексту контейнера не длиннее %2 символов.",
+     u"it is %1 bytes long, more than a container text of at most %2 characters needs."},
+    {TText::StrongNoSignature, u"он не начинается с подписи контейнера с сильной защитой.",
+     u"it does not start with the signature of a strong container."},
+    {TText::StrongEndsInHeader, u"он кончается внутри заголовка (%1 из %2 байт).",
+     u"it ends inside its header (%1 of %2 bytes)."},
+    {TText::StrongUnknownKdfIn, u"его алгоритм получения ключа %1 неизвестен.",
+     u"its key derivation algorithm %1 is unknown."},
+    {TText::StrongOddText, u"в его тексте нечётное число байт, значит, это не текст UTF-16.",
+     u"its text has an odd number of bytes, so it is no UTF-16 text."},
+    {TText::StrongKdfBounds,
+     u"Получение ключа требует %1 проходов по %2 КиБ, что вне допустимых границ (от 1 до %3 проходов, "
+     u"от 8 КиБ до %4 ГиБ целыми КиБ, всего не больше %5 ГиБ). Файл повреждён или записан не этой программой.",
+     u"The key derivation asks for %1 passes over %2 KiB, outside the accepted bounds (1 to %3 passes, 8 KiB to %4 "
+     u"GiB in whole KiB, at most %5 GiB in all). The file is damaged or was not written by this program."},
+    {TText::StrongNewerVersion,
+     u"У файла контейнера версия формата %1, которой эта программа не знает (она читает версию %2). Файл записан "
+     u"более новой программой или повреждён.",
+     u"The container file has format version %1, which this program does not know (it reads version %2). It was "
+     u"written by a newer program, or it is damaged."},
+    {TText::StrongUnknownKdf, u"Неизвестный алгоритм получения ключа %1.", u"Unknown key derivation algorithm %1."},
+    {TText::StrongNoMemory, u"Ключ не получить: Argon2id не нашёл места для %1 КиБ памяти.",
+     u"The key cannot be derived: Argon2id found no room for %1 KiB of memory."},
+    {TText::StrongWriteParams, u"Контейнер с сильной защитой записывается в версии %1 с ключом в %2 байт.",
+     u"A strong container is written with version %1 and a %2-byte key."},
+    {TText::StartOneFile, u"Можно указать только один файл контейнера.", u"Only one container file can be given."},
+    {TText::StartEmptyName, u"Имя файла контейнера пустое.", u"The container file name is empty."},
+    {TText::StartHelp,
+     u"Запуск: kestrova [ФАЙЛ.kvf]\n"
+     u"\n"
+     u"Kestrova Password Manager: логины, пароли и заметки в одном зашифрованном файле.\n"
+     u"С ФАЙЛОМ экран открытия предлагает этот контейнер.\n"
+     u"\n"
+     u"  -h, --help      Показать этот текст.\n"
+     u"  -v, --version   Показать версию.\n"
+     u"\n"
+     u"Настройки: $XDG_CONFIG_HOME/kestrova/config.ini (~/.config/kestrova/config.ini)\n"
+     u"или config.ini рядом с программой, если он там есть.\n"
+     u"См. kestrova(1) и kestrova-cli(1).\n",
+     u"Usage: kestrova [FILE.kvf]\n"
+     u"\n"
+     u"Kestrova Password Manager: logins, passwords and notes in one encrypted file.\n"
+     u"With FILE, the open screen offers that container.\n"
+     u"\n"
+     u"  -h, --help      Show this text.\n"
+     u"  -v, --version   Show the version.\n"
+     u"\n"
+     u"Settings: $XDG_CONFIG_HOME/kestrova/config.ini (~/.config/kestrova/config.ini),\n"
+     u"or config.ini beside the program when one stands there.\n"
+     u"See kestrova(1) and kestrova-cli(1).\n"},
+    {TText::StartNoAnswer, u"kestrova: запущенная программа не ответила.\n",
+     u"kestrova: the running program did not answer.\n"},
+    {TText::ExportTextFilter, u"Текстовый файл (*.txt)", u"Text file (*.txt)"},
 };
 
 constexpr bool RowsInEnumOrder()

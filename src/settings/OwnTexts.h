@@ -196,6 +196,39 @@ enum class TText {
     ImportDroppedFavourites, // %1 the entries marked as favourites
     ImportDroppedReprompts,  // %1 the entries that ask for the master password again
 
+    // Errors of the core's formats, files and settings, and of the window's
+    // start; %1, %2 ... as each row says. A row whose last argument is a
+    // cause takes the text of the error that caused it.
+    CryptoInitFailed,      // libsodium cannot start
+    NoFreeId,              // the largest id there is is taken
+    IniCannotCreateFolder, // %1 the folder
+    IniCannotWrite,        // %1 the file, %2 the cause
+    ContainerDamaged,      // %1 the file, %2 the cause
+    CodecBadInteger,       // %1 the quoted piece
+    CodecShortRecord,      // %1 the quoted record
+    CodecFewSections,
+    LegacyTooShort, // %1 the file's size, %2 the header's
+    LegacyNoLength,
+    LegacyTruncated, // %1 the length the text should have, %2 the length present
+    Rc2BadBlocks,    // %1 the bytes given
+    Rc2BadKey,       // %1 the key's bytes, %2 its effective bits
+    StrongDamaged,   // %1 the cause, one of the Strong... rows below
+    StrongTooLong,   // %1 the file's size, %2 the longest text
+    StrongNoSignature,
+    StrongEndsInHeader, // %1 the file's size, %2 the header's
+    StrongUnknownKdfIn, // %1 the algorithm's number
+    StrongOddText,
+    StrongKdfBounds,    // %1 passes, %2 KiB asked for; %3 most passes, %4 most GiB, %5 most GiB in all
+    StrongNewerVersion, // %1 the file's version, %2 the one this program reads
+    StrongUnknownKdf,   // %1 the algorithm's number
+    StrongNoMemory,     // %1 the KiB asked for
+    StrongWriteParams,  // %1 the version, %2 the key's bytes
+    StartOneFile,       // kestrova with two files
+    StartEmptyName,     // kestrova with an empty file name
+    StartHelp,          // kestrova --help
+    StartNoAnswer,      // a second start whose first did not answer
+    ExportTextFilter,   // the save dialog's filter of the text export
+
     Count // not a text: the number of texts
 };
 

@@ -157,8 +157,7 @@ int32_t ToInt(const char16_t *from, const char16_t *to)
         ok = digit <= 9 && value <= limit;
     }
     if (!ok)
-        throw TKestrovaError(
-            QStringLiteral("%1 is not a valid integer value.").arg(Quote(QStringView(from, to - from))));
+        throw TKestrovaError(TText::CodecBadInteger, {Quote(QStringView(from, to - from))});
     return static_cast<int32_t>(negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value));
 }
 
@@ -218,9 +217,7 @@ const char16_t *ReadRecord(const char16_t *at, const char16_t *end, TRecordPiece
             // A record without any separator is one empty piece, so it has
             // too few fields.
             const char16_t *const recordEnd = Next(stop, end, RecordUnit);
-            throw TKestrovaError(
-                QStringLiteral("The container text is unreadable: record %1 has fewer than four fields.")
-                    .arg(Quote(QStringView(at, recordEnd - at))));
+            throw TKestrovaError(TText::CodecShortRecord, {Quote(QStringView(at, recordEnd - at))});
         }
         bounds[field] = stop;
         from = stop + 1;
@@ -292,7 +289,7 @@ void StringToCont(QStringView text, TCont &cont)
     const char16_t *const firstEnd = Next(begin, end, SectionUnit);
     const char16_t *const secondEnd = firstEnd == end ? end : Next(firstEnd + 1, end, SectionUnit);
     if (secondEnd == end)
-        throw TKestrovaError(QStringLiteral("The container text is unreadable: it has fewer than three sections."));
+        throw TKestrovaError(TText::CodecFewSections);
     const char16_t *const thirdEnd = Next(secondEnd + 1, end, SectionUnit);
 
     // The stamp is the first piece of the group section; without any record it

@@ -22,7 +22,7 @@ inline constexpr char16_t SectionUnit = SectionSep.unicode();
 inline constexpr char16_t FieldUnit = FieldSep.unicode();
 inline constexpr char16_t RecordUnit = RecordSep.unicode();
 static_assert(SectionUnit + 1 == FieldUnit && FieldUnit + 1 == RecordUnit,
-              "the separators are three consecutive code units");
+              "the separators are three consecutive code units"); // untranslated: for the compiler
 
 // One comparison for the three separators.
 inline bool IsSeparator(char16_t c)

@@ -31,7 +31,7 @@ struct TWipedString
 
 [[noreturn]] void FailRead(const QString &fileName, const TKestrovaError &error)
 {
-    throw TKestrovaError(QStringLiteral("Cannot read the file %1: %2").arg(fileName, error.Text()));
+    throw TKestrovaError(TText::FileCannotRead, {fileName}, error);
 }
 
 void ParseContainerText(QStringView text, TCont &cont, const QString &fileName)
@@ -39,7 +39,7 @@ void ParseContainerText(QStringView text, TCont &cont, const QString &fileName)
     try {
         StringToCont(text, cont);
     } catch (const TKestrovaError &e) {
-        throw TKestrovaError(QStringLiteral("The file %1 is damaged. %2").arg(fileName, e.Text()));
+        throw TKestrovaError(TText::ContainerDamaged, {fileName}, e);
     }
 }
 

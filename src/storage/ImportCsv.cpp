@@ -29,6 +29,7 @@ enum class TColumn {
 // Russian, compared without case and surrounding blanks.
 const QHash<QString, TColumn> &KnownHeaders()
 {
+    // untranslated-begin: header names of other programs' files, to match
     static const QHash<QString, TColumn> headers = {
         {QStringLiteral("group"), TColumn::Group},
         {QStringLiteral("folder"), TColumn::Group},
@@ -98,6 +99,7 @@ const QHash<QString, TColumn> &KnownHeaders()
         {QStringLiteral("last modified"), TColumn::Ignored},
         {QStringLiteral("created"), TColumn::Ignored},
     };
+    // untranslated-end
     return headers;
 }
 

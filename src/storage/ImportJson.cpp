@@ -77,7 +77,7 @@ void AppendObjectFields(const QJsonObject &object, const QStringList &order, QLi
 
 TImportData ReadBitwardenImport(const QByteArray &bytes, const QString &lang)
 {
-    const QString formatName = QStringLiteral("Bitwarden JSON");
+    const QString formatName = QStringLiteral("Bitwarden JSON");  // untranslated: the name of a format
     const QJsonObject root = ParseObject(bytes, lang, formatName);
     if (root.value(u"encrypted").toBool())
         throw TKestrovaError(getText(lang, TText::ImportEncrypted));
@@ -139,7 +139,7 @@ TImportData ReadBitwardenImport(const QByteArray &bytes, const QString &lang)
 
 TImportData ReadKestrovaImport(const QByteArray &bytes, const QString &lang)
 {
-    const QString formatName = QStringLiteral("Kestrova JSON");
+    const QString formatName = QStringLiteral("Kestrova JSON");  // untranslated: the name of a format
     const QJsonObject root = ParseObject(bytes, lang, formatName);
     if (root.value(u"format").toString() != u"kestrova-export" || !root.value(u"profiles").isArray())
         throw TKestrovaError(getText(lang, TText::ImportUnreadable).arg(formatName, QStringLiteral("format")));

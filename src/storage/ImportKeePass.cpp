@@ -45,7 +45,7 @@ public:
 private:
     [[noreturn]] void Fail(const QString &reason) const
     {
-        throw TKestrovaError(getText(m_lang, TText::ImportUnreadable).arg(QStringLiteral("KeePass XML"), reason));
+        throw TKestrovaError(getText(m_lang, TText::ImportUnreadable).arg(QStringLiteral("KeePass XML"), reason));  // untranslated: the name of a format
     }
 
     // The recycle bin is a group of the tree, named by its UUID; a bin that

@@ -189,15 +189,12 @@ std::optional<QString> TryKey(const TRc2Cbc &cipher, const uint8_t *payload, siz
     }
 
     if (size < TextOffset) {
-        throw TKestrovaError(QStringLiteral("The container file is damaged: its content ends before the length "
-                                            "of the container text."));
+        throw TKestrovaError(TText::LegacyNoLength);
     }
     const size_t units = static_cast<size_t>(plain[LengthOffset]) | static_cast<size_t>(plain[LengthOffset + 1]) << 8;
     if (size < TextOffset + 2 * units) {
-        throw TKestrovaError(QStringLiteral("The container file is damaged or truncated: its text should be %1 "
-                                            "characters long, but only %2 are present.")
-                                 .arg(units)
-                                 .arg((size - TextOffset) / 2));
+        throw TKestrovaError(TText::LegacyTruncated,
+                             {QString::number(units), QString::number((size - TextOffset) / 2)});
     }
 
     QString text(static_cast<qsizetype>(units), Qt::Uninitialized);
@@ -212,14 +209,10 @@ std::optional<QString> TryKey(const TRc2Cbc &cipher, const uint8_t *payload, siz
 void CheckRawArguments(const QByteArray &data, const TRc2Key &key)
 {
     if (data.size() % static_cast<qsizetype>(BlockSize) != 0) {
-        throw TKestrovaError(
-            QStringLiteral("RC2-CBC works on whole 8-byte blocks; %1 bytes were given.").arg(data.size()));
+        throw TKestrovaError(TText::Rc2BadBlocks, {QString::number(data.size())});
     }
     if (key.Key.isEmpty() || key.Key.size() > 128 || key.EffectiveBits < 1 || key.EffectiveBits > 1024) {
-        throw TKestrovaError(QStringLiteral("An RC2 key has 1 to 128 bytes and 1 to 1024 effective bits; "
-                                            "%1 bytes and %2 bits were given.")
-                                 .arg(key.Key.size())
-                                 .arg(key.EffectiveBits));
+        throw TKestrovaError(TText::Rc2BadKey, {QString::number(key.Key.size()), QString::number(key.EffectiveBits)});
     }
 }
 
@@ -277,10 +270,8 @@ QByteArray EncryptContainerText(const QString &text, const QString &password)
 std::optional<QString> DecryptContainerText(const QByteArray &file, const QString &password)
 {
     if (file.size() < ContainerHeaderSize) {
-        throw TKestrovaError(QStringLiteral("This is not a container file: it is %1 bytes long, shorter than the "
-                                            "%2-byte header of a container.")
-                                 .arg(file.size())
-                                 .arg(ContainerHeaderSize));
+        throw TKestrovaError(TText::LegacyTooShort,
+                             {QString::number(file.size()), QString::number(ContainerHeaderSize)});
     }
     const auto *payload = reinterpret_cast<const uint8_t *>(file.constData()) + ContainerHeaderSize;
     const size_t payloadSize = static_cast<size_t>(file.size() - ContainerHeaderSize);

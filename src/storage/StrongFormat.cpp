@@ -32,9 +32,9 @@ static_assert(MinKdfParams.MemLimit >= crypto_pwhash_argon2id_MEMLIMIT_MIN);
 
 constexpr qsizetype MaxStrongFileSize = StrongHeaderSize + 2 * MaxStrongTextUnits + StrongTagSize;
 
-[[noreturn]] void FailDamaged(const QString &why)
+[[noreturn]] void FailDamaged(TText why, const QStringList &args = {})
 {
-    throw TKestrovaError(QStringLiteral("The container file is damaged: %1").arg(why));
+    throw TKestrovaError(TText::StrongDamaged, {}, TKestrovaError(why, args));
 }
 
 const unsigned char *Bytes(const QByteArray &bytes)
@@ -52,10 +52,7 @@ void CheckTextSize(QStringView text)
 void CheckFileSize(int64_t fileSize)
 {
     if (fileSize > MaxStrongFileSize) {
-        FailDamaged(QStringLiteral("it is %1 bytes long, more than a container text of at most %2 characters "
-                                   "needs.")
-                        .arg(fileSize)
-                        .arg(MaxStrongTextUnits));
+        FailDamaged(TText::StrongTooLong, {QString::number(fileSize), QString::number(MaxStrongTextUnits)});
     }
 }
 
@@ -66,11 +63,6 @@ TStrongHeader CheckedHeader(const QByteArray &head, std::size_t bodySize)
     const TStrongHeader header = ReadStrongHeader(head);
     CheckFileSize(head.size() + static_cast<int64_t>(bodySize));
     return header;
-}
-
-QString ParamsText(const TKdfParams &params)
-{
-    return QStringLiteral("%1 passes over %2 KiB").arg(params.OpsLimit).arg(params.MemLimit / KiB);
 }
 
 } // namespace
@@ -86,36 +78,29 @@ void CheckKdfParams(const TKdfParams &params)
                           params.MemLimit >= MinKdfParams.MemLimit && params.MemLimit <= MaxKdfParams.MemLimit &&
                           params.MemLimit % KiB == 0 && params.OpsLimit * params.MemLimit <= MaxKdfWork;
     if (!inBounds) {
-        throw TKestrovaError(QStringLiteral("The key derivation asks for %1, outside the accepted bounds (1 to %2 "
-                                            "passes, 8 KiB to %3 GiB in whole KiB, at most %4 GiB in all). The "
-                                            "file is damaged or was not written by this program.")
-                                 .arg(ParamsText(params))
-                                 .arg(MaxKdfParams.OpsLimit)
-                                 .arg(MaxKdfParams.MemLimit / GiB)
-                                 .arg(MaxKdfWork / GiB));
+        throw TKestrovaError(TText::StrongKdfBounds,
+                             {QString::number(params.OpsLimit), QString::number(params.MemLimit / KiB),
+                              QString::number(MaxKdfParams.OpsLimit), QString::number(MaxKdfParams.MemLimit / GiB),
+                              QString::number(MaxKdfWork / GiB)});
     }
 }
 
 TStrongHeader ReadStrongHeader(const QByteArray &file)
 {
     if (!IsStrongFile(file))
-        FailDamaged(QStringLiteral("it does not start with the signature of a strong container."));
+        FailDamaged(TText::StrongNoSignature);
     if (file.size() < StrongHeaderSize)
-        FailDamaged(
-            QStringLiteral("it ends inside its header (%1 of %2 bytes).").arg(file.size()).arg(StrongHeaderSize));
+        FailDamaged(TText::StrongEndsInHeader, {QString::number(file.size()), QString::number(StrongHeaderSize)});
     const unsigned char *in = Bytes(file);
     TStrongHeader header;
     header.Version = qFromLittleEndian<uint16_t>(in + VersionOffset);
     if (header.Version != StrongFormatVersion) {
-        throw TKestrovaError(QStringLiteral("The container file has format version %1, which this program does not "
-                                            "know (it reads version %2). It was written by a newer program, or it "
-                                            "is damaged.")
-                                 .arg(header.Version)
-                                 .arg(StrongFormatVersion));
+        throw TKestrovaError(TText::StrongNewerVersion,
+                             {QString::number(header.Version), QString::number(StrongFormatVersion)});
     }
     header.Kdf = qFromLittleEndian<uint16_t>(in + KdfOffset);
     if (header.Kdf != StrongKdfArgon2id)
-        FailDamaged(QStringLiteral("its key derivation algorithm %1 is unknown.").arg(header.Kdf));
+        FailDamaged(TText::StrongUnknownKdfIn, {QString::number(header.Kdf)});
     header.Params.OpsLimit = qFromLittleEndian<uint32_t>(in + OpsOffset);
     header.Params.MemLimit = qFromLittleEndian<uint64_t>(in + MemOffset);
     CheckKdfParams(header.Params);
@@ -151,7 +136,7 @@ TStrongHeader NewStrongHeader(const TKdfParams &params)
 TLockedBytes DeriveStrongKey(const TSecret &password, const TStrongHeader &header)
 {
     if (header.Kdf != StrongKdfArgon2id)
-        throw TKestrovaError(QStringLiteral("Unknown key derivation algorithm %1.").arg(header.Kdf));
+        throw TKestrovaError(TText::StrongUnknownKdf, {QString::number(header.Kdf)});
     CheckKdfParams(header.Params);
     TLockedBytes key(StrongKeySize);
     // The password is handed over whole: every byte of its UTF-8 form counts.
@@ -159,8 +144,7 @@ TLockedBytes DeriveStrongKey(const TSecret &password, const TStrongHeader &heade
     if (crypto_pwhash(key.Data(), key.Size(), passwordBytes, password.Size(), header.Salt.data(),
                       header.Params.OpsLimit, static_cast<size_t>(header.Params.MemLimit),
                       crypto_pwhash_ALG_ARGON2ID13) != 0) {
-        throw TKestrovaError(QStringLiteral("The key cannot be derived: Argon2id found no room for %1 KiB of memory.")
-                                 .arg(header.Params.MemLimit / KiB));
+        throw TKestrovaError(TText::StrongNoMemory, {QString::number(header.Params.MemLimit / KiB)});
     }
     return key;
 }
@@ -176,9 +160,8 @@ QByteArray EncryptStrongText(QStringView text, const TLockedBytes &key, const TS
 {
     CheckTextSize(text);
     if (header.Version != StrongFormatVersion || key.Size() != StrongKeySize)
-        throw TKestrovaError(QStringLiteral("A strong container is written with version %1 and a %2-byte key.")
-                                 .arg(StrongFormatVersion)
-                                 .arg(StrongKeySize));
+        throw TKestrovaError(TText::StrongWriteParams,
+                             {QString::number(StrongFormatVersion), QString::number(StrongKeySize)});
     const QByteArray head = WriteStrongHeader(header);
     const auto plainSize = static_cast<size_t>(text.size()) * 2;
 
@@ -258,7 +241,7 @@ std::optional<TLockedBytes> DecryptStrongText(const QByteArray &head, TLockedByt
     body.Truncate(static_cast<std::size_t>(plainSize));
     // Only a writer that had the key can have sealed an odd number of bytes.
     if (plainSize % 2 != 0)
-        FailDamaged(QStringLiteral("its text has an odd number of bytes, so it is no UTF-16 text."));
+        FailDamaged(TText::StrongOddText);
     if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
         qFromLittleEndian<char16_t>(body.Data(), static_cast<qsizetype>(plainSize / 2), body.Data());
     return body;

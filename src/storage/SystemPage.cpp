@@ -2,6 +2,7 @@
 #include "SystemPage.h"
 
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
 #include "storage/ExportFile.h"
 #include "storage/ExportText.h"
 #include "storage/Session.h"
@@ -100,8 +101,7 @@ void TSystemPage::SpeedButton16Click()
 
 void TSystemPage::SaveExportFile()
 {
-    // The same filter text in both languages.
-    const QString fileName = m_context.Platform.GetSaveFileName(QStringLiteral("Текстовый файл (*.txt)"),
+    const QString fileName = m_context.Platform.GetSaveFileName(getText(m_context.Lang, TText::ExportTextFilter),
                                                                 QStringLiteral("Passwords.txt"), QStringLiteral("txt"));
     if (fileName.isEmpty())
         return;

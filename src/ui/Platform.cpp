@@ -53,5 +53,5 @@ QUrl AddressToOpen(const QString &url)
 
 QString ProgramTitle()
 {
-    return QStringLiteral("Kestrova Password Manager");
+    return QStringLiteral("Kestrova Password Manager");  // untranslated: the program's name, the caption of its boxes in both languages
 }

@@ -186,5 +186,5 @@ QString FileNameOnly(const QString &path)
 
 QString ContainerFilter()
 {
-    return QStringLiteral("Kestrova Password Manager (*.kvf)");
+    return QStringLiteral("Kestrova Password Manager (*.kvf)");  // untranslated: the program's name and its files' pattern
 }
