@@ -700,8 +700,8 @@ void TestGuiPages::treeSelectionWithoutFocus()
     QTreeWidgetItem *root = list.TreeView1->AddNode(nullptr, QStringLiteral("All groups"), 1);
     list.TreeView1->setCurrentItem(root);
     ShowActive(&list);
-    list.AccountGrid->setFocus();
-    QTRY_VERIFY(list.AccountGrid->hasFocus());
+    list.FindEdit->setFocus();
+    QTRY_VERIFY(list.FindEdit->hasFocus());
 
     // TreeView1 keeps showing its selection without the focus, in light grey.
     const QRect row = list.TreeView1->visualItemRect(root);

@@ -326,6 +326,12 @@ constexpr TTextRow Rows[] = {
      u"Login;Логин;Username;User name;User;Имя пользователя;Пользователь"},
     {TText::CaptionsLikePassword, u"Пароль;Password;PIN", u"Password;Пароль;PIN"},
     {TText::CaptionsLikeAddress, u"Адрес;URL;Сайт;Website;Site;Ссылка;Link", u"URL;Адрес;Website;Site;Сайт;Link;Ссылка"},
+
+    // The profile list.
+    {TText::FindReach, u"Где искать", u"Where to find"},
+    {TText::FindReachGroup, u"в этой группе", u"this group"},
+    {TText::FindReachEverywhere, u"везде", u"everywhere"},
+    {TText::AccountItemTip, u"%1\nГруппа: %2", u"%1\nGroup: %2"},
 };
 
 constexpr bool RowsInEnumOrder()
