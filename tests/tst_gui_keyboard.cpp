@@ -247,7 +247,12 @@ void TestKeyboard::findReachRemembered()
     w.Start();
     QVERIFY(w.ReachBox());
     QCOMPARE(w.Reach(), TFindReach::Everywhere);
-    QCOMPARE(w.ReachBox()->accessibleName(), QStringLiteral("Where to find"));
+    // A screen reader on Linux reads the choice made as the name, and what it
+    // is about as the description.
+    QCOMPARE(ReadName(w.ReachBox()), QStringLiteral("everywhere"));
+    QAccessibleInterface *reachAccess = QAccessible::queryAccessibleInterface(w.ReachBox());
+    QVERIFY(reachAccess);
+    QCOMPARE(reachAccess->text(QAccessible::Description), QStringLiteral("Where to find"));
     QCOMPARE(w.ReachBox()->itemText(0), QStringLiteral("this group"));
     QCOMPARE(w.ReachBox()->itemText(1), QStringLiteral("everywhere"));
     w.PickReach(TFindReach::ThisGroup);

@@ -217,7 +217,10 @@ void TListPage::SetLang(const QString &lang)
     FindValues->setText(getText(lang, TText::FindValues));
     FindReach->setItemText(0, getText(lang, TText::FindReachGroup));
     FindReach->setItemText(1, getText(lang, TText::FindReachEverywhere));
+    // Screen readers on Linux take a combo box's text as its name: what the
+    // choice is about is told as its description too.
     FindReach->setAccessibleName(getText(lang, TText::FindReach));
+    FindReach->setAccessibleDescription(getText(lang, TText::FindReach));
     TreeView1->setAccessibleName(getText(lang, TText::AccessGroupTree));
     AccountGrid->setAccessibleName(getText(lang, TText::AccessAccountList));
     AccountGrid->Model()->SetLang(lang);
