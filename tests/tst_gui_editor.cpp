@@ -4,6 +4,7 @@
 #include "groups/AddPage.h"
 #include "groups/GroupTreeWidget.h"
 #include "model/Records.h"
+#include "profiles/AccountGridWidget.h"
 #include "profiles/AccountSave.h"
 #include "profiles/EditPage.h"
 #include "profiles/ListPage.h"
@@ -546,6 +547,12 @@ void TestGuiEditor::saveNewProfile()
     QCOMPARE(f.ListPage()->TreeView1->currentItem()->text(0), node);
     QCOMPARE(f.Title(), node);
     QVERIFY(f.ListPage()->GridRow().contains(8));
+    // The saved profile is the current row, though it sorts last.
+    TAccountGrid *grid = f.ListPage()->AccountGrid;
+    QCOMPARE(grid->CurrentRow(), grid->RowCount() - 1);
+    QCOMPARE(grid->RowId(grid->CurrentRow()), 8);
+    QCOMPARE(grid->SelectedRows(), QList<int>{grid->CurrentRow()});
+    QCOMPARE(form.Session().CurAccountId(), 8);
 }
 
 void TestGuiEditor::saveEditedProfile()
@@ -581,6 +588,18 @@ void TestGuiEditor::saveEditedProfile()
     QCOMPARE(f.Page(), QStringLiteral("List"));
     QCOMPARE(TGroupTree::GroupId(f.ListPage()->TreeView1->currentItem()), 2);
     QCOMPARE(form.Session().CurGroupId(), 2);
+
+    // A profile without group is saved into the list of every profile, where
+    // it sorts last; it is the current row there.
+    f.Edit(7);
+    f.Val(0)->setText(QStringLiteral("Loose end"));
+    f.platform.Replies.enqueue(TReply::Yes);
+    QTest::mouseClick(f.Editor().Image12, Qt::LeftButton);
+    TAccountGrid *grid = f.ListPage()->AccountGrid;
+    QCOMPARE(grid->RowCount(), 3);
+    QCOMPARE(grid->CurrentRow(), 2);
+    QCOMPARE(grid->RowId(2), 7);
+    QCOMPARE(form.Session().CurAccountId(), 7);
 }
 
 void TestGuiEditor::saveRefused_data()

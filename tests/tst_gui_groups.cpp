@@ -242,7 +242,7 @@ void TestGuiGroups::selectGroupFillsList()
     gridRow.resize(state.Cont().Account.size());
     QCOMPARE(f.ListPage()->GridRow(), gridRow);
     QCOMPARE(state.CurAccountId(), ids.value(0));
-    QCOMPARE(f.ListPage()->AccountPanel->isHidden(), ids.isEmpty());
+    QCOMPARE(f.ListPage()->AccountGrid->isHidden(), ids.isEmpty());
     if (!ids.isEmpty())
         QCOMPARE(f.Grid()->CurrentRow(), 0);
 
@@ -684,7 +684,7 @@ void TestGuiGroups::moveRowsIntoGroup()
         QCOMPARE(GroupsOf(f.Reopen()), GroupsOf(state.Cont()));
     } else {
         QVERIFY(Rows(f.Grid()).isEmpty());
-        QVERIFY(f.ListPage()->AccountPanel->isHidden());
+        QVERIFY(f.ListPage()->AccountGrid->isHidden());
         QCOMPARE(state.Cont(), before);
         QVERIFY(!f.Saved());
     }

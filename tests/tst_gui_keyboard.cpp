@@ -7,6 +7,7 @@
 #include "profiles/AccountGridWidget.h"
 #include "profiles/EditPage.h"
 #include "profiles/ListPage.h"
+#include "profiles/ProfileFind.h"
 #include "profiles/ProfileOps.h"
 #include "storage/NewFilePage.h"
 #include "storage/OpenFilePage.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -66,7 +68,7 @@ struct TKeyWindow : TWindowFixture
     QStringList Names() const
     {
         QStringList names;
-        if (!List().AccountPanel->isVisible())
+        if (!List().AccountGrid->isVisible())
             return names;
         for (const TAccountRow &row : List().AccountGrid->Model()->Rows())
             names << AccountRowParts(row.Text).first;
@@ -77,6 +79,17 @@ struct TKeyWindow : TWindowFixture
     {
         List().TreeView1->setCurrentItem(List().TreeView1->GetNodeBySelIndex(groupId));
     }
+
+    // The choice of where the find box looks, as the user picks it.
+    QComboBox *ReachBox() const { return form->findChild<QComboBox *>(QStringLiteral("FindReach")); }
+    void PickReach(TFindReach reach) const
+    {
+        QComboBox *box = ReachBox();
+        QVERIFY(box && box->isVisible());
+        box->setCurrentIndex(box->findData(int(reach)));
+        QVERIFY(box->currentIndex() >= 0);
+    }
+    TFindReach Reach() const { return TFindReach(ReachBox()->currentData().toInt()); }
 
     // Tab pressed until target has the focus, as a user walks the controls.
     bool TabTo(QWidget *target) const
@@ -111,6 +124,9 @@ private slots:
     void findFilters_data();
     void findFilters();
     void findKeepsTheListWhileEmpty();
+    void findReachRemembered();
+    void findBarStaysOnTop_data();
+    void findBarStaysOnTop();
     void findFollowsChanges_data();
     void findFollowsChanges();
     void shortcutReachesItsCommand_data();
@@ -132,25 +148,34 @@ private slots:
 void TestKeyboard::findFilters_data()
 {
     QTest::addColumn<int>("group");
+    QTest::addColumn<TFindReach>("reach");
     QTest::addColumn<QString>("query");
     QTest::addColumn<bool>("values");
     QTest::addColumn<QStringList>("found");
 
-    QTest::newRow("name, any case") << 1 << "GMA" << false << QStringList{"Gmail"};
-    QTest::newRow("group path") << 1 << "work" << false << QStringList{"Slack"};
-    QTest::newRow("caption") << 1 << "pin" << false << QStringList{"Card"};
-    QTest::newRow("cyrillic caption, other case") << 1 << "ЛОГИН" << false << QStringList{"Slack"};
-    QTest::newRow("cyrillic name") << 1 << "почта" << false << QStringList{"Почта"};
-    QTest::newRow("value not looked at") << 1 << "4111" << false << QStringList{};
-    QTest::newRow("value with the toggle") << 1 << "4111" << true << QStringList{"Card"};
-    QTest::newRow("note with the toggle") << 1 << "DRAWER" << true << QStringList{"Card"};
-    QTest::newRow("subgroups of the group") << 2 << "a" << false << QStringList{"Gmail", "Slack"};
-    QTest::newRow("only the current group") << 4 << "gmail" << false << QStringList{};
+    const TFindReach group = TFindReach::ThisGroup;
+    const TFindReach all = TFindReach::Everywhere;
+    QTest::newRow("name, any case") << 1 << all << "GMA" << false << QStringList{"Gmail"};
+    QTest::newRow("group path") << 1 << all << "work" << false << QStringList{"Slack"};
+    QTest::newRow("caption") << 1 << all << "pin" << false << QStringList{"Card"};
+    QTest::newRow("cyrillic caption, other case") << 1 << all << "ЛОГИН" << false << QStringList{"Slack"};
+    QTest::newRow("cyrillic name") << 1 << group << "почта" << false << QStringList{"Почта"};
+    QTest::newRow("value not looked at") << 1 << all << "4111" << false << QStringList{};
+    QTest::newRow("value with the toggle") << 1 << all << "4111" << true << QStringList{"Card"};
+    QTest::newRow("note with the toggle") << 1 << group << "DRAWER" << true << QStringList{"Card"};
+    QTest::newRow("this group: and its subgroups") << 2 << group << "a" << false << QStringList{"Gmail", "Slack"};
+    QTest::newRow("everywhere: from a group") << 2 << all << "a" << false << QStringList{"Card", "Gmail", "Slack"};
+    QTest::newRow("this group: not another one") << 4 << group << "gmail" << false << QStringList{};
+    QTest::newRow("everywhere: in another group") << 4 << all << "gmail" << false << QStringList{"Gmail"};
+    QTest::newRow("everywhere: a value elsewhere") << 3 << all << "4111" << true << QStringList{"Card"};
+    QTest::newRow("everywhere: a profile without group") << 4 << all << "почта" << false << QStringList{"Почта"};
+    QTest::newRow("this group: a subgroup's path") << 2 << group << "work" << false << QStringList{"Slack"};
 }
 
 void TestKeyboard::findFilters()
 {
     QFETCH(int, group);
+    QFETCH(TFindReach, reach);
     QFETCH(QString, query);
     QFETCH(bool, values);
     QFETCH(QStringList, found);
@@ -158,14 +183,27 @@ void TestKeyboard::findFilters()
     TKeyWindow w;
     w.Start();
     w.PickGroup(group);
+    w.PickReach(reach);
+    if (QTest::currentTestFailed())
+        return;
+    // An empty box lists the selected group, wherever the box looks.
     const QStringList whole = w.Names();
-    QVERIFY(!whole.isEmpty());
+    QStringList groupNames;
+    for (const TAccountRow &row : BuildAccountRows(std::as_const(w.Session()).Cont(), group))
+        groupNames << AccountRowParts(row.Text).first;
+    QCOMPARE(whole, groupNames);
 
     w.Press(QKeySequence::Find);
     QCOMPARE(QApplication::focusWidget(), w.List().FindEdit);
     w.List().FindValues->setChecked(values);
     w.TypeInto(QStringLiteral("FindEdit"), query);
     QCOMPARE(w.Names(), found);
+    // Each row found shows its group path as the list of every group does.
+    const QList<TAccountRow> all = BuildAccountRows(std::as_const(w.Session()).Cont(), RootGroupId);
+    for (const TAccountRow &row : w.List().AccountGrid->Model()->Rows()) {
+        const auto same = [&row](const TAccountRow &r) { return r.Id == row.Id; };
+        QCOMPARE(row.Text, std::find_if(all.begin(), all.end(), same)->Text);
+    }
     // Typing keeps the focus in the box.
     QCOMPARE(QApplication::focusWidget(), w.List().FindEdit);
 
@@ -191,13 +229,113 @@ void TestKeyboard::findKeepsTheListWhileEmpty()
     QCOMPARE(w.Session().CurAccountId(), 7);
     w.Press(QKeySequence::Find);
     w.TypeInto(QStringLiteral("FindEdit"), QStringLiteral("nothing like it"));
-    QVERIFY(!w.List().AccountPanel->isVisible());
+    QVERIFY(!w.List().AccountGrid->isVisible());
     QVERIFY(w.List().FindEdit->isVisible());
     QCOMPARE(w.Session().CurAccountId(), 0);
     w.TypeInto(QStringLiteral("FindEdit"), QString());
     w.List().FindEdit->clear();
     QCOMPARE(w.Names(), (QStringList{"Card", "Gmail", "Slack", "Почта"}));
     QCOMPARE(w.Session().CurAccountId(), 7);
+}
+
+void TestKeyboard::findReachRemembered()
+{
+    // The find box looks everywhere until the user picks the group; that
+    // choice is saved at once, outlives an Apply of the options page, and
+    // holds in the next window.
+    TKeyWindow w;
+    w.Start();
+    QVERIFY(w.ReachBox());
+    QCOMPARE(w.Reach(), TFindReach::Everywhere);
+    // A screen reader on Linux reads the choice made as the name, and what it
+    // is about as the description.
+    QCOMPARE(ReadName(w.ReachBox()), QStringLiteral("everywhere"));
+    QAccessibleInterface *reachAccess = QAccessible::queryAccessibleInterface(w.ReachBox());
+    QVERIFY(reachAccess);
+    QCOMPARE(reachAccess->text(QAccessible::Description), QStringLiteral("Where to find"));
+    QCOMPARE(w.ReachBox()->itemText(0), QStringLiteral("this group"));
+    QCOMPARE(w.ReachBox()->itemText(1), QStringLiteral("everywhere"));
+    w.PickReach(TFindReach::ThisGroup);
+    QVERIFY2(w.ReadConfig().contains(QStringLiteral("FindEverywhere=0")), qPrintable(w.ReadConfig()));
+
+    // An option changed and applied writes the options page's keys, this one as it stands.
+    w.form->SetSettingMode();
+    auto *note = w.Find<QCheckBox>(QStringLiteral("Set6"));
+    QVERIFY(note && note->isVisible());
+    QTest::mouseClick(note, Qt::LeftButton, {}, QPoint(6, note->height() / 2));
+    QTest::mouseClick(w.Find<QPushButton>(QStringLiteral("SpeedButton9")), Qt::LeftButton);
+    QVERIFY2(w.ReadConfig().contains(QStringLiteral("6=0")), qPrintable(w.ReadConfig()));
+    QVERIFY2(w.ReadConfig().contains(QStringLiteral("FindEverywhere=0")), qPrintable(w.ReadConfig()));
+    QCOMPARE(w.Reach(), TFindReach::ThisGroup);
+
+    w.Close();
+    w.StartActive();
+    w.LoadCont(Vault());
+    QCOMPARE(w.Reach(), TFindReach::ThisGroup);
+    w.PickGroup(4);
+    w.Press(QKeySequence::Find);
+    w.TypeInto(QStringLiteral("FindEdit"), QStringLiteral("gmail"));
+    QCOMPARE(w.Names(), QStringList{});
+
+    w.PickReach(TFindReach::Everywhere);
+    QCOMPARE(w.Names(), QStringList{"Gmail"});
+    w.Close();
+    w.StartActive();
+    QCOMPARE(w.Reach(), TFindReach::Everywhere);
+}
+
+void TestKeyboard::findBarStaysOnTop_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("group"); // the group a new profile starts in
+    QTest::addColumn<bool>("rows");
+
+    QTest::newRow("rows") << "rows" << 1 << true;
+    QTest::newRow("no match") << "no match" << 1 << false;
+    QTest::newRow("empty group") << "empty group" << 9 << false;
+}
+
+void TestKeyboard::findBarStaysOnTop()
+{
+    // Whatever the list shows, the find bar and the icons keep their places
+    // at the top, and a new profile can be started from the list.
+    QFETCH(QString, state);
+    QFETCH(int, group);
+    QFETCH(bool, rows);
+
+    TKeyWindow w;
+    w.StartActive(Config);
+    TCont cont = Vault();
+    cont.Group.append(TGroup{9, 1, "Empty", "", false});
+    w.LoadCont(cont);
+    TListPage &list = w.List();
+    const auto at = [&list](const QWidget *widget) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return QRect(widget->mapTo(&list, QPoint(0, 0)), widget->size());
+    };
+    QWidget *const fixed[] = {list.FindEdit, list.FindValues, w.ReachBox(), list.Image7, list.Image8, list.Image9};
+    QList<QRect> before;
+    for (const QWidget *widget : fixed)
+        before << at(widget);
+    QVERIFY(list.AccountGrid->isVisible());
+
+    if (state == u"no match")
+        w.TypeInto(QStringLiteral("FindEdit"), QStringLiteral("nothing like it"));
+    else if (state == u"empty group")
+        w.PickGroup(9);
+    QCOMPARE(list.AccountGrid->isVisible(), rows);
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        QVERIFY2(fixed[i]->isVisible(), qPrintable(fixed[i]->objectName()));
+        QCOMPARE(at(fixed[i]), before[i]);
+    }
+    // Edit and delete wait for a row; the new profile never does.
+    QVERIFY(list.Image7->isEnabled());
+    QCOMPARE(list.Image8->isEnabled(), rows);
+    QCOMPARE(list.Image9->isEnabled(), rows);
+
+    QTest::mouseClick(list.Image7, Qt::LeftButton);
+    QCOMPARE(w.Page(), QStringLiteral("Add"));
+    QCOMPARE(TGroupTree::GroupId(w.AddPage()->TreeView3->currentItem()), group);
 }
 
 namespace {

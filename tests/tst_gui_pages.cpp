@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QTextCursor>
+#include <QToolTip>
 
 #include <memory>
 
@@ -109,6 +111,8 @@ private slots:
     void noteLimitHoldsForInputOnly();
     void gridDrawsNameAndPath_data();
     void gridDrawsNameAndPath();
+    void gridElidesLongNames_data();
+    void gridElidesLongNames();
     void gridSelectionFollowsFocus();
     void gridManyRows();
     void gridColumnSpansGrid();
@@ -441,6 +445,77 @@ void TestGuiPages::gridDrawsNameAndPath()
     }
 }
 
+void TestGuiPages::gridElidesLongNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("nameCut");
+    QTest::addColumn<bool>("pathCut");
+    QTest::addColumn<QString>("tip");
+
+    const QString longName = QStringLiteral("A very long profile name that is wider than the list");
+    const QString longPath = QStringLiteral("Work / Mail / Archive / 2019 / Letters kept for later");
+    QTest::newRow("both fit") << "Gmail"
+                              << "Mail" << false << false << "Gmail\nGroup: Mail";
+    QTest::newRow("long name, the path whole")
+        << longName << "Work / Mail" << true << false << longName + "\nGroup: Work / Mail";
+    QTest::newRow("long name and long path")
+        << longName << longPath << true << true << longName + "\nGroup: " + longPath;
+    QTest::newRow("long name without group") << longName << "" << true << false << longName;
+}
+
+void TestGuiPages::gridElidesLongNames()
+{
+    // In a narrow list a long name is cut with an ellipsis and the group path
+    // stays in the cell; the tooltip holds both whole.
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    QFETCH(bool, nameCut);
+    QFETCH(bool, pathCut);
+    QFETCH(QString, tip);
+
+    TListPage page(Bench().Context());
+    page.SetLang(QStringLiteral("en"));
+    page.resize(480, 441);
+    page.SetRows({TAccountRow{1, name + u'|' + path}});
+    page.show();
+    TAccountGrid *grid = page.AccountGrid;
+    const QModelIndex index = grid->model()->index(0, 0);
+    QTRY_COMPARE(grid->visualRect(index).width(), grid->viewport()->width());
+    const QRect cell = grid->visualRect(index);
+    QVERIFY(cell.width() < 250);
+
+    const TDrawnRow drawn = grid->DrawnRow(0, cell.width());
+    const QChar ellipsis(u'…');
+    QCOMPARE(drawn.Name.endsWith(ellipsis), nameCut);
+    QVERIFY(name.startsWith(nameCut ? drawn.Name.chopped(1) : drawn.Name));
+    QVERIFY(nameCut || drawn.Name == name);
+    QCOMPARE(drawn.Path.endsWith(ellipsis), pathCut);
+    QVERIFY(pathCut || drawn.Path == path);
+    // A name cut for a long path keeps half the cell.
+    if (pathCut)
+        QVERIFY(QFontMetrics(grid->font()).horizontalAdvance(drawn.Name) >= (cell.width() - 5) / 2 - 20);
+
+    // What is drawn: the name in black, then from PathX on only the grey path
+    // (no black of the name), ending inside the cell.
+    const QImage image = grid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int top = cell.top() + 1;
+    const int bottom = cell.bottom() - 1;
+    const int pathX = cell.left() + 4 + drawn.PathX;
+    const QList<QRgb> nameInk = InkIn(image, cell.left() + 4, pathX - 8, top, bottom);
+    QVERIFY(std::any_of(nameInk.begin(), nameInk.end(), [](QRgb p) { return qGray(p) < 60; }));
+    const QList<QRgb> pathInk = InkIn(image, pathX - 2, cell.right() + 1, top, bottom);
+    QCOMPARE(!pathInk.isEmpty(), !path.isEmpty());
+    for (QRgb p : pathInk)
+        QVERIFY2(qGray(p) >= 118, qPrintable(QString::number(qGray(p))));
+
+    QCOMPARE(index.data(Qt::ToolTipRole).toString(), tip);
+    QHelpEvent help(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(grid->viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), tip);
+    QToolTip::hideText();
+}
+
 void TestGuiPages::gridSelectionFollowsFocus()
 {
     TListPage page(Bench().Context());
@@ -700,8 +775,8 @@ void TestGuiPages::treeSelectionWithoutFocus()
     QTreeWidgetItem *root = list.TreeView1->AddNode(nullptr, QStringLiteral("All groups"), 1);
     list.TreeView1->setCurrentItem(root);
     ShowActive(&list);
-    list.AccountGrid->setFocus();
-    QTRY_VERIFY(list.AccountGrid->hasFocus());
+    list.FindEdit->setFocus();
+    QTRY_VERIFY(list.FindEdit->hasFocus());
 
     // TreeView1 keeps showing its selection without the focus, in light grey.
     const QRect row = list.TreeView1->visualItemRect(root);

@@ -112,6 +112,36 @@ private slots:
                  expected);
     }
 
+    void findReach_data()
+    {
+        QTest::addColumn<int>("group"); // selected in the tree
+        QTest::addColumn<TFindReach>("reach");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QList<int32_t>>("expected");
+
+        const TFindReach here = TFindReach::ThisGroup;
+        const TFindReach all = TFindReach::Everywhere;
+        QTest::newRow("empty query: the group, everywhere") << 2 << all << "" << QList<int32_t>{1, 8, 2};
+        QTest::newRow("empty query: the group, here") << 2 << here << "" << QList<int32_t>{1, 8, 2};
+        QTest::newRow("everywhere from a subgroup") << 3 << all << "github" << QList<int32_t>{1, 8};
+        QTest::newRow("here from a subgroup") << 3 << here << "github" << QList<int32_t>{8};
+        QTest::newRow("everywhere from another group") << 4 << all << "github" << QList<int32_t>{1, 8};
+        QTest::newRow("here from another group") << 4 << here << "github" << QList<int32_t>{};
+        QTest::newRow("everywhere: a profile without group") << 4 << all << "loose" << QList<int32_t>{5};
+        QTest::newRow("here: a profile without group") << 2 << here << "loose" << QList<int32_t>{};
+        QTest::newRow("everywhere: never a deleted profile") << 2 << all << "old" << QList<int32_t>{};
+    }
+    void findReach()
+    {
+        QFETCH(int, group);
+        QFETCH(TFindReach, reach);
+        QFETCH(QString, query);
+        QFETCH(QList<int32_t>, expected);
+
+        const TCont cont = Vault();
+        QCOMPARE(Ids(FindAccountRows(cont, FindGroupId(group, query, reach), query, TFindScope::Names)), expected);
+    }
+
     void byName_data()
     {
         QTest::addColumn<QString>("name");

@@ -107,6 +107,7 @@ void TestSettings::firstStart()
     QCOMPARE(s.Set7Edit1, QStringLiteral("8"));
     QCOMPARE(s.Set8Edit1, QStringLiteral("1"));
     QCOMPARE(s.Set7Check1, false);
+    QCOMPARE(s.FindEverywhere, true);
     QCOMPARE(s.Language, language);
     // Reading never creates the file.
     QVERIFY(!QFile::exists(missing.Path()));
@@ -116,7 +117,7 @@ void TestSettings::booleans_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("whenDefaultFalse"); // read into Set1 and Set4Lock (default off)
-    QTest::addColumn<bool>("whenDefaultTrue");  // read into Set2 (default on)
+    QTest::addColumn<bool>("whenDefaultTrue");  // read into Set2 and FindEverywhere (default on)
 
     QTest::newRow("0") << "0" << false << false;
     QTest::newRow("1") << "1" << true << true;
@@ -134,10 +135,12 @@ void TestSettings::booleans()
     QFETCH(bool, whenDefaultTrue);
 
     const QByteArray line = value.toUtf8();
-    const TSettings s = Load("[Setting]\n1=" + line + "\n2=" + line + "\n4_2=" + line + "\n");
+    const TSettings s =
+        Load("[Setting]\n1=" + line + "\n2=" + line + "\n4_2=" + line + "\nFindEverywhere=" + line + "\n");
     QCOMPARE(s.Set1, whenDefaultFalse);
     QCOMPARE(s.Set4Lock, whenDefaultFalse);
     QCOMPARE(s.Set2, whenDefaultTrue);
+    QCOMPARE(s.FindEverywhere, whenDefaultTrue);
 }
 
 void TestSettings::language_data()
@@ -285,11 +288,12 @@ void TestSettings::saveWritesAllKeys()
     s.Set7Edit1 = QStringLiteral("20");
     s.Set7Check1 = true;
     s.Set8Edit1 = QStringLiteral("3");
+    s.FindEverywhere = false;
     TIniFile ini(file.Path());
     SaveSettings(ini, s);
 
     QCOMPARE(file.Bytes(), QByteArray("[Setting]\n1=1\n2=0\n3=0\n3_1=User;PIN\n4=0\n4_1=12\n4_2=1\n"
-                                      "5=0\n6=1\n7_1=20\n7_2=1\n8=3\n"));
+                                      "5=0\n6=1\n7_1=20\n7_2=1\n8=3\nFindEverywhere=0\n"));
 }
 
 void TestSettings::saveKeepsOtherSectionsAndKeys()
@@ -332,6 +336,7 @@ void TestSettings::saveKeepsOtherSectionsAndKeys()
                                                              "7_1=8\n"
                                                              "7_2=0\n"
                                                              "8=1\n"
+                                                             "FindEverywhere=1\n"
                                                              "\n"
                                                              "[Path]\n"
                                                              "FileName=/home/user/Пароли.kvf\n"
@@ -432,8 +437,8 @@ void TestSettings::defaultCaptions()
 void TestSettings::configRoundTrip_data()
 {
     QTest::addColumn<QString>("initial"); // config.ini before; empty: no file
-    QTest::addColumn<QString>("write");   // options, language or last file
-    QTest::addColumn<QString>("value");   // the language or the path written
+    QTest::addColumn<QString>("write");   // options, language, find reach or last file
+    QTest::addColumn<QString>("value");   // the language, the path or the Boolean written
 
     const QString others = QStringLiteral("[Interface]\nLanguage=ru\n[Path]\nFileName=/x/Старый.kvf\n[Mine]\nkey=kept\n");
     QTest::newRow("options into no file") << "" << "options" << "";
@@ -441,6 +446,15 @@ void TestSettings::configRoundTrip_data()
     QTest::newRow("language") << "[Setting]\n3_1=Логин,Пароль;PIN\n[Mine]\nkey=kept\n"
                               << "language" << "ru";
     QTest::newRow("language over another") << others << "language" << "en";
+    QTest::newRow("find reach beside the options") << "[Setting]\n1=1\n2=0\n3_1=PIN\n8=4\n[Mine]\nkey=kept\n"
+                                                   << "find reach"
+                                                   << "0";
+    QTest::newRow("find reach into no file") << ""
+                                             << "find reach"
+                                             << "0";
+    QTest::newRow("find reach back") << "[Setting]\nFindEverywhere=0\n"
+                                     << "find reach"
+                                     << "1";
     QTest::newRow("last file with blanks, Cyrillic and ;") << others << "last file"
                                                           << "/home/анна/My Vaults/Рабочий;1.kvf";
     QTest::newRow("last file into no file") << "" << "last file" << "/tmp/a=b.kvf";
@@ -476,6 +490,7 @@ void TestSettings::configRoundTrip()
         options.Set7Edit1 = QStringLiteral("24");
         options.Set7Check1 = true;
         options.Set8Edit1 = QStringLiteral("3");
+        options.FindEverywhere = false;
         config.SaveOptions(options);
         options.Language = expected.Language; // not the options' to write
         expected = options;
@@ -485,6 +500,9 @@ void TestSettings::configRoundTrip()
         // Default captions follow the language while the file holds none.
         if (!initial.contains(QStringLiteral("3_1=")))
             expected.Set3Edit1 = DefaultCaptionsFor(value);
+    } else if (write == u"find reach") {
+        config.SaveFindEverywhere(value == u"1");
+        expected.FindEverywhere = value == u"1";
     } else {
         config.SaveLastFile(value);
         expectedLast = value;

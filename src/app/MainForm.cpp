@@ -291,6 +291,7 @@ void TMainForm::LoadSetting()
 {
     const TSettings settings = m_config.Load(GetWindowsLang());
     m_lang = settings.Language;
+    m_options.FindEverywhere = settings.FindEverywhere;
     OptionsChanged(settings);
     // The options page shows them once it is built.
     if (auto *setting = m_pages->Built<TSettingPage>(SettingPage))
@@ -310,15 +311,27 @@ void TMainForm::ApplySetting()
 {
     m_applied = m_options;
     SetStayOnTop(m_applied.Set2);
-    if (auto *list = m_pages->Built<TListPage>(ListPage))
+    if (auto *list = m_pages->Built<TListPage>(ListPage)) {
         list->ApplyTreeMode(m_applied.Set5);
+        list->SetFindReach(m_applied.FindEverywhere ? TFindReach::Everywhere : TFindReach::ThisGroup);
+    }
+}
+
+void TMainForm::FindReachChanged(TFindReach reach)
+{
+    // Saved at once and alone: options changed on the options page wait for Apply.
+    m_options.FindEverywhere = m_applied.FindEverywhere = reach == TFindReach::Everywhere;
+    m_config.SaveFindEverywhere(m_options.FindEverywhere);
 }
 
 void TMainForm::OptionsChanged(const TSettings &options)
 {
+    // The language and where the list's find box looks are the window's, not
+    // the options page's.
+    const bool findEverywhere = m_options.FindEverywhere;
     m_options = options;
-    // The language is the window's, not the page's.
     m_options.Language = m_lang;
+    m_options.FindEverywhere = findEverywhere;
     m_session->SetBackupCopies(BackupCopiesFromText(m_options.Set8Edit1));
     if (m_watch)
         m_watch->SetLimit(m_options.Set4, MinutesFromText(m_options.Set4Edit1));

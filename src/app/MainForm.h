@@ -12,6 +12,8 @@
 #include <QMainWindow>
 #include <QString>
 
+enum class TFindReach;
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -153,6 +155,8 @@ private:
     // The notice line while a file in the compatible format is open.
     void ShowFileFormat();
     void OptionsChanged(const TSettings &options);
+    // The list's choice of where its find box looks, kept in config.ini.
+    void FindReachChanged(TFindReach reach);
     // The idle time has passed: the program ends, or the container locks
     // when the options say so.
     void IdleTimeOver();

@@ -24,6 +24,8 @@ void TMainForm::RegisterPages()
         On(list, &TListPage::newAccountRequested, [this] { Page<TAddPage>(AddPage)->ShowSelectGroup(); });
         On(list, &TListPage::editRequested, [this] { Page<TEditPage>(EditPage)->SetEditMode(TEditMode::Edit); });
         On(list, &TListPage::viewRequested, [this] { Page<TEditPage>(EditPage)->SetViewMode(); });
+        connect(list, &TListPage::findReachChanged, this,
+                [this](TFindReach reach) { Guarded([&] { FindReachChanged(reach); }); });
         return list;
     });
     m_pages->Register(AddPage, [this] {

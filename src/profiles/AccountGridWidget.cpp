@@ -34,6 +34,25 @@ std::pair<QString, QString> AccountRowParts(const QString &text)
     return {parts.value(0), parts.value(1)};
 }
 
+TDrawnRow FitAccountRow(const QString &name, const QString &path, const QFontMetrics &nameFont,
+                        const QFontMetrics &pathFont, int width)
+{
+    constexpr int Gap = 10;
+    const int nameWidth = nameFont.horizontalAdvance(name);
+    if (path.isEmpty())
+        return {nameFont.elidedText(name, Qt::ElideRight, width), QString(), nameWidth + Gap};
+    const int pathWidth = pathFont.horizontalAdvance(path);
+    if (nameWidth + Gap + pathWidth <= width)
+        return {name, path, nameWidth + Gap};
+    // The path whole when the name keeps half the width that way, else half each.
+    const int nameRoom = std::max(width - Gap - pathWidth, std::min(nameWidth, width / 2));
+    TDrawnRow drawn;
+    drawn.Name = nameFont.elidedText(name, Qt::ElideRight, std::max(0, nameRoom));
+    drawn.PathX = nameFont.horizontalAdvance(drawn.Name) + Gap;
+    drawn.Path = pathFont.elidedText(path, Qt::ElideRight, std::max(0, width - drawn.PathX));
+    return drawn;
+}
+
 void TAccountGridModel::SetLang(const QString &lang)
 {
     m_lang = lang;
@@ -74,6 +93,10 @@ QVariant TAccountGridModel::data(const QModelIndex &index, int role) const
     if (role == Qt::AccessibleTextRole) {
         const auto [name, path] = AccountRowParts(row.Text);
         return path.isEmpty() ? name : getText(m_lang, TText::AccessAccountItem).arg(name, path);
+    }
+    if (role == Qt::ToolTipRole) {
+        const auto [name, path] = AccountRowParts(row.Text);
+        return path.isEmpty() ? name : getText(m_lang, TText::AccountItemTip).arg(name, path);
     }
     return {};
 }
@@ -165,23 +188,27 @@ void TAccountGrid::AccountGridDrawCell(QPainter *painter, int aRow, const QRect 
     painter->setPen(GridLine);
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
 
-    const QList<TAccountRow> &rows = m_model->Rows();
-    const auto [name, path] = AccountRowParts(aRow >= 0 && aRow < rows.size() ? rows.at(aRow).Text : QString());
-
+    const TDrawnRow drawn = DrawnRow(aRow, cell.width());
     const int left = cell.left();
     const int top = cell.top();
-    const QFont nameFont = font();
-    painter->setFont(nameFont);
+    painter->setFont(font());
     painter->setPen(Qt::black);
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
-    painter->drawText(QRect(left + 4, top + 4, std::max(0, cell.right() - left - 4), cell.height()), flags, name);
-    if (!path.isEmpty()) {
-        const int x = left + 4 + QFontMetrics(nameFont).horizontalAdvance(name) + 10;
+    painter->drawText(QRect(left + 4, top + 4, std::max(0, cell.right() - left - 4), cell.height()), flags, drawn.Name);
+    if (!drawn.Path.isEmpty()) {
+        const int x = left + 4 + drawn.PathX;
         painter->setFont(PathFont());
         painter->setPen(PathGrey);
-        painter->drawText(QRect(x, top + 5, std::max(0, cell.right() - x), cell.height()), flags, path);
+        painter->drawText(QRect(x, top + 5, std::max(0, cell.right() - x), cell.height()), flags, drawn.Path);
     }
     painter->restore();
+}
+
+TDrawnRow TAccountGrid::DrawnRow(int aRow, int cellWidth) const
+{
+    const QList<TAccountRow> &rows = m_model->Rows();
+    const auto [name, path] = AccountRowParts(aRow >= 0 && aRow < rows.size() ? rows.at(aRow).Text : QString());
+    return FitAccountRow(name, path, QFontMetrics(font()), QFontMetrics(PathFont()), std::max(0, cellWidth - 5));
 }
 
 void TAccountGrid::focusInEvent(QFocusEvent *event)

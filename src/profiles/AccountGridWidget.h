@@ -8,12 +8,32 @@
 #include <QListView>
 #include <QStyledItemDelegate>
 
+class QFontMetrics;
+
 // The name and the group path of a row text, split where the list draws them.
 std::pair<QString, QString> AccountRowParts(const QString &text);
 
+// The texts of a row as they are drawn into a cell: the name from the cell's
+// left, the group path PathX px further right.
+struct TDrawnRow
+{
+    QString Name;
+    QString Path;
+    int PathX = 0;
+};
+
+// How name and path fit into width px: both whole when they fit side by side
+// (PathX the name's width and 10 px); otherwise the name cut at the right
+// with "…" so that the whole path still fits, but never below half the width
+// while the path takes the other half, itself cut at the right when it is
+// longer.
+TDrawnRow FitAccountRow(const QString &name, const QString &path, const QFontMetrics &nameFont,
+                        const QFontMetrics &pathFont, int width);
+
 // The rows of the profile list (TAccountRow: profile id and "name|path").
 // DisplayRole is the row text, IdRole the profile id, AccessibleTextRole the
-// row as a screen reader reads it: "name, group path" in the language set.
+// row as a screen reader reads it: "name, group path" in the language set;
+// ToolTipRole the whole name and, on a line below, the group path.
 class TAccountGridModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -79,9 +99,15 @@ public:
     // control of its window.
     bool IsFocusedControl() const;
 
+    // The texts of row aRow as AccountGridDrawCell draws them into a cell of
+    // the width given (FitAccountRow over the cell less 4 px on the left and
+    // its last column).
+    TDrawnRow DrawnRow(int aRow, int cellWidth) const;
+
     // Draws row aRow into rect: the name at (left + 4, top + 4) in the grid's
     // font, the group path after it in grey Tahoma 8 pt at (left + 4 + name
-    // width + 10, top + 5), a line under the row. The row text is split at
+    // width + 10, top + 5), a line under the row; a long name is cut with "…"
+    // so that the path stays in the cell (DrawnRow). The row text is split at
     // "|": a bar inside the name shifts the rest into the path, and a missing
     // piece draws nothing. A selected row lies on RGB(205, 205, 205) with black
     // text only while the grid is the focused control of its window;

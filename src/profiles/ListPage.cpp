@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -59,6 +60,7 @@ TListPage::TListPage(const TPageContext &context, QWidget *parent) : TPage(paren
         TreeView1->setCurrentItem(node);
     if (m_context.Options.Set5)
         TreeView1->expandAll();
+    FindReach->setCurrentIndex(m_context.Options.FindEverywhere ? 1 : 0);
     SetRows(ListRows(session.CurGroupId()));
 
     ConnectHandlers();
@@ -112,9 +114,11 @@ void TListPage::BuildControls()
     sideLayout->setContentsMargins(0, 0, 0, 0);
     sideLayout->setSpacing(0);
 
-    // The find bar stays while the list is hidden, so a query that finds
-    // nothing can be changed.
+    // The find bar and the icons stay at the top while the list is hidden,
+    // so a query that finds nothing can be changed and an empty group can
+    // take a new profile.
     auto *findBar = Named(new TFlatPanel(accountSide, Qt::white), "FindBar");
+    findBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *findLayout = new QHBoxLayout(findBar);
     findLayout->setContentsMargins(8, 10, 15, 0);
     FindEdit = Named(new QLineEdit(findBar), "FindEdit");
@@ -125,9 +129,14 @@ void TListPage::BuildControls()
     FindValues = Named(new QCheckBox(findBar), "FindValues");
     FindValues->setFont(DefaultFont());
     findLayout->addWidget(FindValues);
+    FindReach = Named(new QComboBox(findBar), "FindReach");
+    FindReach->setFont(DefaultFont());
+    FindReach->addItem(QString(), QVariant::fromValue(int(TFindReach::ThisGroup)));
+    FindReach->addItem(QString(), QVariant::fromValue(int(TFindReach::Everywhere)));
+    findLayout->addWidget(FindReach);
     sideLayout->addWidget(findBar);
     AccountPanel = Named(new TFlatPanel(accountSide, Qt::white), "AccountPanel");
-    sideLayout->addWidget(AccountPanel);
+    sideLayout->addWidget(AccountPanel, 1);
     auto *rightLayout = new QVBoxLayout(AccountPanel);
     rightLayout->setContentsMargins(8, 0, 15, 15);
     rightLayout->setSpacing(0);
@@ -143,6 +152,8 @@ void TListPage::BuildControls()
 
     AccountGrid = Named(new TAccountGrid(AccountPanel), "AccountGrid");
     rightLayout->addWidget(AccountGrid, 1);
+    // Takes the room of the list while it is hidden, so the icons stay on top.
+    rightLayout->addStretch(0);
 
     PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
     N15 = Named(PopupMenu1->addAction(QString()), "N15");
@@ -185,6 +196,10 @@ void TListPage::ConnectHandlers()
     c.On(this, Timer3, &QTimer::timeout, [this] { Timer3Timer(); });
     c.On(this, FindEdit, &QLineEdit::textChanged, [this] { FindChange(); });
     c.On(this, FindValues, &QCheckBox::toggled, [this] { FindChange(); });
+    c.On(this, FindReach, &QComboBox::currentIndexChanged, [this] {
+        FindChange();
+        emit findReachChanged(Reach());
+    });
     // Enter in the list or in the find box opens the current profile.
     c.On(this, AccountGrid, &QAbstractItemView::activated, [this] { AccountGridDblClick(); });
     c.On(this, FindEdit, &QLineEdit::returnPressed, [this] { AccountGridDblClick(); });
@@ -200,6 +215,12 @@ void TListPage::SetLang(const QString &lang)
     FindEdit->setPlaceholderText(getText(lang, TText::FindBox));
     FindEdit->setAccessibleName(getText(lang, TText::FindBox));
     FindValues->setText(getText(lang, TText::FindValues));
+    FindReach->setItemText(0, getText(lang, TText::FindReachGroup));
+    FindReach->setItemText(1, getText(lang, TText::FindReachEverywhere));
+    // Screen readers on Linux take a combo box's text as its name: what the
+    // choice is about is told as its description too.
+    FindReach->setAccessibleName(getText(lang, TText::FindReach));
+    FindReach->setAccessibleDescription(getText(lang, TText::FindReach));
     TreeView1->setAccessibleName(getText(lang, TText::AccessGroupTree));
     AccountGrid->setAccessibleName(getText(lang, TText::AccessAccountList));
     AccountGrid->Model()->SetLang(lang);
@@ -213,6 +234,7 @@ void TListPage::SetRows(const QList<TAccountRow> &rows)
     for (qsizetype i = 0; i < rows.size(); ++i)
         m_gridRow[i] = rows[i].Id;
     AccountGrid->SetRows(rows);
+    ShowListState();
 }
 
 void TListPage::ShowPopupMenu(const QPoint &pos)
@@ -343,7 +365,8 @@ QList<TAccountRow> TListPage::ListRows(int32_t selId)
     // The values folded for an earlier find stay only while finds look at them.
     if (scope == TFindScope::Names && index.HoldsValues())
         index.ForgetValues();
-    return index.Find(selId, FindEdit->text(), scope);
+    const QString query = FindEdit->text();
+    return index.Find(FindGroupId(selId, query, Reach()), query, scope);
 }
 
 void TListPage::FillAccountGrid(int32_t selId, bool focus)
@@ -353,14 +376,36 @@ void TListPage::FillAccountGrid(int32_t selId, bool focus)
     SetRows(rows);
     if (rows.isEmpty()) {
         session.SetCurAccountId(0);
-        AccountPanel->hide();
         return;
     }
     AccountGrid->SetCurrentRow(0);
     session.SetCurAccountId(m_gridRow[0]);
-    AccountPanel->show();
     if (focus)
         FocusAccountGrid();
+}
+
+void TListPage::ShowListState()
+{
+    // A new profile can always be started; editing and deleting need a row.
+    const bool rows = AccountGrid->RowCount() > 0;
+    AccountGrid->setVisible(rows);
+    Image8->setEnabled(rows);
+    Image9->setEnabled(rows);
+}
+
+bool TListPage::SelectAccount(int32_t id)
+{
+    if (id <= 0)
+        return false;
+    for (int row = 0; row < AccountGrid->RowCount(); ++row) {
+        if (AccountGrid->RowId(row) == id) {
+            AccountGrid->SetCurrentRow(row);
+            AccountGrid->scrollTo(AccountGrid->Model()->index(row));
+            m_context.Session.SetCurAccountId(id);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TListPage::FocusFind()
@@ -379,6 +424,23 @@ void TListPage::ClearFind()
 void TListPage::FindChange()
 {
     FillAccountGrid(m_context.Session.CurGroupId(), false);
+}
+
+void TListPage::SetFindReach(TFindReach reach)
+{
+    const int index = reach == TFindReach::Everywhere ? 1 : 0;
+    if (FindReach->currentIndex() == index)
+        return;
+    {
+        const QSignalBlocker blocker(FindReach);
+        FindReach->setCurrentIndex(index);
+    }
+    FindChange();
+}
+
+TFindReach TListPage::Reach() const
+{
+    return FindReach->currentIndex() == 0 ? TFindReach::ThisGroup : TFindReach::Everywhere;
 }
 
 void TListPage::ShowAccountList()
@@ -410,11 +472,14 @@ void TListPage::BackToList()
 
 void TListPage::ShowSavedAccount()
 {
+    // Every refill below makes the first row current.
+    const int32_t saved = m_context.Session.CurAccountId();
     ShowAccountList();
     // Selecting the node runs the tree's handler, which refreshes the list.
     const int32_t groupId = m_context.Session.CurGroupId();
     if (QTreeWidgetItem *node = TreeView1->GetNodeBySelIndex(groupId > 0 ? groupId : RootGroupId))
         TreeView1->setCurrentItem(node);
+    SelectAccount(saved);
 }
 
 QString TListPage::SelectedGroupCaption() const

@@ -12,6 +12,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -39,9 +40,12 @@ enum class TListMode { Normal, Moving };
 // move mode (the ids in MoveList, the hint in GroupLabel blinking by Timer3),
 // and the next group picked in TreeView1 takes them after a question.
 //
-// Above the list the find box FindEdit narrows the rows of the current group
-// to the profiles that hold its text (FindValues: in their values and note
-// too) as the user types; while it is empty the list is the whole group.
+// Above the list the find box FindEdit narrows the rows to the profiles that
+// hold its text (FindValues: in their values and note too) as the user types,
+// in the current group or in every group as FindReach says; while it is
+// empty the list is the whole current group. The find bar and the icons stay
+// at the top of the side while the list is empty; then the list itself hides
+// and the edit and delete icons are disabled.
 class TListPage : public TPage
 {
     Q_OBJECT
@@ -56,7 +60,8 @@ public:
     // PopupMenu1 (captions 44, 45).
     void SetLang(const QString &lang) override;
 
-    // Fills AccountGrid with rows, in their order, and GridRow with their ids.
+    // Fills AccountGrid with rows, in their order, and GridRow with their ids;
+    // an empty list is hidden.
     void SetRows(const QList<TAccountRow> &rows);
 
     // The part of CreateGroupTree for TreeView1: the tree built anew from the
@@ -76,7 +81,8 @@ public:
     void ShowAccountList();
     // BackToList: the page as it was left, without refilling the list.
     void BackToList();
-    // After a profile was saved: the list of its group, refilled.
+    // After a profile was saved: the list of its group, refilled, the saved
+    // profile (CurAccountId) current when the list shows it.
     void ShowSavedAccount();
 
     // The page shown, the focus in the find box with its text selected.
@@ -86,6 +92,10 @@ public:
     // The list of the current group refilled through the find box, the focus
     // where it is.
     void FindChange();
+    // Where the find box looks, as the options hold it: FindReach set, the
+    // list refilled, no findReachChanged.
+    void SetFindReach(TFindReach reach);
+    TFindReach Reach() const;
 
     // Handlers.
     void TreeView1Change(QTreeWidgetItem *node);
@@ -123,6 +133,7 @@ public:
     TToolImage *Image9; // deletes the current profile
     QLineEdit *FindEdit;   // the find box
     QCheckBox *FindValues; // the find box looks in the values and the note too
+    QComboBox *FindReach;  // the find box looks in the selected group or everywhere
     TAccountGrid *AccountGrid;
     QMenu *PopupMenu1;
     QAction *N15; // the current profile in edit mode
@@ -136,6 +147,8 @@ signals:
     void editRequested();
     // A double click on a profile: the profile in the editor, in view mode.
     void viewRequested();
+    // The user chose where the find box looks.
+    void findReachChanged(TFindReach reach);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -157,6 +170,10 @@ private:
     // The rows of group selId in the list, the first one current; focus
     // says whether the list takes the focus.
     void FillAccountGrid(int32_t selId, bool focus);
+    // AccountGrid shown, and Image8 and Image9 enabled, while the list has rows.
+    void ShowListState();
+    // Makes the row of profile id current; false when the list does not show it.
+    bool SelectAccount(int32_t id);
     void FocusAccountGrid();
     QString SelectedGroupCaption() const;
 

@@ -12,6 +12,11 @@ bool TProfileQuery::FoundIn(const QString &text) const
     return m_folded.isEmpty() || text.contains(m_folded, Qt::CaseInsensitive);
 }
 
+int32_t FindGroupId(int32_t selId, const QString &query, TFindReach reach)
+{
+    return reach == TFindReach::Everywhere && !query.isEmpty() ? RootGroupId : selId;
+}
+
 QList<TAccountRow> FindAccountRows(const TCont &cont, int32_t selId, const QString &query, TFindScope scope)
 {
     return TProfileIndex(cont).Find(selId, query, scope);

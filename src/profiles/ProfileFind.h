@@ -16,6 +16,19 @@ enum class TFindScope {
     NamesAndValues, // also the field values and the note
 };
 
+// Where the find box of the list looks while it holds a query: through the
+// group selected in the tree (and the groups below it), or through the whole
+// container whatever group is selected.
+enum class TFindReach {
+    ThisGroup,
+    Everywhere,
+};
+
+// The group whose list a query of the find box is looked for in: the root for
+// a query that looks everywhere, else selId. An empty query finds nothing
+// but lists the group selId, whatever the reach.
+int32_t FindGroupId(int32_t selId, const QString &query, TFindReach reach);
+
 // A query folded once for many profiles: case-insensitive over all of
 // Unicode (Unicode's simple case folding, so Cyrillic and Latin both match
 // whatever their case), with no other equivalence: "ё" and "е" stay distinct,

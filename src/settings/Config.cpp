@@ -21,6 +21,13 @@ void TConfig::SaveOptions(const TSettings &options) const
     SaveSettings(ini, options);
 }
 
+void TConfig::SaveFindEverywhere(bool everywhere) const
+{
+    TIniFile ini(m_path);
+    SetFindEverywhere(ini, everywhere);
+    ini.SaveChanges();
+}
+
 void TConfig::SaveLanguage(const QString &lang) const
 {
     TIniFile(m_path).WriteString(InterfaceSection, QStringLiteral("Language"), lang);

@@ -21,9 +21,12 @@ public:
     // LoadSetting: the options and the language, with the defaults of a first
     // start; systemLang is the default of the language (see LoadSettings).
     TSettings Load(const QString &systemLang) const;
-    // SaveSetting: the ten keys of the section Setting; the language and the
+    // SaveSetting: the keys of the section Setting; the language and the
     // last path are not touched.
     void SaveOptions(const TSettings &options) const;
+    // Setting/FindEverywhere alone, as the list changes it: the other options
+    // stay as they were saved last.
+    void SaveFindEverywhere(bool everywhere) const;
     // SaveLang: Interface/Language.
     void SaveLanguage(const QString &lang) const;
     // ReadLastPath and SaveIni: Path/FileName, the full path of the last

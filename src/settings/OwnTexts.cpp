@@ -424,6 +424,12 @@ constexpr TTextRow Rows[] = {
     {TText::StartNoAnswer, u"kestrova: запущенная программа не ответила.\n",
      u"kestrova: the running program did not answer.\n"},
     {TText::ExportTextFilter, u"Текстовый файл (*.txt)", u"Text file (*.txt)"},
+
+    // The profile list.
+    {TText::FindReach, u"Где искать", u"Where to find"},
+    {TText::FindReachGroup, u"в этой группе", u"this group"},
+    {TText::FindReachEverywhere, u"везде", u"everywhere"},
+    {TText::AccountItemTip, u"%1\nГруппа: %2", u"%1\nGroup: %2"},
 };
 
 constexpr bool RowsInEnumOrder()

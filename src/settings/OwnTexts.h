@@ -229,6 +229,12 @@ enum class TText {
     StartNoAnswer,      // a second start whose first did not answer
     ExportTextFilter,   // the save dialog's filter of the text export
 
+    // The profile list: where its find box looks, and the tooltip of a row.
+    FindReach,           // accessible name of the choice below
+    FindReachGroup,      // the find box looks in the selected group
+    FindReachEverywhere, // the find box looks in every group
+    AccountItemTip,      // a row of the profile list: %1 the whole name, %2 the group path
+
     Count // not a text: the number of texts
 };
 

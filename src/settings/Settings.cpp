@@ -13,6 +13,7 @@ namespace {
 
 const QString SettingSection = QStringLiteral("Setting");
 const QString InterfaceSection = QStringLiteral("Interface");
+const QString FindEverywhereKey = QStringLiteral("FindEverywhere");
 
 // Far beyond every range used here, small enough that a step never overflows.
 constexpr qint64 NumberLimit = 1'000'000'000;
@@ -76,6 +77,7 @@ TSettings LoadSettings(const TIniFile &ini, const QString &systemLang)
     s.Set7Check1 = ini.ReadBool(SettingSection, QStringLiteral("7_2"), def.Set7Check1);
     s.Set8Edit1 =
         QString::number(BackupCopiesFromText(ini.ReadString(SettingSection, QStringLiteral("8"), def.Set8Edit1)));
+    s.FindEverywhere = ini.ReadBool(SettingSection, FindEverywhereKey, def.FindEverywhere);
 
     s.Language = ini.ReadString(InterfaceSection, QStringLiteral("Language"), systemLang);
     if (s.Language != u"ru" && s.Language != u"en")
@@ -100,7 +102,13 @@ void SaveSettings(TIniFile &ini, const TSettings &settings)
     ini.SetValue(SettingSection, QStringLiteral("7_1"), settings.Set7Edit1);
     ini.SetValue(SettingSection, QStringLiteral("7_2"), BoolText(settings.Set7Check1));
     ini.SetValue(SettingSection, QStringLiteral("8"), settings.Set8Edit1);
+    SetFindEverywhere(ini, settings.FindEverywhere);
     ini.SaveChanges();
+}
+
+void SetFindEverywhere(TIniFile &ini, bool everywhere)
+{
+    ini.SetValue(SettingSection, FindEverywhereKey, BoolText(everywhere));
 }
 
 int MinutesFromText(const QString &text)

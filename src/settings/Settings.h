@@ -23,7 +23,8 @@ struct TSettings
     QString Set7Edit1 = QStringLiteral("8");              // length of generated passwords, 6 to 32
     bool Set7Check1 = false;                              // generated passwords include special characters
     QString Set8Edit1 = QStringLiteral("1");              // copies of the container file kept by a save, 0 to 99
-    QString Language = QStringLiteral("en");              // "ru" or "en"
+    bool FindEverywhere = true;              // the list's find box looks through every group, not only the selected one
+    QString Language = QStringLiteral("en"); // "ru" or "en"
 
     bool operator==(const TSettings &) const = default;
 };
@@ -51,12 +52,14 @@ QString DefaultCaptionsFor(const QString &lang);
 // does the number of backup copies (key 8, not read by older programs).
 TSettings LoadSettings(const TIniFile &ini, const QString &systemLang);
 
-// Writes the twelve keys of the section Setting (Booleans as "0" or "1", texts as
-// they stand) and saves the file when that changed a value or the file is
+// Writes the thirteen keys of the section Setting (Booleans as "0" or "1", texts as
+// they stand; FindEverywhere, which the list sets, last) and saves the file when that changed a value or the file is
 // missing; the other sections and unknown keys stay as
 // they are. The language is not written here. Throws TKestrovaError
 // "Unable to write to <path>" when the file cannot be written.
 void SaveSettings(TIniFile &ini, const TSettings &settings);
+// Sets the key of FindEverywhere alone, without saving the file.
+void SetFindEverywhere(TIniFile &ini, bool everywhere);
 
 // The idle time in minutes that a text of Set4Edit1 stands for: the default 5
 // for a text that is not a whole number, else the number brought into 1..999.
