@@ -47,8 +47,7 @@ public:
 
     // Caption 17 in EditCap0, caption 18 in EditCap100, the hints of Image12,
     // AddImage, Image10, Image6, Image13, Image14, Image15 (captions 27 to 33),
-    // and the accessible names that follow them. The hints of the text boxes
-    // stay the same in every language.
+    // the hints of the text boxes, and the accessible names that follow them.
     void SetLang(const QString &lang) override;
 
     // The rows of the page.

@@ -30,11 +30,6 @@ constexpr int CaptionButtonWidth = 25;
 constexpr int EditMargin = 2;
 constexpr int ViewMargin = 4;
 
-// The hints of the editor's text boxes; they are the same in both languages.
-const QString NameHint = QStringLiteral("Название профиля");
-const QString CaptionHint = QStringLiteral("Название поля");
-const QString ValueHint = QStringLiteral("Значение поля");
-
 QByteArray RowName(const char *prefix, int row)
 {
     return QByteArray(prefix) + QByteArray::number(row);
@@ -145,7 +140,6 @@ void TEditRows::BuildRow(int row, QBoxLayout *capColumn, QBoxLayout *textColumn)
     r.CapBox->addWidget(r.EditCap);
     capLine->addLayout(r.CapBox, 1);
     if (field) {
-        r.EditCap->setToolTip(CaptionHint);
         r.PanelBut = new TFlatPanel(r.PanelCap_, Qt::white);
         r.PanelBut->setObjectName(QLatin1StringView(RowName("PanelBut", row)));
         r.PanelBut->setFixedWidth(CaptionButtonWidth);
@@ -185,8 +179,6 @@ void TEditRows::BuildRow(int row, QBoxLayout *capColumn, QBoxLayout *textColumn)
     } else {
         inpBox->setContentsMargins(EditMargin, EditMargin, EditMargin, EditMargin);
         r.EditText = NewRowEdit(r.PanelInp, RowName("EditText", row), row == 0 ? MaxName : MaxValue, Qt::white);
-        r.EditText->setToolTip(row == 0 ? NameHint : ValueHint);
-        r.EditText->setAccessibleName(row == 0 ? NameHint : ValueHint);
         inpBox->addWidget(r.EditText);
     }
     textColumn->addWidget(r.PanelText);
@@ -291,7 +283,10 @@ void TEditRows::UpdateValueName(int row)
 void TEditRows::SetLang(const QString &lang)
 {
     m_lang = lang;
+    EditText0->setToolTip(getText(lang, TText::HintProfileName));
     for (int row = 1; row <= FieldRows; ++row) {
+        m_rows[row].EditCap->setToolTip(getText(lang, TText::HintFieldCaption));
+        m_rows[row].EditText->setToolTip(getText(lang, TText::HintFieldValue));
         m_rows[row].EditCap->setAccessibleName(getText(lang, TText::AccessFieldCaption).arg(row));
         UpdateValueName(row);
     }

@@ -145,9 +145,10 @@ private:
     TEditRow *MutableRow(int row);
     void UpdateValueName(int row);
 public:
-    // The accessible names of the field rows in lang: a caption box is named
-    // by its row ("Field 3 caption"), a value box by its row's caption, or by
-    // its row while the caption is empty.
+    // The hints of the name, caption and value boxes in lang, and the
+    // accessible names of the field rows: a caption box is named by its row
+    // ("Field 3 caption"), a value box by its row's caption, or by its row
+    // while the caption is empty.
     void SetLang(const QString &lang);
 
 private:
