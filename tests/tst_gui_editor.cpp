@@ -185,7 +185,9 @@ class TestGuiEditor : public QObject
     Q_OBJECT
 
 private slots:
-    void tabWalksAndAddsRows();
+    void tabRoad_data();
+    void tabRoad();
+    void tabTypesIntoTheValues();
     void tabOtherKeysAndPlaces();
     void rowCommands_data();
     void rowCommands();
@@ -214,46 +216,82 @@ private slots:
     void rowMenu();
 };
 
-void TestGuiEditor::tabWalksAndAddsRows()
+void TestGuiEditor::tabRoad_data()
 {
-    TEditorWindow f;
-    f.Start(Base(), DefaultConfig + QStringLiteral("3=0\n"));
-    f.New(3);
-    QCOMPARE(QApplication::focusWidget(), f.Val(0));
-    CheckRows(f, {}, {});
-    QCOMPARE(f.Editor().EditFormPanel->maximumHeight(), FormHeight(1, true));
+    QTest::addColumn<int>("rows");         // field rows shown
+    QTest::addColumn<bool>("note");        // the note row shown
+    QTest::addColumn<QString>("start");    // the box that has the focus first
+    QTest::addColumn<QString>("keys");     // T: Tab, B: Shift+Tab
+    QTest::addColumn<QStringList>("road"); // the box that has the focus after each key
 
-    // name -> caption 1 (a new row) -> value 1 -> caption 2 (a new row) ...
-    f.Tab();
-    QCOMPARE(QApplication::focusWidget(), f.Cap(1));
-    QCOMPARE(f.LastRow(), 2);
-    for (int row = 1; row <= 15; ++row) {
-        QCOMPARE(QApplication::focusWidget(), f.Cap(row));
-        f.Tab();
-        QCOMPARE(QApplication::focusWidget(), f.Val(row));
-        QCOMPARE(f.LastRow(), row + 1);
-        f.Tab();
-        const int next = row < 15 ? row + 1 : 1;
-        QCOMPARE(QApplication::focusWidget(), f.Cap(next));
-        QCOMPARE(f.LastRow(), std::min(row + 2, 16));
-        QCOMPARE(f.Editor().EditFormPanel->maximumHeight(), FormHeight(f.LastRow(), true));
+    QTest::newRow("Tab walks the values, then the note")
+        << 3 << true << "EditText0"
+        << "TTTTT" << QStringList{"EditText1", "EditText2", "EditText3", "EditText100", "EditText100"};
+    QTest::newRow("without the note the last value is the end")
+        << 3 << false << "EditText0"
+        << "TTTT" << QStringList{"EditText1", "EditText2", "EditText3", "EditText3"};
+    QTest::newRow("no rows: from the name to the note") << 0 << true << "EditText0"
+                                                        << "TT" << QStringList{"EditText100", "EditText100"};
+    QTest::newRow("no rows, no note: the name stays") << 0 << false << "EditText0"
+                                                      << "T" << QStringList{"EditText0"};
+    QTest::newRow("a caption goes on to its value") << 3 << true << "EditCap2"
+                                                    << "TT" << QStringList{"EditText2", "EditText3"};
+    QTest::newRow("fifteen rows: the last value to the note") << 15 << true << "EditText14"
+                                                              << "TT" << QStringList{"EditText15", "EditText100"};
+    QTest::newRow("Shift+Tab reaches the captions")
+        << 2 << true << "EditText100"
+        << "BBBBBB" << QStringList{"EditText2", "EditCap2", "EditText1", "EditCap1", "EditText0", "EditText0"};
+    QTest::newRow("Shift+Tab from the note without rows") << 0 << true << "EditText100"
+                                                          << "B" << QStringList{"EditText0"};
+    QTest::newRow("Tab, then Shift+Tab to the caption") << 2 << true << "EditText0"
+                                                        << "TB" << QStringList{"EditText1", "EditCap1"};
+}
+
+void TestGuiEditor::tabRoad()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, note);
+    QFETCH(QString, start);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, road);
+
+    // "name, Tab, login" types the login into the first value, never into a
+    // caption, and no key adds a row.
+    TEditorWindow f;
+    f.Start(WithFields(Letters(rows), Lower(Letters(rows))), DefaultConfig + (note ? "6=1\n" : "6=0\n"));
+    f.Edit(9);
+    QCOMPARE(f.Editor().RowShown(TEditPage::NoteRow), note);
+    f.Focus(f.Find<QWidget>(start));
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        f.Tab(keys[i] == u'T' ? Qt::Key_Tab : Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), road[i]);
         QVERIFY(f.InView(QApplication::focusWidget()));
     }
-    CheckRows(f, QStringList(15, QString()), QStringList(15, QString()));
+    CheckRows(f, Letters(rows), Lower(Letters(rows)));
+}
 
-    // Fifteen rows shown: the last value goes round to caption 1 without a row.
-    f.Focus(f.Val(15));
+void TestGuiEditor::tabTypesIntoTheValues()
+{
+    // A new profile with the default captions: name, Tab, login, Tab, password.
+    TEditorWindow f;
+    f.Start(Base(), DefaultConfig + QStringLiteral("3=1\n3_1=Login;Password\n"));
+    f.New(3);
+    QCOMPARE(QApplication::focusWidget(), f.Val(0));
+    TypeText(f.Val(0), QStringLiteral("Mail"));
     f.Tab();
-    QCOMPARE(QApplication::focusWidget(), f.Cap(1));
-    QCOMPARE(f.LastRow(), 16);
+    TypeText(QApplication::focusWidget(), QStringLiteral("john"));
+    f.Tab();
+    TypeText(QApplication::focusWidget(), QStringLiteral("pw"));
+    QCOMPARE(f.Val(0)->text(), QStringLiteral("Mail"));
+    CheckRows(f, {"Login", "Password"}, {"john", "pw"});
 
     // Each auto-repeated press is one step.
-    for (QWidget *expected : {static_cast<QWidget *>(f.Val(1)), static_cast<QWidget *>(f.Cap(2))}) {
+    f.Focus(f.Val(0));
+    for (QWidget *expected : {static_cast<QWidget *>(f.Val(1)), static_cast<QWidget *>(f.Val(2))}) {
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"), true);
         QApplication::sendEvent(QApplication::focusWidget(), &repeat);
         QCOMPARE(QApplication::focusWidget(), expected);
     }
-    QVERIFY(f.Cap(2)->text().isEmpty());
 }
 
 void TestGuiEditor::tabOtherKeysAndPlaces()
