@@ -342,6 +342,8 @@ void TestKeyboard::shortcutReachesItsCommand()
     QVERIFY(QApplication::focusWidget());
     const bool yes = QTest::currentDataTag() == QByteArray("Delete, yes") || outcome == int(TOutcome::ProfileSaved);
     w.platform.Replies.enqueue(yes ? TScriptedPlatform::TReply::Yes : TScriptedPlatform::TReply::No);
+    // Leaving the renamed profile asks first: it is left without the change.
+    w.platform.SaveAnswers.enqueue(TPlatform::TSaveAnswer::Discard);
     const bool fileBefore = QFileInfo::exists(w.VaultPath());
 
     w.Press(keys);

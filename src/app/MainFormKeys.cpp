@@ -85,7 +85,7 @@ void TMainForm::CreateKeyCommands()
 
 void TMainForm::ConnectKeyCommands()
 {
-    On(ItemFind, &QAction::triggered, [this] { Page<TListPage>(ListPage)->FocusFind(); });
+    On(ItemFind, &QAction::triggered, Leaving([this] { Page<TListPage>(ListPage)->FocusFind(); }));
     On(ItemSave, &QAction::triggered, [this] { SaveClick(); });
     On(ItemOpenAccount, &QAction::triggered, [this] { OpenAccountClick(); });
     On(ItemDeleteAccount, &QAction::triggered, [this] { DeleteAccountClick(); });
