@@ -357,6 +357,81 @@ private slots:
         QCOMPARE(LoadAccountForm(cont, 1), expected);
     }
 
+    // Whether leaving the page loses anything: the page against what the
+    // profile holds, as a save would store both.
+    void formChanged_data()
+    {
+        QTest::addColumn<TCont>("cont");
+        QTest::addColumn<TAccountForm>("form");
+        QTest::addColumn<QStringList>("newCaptions");
+        QTest::addColumn<bool>("changed");
+
+        const TCont base = Base();
+        const TAccountForm card = LoadAccountForm(base, 5);
+        const auto edited = [&](auto change) {
+            TAccountForm form = card;
+            change(form);
+            return form;
+        };
+        const QStringList none;
+        QTest::newRow("as loaded") << base << card << none << false;
+        QTest::newRow("name changed") << base << edited([](TAccountForm &f) { f.Name = "Card 2"; }) << none << true;
+        QTest::newRow("name typed and taken back")
+            << base << edited([](TAccountForm &f) { f.Name = QString("Card x").chopped(2); }) << none << false;
+        QTest::newRow("value changed") << base << edited([](TAccountForm &f) { f.Rows[1].Text = "w2"; }) << none
+                                       << true;
+        QTest::newRow("caption changed") << base << edited([](TAccountForm &f) { f.Rows[2].Caption = "G3"; }) << none
+                                         << true;
+        QTest::newRow("rows swapped") << base << edited([](TAccountForm &f) { f.Rows.swapItemsAt(0, 1); }) << none
+                                      << true;
+        QTest::newRow("row deleted") << base << edited([](TAccountForm &f) { f.Rows.removeLast(); }) << none << true;
+        QTest::newRow("empty row added") << base << edited([](TAccountForm &f) { f.Rows.append(R("", "")); }) << none
+                                         << false;
+        QTest::newRow("row with a value added")
+            << base << edited([](TAccountForm &f) { f.Rows.append(R("", "x")); }) << none << true;
+        QTest::newRow("note typed") << base << edited([](TAccountForm &f) { f.NoteLines = {"n"}; }) << none << true;
+        QTest::newRow("separator typed into a value")
+            << base << edited([](TAccountForm &f) { f.Rows[0].Text += QChar(0x19); }) << none << false;
+        QTest::newRow("group differs, as the list's tree selects it")
+            << base << edited([](TAccountForm &f) { f.GroupId = 1; }) << none << false;
+
+        // A stored note without its last line break, an empty field record and
+        // fields beyond the fifteenth are shown as the page shows them.
+        TCont odd = Many();
+        odd.Account[0].Note = "one\r\ntwo";
+        odd.AccountData.insert(3, F(30, 1, "", ""));
+        QTest::newRow("stored oddly, as loaded") << odd << LoadAccountForm(odd, 1) << none << false;
+
+        // A new profile: against the captions it started with.
+        const QStringList template3{"Site", "Login", "Password"};
+        const TAccountForm fresh = Form(0, 2, "", {R("Site", ""), R("Login", ""), R("Password", "")});
+        QTest::newRow("new, untouched") << base << fresh << template3 << false;
+        QTest::newRow("new, no rows, untouched") << base << Form(0, 3, "", {}) << none << false;
+        QTest::newRow("new, a name") << base << Form(0, 3, "x", {}) << none << true;
+        QTest::newRow("new, blanks for a name") << base << Form(0, 3, " ", {}) << none << true;
+        QTest::newRow("new, a value") << base << Form(0, 2, "", {R("Site", ""), R("Login", "me"), R("Password", "")})
+                                      << template3 << true;
+        QTest::newRow("new, a caption renamed")
+            << base << Form(0, 2, "", {R("Site", ""), R("User", ""), R("Password", "")}) << template3 << true;
+        QTest::newRow("new, a row deleted")
+            << base << Form(0, 2, "", {R("Site", ""), R("Password", "")}) << template3 << true;
+        QTest::newRow("new, an empty row added")
+            << base << Form(0, 2, "", {R("Site", ""), R("Login", ""), R("Password", ""), R("", "")}) << template3
+            << false;
+        QTest::newRow("new, a note") << base << Form(0, 3, "", {}, {"n"}) << none << true;
+        // The profile went while its page was open: a save would make it anew.
+        QTest::newRow("profile gone") << base << Form(9, 3, "Gone", {}) << none << true;
+    }
+
+    void formChanged()
+    {
+        QFETCH(TCont, cont);
+        QFETCH(TAccountForm, form);
+        QFETCH(QStringList, newCaptions);
+        QFETCH(bool, changed);
+        QCOMPARE(AccountFormChanged(cont, form, newCaptions), changed);
+    }
+
     void fieldIdOverflow_data()
     {
         QTest::addColumn<int>("rows");

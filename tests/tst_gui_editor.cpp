@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ActivityWatch.h"
 #include "app/MainForm.h"
+#include "app/ScreenLockSense.h"
 #include "groups/AddPage.h"
 #include "groups/GroupTreeWidget.h"
 #include "model/Records.h"
@@ -10,6 +11,7 @@
 #include "profiles/ListPage.h"
 #include "profiles/PasswordGenerator.h"
 #include "storage/ContainerFile.h"
+#include "support/ScriptedWatch.h"
 #include "support/WindowFixture.h"
 #include "ui/PanelWidget.h"
 #include "ui/ToolIconWidget.h"
@@ -34,6 +36,7 @@
 #include <memory>
 
 using TReply = TScriptedPlatform::TReply;
+using TSaveAnswer = TPlatform::TSaveAnswer;
 Q_DECLARE_METATYPE(TScriptedPlatform::TReply)
 
 namespace {
@@ -174,6 +177,13 @@ void CheckRows(const TEditorWindow &f, const QStringList &captions, const QStrin
     }
 }
 
+// A screen lock the test announces.
+class TScriptedScreenLock : public TScreenLockSense
+{
+public:
+    void Lock() { emit locked(); }
+};
+
 int FormHeight(int lastRow, bool note)
 {
     return (lastRow + 1) * 32 + (note ? 150 : 0);
@@ -186,7 +196,9 @@ class TestGuiEditor : public QObject
     Q_OBJECT
 
 private slots:
-    void tabWalksAndAddsRows();
+    void tabRoad_data();
+    void tabRoad();
+    void tabTypesIntoTheValues();
     void tabOtherKeysAndPlaces();
     void rowCommands_data();
     void rowCommands();
@@ -213,48 +225,86 @@ private slots:
     void saveTemplate();
     void rowMenu_data();
     void rowMenu();
+    void leavingAskedEdits_data();
+    void leavingAskedEdits();
 };
 
-void TestGuiEditor::tabWalksAndAddsRows()
+void TestGuiEditor::tabRoad_data()
 {
-    TEditorWindow f;
-    f.Start(Base(), DefaultConfig + QStringLiteral("3=0\n"));
-    f.New(3);
-    QCOMPARE(QApplication::focusWidget(), f.Val(0));
-    CheckRows(f, {}, {});
-    QCOMPARE(f.Editor().EditFormPanel->maximumHeight(), FormHeight(1, true));
+    QTest::addColumn<int>("rows");         // field rows shown
+    QTest::addColumn<bool>("note");        // the note row shown
+    QTest::addColumn<QString>("start");    // the box that has the focus first
+    QTest::addColumn<QString>("keys");     // T: Tab, B: Shift+Tab
+    QTest::addColumn<QStringList>("road"); // the box that has the focus after each key
 
-    // name -> caption 1 (a new row) -> value 1 -> caption 2 (a new row) ...
-    f.Tab();
-    QCOMPARE(QApplication::focusWidget(), f.Cap(1));
-    QCOMPARE(f.LastRow(), 2);
-    for (int row = 1; row <= 15; ++row) {
-        QCOMPARE(QApplication::focusWidget(), f.Cap(row));
-        f.Tab();
-        QCOMPARE(QApplication::focusWidget(), f.Val(row));
-        QCOMPARE(f.LastRow(), row + 1);
-        f.Tab();
-        const int next = row < 15 ? row + 1 : 1;
-        QCOMPARE(QApplication::focusWidget(), f.Cap(next));
-        QCOMPARE(f.LastRow(), std::min(row + 2, 16));
-        QCOMPARE(f.Editor().EditFormPanel->maximumHeight(), FormHeight(f.LastRow(), true));
+    QTest::newRow("Tab walks the values, then the note")
+        << 3 << true << "EditText0"
+        << "TTTTT" << QStringList{"EditText1", "EditText2", "EditText3", "EditText100", "EditText100"};
+    QTest::newRow("without the note the last value is the end")
+        << 3 << false << "EditText0"
+        << "TTTT" << QStringList{"EditText1", "EditText2", "EditText3", "EditText3"};
+    QTest::newRow("no rows: from the name to the note") << 0 << true << "EditText0"
+                                                        << "TT" << QStringList{"EditText100", "EditText100"};
+    QTest::newRow("no rows, no note: the name stays") << 0 << false << "EditText0"
+                                                      << "T" << QStringList{"EditText0"};
+    QTest::newRow("a caption goes on to its value") << 3 << true << "EditCap2"
+                                                    << "TT" << QStringList{"EditText2", "EditText3"};
+    QTest::newRow("fifteen rows: the last value to the note") << 15 << true << "EditText14"
+                                                              << "TT" << QStringList{"EditText15", "EditText100"};
+    QTest::newRow("Shift+Tab reaches the captions")
+        << 2 << true << "EditText100"
+        << "BBBBBB" << QStringList{"EditText2", "EditCap2", "EditText1", "EditCap1", "EditText0", "EditText0"};
+    QTest::newRow("Shift+Tab from the note without rows") << 0 << true << "EditText100"
+                                                          << "B" << QStringList{"EditText0"};
+    QTest::newRow("Tab, then Shift+Tab to the caption") << 2 << true << "EditText0"
+                                                        << "TB" << QStringList{"EditText1", "EditCap1"};
+}
+
+void TestGuiEditor::tabRoad()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, note);
+    QFETCH(QString, start);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, road);
+
+    // "name, Tab, login" types the login into the first value, never into a
+    // caption, and no key adds a row.
+    TEditorWindow f;
+    f.Start(WithFields(Letters(rows), Lower(Letters(rows))), DefaultConfig + (note ? "6=1\n" : "6=0\n"));
+    f.Edit(9);
+    QCOMPARE(f.Editor().RowShown(TEditPage::NoteRow), note);
+    f.Focus(f.Find<QWidget>(start));
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        f.Tab(keys[i] == u'T' ? Qt::Key_Tab : Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), road[i]);
         QVERIFY(f.InView(QApplication::focusWidget()));
     }
-    CheckRows(f, QStringList(15, QString()), QStringList(15, QString()));
+    CheckRows(f, Letters(rows), Lower(Letters(rows)));
+}
 
-    // Fifteen rows shown: the last value goes round to caption 1 without a row.
-    f.Focus(f.Val(15));
+void TestGuiEditor::tabTypesIntoTheValues()
+{
+    // A new profile with the default captions: name, Tab, login, Tab, password.
+    TEditorWindow f;
+    f.Start(Base(), DefaultConfig + QStringLiteral("3=1\n3_1=Login;Password\n"));
+    f.New(3);
+    QCOMPARE(QApplication::focusWidget(), f.Val(0));
+    TypeText(f.Val(0), QStringLiteral("Mail"));
     f.Tab();
-    QCOMPARE(QApplication::focusWidget(), f.Cap(1));
-    QCOMPARE(f.LastRow(), 16);
+    TypeText(QApplication::focusWidget(), QStringLiteral("john"));
+    f.Tab();
+    TypeText(QApplication::focusWidget(), QStringLiteral("pw"));
+    QCOMPARE(f.Val(0)->text(), QStringLiteral("Mail"));
+    CheckRows(f, {"Login", "Password"}, {"john", "pw"});
 
     // Each auto-repeated press is one step.
-    for (QWidget *expected : {static_cast<QWidget *>(f.Val(1)), static_cast<QWidget *>(f.Cap(2))}) {
+    f.Focus(f.Val(0));
+    for (QWidget *expected : {static_cast<QWidget *>(f.Val(1)), static_cast<QWidget *>(f.Val(2))}) {
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"), true);
         QApplication::sendEvent(QApplication::focusWidget(), &repeat);
         QCOMPARE(QApplication::focusWidget(), expected);
     }
-    QVERIFY(f.Cap(2)->text().isEmpty());
 }
 
 void TestGuiEditor::tabOtherKeysAndPlaces()
@@ -945,6 +995,180 @@ void TestGuiEditor::rowMenu()
     QCOMPARE(f.platform.Questions, questions);
     QCOMPARE(f.platform.Notices, notices);
     QCOMPARE(form.Session().Cont(), Base());
+}
+
+void TestGuiEditor::leavingAskedEdits_data()
+{
+    QTest::addColumn<QString>("way");  // how the editor is left
+    QTest::addColumn<QString>("mode"); // what is on the page, see leavingAskedEdits
+    QTest::addColumn<int>("answer");   // to the question, -1: none scripted
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("page");   // shown afterwards; "closed": the window went
+    QTest::addColumn<bool>("stored");    // the input is in the file afterwards
+    QTest::addColumn<QString>("notice"); // the line under the title after a lock
+    QTest::addColumn<bool>("quit");
+
+    const QString kept =
+        QStringLiteral("Before the lock, the changes to the profile \"%1\" you were editing were saved.");
+    const QString lost =
+        QStringLiteral("The profile you were editing could not be saved before the lock: its name was empty. What was "
+                       "typed into it is not kept; everything else was saved to the file.");
+    const QString lostAtClose = QStringLiteral(
+        "The profile you were editing could not be saved: its name was empty. So when the idle time ran out the "
+        "program locked the file instead of closing. What was typed into the profile is not kept; everything else was "
+        "saved to the file.");
+    const auto row = [](const QString &way, const QString &mode, int answer, bool asked, const QString &page,
+                        bool stored, const QString &notice = QString(), bool quit = false) {
+        static const char *const answers[] = {"Save", "Discard", "Cancel"};
+        QTest::addRow("%s, %s, %s", qPrintable(way), qPrintable(mode), answer < 0 ? "unasked" : answers[answer])
+            << way << mode << answer << asked << page << stored << notice << quit;
+    };
+    const int save = int(TSaveAnswer::Save);
+    const int discard = int(TSaveAnswer::Discard);
+    const int cancel = int(TSaveAnswer::Cancel);
+
+    // The user's own ways ask; Cancel stays with everything as typed.
+    const std::pair<const char *, const char *> userWays[] = {{"Escape", "List"},
+                                                              {"My Accounts", "List"},
+                                                              {"Options", "Setting"},
+                                                              {"close", "closed"},
+                                                              {"Ctrl+L", "OpenFile"}};
+    for (const auto &[way, page] : userWays) {
+        for (const char *mode : {"edit", "new"}) {
+            row(way, mode, save, true, page, true);
+            row(way, mode, discard, true, page, false);
+            row(way, mode, cancel, true, "Edit", false);
+        }
+        // A save refused for the empty name stays, with the refusal shown.
+        row(way, "nameless", save, true, "Edit", false);
+        row(way, "nameless", discard, true, page, false);
+        // Nothing changed, nothing asked: also a row added and left empty, a
+        // text typed and taken back.
+        row(way, "untouched", -1, false, page, false);
+        row(way, "typed back", -1, false, page, false);
+    }
+
+    // The idle time and the screen lock ask nobody: what can be saved is,
+    // and the open screen says what became of it.
+    for (const char *way : {"idle lock", "screen lock"}) {
+        row(way, "edit", -1, false, "OpenFile", true, kept.arg("Gmail"));
+        row(way, "new", -1, false, "OpenFile", true, kept.arg("Fresh"));
+        row(way, "nameless", -1, false, "OpenFile", false, lost);
+        row(way, "untouched", -1, false, "OpenFile", false);
+    }
+    // The idle close saves with the file and ends; input without a name
+    // makes it lock instead, so that the user learns of it.
+    row("idle close", "edit", -1, false, "Edit", true, QString(), true);
+    row("idle close", "new", -1, false, "Edit", true, QString(), true);
+    row("idle close", "nameless", -1, false, "OpenFile", false, lostAtClose);
+    row("idle close", "untouched", -1, false, "Edit", false, QString(), true);
+}
+
+void TestGuiEditor::leavingAskedEdits()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, mode);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(QString, page);
+    QFETCH(bool, stored);
+    QFETCH(QString, notice);
+    QFETCH(bool, quit);
+
+    TEditorWindow f;
+    TScriptedScreenLock screen;
+    f.platform.ScreenLock = &screen;
+    const QString idle =
+        way == u"idle close" ? QStringLiteral("4=1\n4_1=1\n4_2=0\n") : QStringLiteral("4=1\n4_1=1\n4_2=1\n");
+    TMainForm &form = f.StartActive(DefaultConfig + QStringLiteral("3=1\n3_1=Login;Password\n") + idle);
+    f.LoadCont(f.WriteVault(Base()));
+
+    // edit: Gmail's login changed; new: a new profile in Bank with a name and
+    // a login; nameless: the same without a name; untouched: Gmail as it
+    // is; typed back: Gmail with an empty row added and a text typed and
+    // taken back.
+    if (mode == u"new" || mode == u"nameless") {
+        f.New(3);
+        if (mode == u"new")
+            TypeText(f.Val(0), QStringLiteral("Fresh"));
+        TypeText(f.Val(1), QStringLiteral("me"));
+    } else {
+        f.Session().SetCurAccountId(5);
+        f.Activate(QStringLiteral("Item22"));
+        QCOMPARE(f.Page(), QStringLiteral("Edit"));
+        if (mode == u"edit") {
+            TypeText(f.Val(1), QStringLiteral("2"));
+        } else if (mode == u"typed back") {
+            f.Activate(QStringLiteral("AddImage"));
+            TypeText(f.Val(2), QStringLiteral("x"));
+            QTest::keyClick(f.Val(2), Qt::Key_Backspace);
+        }
+    }
+    f.Focus(f.Val(1));
+    const TAccountForm typed = f.Editor().Form()->ReadForm();
+    if (answer >= 0)
+        f.platform.SaveAnswers.enqueue(TSaveAnswer(answer));
+
+    if (way == u"Escape")
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else if (way == u"My Accounts")
+        f.Activate(QStringLiteral("AccListMainButton"));
+    else if (way == u"Options")
+        f.Activate(QStringLiteral("SettingMainButton"));
+    else if (way == u"close")
+        form.close();
+    else if (way == u"Ctrl+L")
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    else if (way == u"screen lock")
+        screen.Lock();
+    else
+        RunClock(*form.Watch(), f.platform.Monotonic, 61'000);
+
+    QCOMPARE(f.platform.SaveQuestions.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(f.platform.SaveQuestions[0], QStringLiteral("The profile has changes that are not saved. Save them?"));
+        QCOMPARE(f.platform.SaveButtons[0].Save, QStringLiteral("Save"));
+        QCOMPARE(f.platform.SaveButtons[0].Discard, QStringLiteral("Discard"));
+        QCOMPARE(f.platform.SaveButtons[0].Cancel, QStringLiteral("Cancel"));
+    }
+    QCOMPARE(form.isVisible(), page != u"closed");
+    if (page != u"closed")
+        QCOMPARE(f.Page(), page);
+    if (page == u"Edit" && !quit) {
+        // Stayed: everything as typed, the question not repeated.
+        QCOMPARE(f.Editor().Form()->ReadForm(), typed);
+        QCOMPARE(f.Editor().EditLook(), true);
+    }
+    const bool refused = mode == u"nameless" && answer == int(TSaveAnswer::Save);
+    QCOMPARE(f.platform.Notices, refused ? QStringList{"Account name is empty."} : QStringList());
+    QVERIFY(f.platform.Errors.isEmpty());
+    QCOMPARE(f.platform.QuitRequests > 0, quit);
+    auto *lockNotice = f.Find<QLabel>(QStringLiteral("LockNotice"));
+    QVERIFY(lockNotice);
+    QCOMPARE(lockNotice->isVisible(), !notice.isEmpty());
+    if (!notice.isEmpty())
+        QCOMPARE(lockNotice->text(), notice);
+
+    // The file: the input is there exactly when it was saved; nothing else of
+    // Gmail changed.
+    const TCont file = f.ReadVault();
+    const TAccountForm gmail = LoadAccountForm(file, 5);
+    QCOMPARE(gmail.Rows.value(0).Text, mode == u"edit" && stored ? QStringLiteral("john2") : QStringLiteral("john"));
+    QCOMPARE(gmail.Rows.size(), 3);
+    qsizetype fresh = 0;
+    for (const TAccount &account : file.Account)
+        fresh += account.Id > 0 && account.GroupId == 3 && account.Caption != u"Card";
+    QCOMPARE(fresh, mode == u"new" && stored ? 1 : 0);
+    if (mode == u"new" && stored)
+        QCOMPARE(file.Account.last().Caption, QStringLiteral("Fresh"));
+
+    // A lock that said what it kept says nothing once the file is open again.
+    if (!notice.isEmpty()) {
+        f.TypeInto(QStringLiteral("Password"), TWindowFixture::VaultPassword);
+        f.Activate(QStringLiteral("SpeedButton14"));
+        QCOMPARE(f.Page(), QStringLiteral("List"));
+        QVERIFY(!lockNotice->isVisible());
+    }
 }
 
 QTEST_MAIN(TestGuiEditor)

@@ -131,6 +131,7 @@ private slots:
     void findFollowsChanges();
     void shortcutReachesItsCommand_data();
     void shortcutReachesItsCommand();
+    void copyWithoutSuchField_data();
     void copyWithoutSuchField();
     void editorCommands_data();
     void editorCommands();
@@ -479,6 +480,8 @@ void TestKeyboard::shortcutReachesItsCommand()
     QVERIFY(QApplication::focusWidget());
     const bool yes = QTest::currentDataTag() == QByteArray("Delete, yes") || outcome == int(TOutcome::ProfileSaved);
     w.platform.Replies.enqueue(yes ? TScriptedPlatform::TReply::Yes : TScriptedPlatform::TReply::No);
+    // Leaving the renamed profile asks first: it is left without the change.
+    w.platform.SaveAnswers.enqueue(TPlatform::TSaveAnswer::Discard);
     const bool fileBefore = QFileInfo::exists(w.VaultPath());
 
     w.Press(keys);
@@ -529,17 +532,37 @@ void TestKeyboard::shortcutReachesItsCommand()
     }
 }
 
+void TestKeyboard::copyWithoutSuchField_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("notice");
+
+    QTest::newRow("en Ctrl+B") << "en" << QKeySequence(Qt::CTRL | Qt::Key_B) << "The profile has no field \"Login\".";
+    QTest::newRow("en Ctrl+C") << "en" << QKeySequence(Qt::CTRL | Qt::Key_C)
+                               << "The profile has no field \"Password\".";
+    QTest::newRow("en Ctrl+U") << "en" << QKeySequence(Qt::CTRL | Qt::Key_U) << "The profile has no field \"URL\".";
+    QTest::newRow("ru Ctrl+B") << "ru" << QKeySequence(Qt::CTRL | Qt::Key_B) << "В профиле нет поля «Логин».";
+    QTest::newRow("ru Ctrl+C") << "ru" << QKeySequence(Qt::CTRL | Qt::Key_C) << "В профиле нет поля «Пароль».";
+    QTest::newRow("ru Ctrl+U") << "ru" << QKeySequence(Qt::CTRL | Qt::Key_U) << "В профиле нет поля «Адрес».";
+}
+
 void TestKeyboard::copyWithoutSuchField()
 {
-    // Card has neither a login nor an address: the user is told, and the
-    // clipboard keeps what it held.
+    QFETCH(QString, lang);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, notice);
+
+    // Почта has no field at all: the user is told in the interface language
+    // which field is missing, and the clipboard keeps what it held.
     TKeyWindow w;
-    w.Start();
-    w.PickGroup(4);
+    w.Start(lang);
+    w.PickGroup(1);
+    w.List().AccountGrid->setFocus();
+    w.Session().SetCurAccountId(8);
     w.platform.Clipboard = QStringLiteral("mine");
-    w.Press(QKeySequence(Qt::CTRL | Qt::Key_B));
-    w.Press(QKeySequence(Qt::CTRL | Qt::Key_U));
-    QCOMPARE(w.platform.Notices.size(), 2);
+    w.Press(keys);
+    QCOMPARE(w.platform.Notices, QStringList{notice});
     QCOMPARE(w.platform.Clipboard, QStringLiteral("mine"));
     QVERIFY(w.platform.OpenedUrls.isEmpty());
 }

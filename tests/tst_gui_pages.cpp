@@ -242,10 +242,10 @@ void TestGuiPages::texts_data()
     add("Edit", "ru", "Image13", "hint", "Переместить строку вверх");
     add("Edit", "en", "Image14", "hint", "Move row down");
     add("Edit", "en", "Image15", "hint", "Delete row");
-    // The hints of the text boxes are Russian in every language.
-    add("Edit", "en", "EditText0", "tooltip", "Название профиля");
-    add("Edit", "en", "EditCap5", "tooltip", "Название поля");
-    add("Edit", "en", "EditText15", "tooltip", "Значение поля");
+    // The hints of the text boxes follow the language.
+    add("Edit", "en", "EditText0", "tooltip", "Profile name");
+    add("Edit", "en", "EditCap5", "tooltip", "Field name");
+    add("Edit", "en", "EditText15", "tooltip", "Field value");
     add("Edit", "ru", "EditText1", "tooltip", "Значение поля");
 }
 

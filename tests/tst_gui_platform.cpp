@@ -21,7 +21,7 @@
 namespace {
 
 // What happens to the message box once it is up.
-enum class TBoxAction { ClickYes, ClickNo, Escape, CloseBox, ProgramQuits };
+enum class TBoxAction { ClickYes, ClickNo, ClickSave, ClickDiscard, ClickCancel, Escape, CloseBox, ProgramQuits };
 
 struct TSeenBox
 {
@@ -31,6 +31,7 @@ struct TSeenBox
     int buttons = 0;
     int width = 0;
     int titleWidth = 0; // of the title in a bold face
+    QStringList captions; // of the buttons, in the order the box lays them out
 };
 
 // Waits for the modal box, notes how it looks and acts on it.
@@ -50,12 +51,24 @@ void ActOnBox(TBoxAction action, TSeenBox &seen)
         QFont bold = box->font();
         bold.setBold(true);
         seen.titleWidth = QFontMetrics(bold).horizontalAdvance(seen.title);
+        for (const QAbstractButton *button : box->buttons())
+            seen.captions << button->text();
+        seen.captions.sort();
         switch (action) {
         case TBoxAction::ClickYes:
             box->button(QMessageBox::Yes)->click();
             break;
         case TBoxAction::ClickNo:
             box->button(QMessageBox::No)->click();
+            break;
+        case TBoxAction::ClickSave:
+            box->button(QMessageBox::Save)->click();
+            break;
+        case TBoxAction::ClickDiscard:
+            box->button(QMessageBox::Discard)->click();
+            break;
+        case TBoxAction::ClickCancel:
+            box->button(QMessageBox::Cancel)->click();
             break;
         case TBoxAction::Escape:
             QTest::keyClick(box, Qt::Key_Escape);
@@ -71,9 +84,20 @@ void ActOnBox(TBoxAction action, TSeenBox &seen)
     });
 }
 
+// After the program quit under a box, every later event loop would end at
+// once: the quit request stays until the application's own loop has run.
+void ForgetQuit(TBoxAction action)
+{
+    if (action != TBoxAction::ProgramQuits)
+        return;
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TBoxAction)
+Q_DECLARE_METATYPE(TPlatform::TSaveAnswer)
 
 class TestPlatform : public QObject
 {
@@ -90,6 +114,8 @@ private slots:
     void clipboardSecret();
     void notice();
     // Last: a quitting event loop leaves the test without further modal loops.
+    void saveQuestion_data();
+    void saveQuestion();
     void question_data();
     void question();
 };
@@ -295,6 +321,38 @@ void TestPlatform::question()
     QCOMPARE(seen.text, QStringLiteral("Line one.\nLine two?"));
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
     QCOMPARE(seen.buttons, 2);
+    ForgetQuit(action);
+}
+
+void TestPlatform::saveQuestion_data()
+{
+    QTest::addColumn<TBoxAction>("action");
+    QTest::addColumn<TPlatform::TSaveAnswer>("answer");
+
+    QTest::newRow("Save") << TBoxAction::ClickSave << TPlatform::TSaveAnswer::Save;
+    QTest::newRow("Discard") << TBoxAction::ClickDiscard << TPlatform::TSaveAnswer::Discard;
+    QTest::newRow("Cancel") << TBoxAction::ClickCancel << TPlatform::TSaveAnswer::Cancel;
+    QTest::newRow("Escape") << TBoxAction::Escape << TPlatform::TSaveAnswer::Cancel;
+    QTest::newRow("close box") << TBoxAction::CloseBox << TPlatform::TSaveAnswer::Cancel;
+    QTest::newRow("program quits") << TBoxAction::ProgramQuits << TPlatform::TSaveAnswer::Cancel;
+}
+
+void TestPlatform::saveQuestion()
+{
+    QFETCH(TBoxAction, action);
+    QFETCH(TPlatform::TSaveAnswer, answer);
+
+    TDesktopPlatform platform;
+    TSeenBox seen;
+    ActOnBox(action, seen);
+    const auto given = platform.SaveQuestion(QStringLiteral("Keep it?\n\rReally?"),
+                                             {QStringLiteral("Keep"), QStringLiteral("Drop"), QStringLiteral("Stay")});
+    QCOMPARE(given, answer);
+    QCOMPARE(seen.title, QStringLiteral("Kestrova Password Manager"));
+    QCOMPARE(seen.text, QStringLiteral("Keep it?\nReally?"));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QCOMPARE(seen.captions, (QStringList{"Drop", "Keep", "Stay"}));
+    ForgetQuit(action);
 }
 
 QTEST_MAIN(TestPlatform)

@@ -70,6 +70,27 @@ TPlatform::TAnswer TDesktopPlatform::Question(const QString &text)
     return box.clickedButton() == box.button(QMessageBox::Yes) ? TAnswer::Yes : TAnswer::No;
 }
 
+TPlatform::TSaveAnswer TDesktopPlatform::SaveQuestion(const QString &text, const TSaveButtons &buttons)
+{
+    QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), DisplayText(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_owner);
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Save)->setText(buttons.Save);
+    box.button(QMessageBox::Discard)->setText(buttons.Discard);
+    box.button(QMessageBox::Cancel)->setText(buttons.Cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    KeepTitleWhole(box);
+    box.exec();
+    // A box that the quitting event loop closed has no clicked button.
+    const QAbstractButton *clicked = box.clickedButton();
+    if (clicked == box.button(QMessageBox::Save))
+        return TSaveAnswer::Save;
+    if (clicked == box.button(QMessageBox::Discard))
+        return TSaveAnswer::Discard;
+    return TSaveAnswer::Cancel;
+}
+
 int TDesktopPlatform::Choose(const QString &text, const QStringList &buttons)
 {
     QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), DisplayText(text), QMessageBox::NoButton, m_owner);

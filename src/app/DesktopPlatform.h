@@ -18,6 +18,7 @@ public:
     void SetOwner(QWidget *window) override;
 
     TAnswer Question(const QString &text) override;
+    TSaveAnswer SaveQuestion(const QString &text, const TSaveButtons &buttons) override;
     int Choose(const QString &text, const QStringList &buttons) override;
     void Notice(const QString &text) override;
     void ErrorBox(const QString &text) override;

@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -86,12 +87,20 @@ void TMainForm::CreatePages()
     SetBackground(FormatNotice, QColor(0xFF, 0xF4, 0xCE));
     SetTextColour(FormatNotice, QColor(0x4A, 0x3B, 0x00));
     FormatNotice->setVisible(false);
+    LockNotice = new QLabel(central);
+    LockNotice->setObjectName(QStringLiteral("LockNotice"));
+    LockNotice->setWordWrap(true);
+    LockNotice->setContentsMargins(12, 6, 12, 6);
+    SetBackground(LockNotice, QColor(0xFF, 0xF4, 0xCE));
+    SetTextColour(LockNotice, QColor(0x4A, 0x3B, 0x00));
+    LockNotice->setVisible(false);
     m_pages = new TPageStack(central);
     SetBackground(m_pages, Qt::white);
 
     column->addWidget(HeaderPanel);
     column->addWidget(Panel2);
     column->addWidget(FormatNotice);
+    column->addWidget(LockNotice);
     column->addWidget(m_pages, 1);
     setCentralWidget(central);
 }
@@ -144,8 +153,10 @@ void TMainForm::closeEvent(QCloseEvent *event)
     // A closing save that fails, or that the user cancels, keeps the window
     // and the container in memory, so the user can save elsewhere or mend the
     // folder.
+    // A profile being edited is asked about first; Save puts it into the
+    // container, which the closing save then writes.
     bool saved = false;
-    Guarded([this, &saved] { saved = FormClose(); });
+    Guarded([this, &saved] { saved = LeaveEditor(TEditorSave::IntoContainer) && FormClose(); });
     if (!saved) {
         event->ignore();
         return;
@@ -161,14 +172,68 @@ bool TMainForm::FormClose()
     return m_context.SavePassFile(TSaveMoment::Closing);
 }
 
+bool TMainForm::LeaveEditor(TEditorSave save)
+{
+    auto *edit = m_pages->Built<TEditPage>(EditPage);
+    if (!edit || !edit->HasUnsavedChanges())
+        return true;
+    const TPlatform::TSaveAnswer answer =
+        m_platform.SaveQuestion(getText(m_lang, TText::EditorUnsavedQuestion),
+                                {getText(m_lang, TText::EditorSaveButton), getText(m_lang, TText::EditorDiscardButton),
+                                 getText(m_lang, TText::EditorCancelButton)});
+    // The idle time may have locked the container while the question waited:
+    // nothing goes on from a page that is gone.
+    if (!IsShown(edit) || !edit->EditLook())
+        return false;
+    switch (answer) {
+    case TPlatform::TSaveAnswer::Save:
+        return save == TEditorSave::WithFile ? edit->SaveAccountData() : edit->KeepInContainer(true);
+    case TPlatform::TSaveAnswer::Discard:
+        return true;
+    case TPlatform::TSaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+TMainForm::TEditorKeep TMainForm::KeepEditorInput(QString &name)
+{
+    auto *edit = m_pages->Built<TEditPage>(EditPage);
+    if (!edit || !edit->HasUnsavedChanges())
+        return TEditorKeep::Nothing;
+    name = edit->EditText0->text();
+    return edit->KeepInContainer(false) ? TEditorKeep::Kept : TEditorKeep::Lost;
+}
+
 void TMainForm::IdleTimeOver()
 {
     if (!m_options.Set4Lock) {
+        // The program ends without its closing save: a profile being edited
+        // is saved with the file first. One that cannot be saved is not lost
+        // unseen: the container locks instead, and the open screen says so.
+        QString name;
+        TEditorKeep keep = TEditorKeep::Nothing;
+        bool saved = true;
+        Guarded([&] {
+            saved = false;
+            keep = KeepEditorInput(name);
+            saved = keep != TEditorKeep::Kept || m_context.SavePassFile(TSaveMoment::Closing);
+        });
+        if (keep == TEditorKeep::Lost && m_session->HasFile()) {
+            LockUnattendedKept(keep, name, TText::EditorLostAtIdleClose);
+            m_watch->NoteActivity();
+            return;
+        }
+        if (!saved) {
+            // A failed save keeps the program open, as a failed lock does.
+            m_watch->NoteActivity();
+            return;
+        }
         ClearOwnClipboard();
         m_platform.Quit();
         return;
     }
-    LockContainer();
+    LockUnattended(TText::EditorLostAtLock);
     // Locked or not (a failed save, nothing open), the idle time starts anew
     // rather than asking again every second.
     m_watch->NoteActivity();
@@ -177,20 +242,57 @@ void TMainForm::IdleTimeOver()
 void TMainForm::ScreenLocked()
 {
     if (m_options.Set4 && m_options.Set4Lock)
-        LockContainer();
+        LockUnattended(TText::EditorLostAtLock);
 }
 
 void TMainForm::LockContainer()
 {
     if (!m_session->HasFile())
         return;
+    // Save puts the profile into the container, which the lock's save writes.
+    bool free = false;
+    Guarded([this, &free] { free = LeaveEditor(TEditorSave::IntoContainer); });
+    if (free)
+        LockNow();
+}
+
+void TMainForm::LockUnattended(TText lost)
+{
+    if (!m_session->HasFile())
+        return;
+    QString name;
+    TEditorKeep keep = TEditorKeep::Nothing;
+    Guarded([&] { keep = KeepEditorInput(name); });
+    LockUnattendedKept(keep, name, lost);
+}
+
+void TMainForm::LockUnattendedKept(TEditorKeep keep, const QString &name, TText lost)
+{
+    if (!LockNow())
+        return;
+    if (keep == TEditorKeep::Kept)
+        ShowLockNotice(getText(m_lang, TText::EditorKeptAtLock).arg(name));
+    else if (keep == TEditorKeep::Lost)
+        ShowLockNotice(getText(m_lang, lost));
+}
+
+void TMainForm::ShowLockNotice(const QString &text)
+{
+    LockNotice->setText(text);
+    LockNotice->setVisible(true);
+}
+
+bool TMainForm::LockNow()
+{
+    if (!m_session->HasFile())
+        return false;
     bool saved = false;
     Guarded([this, &saved] {
         FormClose();
         saved = true;
     });
     if (!saved)
-        return;
+        return false;
     const QString file = m_session->CurrentFile();
     const int32_t groupId = m_session->CurGroupId();
     ClearOwnClipboard();
@@ -200,6 +302,7 @@ void TMainForm::LockContainer()
     DisableMenu();
     setWindowTitle(ProgramTitle());
     Page<TOpenFilePage>(OpenFilePage)->OfferFile(file);
+    return true;
 }
 
 void TMainForm::ClearOwnClipboard()

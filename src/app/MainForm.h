@@ -27,6 +27,10 @@ class TTitleBar;
 
 // Whether SaveSetting shows message 8 when the options are written.
 enum class TSavedNotice { Silent, Shown };
+// How the answer Save saves the profile being edited when the editor is left:
+// with the file, as the editor's save does, or only into the container, for a
+// caller that writes the file itself next (the closing, the lock).
+enum class TEditorSave { WithFile, IntoContainer };
 
 // The one window of the program: the header bar, the title bar and the page
 // control Main with the nine screens, the main menu, the activity watch, the
@@ -69,6 +73,13 @@ public:
     // Lifecycle. FormClose is the closing save; false when the user cancelled
     // it (the file changed on disk), and the window stays open.
     bool FormClose();
+    // The user leaves the editor by a command of the window (another screen,
+    // Escape, closing the window, the lock): a profile with unsaved input
+    // (TEditPage::HasUnsavedChanges) asks Save, Discard or Cancel first. True
+    // when the way is free: nothing unsaved, saved, or discarded; false when
+    // the user stays with everything as typed: Cancel, a save that was
+    // refused (and said so), or a page that went while the question waited.
+    bool LeaveEditor(TEditorSave save);
     // Builds every page still waiting for its first use. The program itself
     // builds each page when it is first needed, never behind the page shown;
     // this is for whoever must reach every control at once.
@@ -80,7 +91,8 @@ public:
     // Locks the open container: saves it as closing does (a failed save
     // leaves it open and says why), then forgets it and its password and
     // offers its file on the open screen; opening it again returns to the
-    // group that was selected. Nothing happens while no file is open.
+    // group that was selected. Nothing happens while no file is open. A
+    // profile being edited is asked about first (LeaveEditor).
     void LockContainer();
 
     // Screens and navigation.
@@ -158,10 +170,36 @@ private:
     // The list's choice of where its find box looks, kept in config.ini.
     void FindReachChanged(TFindReach reach);
     // The idle time has passed: the program ends, or the container locks
-    // when the options say so.
+    // when the options say so. A profile being edited is saved first; one
+    // that cannot be saved (no name) makes the program lock rather than end,
+    // so that the user learns what was lost.
     void IdleTimeOver();
     // The desktop locked the screen.
     void ScreenLocked();
+    // What became of the profile being edited when nobody could be asked.
+    enum class TEditorKeep { Nothing, Kept, Lost };
+    // The idle time and the screen lock cannot wait for an answer: the
+    // profile being edited with unsaved input is written into the container
+    // when it can be saved. name receives its name.
+    TEditorKeep KeepEditorInput(QString &name);
+    // The lock itself, once the editor was dealt with; false when the
+    // closing save failed and the container stays open.
+    bool LockNow();
+    // The lock of the idle time and of the screen lock: the editor's input
+    // kept unasked, and the open screen then says what was kept; lost is the
+    // text for input that could not be kept.
+    void LockUnattended(TText lost);
+    void LockUnattendedKept(TEditorKeep keep, const QString &name, TText lost);
+    void ShowLockNotice(const QString &text);
+    // Wraps a command of the window that leaves the page shown: it runs only
+    // when LeaveEditor lets it.
+    template <typename F> auto Leaving(F handler)
+    {
+        return [this, handler] {
+            if (LeaveEditor(TEditorSave::WithFile))
+                handler();
+        };
+    }
     // Takes a value the editor copied off the clipboard.
     void ClearOwnClipboard();
     bool EditorIsEditing() const;
@@ -241,6 +279,9 @@ private:
     TTitleBar *Panel2 = nullptr;
     // A line under the title while a file in the compatible format is open.
     QLabel *FormatNotice = nullptr;
+    // A line under the title after a lock that found a profile being edited:
+    // what became of its input. It goes when a container opens.
+    QLabel *LockNotice = nullptr;
     TPageStack *m_pages = nullptr; // Main
 };
 

@@ -33,6 +33,13 @@ QStringList CaptionsOfBothLanguages(TText id)
     return captions;
 }
 
+// The name a message gives a kind of field: the first caption it goes by in
+// the interface language.
+QString FieldKindName(const QString &lang, TText captions)
+{
+    return CaptionList(getText(lang, captions)).value(0);
+}
+
 } // namespace
 
 void TMainForm::CreateKeyCommands()
@@ -78,7 +85,7 @@ void TMainForm::CreateKeyCommands()
 
 void TMainForm::ConnectKeyCommands()
 {
-    On(ItemFind, &QAction::triggered, [this] { Page<TListPage>(ListPage)->FocusFind(); });
+    On(ItemFind, &QAction::triggered, Leaving([this] { Page<TListPage>(ListPage)->FocusFind(); }));
     On(ItemSave, &QAction::triggered, [this] { SaveClick(); });
     On(ItemOpenAccount, &QAction::triggered, [this] { OpenAccountClick(); });
     On(ItemDeleteAccount, &QAction::triggered, [this] { DeleteAccountClick(); });
@@ -178,7 +185,7 @@ void TMainForm::CopyFieldLike(TText captions)
     const QStringList names = CaptionsOfBothLanguages(captions);
     const QString value = FieldValueByCaption(std::as_const(*m_session).Cont(), accountId, names);
     if (value.isEmpty()) {
-        m_platform.Notice(getText(m_lang, TText::CliNoField).arg(names.value(0)));
+        m_platform.Notice(getText(m_lang, TText::CliNoField).arg(FieldKindName(m_lang, captions)));
         return;
     }
     Page<TEditPage>(EditPage)->CopyToClipboard(value);
@@ -202,7 +209,7 @@ void TMainForm::OpenAddressClick()
     const QStringList names = CaptionsOfBothLanguages(TText::CaptionsLikeAddress);
     const QString address = AddressOfAccount(std::as_const(*m_session).Cont(), accountId, names);
     if (address.isEmpty()) {
-        m_platform.Notice(getText(m_lang, TText::CliNoField).arg(names.value(0)));
+        m_platform.Notice(getText(m_lang, TText::CliNoField).arg(FieldKindName(m_lang, TText::CaptionsLikeAddress)));
         return;
     }
     m_platform.OpenUrl(address);

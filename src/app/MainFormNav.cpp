@@ -95,35 +95,41 @@ void TMainForm::CreateMenus()
 
 void TMainForm::ConnectHandlers()
 {
+    // Every command that leaves the page shown asks about a profile being
+    // edited first (Leaving); saving the container, the import, the export
+    // of data and the help stay on the page.
     auto list = [this] { return Page<TListPage>(ListPage); };
-    auto newAccount = [this] { Page<TAddPage>(AddPage)->ShowSelectGroup(); };
-    On(Item11, &QAction::triggered, [this] { Page<TNewFilePage>(NewFilePage)->ShowNewFile(); });
-    On(Item12, &QAction::triggered, [this] { Page<TOpenFilePage>(OpenFilePage)->ShowOpenFile(); });
+    auto newAccount = Leaving([this] { Page<TAddPage>(AddPage)->ShowSelectGroup(); });
+    auto accountList = Leaving([list] { list()->ShowAccountList(); });
+    auto settingMode = Leaving([this] { SetSettingMode(); });
+    auto aboutMode = Leaving([this] { SetAboutMode(); });
+    On(Item11, &QAction::triggered, Leaving([this] { Page<TNewFilePage>(NewFilePage)->ShowNewFile(); }));
+    On(Item12, &QAction::triggered, Leaving([this] { Page<TOpenFilePage>(OpenFilePage)->ShowOpenFile(); }));
     On(Item13, &QAction::triggered, [this] { m_context.SavePassFile(); });
-    On(Item14, &QAction::triggered, [this] { Page<TSystemPage>(SystemPage)->ShowExport(); });
+    On(Item14, &QAction::triggered, Leaving([this] { Page<TSystemPage>(SystemPage)->ShowExport(); }));
     On(ImportMenuItem, &QAction::triggered, [this] { ImportIntoSession(m_context); });
     On(ExportDataMenuItem, &QAction::triggered, [this] { ExportSessionData(m_context); });
     On(LockMenuItem, &QAction::triggered, [this] { LockContainer(); });
     On(Item21, &QAction::triggered, newAccount);
     On(Item22, &QAction::triggered, [this] { Item22Click(); });
-    On(Item23, &QAction::triggered, [this] { BackClick(); });
-    On(Item31, &QAction::triggered, [this] { ShowSet(TSettingSheet::Common); });
-    On(Item32, &QAction::triggered, [this] { ShowSet(TSettingSheet::Password); });
+    On(Item23, &QAction::triggered, Leaving([this] { BackClick(); }));
+    On(Item31, &QAction::triggered, Leaving([this] { ShowSet(TSettingSheet::Common); }));
+    On(Item32, &QAction::triggered, Leaving([this] { ShowSet(TSettingSheet::Password); }));
     On(EnglishMenuItem, &QAction::triggered, [this] { EnglishMenuItemClick(); });
     On(RussianMenuItem, &QAction::triggered, [this] { RussianMenuItemClick(); });
     On(Item41, &QAction::triggered, [this] { Item41Click(); });
-    On(Item42, &QAction::triggered, [this] { SetAboutMode(); });
+    On(Item42, &QAction::triggered, aboutMode);
 
     // Each header button and the icon to its left do the same.
-    On(HeaderPanel->AccListMainButton, &QPushButton::clicked, [list] { list()->ShowAccountList(); });
-    On(HeaderPanel->Image23, &QToolButton::clicked, [list] { list()->ShowAccountList(); });
+    On(HeaderPanel->AccListMainButton, &QPushButton::clicked, accountList);
+    On(HeaderPanel->Image23, &QToolButton::clicked, accountList);
     On(HeaderPanel->NewAccMainButton, &QPushButton::clicked, newAccount);
     On(HeaderPanel->Image24, &QToolButton::clicked, newAccount);
-    On(HeaderPanel->SettingMainButton, &QPushButton::clicked, [this] { SetSettingMode(); });
-    On(HeaderPanel->Image25, &QToolButton::clicked, [this] { SetSettingMode(); });
-    On(HeaderPanel->AboutMainButton, &QPushButton::clicked, [this] { SetAboutMode(); });
-    On(HeaderPanel->Image26, &QToolButton::clicked, [this] { SetAboutMode(); });
-    On(Panel2->TitleImage, &QToolButton::clicked, [this] { TitleImageClick(); });
+    On(HeaderPanel->SettingMainButton, &QPushButton::clicked, settingMode);
+    On(HeaderPanel->Image25, &QToolButton::clicked, settingMode);
+    On(HeaderPanel->AboutMainButton, &QPushButton::clicked, aboutMode);
+    On(HeaderPanel->Image26, &QToolButton::clicked, aboutMode);
+    On(Panel2->TitleImage, &QToolButton::clicked, Leaving([this] { TitleImageClick(); }));
 
     ConnectKeyCommands();
     connect(m_session, &TSession::fileChanged, this, &TMainForm::ShowFileFormat);
@@ -197,9 +203,11 @@ void TMainForm::EnableMenu()
 
 void TMainForm::Item22Click()
 {
-    if (m_session->CurAccountId() > 0)
-        Page<TEditPage>(EditPage)->SetEditMode(TEditMode::Edit);
-    else
+    // The profile is read afresh: a profile being edited is asked about first.
+    if (m_session->CurAccountId() > 0) {
+        if (LeaveEditor(TEditorSave::WithFile))
+            Page<TEditPage>(EditPage)->SetEditMode(TEditMode::Edit);
+    } else
         m_platform.Notice(getMsg(m_lang, Msg::NoAccountSelected));
 }
 
@@ -242,6 +250,7 @@ void TMainForm::OfferFile(const QString &path)
 void TMainForm::ShowOpenedContainer()
 {
     setWindowTitle(FileNameOnly(m_session->CurrentFile()) + QStringLiteral(" \u2013 ") + ProgramTitle());
+    LockNotice->setVisible(false);
     EnableMenu();
     // The list is shown next: it is there to take the new trees as well.
     TListPage *list = Page<TListPage>(ListPage);

@@ -98,6 +98,8 @@ struct TCleanForm
     QString Name;
     QList<TFieldRow> Rows; // without the empty ones, at most fifteen
     QStringList NoteLines;
+
+    friend bool operator==(const TCleanForm &, const TCleanForm &) = default;
 };
 
 TCleanForm CleanForm(const TAccountForm &form)
@@ -165,6 +167,18 @@ TAccountSaveResult WriteForm(TCont &cont, const TCleanForm &form, qsizetype exis
 }
 
 } // namespace
+
+bool AccountFormChanged(const TCont &cont, const TAccountForm &form, const QStringList &newCaptions)
+{
+    TAccountForm held;
+    if (FindAccountIndex(cont, form.AccountId) >= 0) {
+        held = LoadAccountForm(cont, form.AccountId);
+    } else {
+        for (const QString &caption : newCaptions)
+            held.Rows.append(TFieldRow{caption, QString()});
+    }
+    return !(CleanForm(form) == CleanForm(held));
+}
 
 TAccountSaveResult SaveAccountForm(TCont &cont, const TAccountForm &form)
 {

@@ -53,6 +53,17 @@ TAccount GetAccount(const TCont &cont, int32_t accountId);
 // not exist gives an empty page with no rows (AccountId stays as given).
 TAccountForm LoadAccountForm(const TCont &cont, int32_t accountId);
 
+// Whether leaving the editor with form on it would lose something: whether
+// SaveAccountForm would store anything other than what is held already.
+// Both sides are compared as the save stores them: separator characters
+// removed, rows with caption and value both empty left out, at most fifteen
+// rows, the note by its lines. So a row added and left empty, or a text typed
+// and taken back, is no change. For a profile that exists, the held side is
+// its name, note and first fifteen fields; for a new profile (form.AccountId 0
+// or less, or a profile that no longer exists) it is the page it started with:
+// no name, no note, and newCaptions with empty values.
+bool AccountFormChanged(const TCont &cont, const TAccountForm &form, const QStringList &newCaptions = {});
+
 enum class TAccountSaveStatus {
     Saved,      // the existing profile form.AccountId was written
     SavedAsNew, // a new profile was made: form.AccountId was 0, or named no live profile any more

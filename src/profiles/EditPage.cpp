@@ -247,12 +247,14 @@ void TEditPage::SetEditMode(TEditMode mode)
     EditFormPanel->hide();
     SetEditLook(true);
     EditFormPanel->SetRowShown(0, true);
+    m_newCaptions.clear();
     if (mode == TEditMode::Edit) {
         ShowAccountData(session.CurAccountId());
         m_context.Host.SetTitle(getCap(m_context.Lang, 79), TBackIcon::Shown);
     } else {
-        EditFormPanel->ShowCaptions(GetNewAccountCaptions(std::as_const(session).Cont(), session.CurGroupId(),
-                                                          options.Set3, options.Set3Edit1));
+        m_newCaptions =
+            GetNewAccountCaptions(std::as_const(session).Cont(), session.CurGroupId(), options.Set3, options.Set3Edit1);
+        EditFormPanel->ShowCaptions(m_newCaptions);
         // The title is the caller's (ShowNewAccount).
     }
     // The note row follows the option in both cases, a new profile included.
@@ -284,18 +286,36 @@ void TEditPage::Image12Click()
         SaveAccountData();
 }
 
-void TEditPage::SaveAccountData()
+bool TEditPage::HasUnsavedChanges() const
+{
+    if (!EditLook() || !m_context.Host.IsShown(this))
+        return false;
+    return AccountFormChanged(std::as_const(m_context.Session).Cont(), ReadAccountForm(), m_newCaptions);
+}
+
+bool TEditPage::KeepInContainer(bool showRefusal)
 {
     TSession &session = m_context.Session;
     const TAccountSaveResult result = SaveAccountForm(session.Cont(), ReadAccountForm());
     if (result.Status == TAccountSaveStatus::EmptyName) {
-        m_context.Platform.Notice(getMsg(m_context.Lang, Msg::AccountNameEmpty));
-        return;
+        if (showRefusal)
+            m_context.Platform.Notice(getMsg(m_context.Lang, Msg::AccountNameEmpty));
+        return false;
     }
     session.SetCurAccountId(result.AccountId);
     session.SetCurGroupId(result.GroupId);
+    // From now on the page shows a profile the container holds.
+    m_newCaptions.clear();
+    return true;
+}
+
+bool TEditPage::SaveAccountData()
+{
+    if (!KeepInContainer(true))
+        return false;
     m_context.SavePassFile();
     emit accountSaved();
+    return true;
 }
 
 void TEditPage::Image10Click()

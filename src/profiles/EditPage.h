@@ -47,8 +47,7 @@ public:
 
     // Caption 17 in EditCap0, caption 18 in EditCap100, the hints of Image12,
     // AddImage, Image10, Image6, Image13, Image14, Image15 (captions 27 to 33),
-    // and the accessible names that follow them. The hints of the text boxes
-    // stay the same in every language.
+    // the hints of the text boxes, and the accessible names that follow them.
     void SetLang(const QString &lang) override;
 
     // The rows of the page.
@@ -76,9 +75,22 @@ public:
     // names in the title.
     void ShowNewAccount(const QString &groupCaption);
 
+    // Whether the page edits a profile (shown, in the edit look) with input
+    // that leaving would lose: a save would store something the container
+    // does not hold (AccountFormChanged). An added empty row, or a text typed
+    // and taken back, is no change.
+    bool HasUnsavedChanges() const;
+    // Writes the page into the container as SaveAccountData does, without
+    // writing the file and without leaving the page: for a closing or a lock
+    // that write the file themselves. False when the save is refused (an
+    // empty name); the refusal (message 4) is shown when showRefusal is set.
+    bool KeepInContainer(bool showRefusal);
+
     // Handlers.
     void Image12Click();
-    void SaveAccountData();
+    // True when the profile was saved (the list is shown then); false when
+    // the save was refused (an empty name) and the page stays.
+    bool SaveAccountData();
     void Image10Click();
     void SaveProfileTemplate();
     void AddImageClick();
@@ -132,5 +144,7 @@ private:
     TAccountForm ReadAccountForm() const;
 
     TPageContext m_context;
+    // The captions a new profile started with: its page as nothing was typed.
+    QStringList m_newCaptions;
     QString m_clipboardCopy; // the text this page put on the clipboard last
 };

@@ -30,11 +30,6 @@ constexpr int CaptionButtonWidth = 25;
 constexpr int EditMargin = 2;
 constexpr int ViewMargin = 4;
 
-// The hints of the editor's text boxes; they are the same in both languages.
-const QString NameHint = QStringLiteral("Название профиля");
-const QString CaptionHint = QStringLiteral("Название поля");
-const QString ValueHint = QStringLiteral("Значение поля");
-
 QByteArray RowName(const char *prefix, int row)
 {
     return QByteArray(prefix) + QByteArray::number(row);
@@ -145,7 +140,6 @@ void TEditRows::BuildRow(int row, QBoxLayout *capColumn, QBoxLayout *textColumn)
     r.CapBox->addWidget(r.EditCap);
     capLine->addLayout(r.CapBox, 1);
     if (field) {
-        r.EditCap->setToolTip(CaptionHint);
         r.PanelBut = new TFlatPanel(r.PanelCap_, Qt::white);
         r.PanelBut->setObjectName(QLatin1StringView(RowName("PanelBut", row)));
         r.PanelBut->setFixedWidth(CaptionButtonWidth);
@@ -185,8 +179,6 @@ void TEditRows::BuildRow(int row, QBoxLayout *capColumn, QBoxLayout *textColumn)
     } else {
         inpBox->setContentsMargins(EditMargin, EditMargin, EditMargin, EditMargin);
         r.EditText = NewRowEdit(r.PanelInp, RowName("EditText", row), row == 0 ? MaxName : MaxValue, Qt::white);
-        r.EditText->setToolTip(row == 0 ? NameHint : ValueHint);
-        r.EditText->setAccessibleName(row == 0 ? NameHint : ValueHint);
         inpBox->addWidget(r.EditText);
     }
     textColumn->addWidget(r.PanelText);
@@ -291,7 +283,10 @@ void TEditRows::UpdateValueName(int row)
 void TEditRows::SetLang(const QString &lang)
 {
     m_lang = lang;
+    EditText0->setToolTip(getText(lang, TText::HintProfileName));
     for (int row = 1; row <= FieldRows; ++row) {
+        m_rows[row].EditCap->setToolTip(getText(lang, TText::HintFieldCaption));
+        m_rows[row].EditText->setToolTip(getText(lang, TText::HintFieldValue));
         m_rows[row].EditCap->setAccessibleName(getText(lang, TText::AccessFieldCaption).arg(row));
         UpdateValueName(row);
     }
@@ -436,26 +431,24 @@ void TEditRows::DelEditRow(int row)
 QWidget *TEditRows::EditorTabKey(QWidget *box, bool forward)
 {
     QWidget *target = nullptr;
-    const int lastRow = m_lastRow;
+    const int lastShown = m_lastRow - 1; // the last shown field row; 0 (the name) when none is shown
+    QWidget *note = RowShown(NoteRow) ? static_cast<QWidget *>(EditText100) : nullptr;
     if (forward) {
-        // name -> caption 1 -> value 1 -> caption 2 ...; the last value adds a
-        // row while fewer than fifteen are shown, else goes round to caption 1.
-        for (int n = 1; n <= lastRow - 1 && !target; ++n) {
-            if (box == m_rows[n].EditCap)
+        // name -> value 1 -> value 2 ... -> the last shown value -> the note,
+        // which is the end; a caption goes on to its own value.
+        for (int n = 0; n <= lastShown && !target; ++n) {
+            if (n > 0 && box == m_rows[n].EditCap)
                 target = m_rows[n].EditText;
-        }
-        for (int n = 0; n <= lastRow - 1 && !target; ++n) {
-            if (box != m_rows[n].EditText)
-                continue;
-            if (n == lastRow - 1 && lastRow <= FieldRows)
-                AddRow();
-            const int next = n + 1 > m_lastRow - 1 ? 1 : n + 1;
-            target = m_rows[next].EditCap;
+            else if (box == m_rows[n].EditText)
+                target = n < lastShown ? m_rows[n + 1].EditText : note;
         }
     } else {
-        // The same road backwards, without adding or wrapping: value n ->
-        // caption n -> value n - 1 ... caption 1 -> name, which stays.
-        for (int n = 1; n <= lastRow - 1 && !target; ++n) {
+        // Backwards the captions come in: value n -> caption n -> value n - 1
+        // ... caption 1 -> the name, which is the end; the note goes back to
+        // the last shown value.
+        if (box == EditText100)
+            target = m_rows[lastShown].EditText;
+        for (int n = 1; n <= lastShown && !target; ++n) {
             if (box == m_rows[n].EditText)
                 target = m_rows[n].EditCap;
             else if (box == m_rows[n].EditCap)
@@ -470,6 +463,8 @@ QWidget *TEditRows::EditorTabKey(QWidget *box, bool forward)
 void TEditRows::EnsureRowVisible(QScrollArea *scrollBox, QWidget *box) const
 {
     // The whole row comes into view, not only the caret of its box.
+    if (box == EditText100)
+        scrollBox->ensureWidgetVisible(m_rows[FieldRows + 1].PanelText, 0, 0);
     for (int n = 0; n <= FieldRows; ++n) {
         const TEditRow &r = m_rows[n];
         if (box == r.EditCap || box == r.EditText)

@@ -119,11 +119,13 @@ public:
     void DownEditRow(int row);
     void DelEditRow(int row);
 
-    // The Tab key (forward) or Shift+Tab in box: the next or previous box of
-    // the road name, caption 1, value 1, caption 2 ...; the last value adds a
-    // row while fewer than fifteen are shown, else goes round to caption 1.
-    // Returns the box that took the focus; null when box is no box of that
-    // road.
+    // The Tab key (forward) or Shift+Tab in box. Tab walks the name, the
+    // shown values from the top and then the note while it is shown, and a
+    // caption goes on to its own value; Shift+Tab walks back and reaches the
+    // captions: value n, caption n, value n - 1 ... caption 1, the name, and
+    // from the note the last shown value. The name and the note (or the last
+    // value without it) are the ends; no row is ever added. Returns the box
+    // that took the focus; null when the focus stays.
     QWidget *EditorTabKey(QWidget *box, bool forward);
     // Brings a box of the form into view in scrollBox with its whole row.
     void EnsureRowVisible(QScrollArea *scrollBox, QWidget *box) const;
@@ -145,9 +147,10 @@ private:
     TEditRow *MutableRow(int row);
     void UpdateValueName(int row);
 public:
-    // The accessible names of the field rows in lang: a caption box is named
-    // by its row ("Field 3 caption"), a value box by its row's caption, or by
-    // its row while the caption is empty.
+    // The hints of the name, caption and value boxes in lang, and the
+    // accessible names of the field rows: a caption box is named by its row
+    // ("Field 3 caption"), a value box by its row's caption, or by its row
+    // while the caption is empty.
     void SetLang(const QString &lang);
 
 private:

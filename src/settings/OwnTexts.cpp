@@ -430,6 +430,30 @@ constexpr TTextRow Rows[] = {
     {TText::FindReachGroup, u"в этой группе", u"this group"},
     {TText::FindReachEverywhere, u"везде", u"everywhere"},
     {TText::AccountItemTip, u"%1\nГруппа: %2", u"%1\nGroup: %2"},
+
+    // The profile editor: unsaved input and the hints of its boxes.
+    {TText::EditorUnsavedQuestion, u"В профиле есть несохранённые изменения. Сохранить их?",
+     u"The profile has changes that are not saved. Save them?"},
+    {TText::EditorSaveButton, u"Сохранить", u"Save"},
+    {TText::EditorDiscardButton, u"Не сохранять", u"Discard"},
+    {TText::EditorCancelButton, u"Отмена", u"Cancel"},
+    {TText::EditorKeptAtLock, u"Перед блокировкой изменения профиля «%1», который вы редактировали, сохранены.",
+     u"Before the lock, the changes to the profile \"%1\" you were editing were saved."},
+    {TText::EditorLostAtLock,
+     u"Профиль, который вы редактировали, не удалось сохранить перед блокировкой: его название было пустым. "
+     u"Введённое в этот профиль не сохранено; всё остальное сохранено в файле.",
+     u"The profile you were editing could not be saved before the lock: its name was empty. What was typed into "
+     u"it is not kept; everything else was saved to the file."},
+    {TText::EditorLostAtIdleClose,
+     u"Профиль, который вы редактировали, не удалось сохранить: его название было пустым. Поэтому по истечении "
+     u"времени бездействия программа не закрылась, а заблокировала файл. Введённое в этот профиль не сохранено; "
+     u"всё остальное сохранено в файле.",
+     u"The profile you were editing could not be saved: its name was empty. So when the idle time ran out the "
+     u"program locked the file instead of closing. What was typed into the profile is not kept; everything else "
+     u"was saved to the file."},
+    {TText::HintProfileName, u"Название профиля", u"Profile name"},
+    {TText::HintFieldCaption, u"Название поля", u"Field name"},
+    {TText::HintFieldValue, u"Значение поля", u"Field value"},
 };
 
 constexpr bool RowsInEnumOrder()

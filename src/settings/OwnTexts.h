@@ -235,6 +235,19 @@ enum class TText {
     FindReachEverywhere, // the find box looks in every group
     AccountItemTip,      // a row of the profile list: %1 the whole name, %2 the group path
 
+    // The profile editor: leaving it with unsaved input, what a lock kept of
+    // that input, and the hints of its boxes.
+    EditorUnsavedQuestion, // leaving the editor with changes that are not saved
+    EditorSaveButton,      // the buttons of that question
+    EditorDiscardButton,
+    EditorCancelButton,
+    EditorKeptAtLock,      // the lock saved the profile being edited: %1 its name
+    EditorLostAtLock,      // the lock could not save it: the name was empty
+    EditorLostAtIdleClose, // the idle time locked instead of closing, for the same reason
+    HintProfileName,       // the hint of the name box
+    HintFieldCaption,      // the hint of a caption box
+    HintFieldValue,        // the hint of a value box
+
     Count // not a text: the number of texts
 };
 

@@ -21,6 +21,15 @@ class TPlatform
 {
 public:
     enum class TAnswer { Yes, No };
+    // The answers to a question about unsaved input.
+    enum class TSaveAnswer { Save, Discard, Cancel };
+    // The captions of the three buttons of that question, in the interface language.
+    struct TSaveButtons
+    {
+        QString Save;
+        QString Discard;
+        QString Cancel;
+    };
 
     virtual ~TPlatform() = default;
 
@@ -31,6 +40,11 @@ public:
     // any other way (Escape, the close box, the program quitting under it)
     // gives No.
     virtual TAnswer Question(const QString &text) = 0;
+    // A question whether to save unsaved input before going on: Save, Discard
+    // (go on without it) or Cancel (stay, everything as it was). A box closed
+    // any other way (Escape, the close box, the program quitting under it)
+    // gives Cancel.
+    virtual TSaveAnswer SaveQuestion(const QString &text, const TSaveButtons &buttons) = 0;
     // A question with buttons of its own: the index of the one clicked, or -1
     // for a box closed any other way (Escape, the close box, the program
     // quitting under it), which must leave everything as it was. The last

@@ -8,6 +8,13 @@ TPlatform::TAnswer TScriptedPlatform::Question(const QString &text)
     return reply == TReply::Yes ? TAnswer::Yes : TAnswer::No;
 }
 
+TPlatform::TSaveAnswer TScriptedPlatform::SaveQuestion(const QString &text, const TSaveButtons &buttons)
+{
+    SaveQuestions.append(text);
+    SaveButtons.append(buttons);
+    return SaveAnswers.isEmpty() ? TSaveAnswer::Cancel : SaveAnswers.dequeue();
+}
+
 int TScriptedPlatform::Choose(const QString &text, const QStringList &buttons)
 {
     Questions.append(text);

@@ -28,6 +28,7 @@ public:
     };
 
     TAnswer Question(const QString &text) override;
+    TSaveAnswer SaveQuestion(const QString &text, const TSaveButtons &buttons) override;
     int Choose(const QString &text, const QStringList &buttons) override;
     void Notice(const QString &text) override;
     void ErrorBox(const QString &text) override;
@@ -52,6 +53,7 @@ public:
 
     // Script.
     QQueue<TReply> Replies;
+    QQueue<TSaveAnswer> SaveAnswers; // none left: the box closed without a button (Cancel)
     QQueue<int> Choices; // the button index each Choose gets; -1 or none: closed without one
     QQueue<QString> OpenFileNames; // an empty name cancels
     QQueue<QString> SaveFileNames; // an empty name cancels
@@ -64,6 +66,8 @@ public:
 
     // Record.
     QStringList Questions;
+    QStringList SaveQuestions;        // the texts of the questions about unsaved input
+    QList<TSaveButtons> SaveButtons;  // and their buttons
     QList<QStringList> ChoiceButtons; // the buttons of each Choose, whose text goes to Questions
     QStringList Notices;
     QStringList Errors;
