@@ -9,11 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -237,6 +239,37 @@ void WriteFileSafely(const QString &fileName, const QByteArray &bytes, const TWr
     // The new name reaches the disk only with its folder.
     if (const int error = SyncFolder(QFileInfo(target).absolutePath()))
         FailWrite(fileName, error);
+}
+
+void MakeOwnerOnlyFolders(const QString &path)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList missing;
+    for (QString at = folder;; at = QFileInfo(at).path()) {
+        struct stat st = {};
+        if (::stat(QFile::encodeName(at).constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                FailWrite(at, ENOTDIR);
+            break;
+        }
+        if (errno != ENOENT)
+            FailWrite(at, errno);
+        missing.prepend(at);
+        if (at == QFileInfo(at).path())
+            break;
+    }
+    for (const QString &at : std::as_const(missing)) {
+        const QByteArray name = QFile::encodeName(at);
+        // The umask could take bits the owner needs too: the mode is set
+        // again on the folder made here.
+        if (::mkdir(name.constData(), 0700) != 0) {
+            if (errno == EEXIST)
+                continue; // made by someone else in between: theirs
+            FailWrite(at, errno);
+        }
+        if (::chmod(name.constData(), 0700) != 0)
+            FailWrite(at, errno);
+    }
 }
 
 bool IsTemporaryOf(const QString &fileName, const QString &name)

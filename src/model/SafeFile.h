@@ -75,6 +75,11 @@ QByteArray ReadFileBounded(const QString &fileName, int64_t maxSize, TFileIdenti
 // else is refused as TFileReader refuses it.
 QByteArray ReadSourceFile(const QString &fileName, int64_t maxSize);
 
+// Makes the folder path and every missing folder above it, each new one
+// owner-only (0700) whatever the umask; folders that stand there keep their
+// mode. Throws TKestrovaError naming the folder and the system's reason.
+void MakeOwnerOnlyFolders(const QString &path);
+
 // How many copies of the previous file a save keeps: 0 none, 1 the file
 // NAME.bak beside it, N > 1 the last N in the folder NAME.backups beside it.
 QString BackupFilePath(const QString &fileName);
