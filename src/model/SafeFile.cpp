@@ -11,10 +11,12 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include <fcntl.h>
@@ -33,6 +35,15 @@ namespace {
 [[noreturn]] void FailRead(const QString &fileName, int error)
 {
     throw TKestrovaError(TText::FileCannotRead, {fileName, SystemErrorText(error)});
+}
+
+// Whether a failed change of mode or owner says that the file system has no
+// Unix modes at all (FAT: fusefat answers ENOSYS, the kernel's vfat EPERM,
+// others ENOTSUP): a file there has what the file system gives every file.
+bool WithoutModes(int error)
+{
+    static constexpr int Errors[] = {ENOSYS, EPERM, ENOTSUP, EOPNOTSUPP};
+    return std::find(std::begin(Errors), std::end(Errors), error) != std::end(Errors);
 }
 
 } // namespace
@@ -210,8 +221,11 @@ void WriteFileSafely(const QString &fileName, const QByteArray &bytes, const TWr
     if (existed) {
         // The new file takes the place of the old one: the same mode and, where
         // the system allows it (root saving a user's file), the same owner.
-        if (::fchmod(temp.Fd(), old.st_mode & 07777) != 0)
-            FailWrite(fileName, errno);
+        int error = InjectedError(TWriteStep::Mode);
+        if (!error && ::fchmod(temp.Fd(), old.st_mode & 07777) != 0)
+            error = errno;
+        if (error && !WithoutModes(error))
+            FailWrite(fileName, error);
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
             (void)::fchown(temp.Fd(), old.st_uid, old.st_gid);
     }

@@ -99,7 +99,8 @@ struct TWriteResult
 
 // Writes bytes to fileName safely: a temporary NAME.tmp-XXXXXX in the same
 // folder (owner-only for a new file, the old file's mode and owner for a
-// replaced one), written whole, synced and closed, then renamed over the old
+// replaced one; a file system without Unix modes, FAT, keeps neither and the
+// write goes on without them), written whole, synced and closed, then renamed over the old
 // file, and the folder synced. A link is followed: the file it names is
 // replaced. A file that stands there and is no regular file is refused. With
 // backups, the old file is first copied as the options say. Throws
@@ -117,7 +118,7 @@ int RemoveStaleTemporaries(const QString &fileName, int64_t olderThanNs);
 bool IsTemporaryOf(const QString &fileName, const QString &name);
 
 // A place where a test makes a write fail as the system would, with errno.
-enum class TWriteStep { CreateTemp, Write, Sync, Close, Backup, Rename, SyncFolder };
+enum class TWriteStep { CreateTemp, Mode, Write, Sync, Close, Backup, Rename, SyncFolder };
 struct TWriteFault
 {
     TWriteStep Step;
