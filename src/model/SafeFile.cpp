@@ -251,8 +251,10 @@ void WriteFileSafely(const QString &fileName, const QByteArray &bytes, const TWr
     done.Identity = IdentityOf(written);
 
     // The new name reaches the disk only with its folder.
-    if (const int error = SyncFolder(QFileInfo(target).absolutePath()))
+    if (const int error = SyncFolder(QFileInfo(target).absolutePath())) {
+        done.Error = error;
         FailWrite(fileName, error);
+    }
 }
 
 void MakeOwnerOnlyFolders(const QString &path)

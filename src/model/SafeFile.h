@@ -95,6 +95,7 @@ struct TWriteResult
 {
     bool Replaced = false;  // the new content stands under the file's name
     TFileIdentity Identity; // of the new file, once Replaced
+    int Error = 0;          // once Replaced: the errno of the sync of the folder that failed
 };
 
 // Writes bytes to fileName safely: a temporary NAME.tmp-XXXXXX in the same

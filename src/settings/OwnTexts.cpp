@@ -326,6 +326,21 @@ constexpr TTextRow Rows[] = {
      u"Login;Логин;Username;User name;User;Имя пользователя;Пользователь"},
     {TText::CaptionsLikePassword, u"Пароль;Password;PIN", u"Password;Пароль;PIN"},
     {TText::CaptionsLikeAddress, u"Адрес;URL;Сайт;Website;Site;Ссылка;Link", u"URL;Адрес;Website;Site;Сайт;Link;Ссылка"},
+
+    {TText::RekeyLastStepFailed,
+     u"Файл %1 изменён и теперь открывается новым паролем, но последний шаг записи не удался: %2. Программа уже "
+     u"использует новый пароль; запомните его.",
+     u"The file %1 was changed and now opens with the new password, but the last step of the write failed: %2. The "
+     u"program uses the new password from now on; keep it."},
+    {TText::CreateLastStepFailed,
+     u"Файл %1 записан и открыт, но последний шаг записи не удался: %2. Он открывается только что заданным паролем.",
+     u"The file %1 was written and is open, but the last step of the write failed: %2. It opens with the password "
+     u"just set."},
+    {TText::RekeyBackupsLeft,
+     u"Эти резервные копии не удалось перешифровать новым паролем, и они могут открываться прежним; удалите их, если "
+     u"прежний пароль известен другим:\n%1",
+     u"These backup copies could not be re-encrypted under the new password and may still open with an older one; "
+     u"delete them if that password is known to others:\n%1"},
 };
 
 constexpr bool RowsInEnumOrder()
