@@ -124,6 +124,7 @@ struct TWriteFault
 {
     TWriteStep Step;
     int Error;
+    bool Once = false; // only the first write that reaches Step fails
 };
 // The next writes fail at fault's step with its errno; std::nullopt ends it.
 void SetWriteFault(std::optional<TWriteFault> fault);

@@ -20,24 +20,25 @@ QByteArray Hash(const QByteArray &bytes)
 }
 
 // Re-encrypts the backup at path from oldPassword to password in format.
-// False when it opens with neither password; throws TKestrovaError when it
-// cannot be read or written.
+// Whether it opens with password now: false when it opened with neither, or
+// could not be read or written.
 bool RekeyBackup(const QString &path, const TSecret &oldPassword, const TSecret &password, const TFileFormat &format)
 {
     TCont copy;
+    TWriteResult written;
     bool done = false;
     try {
         if (LoadFile(copy, oldPassword, path)) {
             // Its own stamp stays: the copy says when it was saved.
-            WriteFileSafely(path, ContainerFileBytes(copy, password, copy.DateTime, format));
+            WriteFileSafely(path, ContainerFileBytes(copy, password, copy.DateTime, format), {}, &written);
             done = true;
         } else {
             // Re-encrypted already, by a change that stopped short of the rest.
             done = LoadFile(copy, password, path);
         }
-    } catch (...) {
-        WipeCont(copy);
-        throw;
+    } catch (const TKestrovaError &) {
+        // Only the sync of its folder failed: it is re-encrypted.
+        done = written.Replaced;
     }
     WipeCont(copy);
     return done;
@@ -143,12 +144,7 @@ TRekeyResult TVaultFile::Rekey(TCont &cont, const TSecret &oldPassword, const TS
     // The copy of the old file this save kept is among them: every backup
     // opens with the new password from now on, or is named.
     for (const QString &path : BackupsOf(m_fileName)) {
-        bool done = false;
-        try {
-            done = RekeyBackup(path, oldPassword, password, format);
-        } catch (const TKestrovaError &) {
-        }
-        if (!done)
+        if (!RekeyBackup(path, oldPassword, password, format))
             rekeyed.BackupsLeft << path;
     }
     return rekeyed;
