@@ -187,9 +187,9 @@ enum class TText {
 
     // A change of password or a new file whose write failed after the file had
     // taken its name, and backups a change of password could not re-encrypt.
-    RekeyLastStepFailed,   // %1 the path, %2 the system's reason
-    CreateLastStepFailed,  // %1 the path, %2 the system's reason
-    RekeyBackupsLeft,      // %1 the backups, one a line
+    RekeyLastStepFailed,  // %1 the path, %2 the system's reason
+    CreateLastStepFailed, // %1 the path, %2 the system's reason
+    RekeyBackupsLeft,     // %1 the backups, one a line
 
     Count // not a text: the number of texts
 };
