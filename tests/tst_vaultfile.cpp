@@ -460,6 +460,31 @@ private slots:
         QVERIFY(Opens(path, NewPw()));
     }
 
+    // A link in the backup folder is no copy of the file: what it names is
+    // not written, and the link is named as left.
+    void rekeyLeavesLinkInBackups()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("vault.kvf");
+        const QString elsewhere = dir.filePath("elsewhere.kvf");
+        TCont cont = Named("Mine");
+        SaveFile(cont, Pw(), path, Stamp, Format);
+        SaveFile(cont, Pw(), elsewhere, Stamp, Format);
+        const QByteArray before = ReadBytes(elsewhere);
+        QVERIFY(QDir().mkpath(BackupFolderPath(path)));
+        const QString link = BackupFolderPath(path) + QStringLiteral("/vault.2020-01-01T00-00-00.000Z.kvf");
+        QVERIFY(QFile::link(elsewhere, link));
+
+        TVaultFile vault;
+        vault.Lock(path);
+        QVERIFY(vault.Load(cont, Pw()));
+        const TRekeyResult result = vault.Rekey(cont, Pw(), NewPw(), Stamp, Format, 1);
+        QCOMPARE(result.BackupsLeft, QStringList{link});
+        QCOMPARE(ReadBytes(elsewhere), before);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(Opens(BackupFilePath(path), NewPw()));
+    }
+
     // A save removes the temporary files that saves killed before the lock
     // was taken left behind, and none younger.
     void saveRemovesStaleTemporaries()

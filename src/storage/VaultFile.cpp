@@ -24,6 +24,10 @@ QByteArray Hash(const QByteArray &bytes)
 // could not be read or written.
 bool RekeyBackup(const QString &path, const TSecret &oldPassword, const TSecret &password, const TFileFormat &format)
 {
+    // A link is not followed: what it names is no copy kept here.
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
     TCont copy;
     TWriteResult written;
     bool done = false;
