@@ -6,6 +6,7 @@
 #include "support/CliRun.h"
 #include "support/NewPasswordCases.h"
 #include "model/Errors.h"
+#include "model/FileBackups.h"
 #include "model/Records.h"
 #include "storage/ContCodec.h"
 #include "storage/ContainerFile.h"
@@ -822,6 +823,10 @@ void TestCli::passwd()
     TCont reread;
     QVERIFY(!LoadFile(reread, TSecret(password), copy));
     QVERIFY(LoadFile(reread, TSecret(QString::fromUtf8(newPassword)), copy));
+    QCOMPARE(reread, original);
+    // So does the backup of the file as it was.
+    QVERIFY(!LoadFile(reread, TSecret(password), BackupFilePath(copy)));
+    QVERIFY(LoadFile(reread, TSecret(QString::fromUtf8(newPassword)), BackupFilePath(copy)));
     QCOMPARE(reread, original);
     QCOMPARE(RunCli({QStringLiteral("export"), copy}, (password + u'\n').toUtf8(), Env()).Status, 3);
     const TRun again = RunCli({QStringLiteral("export"), copy}, newPassword + '\n', Env());

@@ -4,7 +4,9 @@
 // window writes is read back with the core reader.
 
 #include "app/MainForm.h"
+#include "model/FileBackups.h"
 #include "model/Records.h"
+#include "model/SafeFile.h"
 #include "profiles/ListPage.h"
 #include "storage/ContainerFile.h"
 #include "storage/LegacyCipher.h"
@@ -247,6 +249,9 @@ private slots:
     void openEndsMoveMode();
     void rekey_data();
     void rekey();
+    void writeFaultSteps_data();
+    void writeFaultSteps();
+    void rekeyNamesBackupsLeft();
     void newPasswordRule_data();
     void newPasswordRule();
     void newFileQuestion_data();
@@ -724,9 +729,12 @@ void TestGuiFiles::rekey()
     QCOMPARE(f.Page(), QStringLiteral("Setting"));
 
     if (rekeyed) {
-        // The same container, stamp and content, under the new password only.
+        // The same container, stamp and content, under the new password only,
+        // and so is the backup of the file as it was.
         QCOMPARE(ReadCont(path, password21), form.Session().Cont());
         QVERIFY(!Opens(path, PasswordA));
+        QCOMPARE(ReadCont(BackupFilePath(path), password21), form.Session().Cont());
+        QVERIFY(!Opens(BackupFilePath(path), PasswordA));
         QCOMPARE(form.Session().CurrentPassword().ToString(), password21);
         // The new password opens the file in the window.
         f.StartActive();
@@ -737,6 +745,126 @@ void TestGuiFiles::rekey()
         QCOMPARE(ReadBytes(path), before);
         QCOMPARE(form.Session().CurrentPassword().ToString(), PasswordA);
     }
+}
+
+// A change of password, or a new file written over one that stands, that
+// fails at a step of the write: before the rename the window is as it was and
+// shows the write's error; after it the file and the window hold the new
+// password and the window says so. The next save keeps what the file has.
+void TestGuiFiles::writeFaultSteps_data()
+{
+    QTest::addColumn<QString>("action"); // "re-key" or "create"
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("replaced");
+    const std::pair<const char *, TWriteStep> steps[] = {
+        {"create", TWriteStep::CreateTemp}, {"mode", TWriteStep::Mode},
+        {"write", TWriteStep::Write},       {"sync", TWriteStep::Sync},
+        {"close", TWriteStep::Close},       {"backup", TWriteStep::Backup},
+        {"rename", TWriteStep::Rename},     {"folder sync", TWriteStep::SyncFolder}};
+    for (const char *action : {"re-key", "create"}) {
+        for (const auto &[name, step] : steps)
+            QTest::addRow("%s, %s", action, name) << action << int(step) << (step == TWriteStep::SyncFolder);
+    }
+}
+
+void TestGuiFiles::writeFaultSteps()
+{
+    QFETCH(QString, action);
+    QFETCH(int, step);
+    QFETCH(bool, replaced);
+
+    TVaultWindow f;
+    const QString path = f.Path(QStringLiteral("Vault.kvf"));
+    TMainForm &form = f.StartActive();
+    f.OpenSample(path, PasswordA);
+    TSession &state = form.Session();
+    // A new file goes over one that stands, so that every step is taken.
+    const QString target = action == u"create" ? f.Path(QStringLiteral("New.kvf")) : path;
+    if (action == u"create") {
+        TCont standing = SampleCont();
+        SaveFile(standing, TSecret(PasswordB), target, StartStamp, TFileFormat::Compatible());
+        f.platform.Replies.enqueue(TReply::Yes);
+        f.Activate(QStringLiteral("Item11"));
+        f.TypeInto(QStringLiteral("Password1"), PasswordNew);
+        f.TypeInto(QStringLiteral("Password2"), PasswordNew);
+        f.platform.SaveFileNames.enqueue(target);
+    } else {
+        f.Activate(QStringLiteral("Item32"));
+        f.TypeInto(QStringLiteral("Password21"), PasswordNew);
+        f.TypeInto(QStringLiteral("Password22"), PasswordNew);
+    }
+    const QString oldPassword = action == u"create" ? PasswordB : PasswordA;
+    const QString titleBefore = form.windowTitle();
+    // Once: the folder of the vault fails, not the one of config.ini.
+    SetWriteFault(TWriteFault{TWriteStep(step), EIO, true});
+    f.Activate(action == u"create" ? QStringLiteral("SpeedButton15") : QStringLiteral("SpeedButton19"));
+    SetWriteFault(std::nullopt);
+
+    const QString reason = QStringLiteral("Input/output error");
+    QCOMPARE(f.platform.Errors.size(), 1);
+    const QString error = f.platform.Errors.constFirst();
+    if (replaced && action == u"create") {
+        QCOMPARE(error, QStringLiteral("The file %1 was written and is open, but the last step of the write failed: "
+                                       "%2. It opens with the password just set.")
+                            .arg(target, reason));
+    } else if (replaced) {
+        QCOMPARE(error, QStringLiteral("The file %1 was changed and now opens with the new password, but the last "
+                                       "step of the write failed: %2. The program uses the new password from now on; "
+                                       "keep it.")
+                            .arg(target, reason));
+    } else {
+        const QString written = step == int(TWriteStep::Backup) ? BackupFilePath(target) : target;
+        QCOMPARE(error, QStringLiteral("Cannot write the file %1: %2").arg(written, reason));
+    }
+    QVERIFY(f.platform.Notices.isEmpty());
+    QCOMPARE(Opens(target, PasswordNew), replaced);
+    QCOMPARE(Opens(target, oldPassword), !replaced);
+
+    if (action == u"create") {
+        QCOMPARE(state.CurrentFile(), replaced ? target : QString());
+        QCOMPARE(form.windowTitle(), replaced ? Caption(target) : titleBefore);
+        if (!replaced)
+            return;
+    } else {
+        QCOMPARE(state.CurrentFile(), path);
+    }
+    QCOMPARE(state.CurrentPassword().ToString(), replaced ? PasswordNew : PasswordA);
+    // The next save writes under the password the file has.
+    state.Cont().Group.append(TGroup{GetGroupId(state.Cont()), RootGroupId, QStringLiteral("Later"), QString(), false});
+    f.Activate(QStringLiteral("Item13"));
+    QCOMPARE(f.platform.Errors.size(), 1);
+    QCOMPARE(ReadCont(target, state.CurrentPassword().ToString()), state.Cont());
+}
+
+// A backup that a change of password cannot re-encrypt (it is under a
+// password older still) is named after the change.
+void TestGuiFiles::rekeyNamesBackupsLeft()
+{
+    TVaultWindow f;
+    const QString path = f.Path(QStringLiteral("Vault.kvf"));
+    f.StartActive();
+    f.OpenSample(path, PasswordA);
+    QVERIFY(QDir().mkpath(BackupFolderPath(path)));
+    const QString older = BackupFolderPath(path) + QStringLiteral("/Vault.2020-01-01T00-00-00.000Z.kvf");
+    TCont cont = SampleCont();
+    SaveFile(cont, TSecret(PasswordB), older, StartStamp, TFileFormat::Compatible());
+    const QByteArray olderBytes = ReadBytes(older);
+
+    f.Activate(QStringLiteral("Item32"));
+    f.TypeInto(QStringLiteral("Password21"), PasswordNew);
+    f.TypeInto(QStringLiteral("Password22"), PasswordNew);
+    f.Activate(QStringLiteral("SpeedButton19"));
+
+    QCOMPARE(f.platform.Notices, Msgs({30}));
+    QCOMPARE(f.platform.Errors,
+             QStringList{QStringLiteral("These backup copies could not be re-encrypted under the new password and may "
+                                        "still open with an older one; delete them if that password is known to "
+                                        "others:\n") +
+                         older});
+    QCOMPARE(ReadBytes(older), olderBytes);
+    QVERIFY(Opens(path, PasswordNew));
+    QVERIFY(Opens(BackupFilePath(path), PasswordNew));
+    QVERIFY(!Opens(BackupFilePath(path), PasswordA));
 }
 
 // The rule for a new password is kestrova-cli's: the same cases as there,

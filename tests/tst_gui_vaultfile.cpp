@@ -160,9 +160,10 @@ private slots:
         const QString password = rekeyed ? newPw : Pw;
         QCOMPARE(OnDisk(f.vault, password), file == u"mine" ? mine : theirs);
         QCOMPARE(f.Session().CurrentPassword().ToString(), password);
-        // Writing over it keeps what it held as the backup.
+        // Writing over it keeps what it held as the backup, under the
+        // password the file has now.
         if (file == u"mine")
-            QCOMPARE(OnDisk(BackupFilePath(f.vault)), theirs);
+            QCOMPARE(OnDisk(BackupFilePath(f.vault), password), theirs);
         QCOMPARE(f.form->isVisible(), window != u"closed");
         if (window == u"closed")
             return;

@@ -20,6 +20,12 @@ ino_t Inode(const QString &path)
     return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
+int Mode(const QString &path)
+{
+    struct stat info = {};
+    return stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
 } // namespace
 
 class TstIniFile : public QObject
@@ -155,6 +161,33 @@ private slots:
         const ino_t before = Inode(path);
         ini.WriteString("Interface", key, value);
         QCOMPARE(Inode(path), before);
+    }
+
+    // The folders made for the file are the owner's only, whatever the umask;
+    // one that stands there keeps its mode.
+    void folderOwnerOnly_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 000") << 0000;
+        QTest::newRow("umask 022") << 0022;
+        QTest::newRow("umask 700") << 0700;
+    }
+    void folderOwnerOnly()
+    {
+        QFETCH(int, mask);
+        QTemporaryDir dir;
+        const QString standing = dir.filePath("standing");
+        QVERIFY(QDir().mkdir(standing));
+        QCOMPARE(::chmod(QFile::encodeName(standing).constData(), 0755), 0);
+        const QString path = standing + "/config/kestrova/config.ini";
+        const mode_t before = ::umask(mode_t(mask));
+        TIniFile ini(path);
+        ini.WriteString("Interface", "Language", "ru");
+        ::umask(before);
+        QCOMPARE(TIniFile(path).ReadString("Interface", "Language", ""), QStringLiteral("ru"));
+        QCOMPARE(Mode(standing + "/config"), 0700);
+        QCOMPARE(Mode(standing + "/config/kestrova"), 0700);
+        QCOMPARE(Mode(standing), 0755);
     }
 
     void unwritableFolder()

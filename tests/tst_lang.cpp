@@ -19,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <iterator>
@@ -411,7 +413,7 @@ void TestLang::coreErrorsInBothLanguages_data()
     QTest::newRow("settings folder that cannot be made") << TFailing([](const QString &) {
         TIniFile ini(QStringLiteral("/proc/kestrova/config.ini"));
         ini.Save();
-    }) << "Unable to write to /proc/kestrova/config.ini\ncannot create the folder /proc/kestrova";
+    }) << "Unable to write to /proc/kestrova/config.ini\nCannot write the file /proc/kestrova: ";
 }
 
 // Every error of the core's formats, files and settings reads whole in
@@ -431,7 +433,8 @@ void TestLang::coreErrorsInBothLanguages()
         QCOMPARE(e.Text(QStringLiteral("en")), e.Text());
         QString russian = e.Text(QStringLiteral("ru"));
         QVERIFY2(russian.contains(QRegularExpression(QStringLiteral("[а-яё]{4,}"))), qPrintable(russian));
-        // File names and the names of algorithms stay as they are.
+        // File names and the system's own reason stay as they are.
+        russian.remove(QString::fromLocal8Bit(std::strerror(ENOENT)));
         russian.remove(dir.path())
             .remove(QStringLiteral("/proc/kestrova/config.ini"))
             .remove(QStringLiteral("/proc/kestrova"));

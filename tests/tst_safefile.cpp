@@ -4,11 +4,14 @@
 #include "model/SafeFile.h"
 #include "storage/ContainerFile.h"
 #include "storage/StrongFormat.h"
+#include "storage/VaultFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,6 +68,82 @@ struct TFaultScope
 {
     explicit TFaultScope(TWriteFault fault) { SetWriteFault(fault); }
     ~TFaultScope() { SetWriteFault(std::nullopt); }
+};
+
+// A FAT image of its own, mounted with fusefat in a temporary folder while the
+// object lives; fusefat runs in the foreground as a child, and is stopped
+// with the mount.
+class TFatMount
+{
+public:
+    TFatMount() = default;
+    TFatMount(const TFatMount &) = delete;
+    TFatMount &operator=(const TFatMount &) = delete;
+    ~TFatMount()
+    {
+        if (m_fuse.state() == QProcess::NotRunning)
+            return;
+        QProcess::execute(m_fusermount, {QStringLiteral("-u"), Path()});
+        if (!m_fuse.waitForFinished(10'000)) {
+            m_fuse.kill();
+            m_fuse.waitForFinished(10'000);
+        }
+    }
+
+    QString Path() const { return m_dir.filePath(QStringLiteral("mnt")); }
+
+    // Empty once mounted, else why not.
+    QString Mount()
+    {
+        const QStringList sbin = {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")};
+        const QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.vfat"), sbin);
+        const QString fusefat = QStandardPaths::findExecutable(QStringLiteral("fusefat"));
+        m_fusermount = QStandardPaths::findExecutable(QStringLiteral("fusermount"));
+        if (mkfs.isEmpty() || fusefat.isEmpty() || m_fusermount.isEmpty())
+            return QStringLiteral("mkfs.vfat, fusefat or fusermount is missing (dosfstools, fusefat)");
+        if (::access("/dev/fuse", R_OK | W_OK) != 0)
+            return QStringLiteral("/dev/fuse cannot be used here");
+        const QString image = m_dir.filePath(QStringLiteral("fat.img"));
+        QFile file(image);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(4 * 1024 * 1024))
+            return QStringLiteral("no image file");
+        file.close();
+        QProcess format;
+        format.setProcessChannelMode(QProcess::MergedChannels);
+        format.start(mkfs, {QStringLiteral("-n"), QStringLiteral("KESTROVA"), image});
+        if (!format.waitForFinished(30'000) || format.exitStatus() != QProcess::NormalExit || format.exitCode() != 0)
+            return QStringLiteral("mkfs.vfat failed");
+        if (!QDir().mkdir(Path()))
+            return QStringLiteral("no mount point");
+        const dev_t before = Device(Path());
+        // It tells every call it serves: kept, and shown only when it fails.
+        m_fuse.setProcessChannelMode(QProcess::MergedChannels);
+        m_fuse.start(fusefat, {QStringLiteral("-f"), QStringLiteral("-o"), QStringLiteral("rw+"), image, Path()});
+        if (!m_fuse.waitForStarted(10'000))
+            return QStringLiteral("fusefat did not start");
+        // Mounted once the folder is on a file system of its own.
+        QElapsedTimer waited;
+        waited.start();
+        while (Device(Path()) == before) {
+            if (m_fuse.state() == QProcess::NotRunning)
+                return QStringLiteral("fusefat could not mount the image: ") + QString::fromLocal8Bit(m_fuse.readAll());
+            if (waited.hasExpired(10'000))
+                return QStringLiteral("fusefat did not mount the image in 10 s");
+            QTest::qWait(20);
+        }
+        return QString();
+    }
+
+private:
+    static dev_t Device(const QString &path)
+    {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_dev : dev_t(0);
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_fuse;
+    QString m_fusermount;
 };
 
 } // namespace
@@ -232,6 +311,9 @@ private slots:
                     << int(step) << error << (step == TWriteStep::Backup ? 1 : 0);
             }
         }
+        // Taking the old file's mode fails for good reasons too.
+        for (const int error : {EIO, EROFS, EACCES})
+            QTest::addRow("mode, %s", strerrorname_np(error)) << int(TWriteStep::Mode) << error << 0;
         QTest::newRow("create, EROFS") << int(TWriteStep::CreateTemp) << EROFS << 0;
         QTest::newRow("create with a backup, EACCES") << int(TWriteStep::CreateTemp) << EACCES << 1;
     }
@@ -275,6 +357,68 @@ private slots:
         QVERIFY(result.Replaced);
         QCOMPARE(ReadBytes(path), QByteArray("new"));
         QCOMPARE(result.Identity.Size, 3);
+    }
+
+    // A file system without Unix modes (FAT) refuses to take the old file's
+    // mode: the save goes on without it, with a backup as without.
+    void modeNotKeptWithoutModes_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("backups");
+        for (const int error : {ENOSYS, EPERM, ENOTSUP, EOPNOTSUPP}) {
+            if (error == EOPNOTSUPP && EOPNOTSUPP == ENOTSUP)
+                continue; // one number on this system
+            for (const int backups : {0, 1, 3})
+                QTest::addRow("%s, %d backups", strerrorname_np(error), backups) << error << backups;
+        }
+    }
+    void modeNotKeptWithoutModes()
+    {
+        QFETCH(int, error);
+        QFETCH(int, backups);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("vault.kvf");
+        WriteFileSafely(path, "old content");
+        TWriteResult result;
+        {
+            const TFaultScope fault(TWriteFault{TWriteStep::Mode, error});
+            WriteFileSafely(path, "new content", TWriteOptions{backups}, &result);
+        }
+        QVERIFY(result.Replaced);
+        QCOMPARE(ReadBytes(path), QByteArray("new content"));
+        if (backups == 1)
+            QCOMPARE(ReadBytes(BackupFilePath(path)), QByteArray("old content"));
+        if (backups > 1)
+            QCOMPARE(BackupCopiesOf(path).size(), 1);
+        QCOMPARE(Temporaries(dir.path(), QStringLiteral("vault.kvf")), QStringList());
+    }
+
+    // A vault on a real FAT file system, as a USB stick is mounted: created,
+    // saved again with backups, locked and opened.
+    void fatFileSystem()
+    {
+        TFatMount fat;
+        if (const QString why = fat.Mount(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        const QString path = fat.Path() + QStringLiteral("/Vault.kvf");
+        const TSecret password(QStringLiteral("on a stick"));
+        TCont cont;
+        ClearCont(cont, QStringLiteral("FAT"));
+        for (const int backups : {0, 1, 3}) {
+            TVaultFile vault;
+            vault.Lock(path);
+            cont.Group[0].Name = QStringLiteral("FAT %1").arg(backups);
+            vault.Save(cont, password, QStringLiteral("01.01.2026 00:00:00"), TFileFormat::Compatible(), backups);
+        }
+        TCont back;
+        QVERIFY(LoadFile(back, password, path));
+        QCOMPARE(back, cont);
+        QVERIFY(LoadFile(back, password, BackupFilePath(path)));
+        QCOMPARE(back.Group[0].Name, QStringLiteral("FAT 0"));
+        QCOMPARE(BackupCopiesOf(path).size(), 1);
+        QVERIFY(LoadFile(back, password, BackupCopiesOf(path).constFirst()));
+        QCOMPARE(back.Group[0].Name, QStringLiteral("FAT 1"));
+        QCOMPARE(Temporaries(fat.Path(), QStringLiteral("Vault.kvf")), QStringList());
     }
 
     void modeAndOwnerKept()

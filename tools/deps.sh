@@ -47,16 +47,30 @@ if [ $list -eq 1 ]; then
     exit 0
 fi
 
+# A package counts as there unless dpkg has none of its files: one whose
+# triggers are pending or awaited, or whose configuration another dpkg run is
+# still doing (half-configured, unpacked), is there, so a running apt or dpkg
+# is not asked to install it again.
+present() {
+    local state
+    state=$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null) || return 1
+    case $state in
+    installed | triggers-pending | triggers-awaited | half-configured | unpacked) return 0 ;;
+    *) return 1 ;;
+    esac
+}
+
 missing=()
 for p in "${PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
+    present "$p" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 SUDO=()
 [ "$(id -u)" -ne 0 ] && SUDO=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update
-"${SUDO[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+# Another apt or dpkg that runs holds its locks: wait for it (ten minutes at
+# most) instead of failing at once.
+APT=(apt-get -o DPkg::Lock::Timeout=600)
+"${SUDO[@]}" "${APT[@]}" update
+"${SUDO[@]}" "${APT[@]}" install -y --no-install-recommends "${missing[@]}"

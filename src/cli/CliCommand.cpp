@@ -150,9 +150,9 @@ void TCliVault::Save()
     m_vault.Save(m_cont, m_password, CurrentStamp(), m_format, m_backups);
 }
 
-void TCliVault::Save(const TSecret &newPassword)
+TRekeyResult TCliVault::Rekey(const TSecret &newPassword)
 {
-    m_vault.Save(m_cont, newPassword, CurrentStamp(), m_format, m_backups);
+    return m_vault.Rekey(m_cont, m_password, newPassword, CurrentStamp(), m_format, m_backups);
 }
 
 int32_t PickProfile(const TCliContext &context, const TCont &cont, const QString &name, const QString &fileName)

@@ -120,8 +120,9 @@ public:
 
     // Writes the container to its file under the password it was opened with.
     void Save();
-    // Writes the container to its file under a new password.
-    void Save(const TSecret &newPassword);
+    // Writes the container to its file under a new password and re-encrypts
+    // the file's backups under it (TVaultFile::Rekey).
+    TRekeyResult Rekey(const TSecret &newPassword);
 
 private:
     QString m_fileName;

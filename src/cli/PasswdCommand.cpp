@@ -2,6 +2,7 @@
 #include "CliOutput.h"
 #include "Commands.h"
 
+#include "model/Errors.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
 
@@ -27,7 +28,18 @@ int TPasswdCommand::Execute(const TCliContext &context, const QStringList &args)
     if (context.Options.isSet(QStringLiteral("strong")) && !vault.Format().IsStrong())
         vault.SetFormat(TFileFormat::Strong());
     // The container keeps its stamp; only one without any gets the current time.
-    vault.Save(password);
+    const TRekeyResult rekeyed = vault.Rekey(password);
+    if (!rekeyed.BackupsLeft.isEmpty()) {
+        QStringList paths;
+        for (const QString &path : rekeyed.BackupsLeft)
+            paths << EscapeText(path);
+        PrintErrorLine(FillArgs(getText(context.Lang, TText::RekeyBackupsLeft), {paths.join(QStringLiteral(", "))}));
+    }
+    if (!rekeyed.LastStepFailed.isEmpty()) {
+        PrintErrorLine(FillArgs(getText(context.Lang, TText::RekeyLastStepFailed),
+                                {EscapeText(vault.FileName()), rekeyed.LastStepFailed}));
+        return ExitError;
+    }
     PrintOut(getMsg(context.Lang, Msg::PasswordChanged) + u'\n');
     return ExitOk;
 }

@@ -134,3 +134,13 @@ QStringList BackupCopiesOf(const QString &fileName)
 {
     return CopiesIn(BackupFolderPath(fileName), QFileInfo(ResolvedFilePath(fileName)));
 }
+
+QStringList BackupsOf(const QString &fileName)
+{
+    QStringList all;
+    const QString bak = BackupFilePath(fileName);
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(bak).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        all << bak;
+    return all + BackupCopiesOf(fileName);
+}

@@ -20,3 +20,6 @@ void KeepBackup(const QString &fileName, const QString &target, int copies);
 
 // The copies of fileName in its backup folder, oldest first, as full paths.
 QStringList BackupCopiesOf(const QString &fileName);
+// Every backup of fileName that stands: NAME.bak (when it is a regular file),
+// then the copies in its backup folder, oldest first.
+QStringList BackupsOf(const QString &fileName);

@@ -9,11 +9,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,6 +35,15 @@ namespace {
 [[noreturn]] void FailRead(const QString &fileName, int error)
 {
     throw TKestrovaError(TText::FileCannotRead, {fileName, SystemErrorText(error)});
+}
+
+// Whether a failed change of mode or owner says that the file system has no
+// Unix modes at all (FAT: fusefat answers ENOSYS, the kernel's vfat EPERM,
+// others ENOTSUP): a file there has what the file system gives every file.
+bool WithoutModes(int error)
+{
+    static constexpr int Errors[] = {ENOSYS, EPERM, ENOTSUP, EOPNOTSUPP};
+    return std::find(std::begin(Errors), std::end(Errors), error) != std::end(Errors);
 }
 
 } // namespace
@@ -208,8 +221,11 @@ void WriteFileSafely(const QString &fileName, const QByteArray &bytes, const TWr
     if (existed) {
         // The new file takes the place of the old one: the same mode and, where
         // the system allows it (root saving a user's file), the same owner.
-        if (::fchmod(temp.Fd(), old.st_mode & 07777) != 0)
-            FailWrite(fileName, errno);
+        int error = InjectedError(TWriteStep::Mode);
+        if (!error && ::fchmod(temp.Fd(), old.st_mode & 07777) != 0)
+            error = errno;
+        if (error && !WithoutModes(error))
+            FailWrite(fileName, error);
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
             (void)::fchown(temp.Fd(), old.st_uid, old.st_gid);
     }
@@ -235,8 +251,41 @@ void WriteFileSafely(const QString &fileName, const QByteArray &bytes, const TWr
     done.Identity = IdentityOf(written);
 
     // The new name reaches the disk only with its folder.
-    if (const int error = SyncFolder(QFileInfo(target).absolutePath()))
+    if (const int error = SyncFolder(QFileInfo(target).absolutePath())) {
+        done.Error = error;
         FailWrite(fileName, error);
+    }
+}
+
+void MakeOwnerOnlyFolders(const QString &path)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList missing;
+    for (QString at = folder;; at = QFileInfo(at).path()) {
+        struct stat st = {};
+        if (::stat(QFile::encodeName(at).constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                FailWrite(at, ENOTDIR);
+            break;
+        }
+        if (errno != ENOENT)
+            FailWrite(at, errno);
+        missing.prepend(at);
+        if (at == QFileInfo(at).path())
+            break;
+    }
+    for (const QString &at : std::as_const(missing)) {
+        const QByteArray name = QFile::encodeName(at);
+        // The umask could take bits the owner needs too: the mode is set
+        // again on the folder made here.
+        if (::mkdir(name.constData(), 0700) != 0) {
+            if (errno == EEXIST)
+                continue; // made by someone else in between: theirs
+            FailWrite(at, errno);
+        }
+        if (::chmod(name.constData(), 0700) != 0)
+            FailWrite(at, errno);
+    }
 }
 
 bool IsTemporaryOf(const QString &fileName, const QString &name)

@@ -75,6 +75,11 @@ QByteArray ReadFileBounded(const QString &fileName, int64_t maxSize, TFileIdenti
 // else is refused as TFileReader refuses it.
 QByteArray ReadSourceFile(const QString &fileName, int64_t maxSize);
 
+// Makes the folder path and every missing folder above it, each new one
+// owner-only (0700) whatever the umask; folders that stand there keep their
+// mode. Throws TKestrovaError naming the folder and the system's reason.
+void MakeOwnerOnlyFolders(const QString &path);
+
 // How many copies of the previous file a save keeps: 0 none, 1 the file
 // NAME.bak beside it, N > 1 the last N in the folder NAME.backups beside it.
 QString BackupFilePath(const QString &fileName);
@@ -90,11 +95,13 @@ struct TWriteResult
 {
     bool Replaced = false;  // the new content stands under the file's name
     TFileIdentity Identity; // of the new file, once Replaced
+    int Error = 0;          // once Replaced: the errno of the sync of the folder that failed
 };
 
 // Writes bytes to fileName safely: a temporary NAME.tmp-XXXXXX in the same
 // folder (owner-only for a new file, the old file's mode and owner for a
-// replaced one), written whole, synced and closed, then renamed over the old
+// replaced one; a file system without Unix modes, FAT, keeps neither and the
+// write goes on without them), written whole, synced and closed, then renamed over the old
 // file, and the folder synced. A link is followed: the file it names is
 // replaced. A file that stands there and is no regular file is refused. With
 // backups, the old file is first copied as the options say. Throws
@@ -112,11 +119,12 @@ int RemoveStaleTemporaries(const QString &fileName, int64_t olderThanNs);
 bool IsTemporaryOf(const QString &fileName, const QString &name);
 
 // A place where a test makes a write fail as the system would, with errno.
-enum class TWriteStep { CreateTemp, Write, Sync, Close, Backup, Rename, SyncFolder };
+enum class TWriteStep { CreateTemp, Mode, Write, Sync, Close, Backup, Rename, SyncFolder };
 struct TWriteFault
 {
     TWriteStep Step;
     int Error;
+    bool Once = false; // only the first write that reaches Step fails
 };
 // The next writes fail at fault's step with its errno; std::nullopt ends it.
 void SetWriteFault(std::optional<TWriteFault> fault);

@@ -41,7 +41,12 @@ namespace SafeFileIo {
 
 int InjectedError(TWriteStep step)
 {
-    return g_fault && g_fault->Step == step ? g_fault->Error : 0;
+    if (!g_fault || g_fault->Step != step)
+        return 0;
+    const int error = g_fault->Error;
+    if (g_fault->Once)
+        g_fault.reset();
+    return error;
 }
 
 TFileIdentity IdentityOf(const struct stat &st)

@@ -89,9 +89,8 @@ QString TIniFile::ToText() const
 void TIniFile::Save()
 {
     try {
-        const QFileInfo info(m_fileName);
-        if (!QDir().mkpath(info.absolutePath()))
-            throw TKestrovaError(TText::IniCannotCreateFolder, {info.absolutePath()});
+        // The folder holds the last file's path and the options: the owner's only.
+        MakeOwnerOnlyFolders(QFileInfo(m_fileName).absolutePath());
         WriteFileSafely(m_fileName, ToText().toUtf8());
     } catch (const TKestrovaError &e) {
         throw TKestrovaError(TText::IniCannotWrite, {m_fileName}, e);

@@ -351,7 +351,6 @@ constexpr TTextRow Rows[] = {
     {TText::CryptoInitFailed, u"Не удаётся запустить криптографическую библиотеку libsodium.",
      u"The cryptographic library libsodium could not be initialised."},
     {TText::NoFreeId, u"В контейнере не осталось свободных номеров.", u"No free id is left in the container."},
-    {TText::IniCannotCreateFolder, u"не удаётся создать папку %1", u"cannot create the folder %1"},
     {TText::IniCannotWrite, u"Не удаётся записать в %1\n%2", u"Unable to write to %1\n%2"},
     {TText::ContainerDamaged, u"Файл %1 повреждён. %2", u"The file %1 is damaged. %2"},
     {TText::CodecBadInteger, u"%1 не является допустимым целым числом.", u"%1 is not a valid integer value."},
@@ -454,6 +453,21 @@ constexpr TTextRow Rows[] = {
     {TText::HintProfileName, u"Название профиля", u"Profile name"},
     {TText::HintFieldCaption, u"Название поля", u"Field name"},
     {TText::HintFieldValue, u"Значение поля", u"Field value"},
+
+    {TText::RekeyLastStepFailed,
+     u"Файл %1 изменён и теперь открывается новым паролем, но последний шаг записи не удался: %2. Программа уже "
+     u"использует новый пароль; запомните его.",
+     u"The file %1 was changed and now opens with the new password, but the last step of the write failed: %2. The "
+     u"program uses the new password from now on; keep it."},
+    {TText::CreateLastStepFailed,
+     u"Файл %1 записан и открыт, но последний шаг записи не удался: %2. Он открывается только что заданным паролем.",
+     u"The file %1 was written and is open, but the last step of the write failed: %2. It opens with the password "
+     u"just set."},
+    {TText::RekeyBackupsLeft,
+     u"Эти резервные копии не удалось перешифровать новым паролем, и они могут открываться прежним; удалите их, если "
+     u"прежний пароль известен другим:\n%1",
+     u"These backup copies could not be re-encrypted under the new password and may still open with an older one; "
+     u"delete them if that password is known to others:\n%1"},
 };
 
 constexpr bool RowsInEnumOrder()

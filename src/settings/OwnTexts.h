@@ -201,7 +201,6 @@ enum class TText {
     // cause takes the text of the error that caused it.
     CryptoInitFailed,      // libsodium cannot start
     NoFreeId,              // the largest id there is is taken
-    IniCannotCreateFolder, // %1 the folder
     IniCannotWrite,        // %1 the file, %2 the cause
     ContainerDamaged,      // %1 the file, %2 the cause
     CodecBadInteger,       // %1 the quoted piece
@@ -247,6 +246,12 @@ enum class TText {
     HintProfileName,       // the hint of the name box
     HintFieldCaption,      // the hint of a caption box
     HintFieldValue,        // the hint of a value box
+
+    // A change of password or a new file whose write failed after the file had
+    // taken its name, and backups a change of password could not re-encrypt.
+    RekeyLastStepFailed,  // %1 the path, %2 the system's reason
+    CreateLastStepFailed, // %1 the path, %2 the system's reason
+    RekeyBackupsLeft,     // %1 the backups, one a line
 
     Count // not a text: the number of texts
 };

@@ -54,6 +54,23 @@ int64_t MaxContainerFileSize(TFormatKind kind)
     return ContainerHeaderSize + (plain / 8 + 1) * 8;
 }
 
+void WipeCont(TCont &cont)
+{
+    WipeString(cont.DateTime);
+    for (TGroup &group : cont.Group) {
+        WipeString(group.Name);
+        WipeString(group.Template);
+    }
+    for (TAccount &account : cont.Account) {
+        WipeString(account.Caption);
+        WipeString(account.Note);
+    }
+    for (TAccountData &data : cont.AccountData) {
+        WipeString(data.Caption);
+        WipeString(data.Text);
+    }
+}
+
 QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QString &curDateTime,
                               const TFileFormat &format)
 {

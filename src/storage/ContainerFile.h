@@ -46,6 +46,11 @@ int64_t MaxContainerFileSize(TFormatKind kind);
 QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QString &curDateTime,
                               const TFileFormat &format);
 
+// Overwrites every text of cont in place. A text another copy still shares is
+// copied first by the write and only that copy is wiped: the copy that lives
+// long is the one to wipe.
+void WipeCont(TCont &cont);
+
 // Writes cont to fileName under password in the given format (see
 // ContainerFileBytes) with WriteFileSafely: a failed save never damages the
 // previous file; a new file is readable by its owner only, an existing one

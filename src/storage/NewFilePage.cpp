@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NewFilePage.h"
 
+#include "model/Errors.h"
 #include "settings/Config.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
@@ -104,11 +105,15 @@ void TNewFilePage::SpeedButton15Click()
         CompatibleCheck->isChecked() ? TFileFormat::Compatible() : TFileFormat::Strong(session.NewFileKdf());
     // The new container becomes the open one only once its file is written; a
     // failed write leaves no file, password or caption behind.
+    QString lastStepFailed;
     {
         const TBusyCursor busy;
-        session.Create(fileName, std::move(password), format);
+        lastStepFailed = session.Create(fileName, std::move(password), format);
     }
     clearFields();
     // SaveIni: the file created is the one offered at the next start.
     m_config.SaveLastFile(fileName);
+    if (!lastStepFailed.isEmpty())
+        m_context.Platform.ErrorBox(
+            FillArgs(getText(m_context.Lang, TText::CreateLastStepFailed), {fileName, lastStepFailed}));
 }

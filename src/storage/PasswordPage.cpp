@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PasswordPage.h"
 
+#include "model/Errors.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
 #include "storage/NewPasswordPrompt.h"
@@ -107,10 +108,20 @@ void TPasswordPage::SpeedButton19Click()
         clearFields();
         return;
     }
+    const QString fileName = session.CurrentFile();
+    TRekeyResult rekeyed;
     {
         const TBusyCursor busy;
-        session.Rekey(std::move(password), format);
+        rekeyed = session.Rekey(std::move(password), format);
     }
-    m_context.Platform.Notice(getMsg(m_context.Lang, Msg::PasswordChanged));
+    // The file opens with the new password now, whatever else is told.
     clearFields();
+    if (rekeyed.LastStepFailed.isEmpty())
+        m_context.Platform.Notice(getMsg(m_context.Lang, Msg::PasswordChanged));
+    else
+        m_context.Platform.ErrorBox(
+            FillArgs(getText(m_context.Lang, TText::RekeyLastStepFailed), {fileName, rekeyed.LastStepFailed}));
+    if (!rekeyed.BackupsLeft.isEmpty())
+        m_context.Platform.ErrorBox(
+            FillArgs(getText(m_context.Lang, TText::RekeyBackupsLeft), {rekeyed.BackupsLeft.join(u'\n')}));
 }

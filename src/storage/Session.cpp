@@ -1,33 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Session.h"
 
+#include "model/Errors.h"
 #include "storage/LegacyCipher.h"
 
 #include <utility>
-
-namespace {
-
-// Overwrites every text of cont in place. A text another copy still shares is
-// copied first by the write and only that copy is wiped: the session's is the
-// one that lives long.
-void WipeCont(TCont &cont)
-{
-    WipeString(cont.DateTime);
-    for (TGroup &group : cont.Group) {
-        WipeString(group.Name);
-        WipeString(group.Template);
-    }
-    for (TAccount &account : cont.Account) {
-        WipeString(account.Caption);
-        WipeString(account.Note);
-    }
-    for (TAccountData &data : cont.AccountData) {
-        WipeString(data.Caption);
-        WipeString(data.Text);
-    }
-}
-
-} // namespace
 
 TSession::TSession(QObject *parent) : QObject(parent)
 {
@@ -113,21 +90,34 @@ bool TSession::Reload(TFileFormat *format)
     return true;
 }
 
-void TSession::Create(const QString &file, TSecret password, const TFileFormat &format)
+QString TSession::Create(const QString &file, TSecret password, const TFileFormat &format)
 {
     TVaultFile vault;
     vault.Lock(file, &m_vault);
-    vault.Save(m_cont, password, m_curDateTime, format, m_backupCopies, true);
+    TWriteResult written;
+    QString lastStepFailed;
+    try {
+        vault.Save(m_cont, password, m_curDateTime, format, m_backupCopies, true, &written);
+    } catch (const TKestrovaError &) {
+        if (!written.Replaced)
+            throw;
+        // The new file stands under its name: it is the one a later save
+        // writes, under the password it has.
+        lastStepFailed = SystemErrorText(written.Error);
+    }
     Adopt(std::move(m_cont), std::move(vault), file, std::move(password), format);
+    return lastStepFailed;
 }
 
-void TSession::Rekey(TSecret password, const TFileFormat &format)
+TRekeyResult TSession::Rekey(TSecret password, const TFileFormat &format)
 {
     BindVault();
-    m_vault.Save(m_cont, password, m_curDateTime, format, m_backupCopies, true);
+    TRekeyResult rekeyed =
+        m_vault.Rekey(m_cont, m_currentPassword, password, m_curDateTime, format, m_backupCopies, true);
     m_currentPassword = std::move(password);
     m_currentFormat = format;
     emit fileChanged();
+    return rekeyed;
 }
 
 void TSession::CloseFile()

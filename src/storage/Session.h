@@ -102,13 +102,18 @@ public:
     // Writes the container in memory to file under password in format (over
     // a file that stands there: the save dialog asked) and, once written,
     // makes it the open one (as OpenFile). Throws TKestrovaError when the
-    // write fails: then nothing changes.
-    void Create(const QString &file, TSecret password, const TFileFormat &format);
+    // write fails: then nothing changes. When only its last step failed (the
+    // sync of the folder), the file stands and is the open one all the same:
+    // returns the system's reason then, else an empty text.
+    QString Create(const QString &file, TSecret password, const TFileFormat &format);
     // Writes the open container to its file under password in format, whatever
-    // the disk holds (ask first, see CheckDisk), and once written keeps them
-    // for every later save. Throws TKestrovaError when the write fails: then
-    // the old password and format stay.
-    void Rekey(TSecret password, const TFileFormat &format);
+    // the disk holds (ask first, see CheckDisk), re-encrypts the file's backups
+    // under them (TVaultFile::Rekey), and keeps them for every later save.
+    // Throws TKestrovaError when the write fails: then the old password and
+    // format stay. Once the file opens with the new password the session
+    // holds it, also when the last step of the write failed; the result says
+    // what was left undone.
+    TRekeyResult Rekey(TSecret password, const TFileFormat &format);
     // Lets go of the file's lock: the window is closing.
     void CloseFile();
     // A new, empty container with only the root group named rootName, no

@@ -2,6 +2,7 @@
 #include "VaultFile.h"
 
 #include "model/Errors.h"
+#include "model/FileBackups.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -16,6 +17,35 @@ namespace {
 QByteArray Hash(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// Re-encrypts the backup at path from oldPassword to password in format.
+// Whether it opens with password now: false when it opened with neither, or
+// could not be read or written.
+bool RekeyBackup(const QString &path, const TSecret &oldPassword, const TSecret &password, const TFileFormat &format)
+{
+    // A link is not followed: what it names is no copy kept here.
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    TCont copy;
+    TWriteResult written;
+    bool done = false;
+    try {
+        if (LoadFile(copy, oldPassword, path)) {
+            // Its own stamp stays: the copy says when it was saved.
+            WriteFileSafely(path, ContainerFileBytes(copy, password, copy.DateTime, format), {}, &written);
+            done = true;
+        } else {
+            // Re-encrypted already, by a change that stopped short of the rest.
+            done = LoadFile(copy, password, path);
+        }
+    } catch (const TKestrovaError &) {
+        // Only the sync of its folder failed: it is re-encrypted.
+        done = written.Replaced;
+    }
+    WipeCont(copy);
+    return done;
 }
 
 } // namespace
@@ -82,21 +112,44 @@ TDiskState TVaultFile::Check()
 }
 
 void TVaultFile::Save(TCont &cont, const TSecret &password, const QString &stamp, const TFileFormat &format,
-                      int backups, bool overwriteChanges)
+                      int backups, bool overwriteChanges, TWriteResult *result)
 {
+    TWriteResult local;
+    TWriteResult &written = result ? *result : local;
+    written = TWriteResult();
     if (!overwriteChanges && Check() != TDiskState::Unchanged)
         throw TKestrovaError(TText::FileChangedNotSaved, {m_fileName});
     const QByteArray bytes = ContainerFileBytes(cont, password, stamp, format);
-    TWriteResult result;
     try {
-        WriteFileSafely(m_fileName, bytes, TWriteOptions{backups}, &result);
+        WriteFileSafely(m_fileName, bytes, TWriteOptions{backups}, &written);
     } catch (...) {
         // Only the sync of the folder failed: the new content stands.
-        if (result.Replaced)
+        if (written.Replaced)
             m_hash = Hash(bytes);
         throw;
     }
     m_hash = Hash(bytes);
     if (HoldsLock())
         RemoveStaleTemporaries(m_fileName, m_lock->SinceNs());
+}
+
+TRekeyResult TVaultFile::Rekey(TCont &cont, const TSecret &oldPassword, const TSecret &password, const QString &stamp,
+                               const TFileFormat &format, int backups, bool overwriteChanges)
+{
+    TRekeyResult rekeyed;
+    TWriteResult written;
+    try {
+        Save(cont, password, stamp, format, backups, overwriteChanges, &written);
+    } catch (const TKestrovaError &) {
+        if (!written.Replaced)
+            throw;
+        rekeyed.LastStepFailed = SystemErrorText(written.Error);
+    }
+    // The copy of the old file this save kept is among them: every backup
+    // opens with the new password from now on, or is named.
+    for (const QString &path : BackupsOf(m_fileName)) {
+        if (!RekeyBackup(path, oldPassword, password, format))
+            rekeyed.BackupsLeft << path;
+    }
+    return rekeyed;
 }

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -15,6 +16,19 @@ enum class TDiskState {
     Unchanged, // the same file, or at least the same bytes
     Changed,   // another program wrote it since
     Missing    // it is gone: deleted or moved away
+};
+
+// What a change of the master password left undone, for the user to be told.
+struct TRekeyResult
+{
+    // The system's reason when the write failed after the file had taken its
+    // new content (its folder could not be synced): the file opens with the new
+    // password all the same. Empty when the write went through.
+    QString LastStepFailed;
+    // The backups of the file that could not be re-encrypted under the new
+    // password (unreadable, under a password older still, or not writable):
+    // they may open with an older password.
+    QStringList BackupsLeft;
 };
 
 // The container file a program works on: its name, the writer's lock, and what
@@ -69,8 +83,20 @@ public:
     // TKestrovaError "... was changed by another program ...; nothing was
     // written." After a successful write the temporary files that killed
     // saves left beside the file before the lock was taken are removed.
+    // result (when given) learns what the write did, also when it threw: after
+    // a failure once the new file took the name, what was written is
+    // remembered as the file's state.
     void Save(TCont &cont, const TSecret &password, const QString &stamp, const TFileFormat &format, int backups,
-              bool overwriteChanges = false);
+              bool overwriteChanges = false, TWriteResult *result = nullptr);
+    // Writes cont under a new password (or format) as Save does, then
+    // re-encrypts every backup of the file that opens with oldPassword under
+    // password in format, each through a safe write of its own, so no copy is
+    // ever missing or half written. Throws TKestrovaError when the file itself
+    // was not written: then the file and its backups are as before. Once the
+    // file opens with the new password nothing is thrown: result says what was
+    // left undone (a failed last step of the write, backups left).
+    TRekeyResult Rekey(TCont &cont, const TSecret &oldPassword, const TSecret &password, const QString &stamp,
+                       const TFileFormat &format, int backups, bool overwriteChanges = false);
 
 private:
     QString m_fileName;
