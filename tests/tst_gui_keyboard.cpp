@@ -495,7 +495,6 @@ void TestKeyboard::keyboardOnlyUser()
     TKeyWindow w;
     w.StartActive(Config);
     w.platform.SaveFileNames.enqueue(w.VaultPath());
-    w.platform.Replies.enqueue(TScriptedPlatform::TReply::Yes); // a new container replaces the one in memory
     QVERIFY(w.TabTo(w.form->findChild<QWidget *>(QStringLiteral("CreateFileButton"))));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     auto *newFile = w.form->findChild<TNewFilePage *>();

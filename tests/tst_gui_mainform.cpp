@@ -424,20 +424,25 @@ void TestMainForm::newFileQuestion_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<bool>("fromEditor");
+    QTest::addColumn<bool>("open"); // a container is open
     QTest::addColumn<TReply>("reply");
 
-    QTest::newRow("Item11, Yes") << "Item11" << true << TReply::Yes;
-    QTest::newRow("Item11, No") << "Item11" << true << TReply::No;
-    QTest::newRow("Item11, no answer") << "Item11" << true << TReply::NoAnswer;
-    QTest::newRow("CreateFileButton, Yes") << "CreateFileButton" << false << TReply::Yes;
-    QTest::newRow("CreateFileButton, No") << "CreateFileButton" << false << TReply::No;
-    QTest::newRow("CreateFileButton, no answer") << "CreateFileButton" << false << TReply::NoAnswer;
+    QTest::newRow("Item11, Yes") << "Item11" << true << true << TReply::Yes;
+    QTest::newRow("Item11, No") << "Item11" << true << true << TReply::No;
+    QTest::newRow("Item11, no answer") << "Item11" << true << true << TReply::NoAnswer;
+    QTest::newRow("CreateFileButton, Yes") << "CreateFileButton" << false << true << TReply::Yes;
+    QTest::newRow("CreateFileButton, No") << "CreateFileButton" << false << true << TReply::No;
+    QTest::newRow("CreateFileButton, no answer") << "CreateFileButton" << false << true << TReply::NoAnswer;
+    // Nothing to lose: no question, and a No waiting in the script is not taken.
+    QTest::newRow("Item11, nothing open") << "Item11" << false << false << TReply::No;
+    QTest::newRow("CreateFileButton, nothing open") << "CreateFileButton" << false << false << TReply::No;
 }
 
 void TestMainForm::newFileQuestion()
 {
     QFETCH(QString, control);
     QFETCH(bool, fromEditor);
+    QFETCH(bool, open);
     QFETCH(TReply, reply);
 
     TWindowFixture f;
@@ -446,6 +451,15 @@ void TestMainForm::newFileQuestion()
     if (fromEditor) {
         form.EnableMenu();
         f.EditPage()->SetEditMode(TEditMode::Edit);
+    }
+    if (!open) {
+        f.platform.Replies.enqueue(reply);
+        Activate(f, control);
+        QVERIFY(f.platform.Questions.isEmpty());
+        QCOMPARE(f.platform.Replies.size(), 1);
+        QCOMPARE(f.Page(), QStringLiteral("NewFile"));
+        QCOMPARE(f.Title(), QStringLiteral("New container file"));
+        return;
     }
     {
         // A container open as far as the commands see it; the screen stays.
