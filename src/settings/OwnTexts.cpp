@@ -326,6 +326,9 @@ constexpr TTextRow Rows[] = {
      u"Login;Логин;Username;User name;User;Имя пользователя;Пользователь"},
     {TText::CaptionsLikePassword, u"Пароль;Password;PIN", u"Password;Пароль;PIN"},
     {TText::CaptionsLikeAddress, u"Адрес;URL;Сайт;Website;Site;Ссылка;Link", u"URL;Адрес;Website;Site;Сайт;Link;Ссылка"},
+
+    // The File menu's quit command.
+    {TText::MenuQuit, u"&Выход", u"&Quit"},
 };
 
 constexpr bool RowsInEnumOrder()

@@ -185,6 +185,9 @@ enum class TText {
     CaptionsLikePassword, // captions a password field goes by
     CaptionsLikeAddress,  // captions an address field goes by
 
+    // The File menu's quit command.
+    MenuQuit, // closes the window as its close button does
+
     Count // not a text: the number of texts
 };
 
