@@ -16,6 +16,7 @@
 #include "settings/OwnTexts.h"
 #include "storage/OpenFilePage.h"
 #include "storage/Session.h"
+#include "ui/FlatButtons.h"
 #include "ui/HeaderPanel.h"
 #include "ui/Platform.h"
 #include "ui/Ui.h"
@@ -73,6 +74,7 @@ TMainForm::TMainForm(TPlatform &platform, const QString &configPath, QWidget *pa
     SetBackground(this, Qt::white);
     m_platform.SetOwner(this);
 
+    new TReturnPress(this);
     CreateMenus();
     CreatePages();
     RegisterPages();
