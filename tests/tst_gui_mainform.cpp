@@ -19,6 +19,7 @@
 #include "support/WindowFixture.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -802,6 +803,18 @@ void TestMainForm::inputFields()
     QVERIFY(edit);
     QCOMPARE(edit->echoMode() == QLineEdit::Password, hidden);
     QCOMPARE(edit->isReadOnly(), readOnly);
+    // A box that takes no input looks unlike one that does, and says so to a
+    // screen reader.
+    const QColor input = f.Find<QLineEdit>(QStringLiteral("Password"))->palette().color(QPalette::Base);
+    QCOMPARE(edit->palette().color(QPalette::Base) != input, readOnly);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(edit);
+    QVERIFY(reader);
+    QCOMPARE(bool(reader->state().readOnly), readOnly);
+    QCOMPARE(bool(reader->state().editable), !readOnly);
+    if (readOnly) {
+        QVERIFY(reader->textInterface());
+        QCOMPARE(reader->textInterface()->text(0, reader->textInterface()->characterCount()), edit->text());
+    }
     if (readOnly) {
         QCOMPARE(edit->text(), longName);
     } else {
