@@ -318,6 +318,7 @@ void TListPage::TreeView1Pick()
     TSession &session = m_context.Session;
     if (m_context.Platform.Question(getMsg(m_context.Lang, Msg::MoveAccounts)) != TPlatform::TAnswer::Yes)
         return;
+    session.SetCurGroupId(TGroupTree::GroupId(TreeView1->currentItem()));
     const int moved = MoveProfileList(session.Cont(), m_moveList, session.CurGroupId());
     CancelMoveMode();
     ShowAccountGrid(session.CurGroupId());
