@@ -47,6 +47,8 @@ private slots:
     void applyKeepsFocusAndNormalises();
     void optionsToldAsTheyChange_data();
     void optionsToldAsTheyChange();
+    void numbersTyped_data();
+    void numbersTyped();
 
 private:
     template <typename T> T *Child(const char *name) const
@@ -333,7 +335,6 @@ void TestCommonPage::spinnerClicks()
     s.Set4Edit1 = s.Set7Edit1 = s.Set8Edit1 = before;
     m_page->LoadFrom(s);
     QLineEdit *target = m_page->findChild<QLineEdit *>(edit);
-    QVERIFY(target->isReadOnly());
     auto *button = m_page->findChild<QToolButton *>(icon);
     for (int i = 0; i < clicks; ++i)
         QTest::mouseClick(button, Qt::LeftButton);
@@ -348,8 +349,6 @@ void TestCommonPage::arrowKeysStep()
     QTest::keyClick(minutes, Qt::Key_Up);
     QTest::keyClick(minutes, Qt::Key_Up);
     QCOMPARE(minutes->text(), QStringLiteral("7"));
-    QTest::keyClicks(minutes, QStringLiteral("42"));
-    QCOMPARE(minutes->text(), QStringLiteral("7")); // read-only
     QLineEdit *length = Edit("Set7Edit1");
     FocusOn(length);
     QTest::keyClick(length, Qt::Key_Down);
@@ -488,6 +487,73 @@ void TestCommonPage::optionsToldAsTheyChange()
     after.remove(field);
     before.remove(field);
     QCOMPARE(after, before);
+}
+
+void TestCommonPage::numbersTyped_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");   // in the box while the focus stays
+    QTest::addColumn<QString>("held");    // the option meanwhile
+    QTest::addColumn<QString>("leaveBy"); // "tab", "return", "spinner" or "apply"
+    QTest::addColumn<QString>("after");   // the box and the option afterwards
+
+    const auto row = [](const char *name, const char *box, const char *typed, const char *shown, const char *held,
+                        const char *leaveBy, const char *after) {
+        QTest::newRow(name) << QString::fromLatin1(box) << QString::fromLatin1(typed) << QString::fromLatin1(shown)
+                            << QString::fromLatin1(held) << QString::fromLatin1(leaveBy) << QString::fromLatin1(after);
+    };
+    // Loaded: 5 minutes, a length of 8, 1 copy.
+    row("minutes in range", "Set4Edit1", "42", "42", "42", "tab", "42");
+    row("minutes 0 to the bound", "Set4Edit1", "0", "0", "5", "tab", "1");
+    row("minutes, three digits at most", "Set4Edit1", "1234", "123", "123", "tab", "123");
+    row("minutes, digits only", "Set4Edit1", "4a-2 ", "42", "42", "return", "42");
+    row("minutes emptied", "Set4Edit1", "", "", "5", "tab", "5");
+    row("length in range", "Set7Edit1", "12", "12", "12", "return", "12");
+    row("length above to the bound", "Set7Edit1", "40", "40", "8", "return", "32");
+    row("length below to the bound", "Set7Edit1", "3", "3", "8", "tab", "6");
+    row("length, a leading zero", "Set7Edit1", "012", "012", "8", "tab", "12");
+    row("length, then its spinner", "Set7Edit1", "40", "40", "8", "spinner", "6");
+    row("length, then Apply", "Set7Edit1", "3", "3", "8", "apply", "6");
+    row("copies none", "Set8Edit1", "0", "0", "0", "tab", "0");
+    row("copies above to the bound", "Set8Edit1", "150", "150", "15", "tab", "99");
+}
+
+void TestCommonPage::numbersTyped()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, held);
+    QFETCH(QString, leaveBy);
+    QFETCH(QString, after);
+
+    m_page->LoadFrom(TSettings());
+    QLineEdit *edit = Edit(box.toLatin1().constData());
+    // A box that takes typing, and says so to a screen reader.
+    QVERIFY(!edit->isReadOnly());
+    FocusOn(edit);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(Fields(m_page->Current()).value(box), held);
+
+    if (leaveBy == u"tab") {
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(!edit->hasFocus());
+    } else if (leaveBy == u"return") {
+        QTest::keyClick(edit, Qt::Key_Return);
+    } else if (leaveBy == u"spinner") {
+        // The typed number brought into range, then stepped up from there.
+        QTest::mouseClick(Child<QToolButton>("Image37"), Qt::LeftButton);
+    } else {
+        QSignalSpy applied(m_page.get(), &TCommonPage::applyRequested);
+        QTest::mouseClick(Child<QPushButton>("SpeedButton9"), Qt::LeftButton);
+        QCOMPARE(applied.count(), 1);
+    }
+    QCOMPARE(edit->text(), after);
+    QCOMPARE(Fields(m_page->Current()).value(box), after);
 }
 
 QTEST_MAIN(TestCommonPage)

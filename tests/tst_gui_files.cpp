@@ -203,13 +203,16 @@ struct TVaultWindow : TWindowFixture
         Activate(QStringLiteral("SpeedButton14"));
     }
 
-    // A new vault through the File menu: the question answered Yes, the
-    // password typed twice, the compatible format ticked when asked for (the
-    // page offers the strong one first), the file chosen in the save dialog.
+    // A new vault through the File menu: the question (asked while a
+    // container is open) answered Yes, the password typed twice, the
+    // compatible format ticked when asked for (the page offers the strong one
+    // first), the file chosen in the save dialog.
     void CreateThroughWindow(const QString &path, const QString &password, bool compatible = false)
     {
-        platform.Replies.enqueue(TReply::Yes);
+        if (Session().HasFile())
+            platform.Replies.enqueue(TReply::Yes);
         Activate(QStringLiteral("Item11"));
+        QVERIFY(platform.Replies.isEmpty());
         auto *choice = Find<QCheckBox>(QStringLiteral("CompatibleCheck"));
         QVERIFY(choice && choice->isVisible());
         QVERIFY(!choice->isChecked());
@@ -341,7 +344,7 @@ void TestGuiFiles::create()
     const QString configBefore = f.ReadConfig();
     const QString path = saveAs.isEmpty() ? QString() : f.Path(saveAs);
 
-    f.platform.Replies.enqueue(TReply::Yes);
+    // Nothing is open at the first start: nothing to lose, nothing asked.
     f.Activate(QStringLiteral("CreateFileButton"));
     QCOMPARE(f.Page(), QStringLiteral("NewFile"));
     QVERIFY(f.Edit(QStringLiteral("Password1"))->hasFocus());
@@ -354,7 +357,7 @@ void TestGuiFiles::create()
     f.Activate(QStringLiteral("SpeedButton15"));
 
     QCOMPARE(f.platform.Notices, Msgs(notices));
-    const QStringList questions = asked28 ? QStringList{NewFileQuestion, Msg(28)} : QStringList{NewFileQuestion};
+    const QStringList questions = asked28 ? QStringList{Msg(28)} : QStringList{};
     QCOMPARE(f.platform.Questions, questions);
     QCOMPARE(f.platform.FileDialogs.size(), dialog ? 1 : 0);
     if (dialog) {

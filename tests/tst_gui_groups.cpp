@@ -201,6 +201,9 @@ private slots:
     void moveRowsIntoGroup_data();
     void moveRowsIntoGroup();
     void clickInListEndsMoveMode();
+    void keysWalkToMoveTarget_data();
+    void keysWalkToMoveTarget();
+    void escapeInTreeEndsMoveMode();
     void returnToListDoesNotMove();
     void listCommands_data();
     void listCommands();
@@ -712,6 +715,94 @@ void TestGuiGroups::clickInListEndsMoveMode()
     ClickNode(f.Tree1(), "Home");
     QVERIFY(f.platform.Questions.isEmpty());
     QCOMPARE(form.Session().Cont(), before);
+}
+
+void TestGuiGroups::keysWalkToMoveTarget_data()
+{
+    QTest::addColumn<int>("pick"); // the key that picks the group
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestGuiGroups::keysWalkToMoveTarget()
+{
+    QFETCH(int, pick);
+    const Qt::KeyboardModifiers keypad = pick == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    const QString question = QStringLiteral("Do you want to move the selected accounts?");
+
+    TGroupsWindow f;
+    TMainForm &form = f.StartShown();
+    f.ListPage()->ShowAccountList();
+    ClickRow(f.Grid(), 0); // Alice, in Mail
+    f.ListPage()->N14->trigger();
+    QCOMPARE(f.ListPage()->MoveList(), QList<int32_t>{3});
+    const TCont before = form.Session().Cont();
+    f.MarkSaved();
+
+    // The arrows go through the groups, however far the target is, and ask nothing.
+    f.Tree1()->setFocus();
+    QTRY_VERIFY(f.Tree1()->hasFocus());
+    QStringList walked;
+    while (Caption(f.Tree1()->currentItem()) != u"Empty" && walked.size() < 10) {
+        QTest::keyClick(f.Tree1(), Qt::Key_Down);
+        walked << Caption(f.Tree1()->currentItem());
+    }
+    QCOMPARE(walked, (QStringList{"Work", "Mail", "Old", "Home", "Empty"}));
+    QVERIFY(f.platform.Questions.isEmpty());
+    QCOMPARE(f.ListPage()->Mode(), TListMode::Moving);
+    QVERIFY(f.Tree1()->hasFocus());
+    QCOMPARE(f.Title(), QStringLiteral("Empty"));
+
+    // The key asks; No keeps the move mode, so the walk goes on.
+    f.platform.Replies.enqueue(TReply::No);
+    QTest::keyClick(f.Tree1(), Qt::Key(pick), keypad);
+    QCOMPARE(f.platform.Questions, QStringList{question});
+    QCOMPARE(f.ListPage()->Mode(), TListMode::Moving);
+    QVERIFY(f.Timer3()->isActive());
+    QCOMPARE(form.Session().Cont(), before);
+    QVERIFY(!f.Saved());
+    QTest::keyClick(f.Tree1(), Qt::Key_Up);
+    QCOMPARE(Caption(f.Tree1()->currentItem()), QStringLiteral("Home"));
+    QCOMPARE(f.platform.Questions.size(), 1);
+
+    // Yes moves the profile there and ends the move mode; the list shows it.
+    f.platform.Replies.enqueue(TReply::Yes);
+    QTest::keyClick(f.Tree1(), Qt::Key(pick), keypad);
+    QCOMPARE(f.platform.Questions, (QStringList{question, question}));
+    QCOMPARE(f.ListPage()->Mode(), TListMode::Normal);
+    QVERIFY(!f.Timer3()->isActive());
+    QVERIFY(f.ListPage()->GroupLabel->text().isEmpty());
+    QCOMPARE(GroupsOf(form.Session().Cont()), (QList<int32_t>{5, 2, 5, 1, 0, 4, 2}));
+    QCOMPARE(Rows(f.Grid()), (QStringList{"Alice|Home", "Bob|Home"}));
+    QCOMPARE(GroupsOf(f.Reopen()), GroupsOf(form.Session().Cont()));
+
+    // Outside the move mode the key asks nothing.
+    QTest::keyClick(f.Tree1(), Qt::Key(pick), keypad);
+    QCOMPARE(f.platform.Questions.size(), 2);
+}
+
+void TestGuiGroups::escapeInTreeEndsMoveMode()
+{
+    TGroupsWindow f;
+    TMainForm &form = f.StartShown();
+    f.ListPage()->ShowAccountList();
+    ClickRow(f.Grid(), 0);
+    f.ListPage()->N14->trigger();
+    const TCont before = form.Session().Cont();
+    f.Tree1()->setFocus();
+    QTRY_VERIFY(f.Tree1()->hasFocus());
+    QTest::keyClick(f.Tree1(), Qt::Key_Down);
+
+    QTest::keyClick(f.Tree1(), Qt::Key_Escape);
+
+    QCOMPARE(f.ListPage()->Mode(), TListMode::Normal);
+    QVERIFY(!f.Timer3()->isActive());
+    QVERIFY(f.platform.Questions.isEmpty());
+    QCOMPARE(form.Session().Cont(), before);
+    // The next group the keys reach is only listed.
+    QTest::keyClick(f.Tree1(), Qt::Key_Return);
+    QVERIFY(f.platform.Questions.isEmpty());
 }
 
 void TestGuiGroups::returnToListDoesNotMove()

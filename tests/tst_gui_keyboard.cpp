@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -144,6 +145,10 @@ private slots:
     void headerCommandsReadOnce();
     void headerLinksShowPointerAndFocus_data();
     void headerLinksShowPointerAndFocus();
+    void returnPressesFocusedButton_data();
+    void returnPressesFocusedButton();
+    void returnInGroupForm_data();
+    void returnInGroupForm();
 };
 
 void TestKeyboard::findFilters_data()
@@ -656,7 +661,6 @@ void TestKeyboard::keyboardOnlyUser()
     TKeyWindow w;
     w.StartActive(Config);
     w.platform.SaveFileNames.enqueue(w.VaultPath());
-    w.platform.Replies.enqueue(TScriptedPlatform::TReply::Yes); // a new container replaces the one in memory
     QVERIFY(w.TabTo(w.form->findChild<QWidget *>(QStringLiteral("CreateFileButton"))));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     auto *newFile = w.form->findChild<TNewFilePage *>();
@@ -846,6 +850,116 @@ void TestKeyboard::headerLinksShowPointerAndFocus()
             found = drawn.pixelColor(x, y) == colour;
     }
     QVERIFY(found);
+}
+
+void TestKeyboard::returnPressesFocusedButton_data()
+{
+    QTest::addColumn<QString>("screen"); // where the button is shown
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+
+    const std::pair<const char *, const char *> buttons[] = {
+        {"Select", "OpenFileButton"}, // a panel used as a button
+        {"Select", "CreateFileButton"},
+        {"OpenFile", "SpeedButton8"}, // a link button
+        {"OpenFile", "SpeedButton14"},
+        {"NewFile", "SpeedButton15"},
+        {"List", "AccListMainButton"}, // the header's link
+        {"List", "Image23"},           // the header's icon
+        {"List", "Image7"},            // a clickable picture
+        {"Add", "SpeedButton18"},
+        {"Add", "Image21"},
+        {"GroupForm", "SaveGroupButton"},
+        {"Setting", "SetButton2"},
+        {"Setting", "SpeedButton9"},
+        {"View", "TitleImage"}, // the back icon
+    };
+    for (const auto &[screen, button] : buttons) {
+        QTest::addRow("%s, Return", button) << screen << button << int(Qt::Key_Return);
+        QTest::addRow("%s, Enter", button) << screen << button << int(Qt::Key_Enter);
+    }
+}
+
+void TestKeyboard::returnPressesFocusedButton()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, button);
+    QFETCH(int, key);
+
+    TKeyWindow w;
+    if (screen == u"Select" || screen == u"NewFile") {
+        w.StartActive(Config);
+        if (screen == u"NewFile")
+            w.Activate(QStringLiteral("Item11"));
+    } else {
+        w.Start();
+        w.PickGroup(2);
+        if (screen == u"OpenFile")
+            w.Activate(QStringLiteral("Item12"));
+        if (screen == u"Add" || screen == u"GroupForm")
+            w.Activate(QStringLiteral("Item21"));
+        if (screen == u"GroupForm")
+            w.AddPage()->Image21Click();
+        if (screen == u"Setting")
+            w.Activate(QStringLiteral("Item31"));
+        if (screen == u"View")
+            w.EditPage()->SetViewMode();
+    }
+    auto *target = w.form->findChild<QAbstractButton *>(button);
+    QVERIFY2(target && target->isVisible() && target->isEnabled(), qPrintable(button));
+    target->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(target->hasFocus());
+    QSignalSpy clicked(target, &QAbstractButton::clicked);
+
+    QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(w.platform.Errors.isEmpty());
+}
+
+void TestKeyboard::returnInGroupForm_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("edit"); // the form renames the selected group
+
+    QTest::newRow("new group, Return") << int(Qt::Key_Return) << false;
+    QTest::newRow("new group, Enter") << int(Qt::Key_Enter) << false;
+    QTest::newRow("rename, Return") << int(Qt::Key_Return) << true;
+}
+
+void TestKeyboard::returnInGroupForm()
+{
+    QFETCH(int, key);
+    QFETCH(bool, edit);
+
+    TKeyWindow w;
+    w.Start();
+    w.PickGroup(4); // Bank
+    w.Activate(QStringLiteral("Item21"));
+    TAddPage *add = w.AddPage();
+    if (edit)
+        add->Image27Click();
+    else
+        add->Image21Click();
+    QVERIFY(add->Edit1->isVisible());
+    add->Edit1->setFocus();
+    QTRY_VERIFY(add->Edit1->hasFocus());
+    add->Edit1->clear();
+    TypeText(add->Edit1, QStringLiteral("Cards"));
+
+    QTest::keyClick(add->Edit1, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+
+    // Saved at once, as the button saves.
+    QVERIFY(QFileInfo::exists(w.VaultPath()));
+    QStringList names;
+    for (const TGroup &g : w.ReadVault().Group) {
+        if (g.Id > 0)
+            names << g.Name;
+    }
+    const QStringList expected = edit ? QStringList{"All groups", "Mail", "Work", "Cards"}
+                                      : QStringList{"All groups", "Mail", "Work", "Bank", "Cards"};
+    QCOMPARE(names, expected);
+    QCOMPARE(w.platform.Notices, edit ? QStringList{"The selected group has been changed."} : QStringList{});
 }
 
 QTEST_MAIN(TestKeyboard)

@@ -19,6 +19,7 @@
 #include "support/WindowFixture.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -105,6 +107,8 @@ private slots:
     void selectPanelsHover();
     void closeSavesOnlyAnOpenContainer_data();
     void closeSavesOnlyAnOpenContainer();
+    void menuBarMnemonics_data();
+    void menuBarMnemonics();
     void errorOfAHandlerIsShown();
     void windowGeometry();
     void timers();
@@ -195,7 +199,7 @@ void TestMainForm::startWritesLanguage()
     f.platform.Language = system;
     TMainForm &form = f.Start(config);
     QCOMPARE(form.Lang(), lang);
-    QCOMPARE(f.Find<QMenu>(QStringLiteral("Menu1"))->title(), menu1);
+    QCOMPARE(f.Find<QMenu>(QStringLiteral("Menu1"))->title().remove(u'&'), menu1);
     QVERIFY2(f.ReadConfig().contains(QStringLiteral("Language=") + lang), qPrintable(f.ReadConfig()));
     QVERIFY(!f.ReadConfig().contains(QStringLiteral("Language=de")));
 }
@@ -424,20 +428,25 @@ void TestMainForm::newFileQuestion_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<bool>("fromEditor");
+    QTest::addColumn<bool>("open"); // a container is open
     QTest::addColumn<TReply>("reply");
 
-    QTest::newRow("Item11, Yes") << "Item11" << true << TReply::Yes;
-    QTest::newRow("Item11, No") << "Item11" << true << TReply::No;
-    QTest::newRow("Item11, no answer") << "Item11" << true << TReply::NoAnswer;
-    QTest::newRow("CreateFileButton, Yes") << "CreateFileButton" << false << TReply::Yes;
-    QTest::newRow("CreateFileButton, No") << "CreateFileButton" << false << TReply::No;
-    QTest::newRow("CreateFileButton, no answer") << "CreateFileButton" << false << TReply::NoAnswer;
+    QTest::newRow("Item11, Yes") << "Item11" << true << true << TReply::Yes;
+    QTest::newRow("Item11, No") << "Item11" << true << true << TReply::No;
+    QTest::newRow("Item11, no answer") << "Item11" << true << true << TReply::NoAnswer;
+    QTest::newRow("CreateFileButton, Yes") << "CreateFileButton" << false << true << TReply::Yes;
+    QTest::newRow("CreateFileButton, No") << "CreateFileButton" << false << true << TReply::No;
+    QTest::newRow("CreateFileButton, no answer") << "CreateFileButton" << false << true << TReply::NoAnswer;
+    // Nothing to lose: no question, and a No waiting in the script is not taken.
+    QTest::newRow("Item11, nothing open") << "Item11" << false << false << TReply::No;
+    QTest::newRow("CreateFileButton, nothing open") << "CreateFileButton" << false << false << TReply::No;
 }
 
 void TestMainForm::newFileQuestion()
 {
     QFETCH(QString, control);
     QFETCH(bool, fromEditor);
+    QFETCH(bool, open);
     QFETCH(TReply, reply);
 
     TWindowFixture f;
@@ -446,6 +455,15 @@ void TestMainForm::newFileQuestion()
     if (fromEditor) {
         form.EnableMenu();
         f.EditPage()->SetEditMode(TEditMode::Edit);
+    }
+    if (!open) {
+        f.platform.Replies.enqueue(reply);
+        Activate(f, control);
+        QVERIFY(f.platform.Questions.isEmpty());
+        QCOMPARE(f.platform.Replies.size(), 1);
+        QCOMPARE(f.Page(), QStringLiteral("NewFile"));
+        QCOMPARE(f.Title(), QStringLiteral("New container file"));
+        return;
     }
     {
         // A container open as far as the commands see it; the screen stays.
@@ -503,9 +521,10 @@ void TestMainForm::setLang_data()
         const char *ru;
     };
     const TRow rows[] = {
-        {"Menu1", "title", "File", "Файл"},
+        {"Menu1", "title", "&File", "&Файл"},
         {"Item14", "text", "Export", "Экспорт в текстовый файл"},
-        {"Menu3", "title", "Setting", "Настройки"},
+        {"Menu3", "title", "&Setting", "&Настройки"},
+        {"QuitMenuItem", "text", "&Quit", "&Выход"},
         {"Item32", "text", "Change Password", "Смена пароля"},
         {"Item34", "title", "Language", "Язык интерфейса"},
         {"Item41", "text", "FAQ", "Помощь"},
@@ -789,6 +808,18 @@ void TestMainForm::inputFields()
     QVERIFY(edit);
     QCOMPARE(edit->echoMode() == QLineEdit::Password, hidden);
     QCOMPARE(edit->isReadOnly(), readOnly);
+    // A box that takes no input looks unlike one that does, and says so to a
+    // screen reader.
+    const QColor input = f.Find<QLineEdit>(QStringLiteral("Password"))->palette().color(QPalette::Base);
+    QCOMPARE(edit->palette().color(QPalette::Base) != input, readOnly);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(edit);
+    QVERIFY(reader);
+    QCOMPARE(bool(reader->state().readOnly), readOnly);
+    QCOMPARE(bool(reader->state().editable), !readOnly);
+    if (readOnly) {
+        QVERIFY(reader->textInterface());
+        QCOMPARE(reader->textInterface()->text(0, reader->textInterface()->characterCount()), edit->text());
+    }
     if (readOnly) {
         QCOMPARE(edit->text(), longName);
     } else {
@@ -896,21 +927,27 @@ void TestMainForm::closeSavesOnlyAnOpenContainer_data()
 {
     QTest::addColumn<bool>("withFile");
     QTest::addColumn<bool>("withPassword");
+    QTest::addColumn<QString>("how"); // the window's close, File -> Quit, or its keys
 
-    QTest::newRow("nothing open") << false << false;
-    QTest::newRow("last path, no password") << true << false;
-    QTest::newRow("password, no file") << false << true;
-    QTest::newRow("container open") << true << true;
+    QTest::newRow("nothing open") << false << false << "close";
+    QTest::newRow("last path, no password") << true << false << "close";
+    QTest::newRow("password, no file") << false << true << "close";
+    QTest::newRow("container open") << true << true << "close";
+    QTest::newRow("nothing open, Ctrl+Q") << false << false << "Ctrl+Q";
+    QTest::newRow("last path, no password, Quit") << true << false << "QuitMenuItem";
+    QTest::newRow("container open, Quit") << true << true << "QuitMenuItem";
+    QTest::newRow("container open, Ctrl+Q") << true << true << "Ctrl+Q";
 }
 
 void TestMainForm::closeSavesOnlyAnOpenContainer()
 {
     QFETCH(bool, withFile);
     QFETCH(bool, withPassword);
+    QFETCH(QString, how);
 
     TWindowFixture f;
     const QString path = f.dir.filePath(QStringLiteral("Vault.kvf"));
-    TMainForm &form = f.StartShown(QStringLiteral("[Path]\nFileName=") + (withFile ? path : QString()) + u'\n');
+    TMainForm &form = f.StartActive(QStringLiteral("[Path]\nFileName=") + (withFile ? path : QString()) + u'\n');
     TSession &state = form.Session();
     // The last path is only offered for opening; it is no open container.
     QCOMPARE(f.OpenFilePage()->PendingFile(), withFile ? path : QString());
@@ -927,7 +964,15 @@ void TestMainForm::closeSavesOnlyAnOpenContainer()
             state.Cont() = cont;
     }
 
-    QVERIFY(form.close());
+    if (how == u"close") {
+        QVERIFY(form.close());
+    } else if (how == u"Ctrl+Q") {
+        QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!form.isVisible());
+    } else {
+        Activate(f, how);
+        QVERIFY(!form.isVisible());
+    }
 
     QCOMPARE(QFile::exists(path), withFile && withPassword);
     if (withFile && withPassword) {
@@ -937,6 +982,40 @@ void TestMainForm::closeSavesOnlyAnOpenContainer()
         QCOMPARE(read.DateTime, state.CurDateTime());
     }
     QVERIFY(f.platform.Errors.isEmpty());
+}
+
+void TestMainForm::menuBarMnemonics_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("texts"); // the menus of the bar as the tables word them
+
+    QTest::newRow("en") << "en" << QStringList{"File", "Accounts", "Setting", "Help"};
+    QTest::newRow("ru") << "ru" << QStringList{"Файл", "Профили", "Настройки", "Справка"};
+}
+
+void TestMainForm::menuBarMnemonics()
+{
+    QFETCH(QString, lang);
+    QFETCH(QStringList, texts);
+
+    // Each menu of the bar opens with Alt and a letter no other menu of the
+    // bar takes; the text shown is the table's.
+    TWindowFixture f;
+    TMainForm &form = f.StartShown(QStringLiteral("[Interface]\nLanguage=") + lang + u'\n');
+    form.EnableMenu();
+    QStringList shown;
+    QString letters;
+    for (QAction *menu : form.menuBar()->actions()) {
+        const QString text = menu->text();
+        QCOMPARE(text.count(u'&'), 1);
+        const qsizetype at = text.indexOf(u'&');
+        QVERIFY2(at + 1 < text.size() && text[at + 1].isLetterOrNumber(), qPrintable(text));
+        const QChar letter = text[at + 1].toLower();
+        QVERIFY2(!letters.contains(letter), qPrintable(text));
+        letters += letter;
+        shown << QString(text).remove(u'&');
+    }
+    QCOMPARE(shown, texts);
 }
 
 void TestMainForm::errorOfAHandlerIsShown()

@@ -16,6 +16,7 @@
 #include "settings/OwnTexts.h"
 #include "storage/OpenFilePage.h"
 #include "storage/Session.h"
+#include "ui/FlatButtons.h"
 #include "ui/HeaderPanel.h"
 #include "ui/Platform.h"
 #include "ui/Ui.h"
@@ -32,11 +33,36 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <utility>
 
 namespace {
 
 constexpr int MinWidth = 800;
 constexpr int MinHeight = 553;
+
+// text with a mnemonic (Alt and the letter) before its first letter or digit
+// that taken does not hold yet, in either case; that letter is added to
+// taken. A text whose letters are all taken stays without one. An "&" of
+// the text itself is kept as text.
+QString WithMnemonic(const QString &text, QString &taken)
+{
+    QString result;
+    result.reserve(text.size() + 1);
+    bool marked = false;
+    for (const QChar c : text) {
+        if (c == u'&') {
+            result += QStringLiteral("&&");
+            continue;
+        }
+        if (!marked && c.isLetterOrNumber() && !taken.contains(c.toLower())) {
+            result += u'&';
+            taken += c.toLower();
+            marked = true;
+        }
+        result += c;
+    }
+    return result;
+}
 
 } // namespace
 
@@ -49,6 +75,7 @@ TMainForm::TMainForm(TPlatform &platform, const QString &configPath, QWidget *pa
     SetBackground(this, Qt::white);
     m_platform.SetOwner(this);
 
+    new TReturnPress(this);
     CreateMenus();
     CreatePages();
     RegisterPages();
@@ -367,9 +394,15 @@ void TMainForm::SetLang(const QString &lang)
                                                    {Item42, 16}};
     for (const auto &[item, id] : menuTexts)
         item->setText(getMenu(lang, id));
+    // The menus of the bar keep the texts of the table, each opened by Alt
+    // and a letter of its own.
+    QString taken;
+    for (QMenu *menu : {Menu1, Menu2, Menu3, Menu4})
+        menu->menuAction()->setText(WithMnemonic(menu->menuAction()->text(), taken));
     ImportMenuItem->setText(getText(lang, TText::MenuImport));
     ExportDataMenuItem->setText(getText(lang, TText::MenuExportData));
     LockMenuItem->setText(getText(lang, TText::MenuLock));
+    QuitMenuItem->setText(getText(lang, TText::MenuQuit));
 
     SetKeyLang(lang);
     HeaderPanel->SetLang(lang);

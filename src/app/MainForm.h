@@ -242,6 +242,8 @@ private:
     QAction *ImportMenuItem = nullptr;     // profiles from another password manager's export
     QAction *ExportDataMenuItem = nullptr; // the container as CSV or JSON
     QAction *LockMenuItem = nullptr;       // locks the open container
+    QAction *QuitSeparator = nullptr;
+    QAction *QuitMenuItem = nullptr; // closes the window, with the closing save
     QMenu *Menu2 = nullptr;    // Accounts
     QAction *Item21 = nullptr; // a new profile
     QAction *Item22 = nullptr; // the current profile in edit mode

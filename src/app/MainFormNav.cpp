@@ -61,6 +61,9 @@ void TMainForm::CreateMenus()
     ExportDataMenuItem = action(Menu1, "ExportDataMenuItem");
     LockMenuItem = action(Menu1, "LockMenuItem");
     LockMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    QuitSeparator = separator(Menu1, "QuitSeparator");
+    QuitMenuItem = action(Menu1, "QuitMenuItem");
+    QuitMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     Menu2 = submenu(this, "Menu2");
     Item21 = action(Menu2, "Item21");
@@ -110,6 +113,8 @@ void TMainForm::ConnectHandlers()
     On(ImportMenuItem, &QAction::triggered, [this] { ImportIntoSession(m_context); });
     On(ExportDataMenuItem, &QAction::triggered, [this] { ExportSessionData(m_context); });
     On(LockMenuItem, &QAction::triggered, [this] { LockContainer(); });
+    // The way the window's close button goes: the closing save, which may keep the window open.
+    On(QuitMenuItem, &QAction::triggered, [this] { close(); });
     On(Item21, &QAction::triggered, newAccount);
     On(Item22, &QAction::triggered, [this] { Item22Click(); });
     On(Item23, &QAction::triggered, Leaving([this] { BackClick(); }));

@@ -163,6 +163,9 @@ void TAddPage::ConnectHandlers()
     c.On(this, Image29, &TToolImage::clicked, [this] { Image29Click(); });
     c.On(this, Image30, &TToolImage::clicked, [this] { Image30Click(); });
     c.On(this, SaveGroupButton, &QPushButton::clicked, [this] { SaveGroupButtonClick(); });
+    // Return in the form does what its button does.
+    for (QLineEdit *edit : {Edit1, Edit2})
+        connect(edit, &QLineEdit::returnPressed, SaveGroupButton, &QPushButton::click);
 }
 
 void TAddPage::SetLang(const QString &lang)

@@ -6,7 +6,9 @@
 
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QTreeWidgetItemIterator>
 #include <QSet>
 #include <QStyledItemDelegate>
@@ -159,6 +161,19 @@ void TGroupTree::focusOutEvent(QFocusEvent *event)
 {
     QTreeWidget::focusOutEvent(event);
     viewport()->update();
+}
+
+void TGroupTree::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && currentItem()) {
+        event->accept();
+        emit nodePicked(currentItem());
+        return;
+    }
+    const QScopedValueRollback<bool> byKey(m_changedByKey, true);
+    QTreeWidget::keyPressEvent(event);
 }
 
 void TGroupTree::CurrentChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous)

@@ -49,7 +49,16 @@ public:
     // Whether a selected row is drawn as selected at this moment.
     bool ShowsSelection() const;
 
+    // Whether the current node is changing now because of a key (the arrows,
+    // Home, End, a letter), not a click or the program.
+    bool ChangedByKey() const { return m_changedByKey; }
+
+signals:
+    // Return, Enter or Space on the current node.
+    void nodePicked(QTreeWidgetItem *node);
+
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -59,4 +68,5 @@ private:
 
     bool m_hideSelection = false;
     bool m_singleExpand = false;
+    bool m_changedByKey = false;
 };

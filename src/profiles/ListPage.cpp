@@ -180,6 +180,8 @@ void TListPage::ConnectHandlers()
 {
     const TPageContext &c = m_context;
     c.On(this, TreeView1, &QTreeWidget::currentItemChanged, [this] { TreeView1Change(TreeView1->currentItem()); });
+    c.On(this, TreeView1, &TGroupTree::nodePicked, [this] { TreeView1Pick(); });
+    TreeView1->installEventFilter(this);
     // The application gives a pressed widget the focus before the press
     // reaches the widget's filters, so the focus moved there stays in the
     // list; the press itself still selects the node.
@@ -246,6 +248,16 @@ bool TListPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress && watched == TreeView1->viewport())
         m_context.Guarded([this] { TreeView1MouseDown(); });
+    // Escape in the tree ends the move mode without a move, before it means
+    // "back to the list" to the window.
+    if (watched == TreeView1 && m_mode == TListMode::Moving &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            m_context.Guarded([this] { CancelMoveMode(); });
+        return true;
+    }
     // The texts a find looks at are folded when the box takes the focus, so
     // the first key typed waits no longer than the others.
     if (watched == FindEdit && event->type() == QEvent::FocusIn)
@@ -296,9 +308,12 @@ void TListPage::TreeView1Change(QTreeWidgetItem *node)
     TSession &session = m_context.Session;
     session.SetCurGroupId(TGroupTree::GroupId(node));
     int moved = 0;
+    // In move mode the keys walk the tree to the target, and Return or Space
+    // picks it (TreeView1Pick); the focus stays in the tree for the next key.
+    const bool walking = m_mode == TListMode::Moving && TreeView1->ChangedByKey();
     // The list's own re-selection of the group picked elsewhere is no pick of
     // a target: move mode stays as it is.
-    if (!m_reselecting) {
+    if (!m_reselecting && !walking) {
         if (m_mode == TListMode::Moving &&
             m_context.Platform.Question(getMsg(m_context.Lang, Msg::MoveAccounts)) == TPlatform::TAnswer::Yes)
             moved = MoveProfileList(session.Cont(), m_moveList, session.CurGroupId());
@@ -308,11 +323,27 @@ void TListPage::TreeView1Change(QTreeWidgetItem *node)
     // title names the list's group only while the list is the page shown.
     if (m_context.Host.IsShown(this))
         m_context.Host.SetTitle(node->text(0), TBackIcon::Hidden);
-    ShowAccountGrid(session.CurGroupId());
+    FillAccountGrid(session.CurGroupId(), !walking);
     // Every other change is saved at once, and the activity watch ends the
     // program without the closing save: a move left for a later save would be
     // lost. Saved last, so a failed write still leaves the window out of move
     // mode and showing the group.
+    if (moved > 0)
+        m_context.SavePassFile();
+}
+
+void TListPage::TreeView1Pick()
+{
+    if (m_mode != TListMode::Moving)
+        return;
+    // A No keeps the move mode: the user picked a wrong group and walks on.
+    TSession &session = m_context.Session;
+    if (m_context.Platform.Question(getMsg(m_context.Lang, Msg::MoveAccounts)) != TPlatform::TAnswer::Yes)
+        return;
+    session.SetCurGroupId(TGroupTree::GroupId(TreeView1->currentItem()));
+    const int moved = MoveProfileList(session.Cont(), m_moveList, session.CurGroupId());
+    CancelMoveMode();
+    ShowAccountGrid(session.CurGroupId());
     if (moved > 0)
         m_context.SavePassFile();
 }

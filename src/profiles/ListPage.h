@@ -99,6 +99,9 @@ public:
 
     // Handlers.
     void TreeView1Change(QTreeWidgetItem *node);
+    // Return or Space on a group of TreeView1: in move mode, the question
+    // whether to move the profiles there.
+    void TreeView1Pick();
     void TreeView1MouseDown();
     void AccountGridSelectCell(int aRow);
     void AccountGridClick();

@@ -19,9 +19,10 @@
 #include <QPixmap>
 #include <QPolygonF>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,6 +57,35 @@ QString DecreaseText(const QString &lang)
 {
     return getText(lang, TText::SpinDecrease);
 }
+
+// Digits only; a whole number within min to max is acceptable, any other
+// number (and an empty box) is on its way.
+class TRangeValidator : public QValidator
+{
+public:
+    TRangeValidator(int min, int max, QObject *parent) : QValidator(parent), m_min(min), m_max(max) {}
+
+    State validate(QString &input, int &) const override
+    {
+        if (input.isEmpty())
+            return Intermediate;
+        for (const QChar c : input) {
+            if (c < u'0' || c > u'9')
+                return Invalid;
+        }
+        bool ok = false;
+        const int value = input.toInt(&ok);
+        if (!ok)
+            return Invalid;
+        if (input.size() > 1 && input[0] == u'0')
+            return Intermediate;
+        return value >= m_min && value <= m_max ? Acceptable : Intermediate;
+    }
+
+private:
+    int m_min;
+    int m_max;
+};
 
 void SetHint(QWidget *widget, const QString &hint, const QString &description)
 {
@@ -122,10 +152,12 @@ TCommonPage::TCommonPage(QWidget *parent) : QWidget(parent)
     // A click leaves the focus where it is; the keyboard still reaches the button.
     SpeedButton9->setFocusPolicy(Qt::TabFocus);
 
-    for (QLineEdit *edit : {Set4Edit1, Set7Edit1, Set8Edit1}) {
-        edit->setReadOnly(true);
-        SetInputLimit(edit, MaxNumberDigits);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    m_minutes = {Set4Edit1, MinIdleMinutes, MaxIdleMinutes, Set4Edit1->text()};
+    m_length = {Set7Edit1, MinPasswordLength, MaxPasswordLength, Set7Edit1->text()};
+    m_copies = {Set8Edit1, MinBackupCopies, MaxBackupCopies, Set8Edit1->text()};
+    for (TNumberBox *number : {&m_minutes, &m_length, &m_copies}) {
+        SetInputLimit(number->Box, MaxNumberDigits);
+        number->Box->setValidator(new TRangeValidator(number->Min, number->Max, number->Box));
     }
 
     StaticText[0]->setBuddy(Set1);
@@ -145,8 +177,9 @@ TCommonPage::TCommonPage(QWidget *parent) : QWidget(parent)
     connect(Set4, &QCheckBox::toggled, this, &TCommonPage::Set4Click);
     for (QCheckBox *check : {Set1, Set2, Set3, Set4, Set5, Set6, Set7Check1})
         connect(check, &QCheckBox::toggled, this, &TCommonPage::EmitOptions);
-    for (QLineEdit *edit : {Set3Edit1, Set4Edit1, Set7Edit1, Set8Edit1})
-        connect(edit, &QLineEdit::textChanged, this, &TCommonPage::EmitOptions);
+    connect(Set3Edit1, &QLineEdit::textChanged, this, &TCommonPage::EmitOptions);
+    for (TNumberBox *number : {&m_minutes, &m_length, &m_copies})
+        connect(number->Box, &QLineEdit::textChanged, this, [this, number] { NumberChanged(*number); });
     connect(Set4Action, &QComboBox::currentIndexChanged, this, &TCommonPage::EmitOptions);
     connect(Image11, &QToolButton::clicked, this, &TCommonPage::Image11Click);
     connect(Image31, &QToolButton::clicked, this, &TCommonPage::Image31Click);
@@ -255,12 +288,15 @@ void TCommonPage::LoadFrom(const TSettings &settings)
     Set3->setChecked(settings.Set3);
     SetBoxText(Set3Edit1, settings.Set3Edit1);
     Set4->setChecked(settings.Set4);
+    m_minutes.Value = settings.Set4Edit1;
     SetBoxText(Set4Edit1, settings.Set4Edit1);
     Set4Action->setCurrentIndex(settings.Set4Lock ? 1 : 0);
     Set5->setChecked(settings.Set5);
     Set6->setChecked(settings.Set6);
+    m_length.Value = settings.Set7Edit1;
     SetBoxText(Set7Edit1, settings.Set7Edit1);
     Set7Check1->setChecked(settings.Set7Check1);
+    m_copies.Value = settings.Set8Edit1;
     SetBoxText(Set8Edit1, settings.Set8Edit1);
     // A check box whose state did not change sends no signal; run both anyway.
     Set3Click();
@@ -283,13 +319,13 @@ TSettings TCommonPage::Current() const
     s.Set3 = Set3->isChecked();
     s.Set3Edit1 = Set3Edit1->text();
     s.Set4 = Set4->isChecked();
-    s.Set4Edit1 = Set4Edit1->text();
+    s.Set4Edit1 = m_minutes.Value;
     s.Set4Lock = Set4Action->currentIndex() == 1;
     s.Set5 = Set5->isChecked();
     s.Set6 = Set6->isChecked();
-    s.Set7Edit1 = Set7Edit1->text();
+    s.Set7Edit1 = m_length.Value;
     s.Set7Check1 = Set7Check1->isChecked();
-    s.Set8Edit1 = Set8Edit1->text();
+    s.Set8Edit1 = m_copies.Value;
     return s;
 }
 
@@ -314,34 +350,76 @@ void TCommonPage::Set3Edit1Exit()
         SetBoxText(Set3Edit1, normalised);
 }
 
+TCommonPage::TNumberBox *TCommonPage::NumberOf(const QObject *box)
+{
+    for (TNumberBox *number : {&m_minutes, &m_length, &m_copies}) {
+        if (number->Box == box)
+            return number;
+    }
+    return nullptr;
+}
+
+void TCommonPage::NumberChanged(TNumberBox &number)
+{
+    // A text the program puts in (setText clears the modified mark) holds
+    // as it is; a typed one only once it is a number within range.
+    if (!number.Box->isModified() || number.Box->hasAcceptableInput())
+        number.Value = number.Box->text();
+    EmitOptions();
+}
+
+void TCommonPage::SetNumber(TNumberBox &number, const QString &text)
+{
+    number.Value = text;
+    number.Box->setText(text);
+}
+
+void TCommonPage::SettleNumber(TNumberBox &number)
+{
+    const QString text = number.Box->text();
+    // What the program put there stays as it is (a hand-edited file may
+    // hold a number out of range), and so does a whole number in range.
+    if (text == number.Value || number.Box->hasAcceptableInput())
+        return;
+    bool ok = false;
+    const int typed = text.toInt(&ok);
+    SetNumber(number, ok ? QString::number(std::clamp(typed, number.Min, number.Max)) : number.Value);
+}
+
 void TCommonPage::Image11Click()
 {
-    Set4Edit1->setText(SpinUp(Set4Edit1->text(), MinIdleMinutes, MaxIdleMinutes));
+    SettleNumber(m_minutes);
+    SetNumber(m_minutes, SpinUp(Set4Edit1->text(), MinIdleMinutes, MaxIdleMinutes));
 }
 
 void TCommonPage::Image31Click()
 {
-    Set4Edit1->setText(SpinDown(Set4Edit1->text(), MinIdleMinutes, MaxIdleMinutes));
+    SettleNumber(m_minutes);
+    SetNumber(m_minutes, SpinDown(Set4Edit1->text(), MinIdleMinutes, MaxIdleMinutes));
 }
 
 void TCommonPage::Image37Click()
 {
-    Set7Edit1->setText(SpinUp(Set7Edit1->text(), MinPasswordLength, MaxPasswordLength));
+    SettleNumber(m_length);
+    SetNumber(m_length, SpinUp(Set7Edit1->text(), MinPasswordLength, MaxPasswordLength));
 }
 
 void TCommonPage::Image38Click()
 {
-    Set7Edit1->setText(SpinDown(Set7Edit1->text(), MinPasswordLength, MaxPasswordLength));
+    SettleNumber(m_length);
+    SetNumber(m_length, SpinDown(Set7Edit1->text(), MinPasswordLength, MaxPasswordLength));
 }
 
 void TCommonPage::Set8UpClick()
 {
-    Set8Edit1->setText(SpinUp(Set8Edit1->text(), MinBackupCopies, MaxBackupCopies));
+    SettleNumber(m_copies);
+    SetNumber(m_copies, SpinUp(Set8Edit1->text(), MinBackupCopies, MaxBackupCopies));
 }
 
 void TCommonPage::Set8DownClick()
 {
-    Set8Edit1->setText(SpinDown(Set8Edit1->text(), MinBackupCopies, MaxBackupCopies));
+    SettleNumber(m_copies);
+    SetNumber(m_copies, SpinDown(Set8Edit1->text(), MinBackupCopies, MaxBackupCopies));
 }
 
 void TCommonPage::SpeedButton9Click()
@@ -349,6 +427,8 @@ void TCommonPage::SpeedButton9Click()
     // The button leaves the focus in the edit, so its exit handler has not run
     // for text just typed; normalise here so that the stored copy is clean.
     Set3Edit1Exit();
+    for (TNumberBox *number : {&m_minutes, &m_length, &m_copies})
+        SettleNumber(*number);
     emit applyRequested();
 }
 
@@ -358,12 +438,16 @@ bool TCommonPage::eventFilter(QObject *watched, QEvent *event)
         // The focus moving to another control, not a context menu opening or
         // another window taking over.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             Set3Edit1Exit();
-    } else if (event->type() == QEvent::KeyPress &&
-               (watched == Set4Edit1 || watched == Set7Edit1 || watched == Set8Edit1)) {
-        // The read-only number edits step with the arrow keys, as their icons do.
+            if (TNumberBox *number = NumberOf(watched))
+                SettleNumber(*number);
+        }
+    } else if (event->type() == QEvent::KeyPress && NumberOf(watched)) {
+        // The number edits step with the arrow keys, as their icons do.
         const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            SettleNumber(*NumberOf(watched));
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             if (watched == Set4Edit1)
                 key == Qt::Key_Up ? Image11Click() : Image31Click();

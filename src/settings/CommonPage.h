@@ -70,6 +70,24 @@ private:
 
     void EmitOptions();
 
+    // A number box of the page, typed into or stepped by its icons. Value is
+    // what the options hold: the text the program put in last (loaded, set or
+    // stepped), or the last typed text that is a whole number within Min to
+    // Max. A text typed beyond the range is brought to the nearest bound when
+    // the box is left or Return is pressed there; an emptied box gets Value
+    // back.
+    struct TNumberBox
+    {
+        QLineEdit *Box = nullptr;
+        int Min = 0;
+        int Max = 0;
+        QString Value;
+    };
+    TNumberBox *NumberOf(const QObject *box);
+    void NumberChanged(TNumberBox &number);
+    void SetNumber(TNumberBox &number, const QString &text);
+    void SettleNumber(TNumberBox &number);
+
     QString m_lang = QStringLiteral("en");
     bool m_loading = false; // LoadFrom fills the controls: one optionsChanged at the end
 
@@ -98,4 +116,7 @@ private:
     QLabel *StaticText12 = nullptr;
     QPushButton *SpeedButton9 = nullptr;
     QLabel *StaticText[10] = {};
+    TNumberBox m_minutes;
+    TNumberBox m_length;
+    TNumberBox m_copies;
 };

@@ -468,6 +468,9 @@ constexpr TTextRow Rows[] = {
      u"прежний пароль известен другим:\n%1",
      u"These backup copies could not be re-encrypted under the new password and may still open with an older one; "
      u"delete them if that password is known to others:\n%1"},
+
+    // The File menu's quit command.
+    {TText::MenuQuit, u"&Выход", u"&Quit"},
 };
 
 constexpr bool RowsInEnumOrder()

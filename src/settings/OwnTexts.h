@@ -253,6 +253,9 @@ enum class TText {
     CreateLastStepFailed, // %1 the path, %2 the system's reason
     RekeyBackupsLeft,     // %1 the backups, one a line
 
+    // The File menu's quit command.
+    MenuQuit, // closes the window as its close button does
+
     Count // not a text: the number of texts
 };
 

@@ -65,7 +65,9 @@ void TNewFilePage::SetLang(const QString &lang)
 
 void TNewFilePage::ShowNewFile()
 {
-    if (m_context.Platform.Question(getMsg(m_context.Lang, Msg::NewFileLosesData)) != TPlatform::TAnswer::Yes)
+    // Only an open container has data that a new one would take the place of.
+    if (m_context.Session.HasFile() &&
+        m_context.Platform.Question(getMsg(m_context.Lang, Msg::NewFileLosesData)) != TPlatform::TAnswer::Yes)
         return;
     // Nothing of the old container stays: not its file, its groups, a move
     // of profiles begun in it, nor its export.

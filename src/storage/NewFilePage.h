@@ -20,8 +20,8 @@ public:
 
     void SetLang(const QString &lang) override;
 
-    // ShowNewFile: after message 16 is answered Yes, a new empty container
-    // replaces the open one and the page shows; on No nothing changes.
+    // ShowNewFile: a new empty container and the page. While a container is
+    // open, message 16 asks first, and on No nothing changes.
     void ShowNewFile();
     // The focus in the first password, when it can take it.
     void FocusPassword();

@@ -8,6 +8,7 @@
 #include "storage/Session.h"
 #include "ui/FlatButtons.h"
 #include "ui/PasswordField.h"
+#include "ui/ReadOnlyBox.h"
 #include "ui/Ui.h"
 
 #include <QFileInfo>
@@ -23,9 +24,10 @@ TOpenFilePage::TOpenFilePage(const TPageContext &context, TConfig &config, QWidg
 
     Label5 = new QLabel(this);
     Label5->setObjectName(QStringLiteral("Label5"));
-    FileNameEdit = new QLineEdit(this);
+    // Only the name of the file shows, without its folder: the file is
+    // chosen with SpeedButton8 or named at start, never typed here.
+    FileNameEdit = new TReadOnlyBox(this);
     FileNameEdit->setObjectName(QStringLiteral("FileNameEdit"));
-    FileNameEdit->setReadOnly(true);
     SetInputLimit(FileNameEdit, 64);
     FileNameEdit->setFixedWidth(300);
     Label5->setBuddy(FileNameEdit);

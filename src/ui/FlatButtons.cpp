@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FlatButtons.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QRadioButton>
 
 TLinkButton::TLinkButton(const TLook &look, QWidget *parent) : QPushButton(parent), m_look(look)
 {
@@ -45,4 +49,26 @@ void TIconButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     icon().paint(&painter, rect(), Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+}
+
+TReturnPress::TReturnPress(QWidget *window) : QObject(window), m_window(window)
+{
+    qApp->installEventFilter(this);
+}
+
+bool TReturnPress::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    auto *button = qobject_cast<QAbstractButton *>(watched);
+    if (!button || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button) || !button->hasFocus() ||
+        !button->isEnabled() || !button->isVisible() || button->window() != m_window)
+        return false;
+    if (!key->isAutoRepeat())
+        button->click();
+    return true;
 }

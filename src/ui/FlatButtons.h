@@ -53,3 +53,22 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
+
+// Return and Enter (also on the keypad) press the button that has the focus
+// in window, as Space does: push buttons, link and icon buttons and the
+// clickable pictures; not check boxes and radio buttons, which Space ticks.
+// Outside a dialog Qt's buttons leave Return to their parents. Hears the
+// application's key presses; a held key presses once.
+class TReturnPress : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TReturnPress(QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_window;
+};
