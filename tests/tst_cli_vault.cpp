@@ -150,9 +150,14 @@ void TestCliVault::writes_data()
     QTest::newRow("add with the group's template")
         << QStringList{"add", "F", "Jira", "--group", "Work", "--field", "Login=me"} << QByteArray()
         << QStringList{"+Work\tJira\tSite=\tLogin=me\tnote:"} << QStringList{};
-    QTest::newRow("add to the root: default captions, no group")
+    // Without --group the profile goes into the root, as the help says, and
+    // is listed there with the root's name.
+    QTest::newRow("add to the root: default captions")
         << QStringList{"add", "F", "Wi-Fi", "--field=Password=a=b"} << QByteArray()
-        << QStringList{"+\tWi-Fi\tLogin=\tPassword=a=b\tnote:"} << QStringList{};
+        << QStringList{"+All groups\tWi-Fi\tLogin=\tPassword=a=b\tnote:"} << QStringList{};
+    QTest::newRow("add to the root by its path")
+        << QStringList{"add", "F", "Wi-Fi", "--group", "/"} << QByteArray()
+        << QStringList{"+All groups\tWi-Fi\tLogin=\tPassword=\tnote:"} << QStringList{};
     QTest::newRow("add with extra fields and a note from standard input")
         << QStringList{"add",     "F",          "Почта",   "--group", "Home",
                        "--field", "Логин=иван", "--field", "PIN=1",   "--note-stdin"}
@@ -163,7 +168,8 @@ void TestCliVault::writes_data()
     QTest::newRow("add with values from standard input")
         << QStringList{"add", "F", "Mail", "--field-stdin", "Password", "--field-stdin", "PIN", "--note-stdin"}
         << QByteArray("s3cret, with blanks \n1234\nthe note\n")
-        << QStringList{"+\tMail\tLogin=\tPassword=s3cret, with blanks \tPIN=1234\tnote:the note|"} << QStringList{};
+        << QStringList{"+All groups\tMail\tLogin=\tPassword=s3cret, with blanks \tPIN=1234\tnote:the note|"}
+        << QStringList{};
     QTest::newRow("add the same name in another group")
         << QStringList{"add", "F", "Bank", "--group", "Work/Mail"} << QByteArray()
         << QStringList{"+Work / Mail\tBank\tLogin=\tPassword=\tnote:"} << QStringList{};
@@ -186,6 +192,16 @@ void TestCliVault::writes_data()
     QTest::newRow("rm") << QStringList{"rm", "F", "Bank"} << QByteArray() << QStringList{"-" + bank} << QStringList{};
     QTest::newRow("rm picks by group") << QStringList{"rm", "--group", "Work", "F", "GitHub"} << QByteArray()
                                        << QStringList{"-" + gitHubWork} << QStringList{};
+    // --index counts the profiles of the name as ls lists them: Work, then Work / Mail.
+    QTest::newRow("rm picks by index") << QStringList{"rm", "--index", "2", "F", "GitHub"} << QByteArray()
+                                       << QStringList{"-" + gitHubMail} << QStringList{};
+    QTest::newRow("edit picks by index") << QStringList{"edit", "F", "GitHub", "--index=1", "--field", "Login=me"}
+                                         << QByteArray()
+                                         << QStringList{"-" + gitHubWork, "+Work\tGitHub\tLogin=me\tnote:"}
+                                         << QStringList{};
+    QTest::newRow("mv picks by index") << QStringList{"mv", "F", "GitHub", "Home", "--index", "2"} << QByteArray()
+                                       << QStringList{"-" + gitHubMail, "+Home\tGitHub\tLogin=mail-octo\tnote:"}
+                                       << QStringList{};
     QTest::newRow("mv") << QStringList{"mv", "F", "Bank", "Work/Mail"} << QByteArray()
                         << QStringList{"-" + bank, "+Work / Mail\tBank\tLogin=ivan\tPassword=b@nk\tnote:branch 7|"}
                         << QStringList{};
@@ -256,6 +272,10 @@ void TestCliVault::refusals_data()
     QTest::newRow("ambiguous edit") << QStringList{"edit", "F", "GitHub", "--rename", "X"} << pw << 1
                                     << "More than one profile";
     QTest::newRow("ambiguous mv") << QStringList{"mv", "F", "GitHub", "Home"} << pw << 1 << "More than one profile";
+    QTest::newRow("index past the last") << QStringList{"rm", "F", "GitHub", "--index", "3"} << pw << 1
+                                         << "There is no number 3 among the profiles named \"GitHub\" (2 in all)";
+    QTest::newRow("index not a number") << QStringList{"edit", "F", "Bank", "--index", "-1"} << pw << 2
+                                        << "--index takes a whole number";
     QTest::newRow("group picks none") << QStringList{"rm", "F", "GitHub", "--group", "Home"} << pw << 1
                                       << "No profile named";
     QTest::newRow("add: name taken in the group")
@@ -616,6 +636,8 @@ void TestCliVault::clip_data()
                                                         << "b@nk" << true << 0 << "";
     QTest::newRow("ambiguous") << QStringList{"GitHub"} << "x11"
                                << "" << false << 1 << "More than one profile";
+    QTest::newRow("picked by index") << QStringList{"GitHub", "Login", "--index", "2"} << "x11"
+                                     << "mail-octo" << false << 0 << "";
     QTest::newRow("no such field") << QStringList{"Bank", "PIN"} << "x11"
                                    << "" << false << 1 << "no field \"PIN\"";
     QTest::newRow("no password field") << QStringList{"GitHub", "--group", "Work"} << "x11"
@@ -804,7 +826,8 @@ void TestCliVault::lockHeldElsewhere_data()
     QTest::newRow("mkdir") << QStringList{"mkdir", "F", "Work/New"} << true;
     QTest::newRow("rmdir") << QStringList{"rmdir", "F", "Home"} << true;
     QTest::newRow("passwd") << QStringList{"passwd", "F"} << true;
-    QTest::newRow("import") << QStringList{"import", "F", QStringLiteral(KESTROVA_VECTORS_DIR "/../import/bitwarden.csv")}
+    QTest::newRow("import") << QStringList{"import", "F",
+                                           QStringLiteral(KESTROVA_VECTORS_DIR "/../import/bitwarden.csv")}
                             << true;
     QTest::newRow("ls") << QStringList{"ls", "F"} << false;
     QTest::newRow("show") << QStringList{"show", "F", "Bank"} << false;

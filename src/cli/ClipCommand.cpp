@@ -36,7 +36,7 @@ QString TClipCommand::Description(const QString &lang) const
 
 void TClipCommand::AddOptions(QCommandLineParser &parser, const QString &lang) const
 {
-    AddPickGroupOption(parser, lang);
+    AddPickProfileOptions(parser, lang);
     parser.addOption(QCommandLineOption(TimeoutOption, getText(lang, TText::CliHelpTimeout).arg(DefaultClipSeconds),
                                         QStringLiteral("S")));
 }

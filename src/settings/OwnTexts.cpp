@@ -36,8 +36,8 @@ constexpr TTextRow Rows[] = {
     {TText::CliPasswordOptionsTwice, u"Укажите пароль либо через --password-file, либо через --password-fd.",
      u"Give the password either by --password-file or by --password-fd, not both."},
     {TText::CliNoProfile, u"В %2 нет профиля «%1».", u"No profile named \"%1\" in %2."},
-    {TText::CliAmbiguousProfile, u"Имя «%1» носят несколько профилей; выберите один с помощью --group:",
-     u"More than one profile is named \"%1\"; choose one with --group:"},
+    {TText::CliAmbiguousProfile, u"Имя «%1» носят несколько профилей; выберите один с помощью --group или --index:",
+     u"More than one profile is named \"%1\"; choose one with --group or --index:"},
     {TText::CliNoGroup, u"Нет группы «%1».", u"No group has the path \"%1\"."},
     {TText::CliAmbiguousGroup, u"Путь «%1» есть у нескольких групп:", u"More than one group has the path \"%1\":"},
     {TText::CliGroupExists, u"Группа «%1» уже существует.", u"The group \"%1\" already exists."},
@@ -326,6 +326,16 @@ constexpr TTextRow Rows[] = {
      u"Login;Логин;Username;User name;User;Имя пользователя;Пользователь"},
     {TText::CaptionsLikePassword, u"Пароль;Password;PIN", u"Password;Пароль;PIN"},
     {TText::CaptionsLikeAddress, u"Адрес;URL;Сайт;Website;Site;Ссылка;Link", u"URL;Адрес;Website;Site;Сайт;Link;Ссылка"},
+
+    // kestrova-cli: one of several profiles of one name picked by its place
+    {TText::CliHelpPickIndex,
+     u"Профиль с номером N среди профилей с этим именем, считая с 1 в порядке списка ls (номера показывает сообщение "
+     u"о неоднозначном имени).",
+     u"The profile number N of those with the name, counted from 1 in the order ls lists them (the message about an "
+     u"ambiguous name shows the numbers)."},
+    {TText::CliBadIndex, u"--index ждёт целое число не меньше 1.", u"--index takes a whole number of 1 or more."},
+    {TText::CliNoProfileIndex, u"Среди профилей с именем «%1» нет номера %2 (всего их %3):",
+     u"There is no number %2 among the profiles named \"%1\" (%3 in all):"},
 };
 
 constexpr bool RowsInEnumOrder()

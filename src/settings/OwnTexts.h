@@ -185,6 +185,11 @@ enum class TText {
     CaptionsLikePassword, // captions a password field goes by
     CaptionsLikeAddress,  // captions an address field goes by
 
+    // kestrova-cli: one of several profiles of one name picked by its place
+    CliHelpPickIndex,  // help of --index N
+    CliBadIndex,       // --index given no whole number from 1 up
+    CliNoProfileIndex, // %1 the name, %2 the number asked for, %3 how many have the name
+
     Count // not a text: the number of texts
 };
 
