@@ -54,9 +54,8 @@ constexpr TTextRow Rows[] = {
     {TText::CliBadTimeout, u"Время должно быть целым числом секунд от %1 до %2.",
      u"The time must be a whole number of seconds from %1 to %2."},
     {TText::CliBadFormat, u"Неизвестный формат «%1»; допустимы: %2.", u"Unknown format \"%1\"; use one of: %2."},
-    {TText::CliNoClipboardTool,
-     u"Не найдена программа буфера обмена: установите wl-clipboard (Wayland) или xclip (X11).",
-     u"No clipboard tool found: install wl-clipboard (Wayland) or xclip (X11)."},
+    {TText::CliNoClipboardTool, u"Не найден буфер обмена: нужен дисплей X (DISPLAY) или сеанс Wayland с wl-clipboard.",
+     u"No clipboard tool found: an X display (DISPLAY) or a Wayland session with wl-clipboard is needed."},
     {TText::CliClipboardFailed, u"Программа буфера обмена %1 завершилась с ошибкой.", u"The clipboard tool %1 failed."},
     {TText::CliExportWarning, u"Внимание: в экспорте все пароли записаны открытым текстом.",
      u"Warning: the export holds every password in the clear."},
@@ -174,9 +173,11 @@ constexpr TTextRow Rows[] = {
      u"Generate a password with the window's generator."},
     {TText::CliHelpClip,
      u"Скопировать значение поля (по умолчанию пароля) в буфер обмена на время.\nПо истечении времени буфер очищается, "
-     u"если в нём всё ещё это значение. Значение не выводится.\nИспользуется wl-copy (Wayland) или xclip (X11).",
+     u"если в нём всё ещё это значение. Значение не выводится.\nПод Wayland используется wl-copy; под X11 программа "
+     u"сама держит буфер и помечает значение как пароль для менеджеров буфера обмена.",
      u"Copy a field's value (the password by default) to the clipboard for a while.\nAfterwards the clipboard is "
-     u"cleared if it still holds that value. The value is never printed.\nUses wl-copy (Wayland) or xclip (X11)."},
+     u"cleared if it still holds that value. The value is never printed.\nUses wl-copy under Wayland; under X11 it "
+     u"serves the clipboard itself and marks the value as a password for clipboard managers."},
     {TText::CliHelpTimeout, u"Очистить буфер обмена через S секунд (по умолчанию %1).",
      u"Clear the clipboard after S seconds (default %1)."},
     {TText::ImportCaptionUrl, u"Адрес", u"URL"},
@@ -336,6 +337,10 @@ constexpr TTextRow Rows[] = {
     {TText::CliBadIndex, u"--index ждёт целое число не меньше 1.", u"--index takes a whole number of 1 or more."},
     {TText::CliNoProfileIndex, u"Среди профилей с именем «%1» нет номера %2 (всего их %3):",
      u"There is no number %2 among the profiles named \"%1\" (%3 in all):"},
+
+    // kestrova-cli: the X11 clipboard served by clip itself
+    {TText::CliX11ClipboardFailed, u"Не удалось занять буфер обмена дисплея X «%1».",
+     u"Cannot take the clipboard of the X display \"%1\"."},
 };
 
 constexpr bool RowsInEnumOrder()
