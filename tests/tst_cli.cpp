@@ -70,8 +70,9 @@ std::optional<QByteArray> ExpectedEnglishExport(const QString &text)
 
 // Profiles that exercise the order of the list and the choice of the shown
 // profile: names that differ in case, a name that is a prefix of another, the
-// same name in two groups, a name with the row separator "|", a profile without
-// group, deleted profiles and a field entry of a deleted profile never freed.
+// same name in two groups and twice in one, a name with the row separator
+// "|", a profile without group, deleted profiles and a field entry of a
+// deleted profile never freed.
 TCont ListFixture()
 {
     TCont cont;
@@ -88,13 +89,15 @@ TCont ListFixture()
                     {7, 0, QStringLiteral("Loose"), QString()},
                     {8, 3, QStringLiteral("Bob"), QStringLiteral("other")},
                     {9, 2, QStringLiteral("Pipe|Name"), QString()},
-                    {-10, 2, QStringLiteral("Closed"), QStringLiteral("gone")}};
+                    {-10, 2, QStringLiteral("Closed"), QStringLiteral("gone")},
+                    {11, 3, QStringLiteral("Bob"), QStringLiteral("third")}};
     cont.AccountData = {{1, 6, QStringLiteral("Old"), QStringLiteral("deleted value")},
                         {2, 1, QStringLiteral("Login"), QStringLiteral("bob")},
                         {3, 8, QStringLiteral("PIN"), QStringLiteral("1234")},
                         {4, 1, QStringLiteral("Password"), QStringLiteral("p@ss word")},
                         {0, 0, QString(), QString()},
-                        {5, 2, QStringLiteral("Login"), QStringLiteral("alice")}};
+                        {5, 2, QStringLiteral("Login"), QStringLiteral("alice")},
+                        {6, 11, QStringLiteral("PIN"), QStringLiteral("5678")}};
     return cont;
 }
 
@@ -338,6 +341,7 @@ void TestCli::list_data()
                              << QByteArray("Alice\tWork / Mail\n"
                                            "Bob\tWork\n"
                                            "Bob\tWork / Mail\n"
+                                           "Bob\tWork / Mail\n"
                                            "Loose\t\n"
                                            "Mail2\tWork\n"
                                            "Mail\tWork / Mail\n"
@@ -374,8 +378,18 @@ void TestCli::show_data()
     QTest::newRow("fields and note") << m_fixture << FixturePassword << QStringList{"Bob", "--group", "Work"} << 0
                                      << QByteArray("Login\tbob\nPassword\tp@ss word\n\nfirst\nsecond\n")
                                      << QByteArray();
-    QTest::newRow("group picks the other") << m_fixture << FixturePassword << QStringList{"--group=Work/Mail", "Bob"}
-                                           << 0 << QByteArray("PIN\t1234\n\nother\n") << QByteArray();
+    // Two of one name in one group: --index counts them as ls lists them, in
+    // the group given or among all profiles of the name.
+    QTest::newRow("group and index pick one of two in one group")
+        << m_fixture << FixturePassword << QStringList{"--group=Work/Mail", "Bob", "--index", "2"} << 0
+        << QByteArray("PIN\t5678\n\nthird\n") << QByteArray();
+    QTest::newRow("group and the first index")
+        << m_fixture << FixturePassword << QStringList{"--group=Work/Mail", "Bob", "--index=1"} << 0
+        << QByteArray("PIN\t1234\n\nother\n") << QByteArray();
+    QTest::newRow("index among every group") << m_fixture << FixturePassword << QStringList{"Bob", "--index", "3"} << 0
+                                             << QByteArray("PIN\t5678\n\nthird\n") << QByteArray();
+    QTest::newRow("index of a name held once") << m_fixture << FixturePassword << QStringList{"alice", "--index", "1"}
+                                               << 0 << QByteArray("Login\talice\n") << QByteArray();
     QTest::newRow("fields only") << m_fixture << FixturePassword << QStringList{"alice"} << 0
                                  << QByteArray("Login\talice\n") << QByteArray();
     QTest::newRow("nothing to show") << m_fixture << FixturePassword << QStringList{"Alice"} << 0 << QByteArray()
@@ -389,9 +403,25 @@ void TestCli::show_data()
         << QStringLiteral("Логин\tанна\nПароль\tпароль123\n\nЗаметка\nвторая строка\n").toUtf8() << QByteArray();
     // A name two live profiles hold is refused, with both candidates.
     QTest::newRow("ambiguous") << m_fixture << FixturePassword << QStringList{"Bob"} << 1 << QByteArray()
-                               << QByteArray("More than one profile is named \"Bob\"; choose one with --group:\n"
-                                             "  Bob\tWork\n"
-                                             "  Bob\tWork / Mail\n");
+                               << QByteArray("More than one profile is named \"Bob\"; choose one with --group or "
+                                             "--index:\n"
+                                             "  1\tBob\tWork\n"
+                                             "  2\tBob\tWork / Mail\n"
+                                             "  3\tBob\tWork / Mail\n");
+    QTest::newRow("ambiguous in one group")
+        << m_fixture << FixturePassword << QStringList{"Bob", "--group", "Work/Mail"} << 1 << QByteArray()
+        << QByteArray("More than one profile is named \"Bob\"; choose one with --group or --index:\n"
+                      "  1\tBob\tWork / Mail\n"
+                      "  2\tBob\tWork / Mail\n");
+    QTest::newRow("index past the last") << m_fixture << FixturePassword
+                                         << QStringList{"Bob", "--group", "Work", "--index", "2"} << 1 << QByteArray()
+                                         << QByteArray("There is no number 2 among the profiles named \"Bob\" (1 in "
+                                                       "all):\n"
+                                                       "  1\tBob\tWork\n");
+    QTest::newRow("index zero") << m_fixture << FixturePassword << QStringList{"Bob", "--index", "0"} << 2
+                                << QByteArray() << QByteArray("--index takes a whole number of 1 or more.\n");
+    QTest::newRow("index not a number") << m_fixture << FixturePassword << QStringList{"Bob", "--index", "two"} << 2
+                                        << QByteArray() << QByteArray("--index takes a whole number of 1 or more.\n");
     QTest::newRow("group without it") << m_fixture << FixturePassword << QStringList{"Bob", "--group", "Home"} << 1
                                       << QByteArray() << QByteArray();
     QTest::newRow("case differs") << m_fixture << FixturePassword << QStringList{"bob"} << 1 << QByteArray()

@@ -4,6 +4,7 @@
 // case runs the built program on a fresh copy of a small vault.
 
 #include "support/CliRun.h"
+#include "support/PrivateXvfb.h"
 #include "support/VaultLines.h"
 #include "groups/GroupOps.h"
 #include "model/Records.h"
@@ -20,13 +21,19 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QObject>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <limits>
+#include <optional>
 
+#include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +71,54 @@ int FileMode(const QString &fileName)
     return ::stat(QFile::encodeName(fileName).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
+// The running kestrova-cli whose environment holds the entry mark, or 0.
+pid_t ProcessWithEnvironment(const QByteArray &mark)
+{
+    const QString program = QFileInfo(QStringLiteral(KESTROVA_CLI_PATH)).canonicalFilePath();
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (!number || QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() != program)
+            continue;
+        if (FileBytes(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0').contains(mark))
+            return pid;
+    }
+    return 0;
+}
+
+// The readable and writable memory of process pid (its heap, stacks and
+// data), or nothing when it cannot be read. Mappings of more than 256 MB are
+// address space reserved by the sanitizers, not data.
+std::optional<QByteArray> WritableMemory(pid_t pid)
+{
+    const QByteArray maps = FileBytes(QStringLiteral("/proc/%1/maps").arg(pid));
+    const int fd = ::open(QStringLiteral("/proc/%1/mem").arg(pid).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    QByteArray memory;
+    bool readAny = false;
+    for (const QByteArray &line : maps.split('\n')) {
+        const QByteArrayList parts = line.simplified().split(' ');
+        if (parts.size() < 2 || !parts[1].startsWith("rw"))
+            continue;
+        const QByteArrayList range = parts[0].split('-');
+        const quint64 from = range.value(0).toULongLong(nullptr, 16);
+        const quint64 to = range.value(1).toULongLong(nullptr, 16);
+        if (to <= from || to - from > 256u * 1024 * 1024)
+            continue;
+        QByteArray chunk(qsizetype(to - from), '\0');
+        const ssize_t n = ::pread(fd, chunk.data(), size_t(chunk.size()), off_t(from));
+        if (n > 0) {
+            readAny = true;
+            memory += chunk.left(n);
+        }
+    }
+    ::close(fd);
+    if (!readAny)
+        return std::nullopt;
+    return memory;
+}
+
 } // namespace
 
 class TestCliVault : public QObject
@@ -93,6 +148,8 @@ private slots:
     void passwordSources();
     void clip_data();
     void clip();
+    void clipKeeperHoldsNoVault_data();
+    void clipKeeperHoldsNoVault();
     void russian_data();
     void russian();
     void backupsFollowOptions_data();
@@ -102,12 +159,24 @@ private slots:
     void changedWhileRunning();
 
 private:
+    // Whether the clipboard of the private X server can be used and read.
+    bool XAvailable() const { return !m_xvfb.Display().empty() && !QStandardPaths::findExecutable("xclip").isEmpty(); }
+    // Runs xclip on the clipboard of the private X server; its output.
+    QByteArray XClip(const QStringList &args, const QByteArray &input = QByteArray()) const;
+    // Where the fake wl-copy and wl-paste of the current row log their calls
+    // and keep "the clipboard".
+    QString ClipLog() const;
+    QString ClipData() const { return ClipLog() + QStringLiteral(".data"); }
+    // The environment of clip under display: the private X server, a fake
+    // Wayland session, or neither.
+    TEnv ClipEnv(const QString &display) const;
     // A fresh copy of the vault, named after the current test row.
     QString FreshVault(const TCont &cont = Vault());
     TRun Run(const QStringList &args, const QByteArray &input = Password + '\n') const;
 
     QTemporaryDir m_work;
     QTemporaryDir m_config;
+    TXvfb m_xvfb;
 };
 
 void TestCliVault::initTestCase()
@@ -135,6 +204,72 @@ TRun TestCliVault::Run(const QStringList &args, const QByteArray &input) const
     return RunCli(args, input, TEnv{QStringLiteral("C.UTF-8"), m_config.path(), m_work.path(), {}, {}});
 }
 
+QByteArray TestCliVault::XClip(const QStringList &args, const QByteArray &input) const
+{
+    QProcess xclip;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(m_xvfb.Display()));
+    xclip.setProcessEnvironment(env);
+    // xclip -i stays behind to serve its copy: it holds none of our pipes.
+    if (!input.isEmpty())
+        xclip.setStandardOutputFile(QProcess::nullDevice());
+    xclip.setStandardErrorFile(QProcess::nullDevice());
+    xclip.start(QStringLiteral("xclip"), QStringList{"-selection", "clipboard"} + args);
+    if (!xclip.waitForStarted(10000))
+        return "<xclip did not start>";
+    xclip.write(input);
+    xclip.closeWriteChannel();
+    if (!xclip.waitForFinished(10000))
+        return "<xclip did not end>";
+    return input.isEmpty() ? xclip.readAllStandardOutput() : QByteArray();
+}
+
+QString TestCliVault::ClipLog() const
+{
+    return m_work.filePath(
+        QStringLiteral("clip-%1-%2.log")
+            .arg(QString::fromLatin1(QTest::currentTestFunction()), QString::fromLatin1(QTest::currentDataTag()))
+            .replace(u' ', u'_')
+            .replace(u'\'', u'_'));
+}
+
+TEnv TestCliVault::ClipEnv(const QString &display) const
+{
+    // A fake wl-copy and wl-paste on the PATH record how they are called and
+    // what they are given, and keep "the clipboard" in a file.
+    const QString bin = m_work.filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    for (const char *tool : {"wl-copy", "wl-paste"}) {
+        const QString path = bin + u'/' + QString::fromLatin1(tool);
+        WriteBytes(path, "#!/bin/sh\n"
+                         "tool=${0##*/}\n"
+                         "echo \"$tool $*\" >> \"$FAKE_CLIP_LOG\"\n"
+                         "case \"$tool $*\" in\n"
+                         "  wl-paste*) cat \"$FAKE_CLIP_DATA\" ;;\n"
+                         "  *--clear*) : > \"$FAKE_CLIP_DATA\" ;;\n"
+                         "  *) cat > \"$FAKE_CLIP_DATA\"; { printf 'in: '; cat \"$FAKE_CLIP_DATA\";"
+                         " echo; } >> \"$FAKE_CLIP_LOG\" ;;\n"
+                         "esac\n");
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    QFile::remove(ClipLog());
+    QFile::remove(ClipData());
+
+    TEnv env{QStringLiteral("C.UTF-8"),
+             m_config.path(),
+             m_work.path(),
+             {},
+             {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("DISPLAY")}};
+    env.Set = {{QStringLiteral("PATH"), bin + u':' + qEnvironmentVariable("PATH")},
+               {QStringLiteral("FAKE_CLIP_LOG"), ClipLog()},
+               {QStringLiteral("FAKE_CLIP_DATA"), ClipData()}};
+    if (display == u"x11")
+        env.Set.append({QStringLiteral("DISPLAY"), QString::fromStdString(m_xvfb.Display())});
+    else if (display == u"wayland")
+        env.Set.append({QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-99")});
+    return env;
+}
+
 void TestCliVault::writes_data()
 {
     QTest::addColumn<QStringList>("args");    // "F" stands for the vault
@@ -151,9 +286,14 @@ void TestCliVault::writes_data()
     QTest::newRow("add with the group's template")
         << QStringList{"add", "F", "Jira", "--group", "Work", "--field", "Login=me"} << QByteArray()
         << QStringList{"+Work\tJira\tSite=\tLogin=me\tnote:"} << QStringList{};
-    QTest::newRow("add to the root: default captions, no group")
+    // Without --group the profile goes into the root, as the help says, and
+    // is listed there with the root's name.
+    QTest::newRow("add to the root: default captions")
         << QStringList{"add", "F", "Wi-Fi", "--field=Password=a=b"} << QByteArray()
-        << QStringList{"+\tWi-Fi\tLogin=\tPassword=a=b\tnote:"} << QStringList{};
+        << QStringList{"+All groups\tWi-Fi\tLogin=\tPassword=a=b\tnote:"} << QStringList{};
+    QTest::newRow("add to the root by its path")
+        << QStringList{"add", "F", "Wi-Fi", "--group", "/"} << QByteArray()
+        << QStringList{"+All groups\tWi-Fi\tLogin=\tPassword=\tnote:"} << QStringList{};
     QTest::newRow("add with extra fields and a note from standard input")
         << QStringList{"add",     "F",          "Почта",   "--group", "Home",
                        "--field", "Логин=иван", "--field", "PIN=1",   "--note-stdin"}
@@ -164,7 +304,8 @@ void TestCliVault::writes_data()
     QTest::newRow("add with values from standard input")
         << QStringList{"add", "F", "Mail", "--field-stdin", "Password", "--field-stdin", "PIN", "--note-stdin"}
         << QByteArray("s3cret, with blanks \n1234\nthe note\n")
-        << QStringList{"+\tMail\tLogin=\tPassword=s3cret, with blanks \tPIN=1234\tnote:the note|"} << QStringList{};
+        << QStringList{"+All groups\tMail\tLogin=\tPassword=s3cret, with blanks \tPIN=1234\tnote:the note|"}
+        << QStringList{};
     QTest::newRow("add the same name in another group")
         << QStringList{"add", "F", "Bank", "--group", "Work/Mail"} << QByteArray()
         << QStringList{"+Work / Mail\tBank\tLogin=\tPassword=\tnote:"} << QStringList{};
@@ -187,6 +328,16 @@ void TestCliVault::writes_data()
     QTest::newRow("rm") << QStringList{"rm", "F", "Bank"} << QByteArray() << QStringList{"-" + bank} << QStringList{};
     QTest::newRow("rm picks by group") << QStringList{"rm", "--group", "Work", "F", "GitHub"} << QByteArray()
                                        << QStringList{"-" + gitHubWork} << QStringList{};
+    // --index counts the profiles of the name as ls lists them: Work, then Work / Mail.
+    QTest::newRow("rm picks by index") << QStringList{"rm", "--index", "2", "F", "GitHub"} << QByteArray()
+                                       << QStringList{"-" + gitHubMail} << QStringList{};
+    QTest::newRow("edit picks by index") << QStringList{"edit", "F", "GitHub", "--index=1", "--field", "Login=me"}
+                                         << QByteArray()
+                                         << QStringList{"-" + gitHubWork, "+Work\tGitHub\tLogin=me\tnote:"}
+                                         << QStringList{};
+    QTest::newRow("mv picks by index") << QStringList{"mv", "F", "GitHub", "Home", "--index", "2"} << QByteArray()
+                                       << QStringList{"-" + gitHubMail, "+Home\tGitHub\tLogin=mail-octo\tnote:"}
+                                       << QStringList{};
     QTest::newRow("mv") << QStringList{"mv", "F", "Bank", "Work/Mail"} << QByteArray()
                         << QStringList{"-" + bank, "+Work / Mail\tBank\tLogin=ivan\tPassword=b@nk\tnote:branch 7|"}
                         << QStringList{};
@@ -257,6 +408,10 @@ void TestCliVault::refusals_data()
     QTest::newRow("ambiguous edit") << QStringList{"edit", "F", "GitHub", "--rename", "X"} << pw << 1
                                     << "More than one profile";
     QTest::newRow("ambiguous mv") << QStringList{"mv", "F", "GitHub", "Home"} << pw << 1 << "More than one profile";
+    QTest::newRow("index past the last") << QStringList{"rm", "F", "GitHub", "--index", "3"} << pw << 1
+                                         << "There is no number 3 among the profiles named \"GitHub\" (2 in all)";
+    QTest::newRow("index not a number") << QStringList{"edit", "F", "Bank", "--index", "-1"} << pw << 2
+                                        << "--index takes a whole number";
     QTest::newRow("group picks none") << QStringList{"rm", "F", "GitHub", "--group", "Home"} << pw << 1
                                       << "No profile named";
     QTest::newRow("add: name taken in the group")
@@ -635,6 +790,8 @@ void TestCliVault::clip_data()
                                                         << "b@nk" << true << 0 << "";
     QTest::newRow("ambiguous") << QStringList{"GitHub"} << "x11"
                                << "" << false << 1 << "More than one profile";
+    QTest::newRow("picked by index") << QStringList{"GitHub", "Login", "--index", "2"} << "x11"
+                                     << "mail-octo" << false << 0 << "";
     QTest::newRow("no such field") << QStringList{"Bank", "PIN"} << "x11"
                                    << "" << false << 1 << "no field \"PIN\"";
     QTest::newRow("no password field") << QStringList{"GitHub", "--group", "Work"} << "x11"
@@ -652,55 +809,46 @@ void TestCliVault::clip()
     QFETCH(int, status);
     QFETCH(QString, err);
 
-    // A fake xclip, wl-copy and wl-paste on the PATH record how they are
-    // called and what they are given, and keep "the clipboard" in a file.
-    const QString bin = m_work.filePath(QStringLiteral("bin"));
-    QVERIFY(QDir().mkpath(bin));
-    const QString log = m_work.filePath(QStringLiteral("clip-%1.log").arg(QTest::currentDataTag()).replace(u' ', u'_'));
-    const QString data = log + QStringLiteral(".data");
-    QFile::remove(log);
-    QFile::remove(data);
-    for (const char *tool : {"xclip", "wl-copy", "wl-paste"}) {
-        const QString path = bin + u'/' + QString::fromLatin1(tool);
-        QVERIFY(WriteBytes(path, "#!/bin/sh\n"
-                                 "tool=${0##*/}\n"
-                                 "echo \"$tool $*\" >> \"$FAKE_CLIP_LOG\"\n"
-                                 "case \"$tool $*\" in\n"
-                                 "  wl-paste*|*-out*) cat \"$FAKE_CLIP_DATA\" ;;\n"
-                                 "  *--clear*) : > \"$FAKE_CLIP_DATA\" ;;\n"
-                                 "  *) cat > \"$FAKE_CLIP_DATA\"; { printf 'in: '; cat \"$FAKE_CLIP_DATA\";"
-                                 " echo; } >> \"$FAKE_CLIP_LOG\" ;;\n"
-                                 "esac\n"));
-        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    }
-
-    TEnv env{QStringLiteral("C.UTF-8"),
-             m_config.path(),
-             m_work.path(),
-             {},
-             {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("DISPLAY")}};
-    env.Set = {{QStringLiteral("PATH"), bin + u':' + qEnvironmentVariable("PATH")},
-               {QStringLiteral("FAKE_CLIP_LOG"), log},
-               {QStringLiteral("FAKE_CLIP_DATA"), data}};
-    if (display == u"x11")
-        env.Set.append({QStringLiteral("DISPLAY"), QStringLiteral(":99")});
-    else if (display == u"wayland")
-        env.Set.append({QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-99")});
-    const bool wayland = display == u"wayland";
-    const TRun run = RunCli(QStringList{"clip", FreshVault(), "--timeout", "1"} + args, Password + '\n', env);
+    const bool x11 = display == u"x11";
+    if (x11 && !XAvailable())
+        QSKIP("no private X server and xclip (packages xvfb and xclip)");
+    const TEnv env = ClipEnv(display);
+    const TRun run = RunCli(QStringList{"clip", FreshVault(), "--timeout", "2"} + args, Password + '\n', env);
     QCOMPARE(run.Status, status);
     QCOMPARE(run.Out, QByteArray());
     if (status != 0) {
         QVERIFY2(run.Err.contains(err.toUtf8()), run.Err.constData());
-        QVERIFY(!QFileInfo::exists(data));
+        QVERIFY(!QFileInfo::exists(ClipData()));
         return;
     }
     QCOMPARE(run.Err, QByteArray());
+
+    if (x11) {
+        // The copy is there as the command ends, as text and marked as a
+        // password for clipboard managers.
+        QCOMPARE(XClip({"-o"}), value.toUtf8());
+        QCOMPARE(XClip({"-o", "-t", "text/plain;charset=utf-8"}), value.toUtf8());
+        const QByteArrayList targets = XClip({"-o", "-t", "TARGETS"}).split('\n');
+        for (const char *target : {"UTF8_STRING", "text/plain;charset=utf-8", "x-kde-passwordManagerHint"})
+            QVERIFY2(targets.contains(target), targets.join(' ').constData());
+        QCOMPARE(XClip({"-o", "-t", "x-kde-passwordManagerHint"}), QByteArray("secret"));
+        if (overwrite)
+            QVERIFY(XClip({"-i"}, "mine").isEmpty());
+        // After the timeout the value is gone, unless someone else's copy
+        // took its place.
+        const QDeadlineTimer deadline(15000);
+        while (XClip({"-o"}) == value.toUtf8() && !deadline.hasExpired())
+            QThread::msleep(100);
+        QCOMPARE(XClip({"-o"}), overwrite ? QByteArray("mine") : QByteArray());
+        return;
+    }
+
     // The value went in on standard input, never as an argument.
+    const QString log = ClipLog();
+    const QString data = ClipData();
     QCOMPARE(FileBytes(data), value.toUtf8());
-    const QByteArray copy = wayland ? "wl-copy \n" : "xclip -selection clipboard -in\n";
     const QByteArray calls = FileBytes(log);
-    QVERIFY2(calls.startsWith(copy + "in: " + value.toUtf8() + '\n'), calls.constData());
+    QVERIFY2(calls.startsWith("wl-copy \nin: " + value.toUtf8() + '\n'), calls.constData());
     for (const QByteArray &line : calls.split('\n')) {
         if (!line.startsWith("in: "))
             QVERIFY2(!line.contains(value.toUtf8()), line.constData());
@@ -710,13 +858,55 @@ void TestCliVault::clip()
 
     // After the timeout the clipboard is read back and emptied if it is
     // still ours.
-    const QByteArray paste = wayland ? "wl-paste --no-newline\n" : "xclip -selection clipboard -out\n";
+    const QByteArray paste = "wl-paste --no-newline\n";
     const QDeadlineTimer deadline(15000);
     while (!FileBytes(log).contains(paste) && !deadline.hasExpired())
         QThread::msleep(100);
     QThread::msleep(300);
     QVERIFY2(FileBytes(log).contains(paste), FileBytes(log).constData());
     QCOMPARE(FileBytes(data), overwrite ? QByteArray("mine") : QByteArray());
+}
+
+void TestCliVault::clipKeeperHoldsNoVault_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<bool>("holdsValue"); // the keeper serves the value itself
+
+    QTest::newRow("x11") << "x11" << true;
+    QTest::newRow("wayland") << "wayland" << false;
+}
+
+void TestCliVault::clipKeeperHoldsNoVault()
+{
+    QFETCH(QString, display);
+    QFETCH(bool, holdsValue);
+
+    if (display == u"x11" && !XAvailable())
+        QSKIP("no private X server and xclip (packages xvfb and xclip)");
+    // The keeper that stays behind to clear the clipboard holds the copied
+    // value at most: not the other profiles' values, not the master password.
+    TEnv env = ClipEnv(display);
+    const QByteArray mark = "KESTROVA_KEEPER_TEST=" + QByteArray::number(QRandomGenerator::global()->generate64());
+    env.Set.append(
+        {QString::fromLatin1(mark.left(mark.indexOf('='))), QString::fromLatin1(mark.mid(mark.indexOf('=') + 1))});
+    const TRun run = RunCli({"clip", FreshVault(), "Bank", "--timeout", "60"}, Password + '\n', env);
+    QCOMPARE(run.Err, QByteArray());
+    QCOMPARE(run.Status, 0);
+
+    const pid_t keeper = ProcessWithEnvironment(mark);
+    QVERIFY2(keeper > 0, "no process stayed behind to clear the clipboard");
+    const std::optional<QByteArray> memory = WritableMemory(keeper);
+    ::kill(keeper, SIGTERM);
+    if (!memory)
+        QSKIP("the memory of another process cannot be read here (run the tests as root)");
+    const auto holds = [&](const QString &text) {
+        return memory->contains(text.toUtf8()) ||
+               memory->contains(QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
+    };
+    QVERIFY(!holds(QStringLiteral("mail-octo")));
+    QVERIFY(!holds(QStringLiteral("Work / Mail")));
+    QVERIFY(!holds(QString::fromUtf8(Password)));
+    QCOMPARE(holds(QStringLiteral("b@nk")), holdsValue);
 }
 
 void TestCliVault::russian_data()

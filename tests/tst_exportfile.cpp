@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,6 +108,50 @@ private slots:
         // The whole old content is gone, not only its beginning.
         QCOMPARE(ReadBytes(path), QByteArray("short\r\n"));
         QCOMPARE(DiskBits(path), bits(expected));
+    }
+
+    // A link standing under the export's name is replaced by the export
+    // itself: the file it points to (another user's file, a vault, a file
+    // that others may read) keeps its content and its permissions.
+    void linkIsReplacedNotFollowed_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::addColumn<bool>("relative");
+
+        QTest::newRow("to a file") << false << false;
+        QTest::newRow("relative, to a file") << false << true;
+        QTest::newRow("dangling") << true << false;
+    }
+
+    void linkIsReplacedNotFollowed()
+    {
+        QFETCH(bool, dangling);
+        QFETCH(bool, relative);
+
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-z]"), "_");
+        const QString target = Path(tag + QStringLiteral("-target.txt"));
+        const QString link = Path(tag + QStringLiteral("-export.txt"));
+        QFile::remove(target);
+        QFile::remove(link);
+        if (!dangling) {
+            WriteBytes(target, "someone else's file\n");
+            QVERIFY(QFile::setPermissions(target, OwnerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        }
+        QVERIFY(QFile::link(relative ? QFileInfo(target).fileName() : target, link));
+
+        WriteExportFile(link, QStringLiteral("Login\tanna\n"));
+
+        const QFileInfo written(link);
+        QVERIFY(!written.isSymLink());
+        QVERIFY(written.isFile());
+        QCOMPARE(ReadBytes(link), QByteArray("Login\tanna\r\n"));
+        QCOMPARE(DiskBits(link), OwnerOnly);
+        if (dangling) {
+            QVERIFY(!QFileInfo::exists(target));
+        } else {
+            QCOMPARE(ReadBytes(target), QByteArray("someone else's file\n"));
+            QCOMPARE(DiskBits(target), OwnerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        }
     }
 
     void readOnlyFolderKeepsOldFile()

@@ -5,6 +5,7 @@
 #include "groups/GroupLookup.h"
 #include "groups/GroupPath.h"
 #include "model/Errors.h"
+#include "profiles/AccountList.h"
 #include "profiles/ProfileEdit.h"
 #include "profiles/ProfileFind.h"
 #include "settings/Lang.h"
@@ -53,20 +54,36 @@ void RefuseLongPassword(const TCliContext &context, const TSecret &password)
     }
 }
 
-// "name<TAB>group path" of each profile, escaped, for the list of candidates.
+// "number<TAB>name<TAB>group path" of each profile, escaped, for the list of
+// candidates: the number that --index takes.
 QStringList ProfileLines(const TCont &cont, const QList<int32_t> &ids)
 {
     QStringList lines;
-    for (const int32_t id : ids) {
+    for (qsizetype n = 0; n < ids.size(); ++n) {
         for (const TAccount &a : cont.Account) {
-            if (a.Id == id) {
-                lines << QStringLiteral("  %1\t%2")
-                             .arg(EscapeText(a.Caption), EscapeText(GetGroupFullName(cont, a.GroupId)));
+            if (a.Id == ids[n]) {
+                lines << QStringLiteral("  %1\t%2\t%3")
+                             .arg(QString::number(n + 1), EscapeText(a.Caption),
+                                  EscapeText(GetGroupFullName(cont, a.GroupId)));
                 break;
             }
         }
     }
     return lines;
+}
+
+// ids in the order in which ls lists their profiles.
+QList<int32_t> InListOrder(const TCont &cont, const QList<int32_t> &ids)
+{
+    if (ids.size() < 2)
+        return ids;
+    QList<int32_t> ordered;
+    ordered.reserve(ids.size());
+    for (const TAccountRow &row : BuildAccountRows(cont, RootGroupId)) {
+        if (ids.contains(row.Id) && !ordered.contains(row.Id))
+            ordered << row.Id;
+    }
+    return ordered;
 }
 
 } // namespace
@@ -172,8 +189,25 @@ int32_t PickProfile(const TCliContext &context, const TCont &cont, const QString
         }
         ids = inGroup;
     }
+    // A bad number is a usage error, whatever the file holds.
+    qsizetype index = 0;
+    if (context.Options.optionNames().contains(IndexOption)) {
+        bool ok = false;
+        index = context.Options.value(IndexOption).toLongLong(&ok);
+        if (!ok || index < 1)
+            throw TCliFailure(ExitUsage, getText(context.Lang, TText::CliBadIndex));
+    }
     if (ids.isEmpty())
         throw TCliFailure(ExitError, getText(context.Lang, TText::CliNoProfile).arg(name, fileName));
+    ids = InListOrder(cont, ids);
+    if (index > ids.size()) {
+        throw TCliFailure(ExitError,
+                          getText(context.Lang, TText::CliNoProfileIndex)
+                              .arg(name, QString::number(index), QString::number(ids.size())),
+                          ProfileLines(cont, ids));
+    }
+    if (index > 0)
+        return ids[index - 1];
     if (ids.size() > 1)
         throw TCliFailure(ExitError, getText(context.Lang, TText::CliAmbiguousProfile).arg(name),
                           ProfileLines(cont, ids));
@@ -231,7 +265,8 @@ void AddFormatOption(QCommandLineParser &parser, const QString &lang, const QStr
                                         QStringLiteral("FORMAT")));
 }
 
-void AddPickGroupOption(QCommandLineParser &parser, const QString &lang)
+void AddPickProfileOptions(QCommandLineParser &parser, const QString &lang)
 {
     parser.addOption(QCommandLineOption(GroupOption, getText(lang, TText::CliHelpPickGroup), QStringLiteral("PATH")));
+    parser.addOption(QCommandLineOption(IndexOption, getText(lang, TText::CliHelpPickIndex), QStringLiteral("N")));
 }

@@ -134,13 +134,18 @@ private:
 };
 
 // The name of the option with which a command narrows a profile name to one
-// group ("--group PATH").
+// group ("--group PATH"), and of the one that picks one of several profiles
+// of the name by its number ("--index N").
 inline const QString GroupOption = QStringLiteral("group");
+inline const QString IndexOption = QStringLiteral("index");
 
 // The one live profile named name. When the command line holds --group, only
-// profiles whose group path is that path count. Throws TCliFailure (status 1)
-// when no profile has the name, and when several have it, listing them with
-// their group paths: a command never acts on the first of several.
+// profiles whose group path is that path count. They are numbered from 1 in
+// the order ls lists them (one group may hold a name twice); --index N takes
+// number N. Throws TCliFailure (status 1) when no profile has the name, when
+// --index names none of them, and when several have it and no --index is
+// given, listing them numbered with their group paths: a command never acts
+// on the first of several. A bad --index is status 2.
 int32_t PickProfile(const TCliContext &context, const TCont &cont, const QString &name, const QString &fileName);
 
 // Refuses (TCliFailure, status 1) a name that a live profile other than
@@ -163,8 +168,8 @@ QString FormatOption(const TCliContext &context, const QStringList &allowed);
 
 // --format FORMAT, one of formats (the first is the default).
 void AddFormatOption(QCommandLineParser &parser, const QString &lang, const QStringList &formats);
-// --group PATH, narrowing a profile name to the profiles of one group.
-void AddPickGroupOption(QCommandLineParser &parser, const QString &lang);
+// --group PATH and --index N of a command that acts on one profile (PickProfile).
+void AddPickProfileOptions(QCommandLineParser &parser, const QString &lang);
 
 // --length N and --special of the password generator.
 void AddGeneratorOptions(QCommandLineParser &parser, const QString &lang);

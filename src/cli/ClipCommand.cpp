@@ -36,7 +36,7 @@ QString TClipCommand::Description(const QString &lang) const
 
 void TClipCommand::AddOptions(QCommandLineParser &parser, const QString &lang) const
 {
-    AddPickGroupOption(parser, lang);
+    AddPickProfileOptions(parser, lang);
     parser.addOption(QCommandLineOption(TimeoutOption, getText(lang, TText::CliHelpTimeout).arg(DefaultClipSeconds),
                                         QStringLiteral("S")));
 }
@@ -72,6 +72,9 @@ int TClipCommand::Execute(const TCliContext &context, const QStringList &args) c
     QByteArray value = field->Text.toUtf8();
     const bool copied = CopyForAWhile(*tool, value, seconds);
     WipeBytes(value);
+    if (!copied && tool->OwnX11)
+        throw TCliFailure(ExitError,
+                          getText(context.Lang, TText::CliX11ClipboardFailed).arg(qEnvironmentVariable("DISPLAY")));
     if (!copied)
         throw TCliFailure(
             ExitError, getText(context.Lang, TText::CliClipboardFailed).arg(QString::fromLatin1(tool->Copy.front())));

@@ -7,6 +7,7 @@
 #include "groups/GroupLookup.h"
 #include "profiles/AccountSave.h"
 #include "profiles/ProfileEdit.h"
+#include "profiles/ProfileOps.h"
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
 
@@ -63,8 +64,14 @@ void SaveForm(const TCliContext &context, TCliVault &vault, TAccountForm &form)
 {
     if (context.Options.isSet(NoteStdinOption))
         form.NoteLines = NoteLinesFromText(ReadRest(STDIN_FILENO));
-    if (SaveAccountForm(vault.Cont(), form).Status == TAccountSaveStatus::EmptyName)
+    const TAccountSaveResult saved = SaveAccountForm(vault.Cont(), form);
+    if (saved.Status == TAccountSaveStatus::EmptyName)
         throw TCliFailure(ExitError, getMsg(context.Lang, Msg::AccountNameEmpty));
+    // The editor's save leaves a new profile of the root without group; one
+    // that add puts in the root gets the root's id, as a move there gives it,
+    // so that ls shows it in the root it was added to.
+    if (saved.Status == TAccountSaveStatus::SavedAsNew && form.GroupId == RootGroupId)
+        MoveProfileList(vault.Cont(), {saved.AccountId}, RootGroupId);
     vault.Save();
 }
 
@@ -117,7 +124,7 @@ QString TEditCommand::Description(const QString &lang) const
 
 void TEditCommand::AddOptions(QCommandLineParser &parser, const QString &lang) const
 {
-    AddPickGroupOption(parser, lang);
+    AddPickProfileOptions(parser, lang);
     parser.addOption(QCommandLineOption(RenameOption, getText(lang, TText::CliHelpRename), QStringLiteral("NEW")));
     AddFieldOptions(parser, lang);
     parser.addOption(

@@ -22,7 +22,7 @@ QString TShowCommand::Description(const QString &lang) const
 
 void TShowCommand::AddOptions(QCommandLineParser &parser, const QString &lang) const
 {
-    AddPickGroupOption(parser, lang);
+    AddPickProfileOptions(parser, lang);
     AddFormatOption(parser, lang, ShowFormats);
 }
 

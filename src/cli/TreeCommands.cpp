@@ -21,7 +21,7 @@ QString TRemoveCommand::Description(const QString &lang) const
 
 void TRemoveCommand::AddOptions(QCommandLineParser &parser, const QString &lang) const
 {
-    AddPickGroupOption(parser, lang);
+    AddPickProfileOptions(parser, lang);
 }
 
 int TRemoveCommand::Execute(const TCliContext &context, const QStringList &args) const
@@ -39,7 +39,7 @@ QString TMoveCommand::Description(const QString &lang) const
 
 void TMoveCommand::AddOptions(QCommandLineParser &parser, const QString &lang) const
 {
-    AddPickGroupOption(parser, lang);
+    AddPickProfileOptions(parser, lang);
 }
 
 int TMoveCommand::Execute(const TCliContext &context, const QStringList &args) const

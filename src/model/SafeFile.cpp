@@ -46,6 +46,15 @@ bool WithoutModes(int error)
     return std::find(std::begin(Errors), std::end(Errors), error) != std::end(Errors);
 }
 
+// fileName with its folder made absolute and resolved, the name itself as it
+// is (a link there stays a link).
+QString FolderResolvedPath(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
+}
+
 } // namespace
 
 QString SystemErrorText(int error)
@@ -205,12 +214,15 @@ void WriteFileSafely(const QString &fileName, const QByteArray &bytes, const TWr
     TWriteResult &done = result ? *result : local;
     done = TWriteResult();
 
-    const QString target = ResolvedFilePath(fileName);
+    const QString target = options.FollowLink ? ResolvedFilePath(fileName) : FolderResolvedPath(fileName);
     const QByteArray targetPath = QFile::encodeName(target);
     struct stat old = {};
-    const bool existed = ::lstat(targetPath.constData(), &old) == 0;
+    bool existed = ::lstat(targetPath.constData(), &old) == 0;
     if (!existed && errno != ENOENT)
         FailWrite(fileName, errno);
+    // A link that is not followed gives way to the new file, as a new file.
+    if (existed && S_ISLNK(old.st_mode) && !options.FollowLink)
+        existed = false;
     // Never rename over a device, a pipe or a folder that stands under the name.
     if (existed && !S_ISREG(old.st_mode))
         FailNotRegular(fileName, old.st_mode);

@@ -88,6 +88,10 @@ QString BackupFolderPath(const QString &fileName);
 struct TWriteOptions
 {
     int Backups = 0; // copies of the file being replaced, see above
+    // A symbolic link under the name: followed, so the file it names is
+    // replaced (a vault kept elsewhere through a link), or replaced itself by
+    // a new file, owner-only, while the file it names stays as it is.
+    bool FollowLink = true;
 };
 
 // What a write did, for a caller that must know also when it threw.
@@ -101,9 +105,10 @@ struct TWriteResult
 // Writes bytes to fileName safely: a temporary NAME.tmp-XXXXXX in the same
 // folder (owner-only for a new file, the old file's mode and owner for a
 // replaced one; a file system without Unix modes, FAT, keeps neither and the
-// write goes on without them), written whole, synced and closed, then renamed over the old
-// file, and the folder synced. A link is followed: the file it names is
-// replaced. A file that stands there and is no regular file is refused. With
+// write goes on without them), written whole, synced and closed, then renamed
+// over the old file, and the folder synced. A link is followed unless the
+// options say otherwise: the file it names is replaced. A file that stands
+// there and is no regular file is refused. With
 // backups, the old file is first copied as the options say. Throws
 // TKestrovaError with the path and the system's reason; the old file and its
 // name are then as before, unless result says the new content was renamed in

@@ -36,8 +36,8 @@ constexpr TTextRow Rows[] = {
     {TText::CliPasswordOptionsTwice, u"Укажите пароль либо через --password-file, либо через --password-fd.",
      u"Give the password either by --password-file or by --password-fd, not both."},
     {TText::CliNoProfile, u"В %2 нет профиля «%1».", u"No profile named \"%1\" in %2."},
-    {TText::CliAmbiguousProfile, u"Имя «%1» носят несколько профилей; выберите один с помощью --group:",
-     u"More than one profile is named \"%1\"; choose one with --group:"},
+    {TText::CliAmbiguousProfile, u"Имя «%1» носят несколько профилей; выберите один с помощью --group или --index:",
+     u"More than one profile is named \"%1\"; choose one with --group or --index:"},
     {TText::CliNoGroup, u"Нет группы «%1».", u"No group has the path \"%1\"."},
     {TText::CliAmbiguousGroup, u"Путь «%1» есть у нескольких групп:", u"More than one group has the path \"%1\":"},
     {TText::CliGroupExists, u"Группа «%1» уже существует.", u"The group \"%1\" already exists."},
@@ -54,9 +54,8 @@ constexpr TTextRow Rows[] = {
     {TText::CliBadTimeout, u"Время должно быть целым числом секунд от %1 до %2.",
      u"The time must be a whole number of seconds from %1 to %2."},
     {TText::CliBadFormat, u"Неизвестный формат «%1»; допустимы: %2.", u"Unknown format \"%1\"; use one of: %2."},
-    {TText::CliNoClipboardTool,
-     u"Не найдена программа буфера обмена: установите wl-clipboard (Wayland) или xclip (X11).",
-     u"No clipboard tool found: install wl-clipboard (Wayland) or xclip (X11)."},
+    {TText::CliNoClipboardTool, u"Не найден буфер обмена: нужен дисплей X (DISPLAY) или сеанс Wayland с wl-clipboard.",
+     u"No clipboard tool found: an X display (DISPLAY) or a Wayland session with wl-clipboard is needed."},
     {TText::CliClipboardFailed, u"Программа буфера обмена %1 завершилась с ошибкой.", u"The clipboard tool %1 failed."},
     {TText::CliExportWarning, u"Внимание: в экспорте все пароли записаны открытым текстом.",
      u"Warning: the export holds every password in the clear."},
@@ -174,9 +173,11 @@ constexpr TTextRow Rows[] = {
      u"Generate a password with the window's generator."},
     {TText::CliHelpClip,
      u"Скопировать значение поля (по умолчанию пароля) в буфер обмена на время.\nПо истечении времени буфер очищается, "
-     u"если в нём всё ещё это значение. Значение не выводится.\nИспользуется wl-copy (Wayland) или xclip (X11).",
+     u"если в нём всё ещё это значение. Значение не выводится.\nПод Wayland используется wl-copy; под X11 программа "
+     u"сама держит буфер и помечает значение как пароль для менеджеров буфера обмена.",
      u"Copy a field's value (the password by default) to the clipboard for a while.\nAfterwards the clipboard is "
-     u"cleared if it still holds that value. The value is never printed.\nUses wl-copy (Wayland) or xclip (X11)."},
+     u"cleared if it still holds that value. The value is never printed.\nUses wl-copy under Wayland; under X11 it "
+     u"serves the clipboard itself and marks the value as a password for clipboard managers."},
     {TText::CliHelpTimeout, u"Очистить буфер обмена через S секунд (по умолчанию %1).",
      u"Clear the clipboard after S seconds (default %1)."},
     {TText::ImportCaptionUrl, u"Адрес", u"URL"},
@@ -471,6 +472,20 @@ constexpr TTextRow Rows[] = {
 
     // The File menu's quit command.
     {TText::MenuQuit, u"&Выход", u"&Quit"},
+
+    // kestrova-cli: one of several profiles of one name picked by its place
+    {TText::CliHelpPickIndex,
+     u"Профиль с номером N среди профилей с этим именем, считая с 1 в порядке списка ls (номера показывает сообщение "
+     u"о неоднозначном имени).",
+     u"The profile number N of those with the name, counted from 1 in the order ls lists them (the message about an "
+     u"ambiguous name shows the numbers)."},
+    {TText::CliBadIndex, u"--index ждёт целое число не меньше 1.", u"--index takes a whole number of 1 or more."},
+    {TText::CliNoProfileIndex, u"Среди профилей с именем «%1» нет номера %2 (всего их %3):",
+     u"There is no number %2 among the profiles named \"%1\" (%3 in all):"},
+
+    // kestrova-cli: the X11 clipboard served by clip itself
+    {TText::CliX11ClipboardFailed, u"Не удалось занять буфер обмена дисплея X «%1».",
+     u"Cannot take the clipboard of the X display \"%1\"."},
 };
 
 constexpr bool RowsInEnumOrder()

@@ -256,6 +256,14 @@ enum class TText {
     // The File menu's quit command.
     MenuQuit, // closes the window as its close button does
 
+    // kestrova-cli: one of several profiles of one name picked by its place
+    CliHelpPickIndex,  // help of --index N
+    CliBadIndex,       // --index given no whole number from 1 up
+    CliNoProfileIndex, // %1 the name, %2 the number asked for, %3 how many have the name
+
+    // kestrova-cli: the X11 clipboard served by clip itself
+    CliX11ClipboardFailed, // %1 the X display
+
     Count // not a text: the number of texts
 };
 

@@ -41,11 +41,15 @@ void WriteExportBytes(const QString &fileName, const QByteArray &bytes)
     constexpr QFileDevice::Permissions othersBits = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                                     QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                                     QFileDevice::WriteOther | QFileDevice::ExeOther;
+    // A link under the name is replaced by the export, never followed: the
+    // file it names is neither written nor closed.
     const QFileInfo existing(fileName);
-    if (existing.exists() && (existing.permissions() & othersBits)) {
+    if (!existing.isSymLink() && existing.exists() && (existing.permissions() & othersBits)) {
         QFile file(fileName);
         if (!file.setPermissions(existing.permissions() & ~othersBits))
             throw TKestrovaError(TText::ExportAccessNotKept, {fileName, file.errorString()});
     }
-    WriteFileSafely(fileName, bytes);
+    TWriteOptions options;
+    options.FollowLink = false;
+    WriteFileSafely(fileName, bytes, options);
 }

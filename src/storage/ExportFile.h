@@ -10,7 +10,9 @@
 QByteArray ExportFileBytes(const QString &text);
 
 // Writes text to fileName as ExportFileBytes, creating the file or replacing
-// its whole content safely (temporary file, flush, rename). The export holds
+// its whole content safely (temporary file, flush, rename). A symbolic link
+// under the name is replaced by a new file; the file it names stays as it
+// was. The export holds
 // every secret in the clear: a new file is readable by its owner only, and an
 // existing one loses every permission of group and others before it receives
 // the text (the owner's own bits stay). Throws TKestrovaError naming the path
