@@ -326,6 +326,15 @@ constexpr TTextRow Rows[] = {
      u"Login;Логин;Username;User name;User;Имя пользователя;Пользователь"},
     {TText::CaptionsLikePassword, u"Пароль;Password;PIN", u"Password;Пароль;PIN"},
     {TText::CaptionsLikeAddress, u"Адрес;URL;Сайт;Website;Site;Ссылка;Link", u"URL;Адрес;Website;Site;Сайт;Link;Ссылка"},
+
+    // Deep group nesting: the bound of imports and of the window's trees
+    {TText::ImportTooDeep, u"Группы в файле вложены глубже %1 уровней. Ничего не импортировано.",
+     u"The file nests groups deeper than %1 levels. Nothing was imported."},
+    {TText::GroupsTooDeepShown,
+     u"Группы, вложенные глубже %2 уровней, не показаны в дереве групп (в этом файле их %1). Они сохраняются "
+     u"в файле, а их профили видны в верхней группе дерева и находятся поиском.",
+     u"Groups nested deeper than %2 levels are not shown in the group tree (%1 in this file). They are kept in "
+     u"the file, and their profiles are listed under the top group of the tree and found by the search."},
 };
 
 constexpr bool RowsInEnumOrder()

@@ -185,6 +185,10 @@ enum class TText {
     CaptionsLikePassword, // captions a password field goes by
     CaptionsLikeAddress,  // captions an address field goes by
 
+    // Deep group nesting: the bound of imports and of the window's trees
+    ImportTooDeep,      // %1 the deepest nesting an import creates
+    GroupsTooDeepShown, // notice: %1 groups below the deepest level shown, %2 that level
+
     Count // not a text: the number of texts
 };
 
