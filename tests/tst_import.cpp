@@ -262,7 +262,7 @@ private slots:
         QByteArray deep = "<KeePassFile><Root><Group><Name>R</Name>";
         for (int i = 0; i < 300; ++i)
             deep += "<Group><Name>g</Name>";
-        QTest::newRow("groups nested too deep") << deep << int(TImportFormat::Auto) << "nested deeper";
+        QTest::newRow("groups nested too deep") << deep << int(TImportFormat::Auto) << "deeper than 200 levels";
         QTest::newRow("other XML") << QByteArray("<html></html>") << int(TImportFormat::Auto) << "KeePassFile";
         QTest::newRow("CSV without title column")
             << QByteArray("a,b\n1,2\n") << int(TImportFormat::Auto) << "title column";
@@ -295,6 +295,70 @@ private slots:
             QVERIFY2(error.Text().contains("strong format"), qPrintable(error.Text()));
         }
         QCOMPARE(cont, before);
+    }
+
+    void depthBound_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("levels"); // the groups made; -1: refused
+        const auto chain = [](int depth, const char *separator) {
+            QByteArray path;
+            path.reserve(depth * 2);
+            for (int i = 0; i < depth; ++i)
+                path += i ? QByteArray(separator) + "g" : QByteArray("g");
+            return path;
+        };
+        const auto csv = [&](int depth) { return "name,folder,password\np," + chain(depth, "/") + ",x\n"; };
+        QTest::newRow("CSV at the bound") << csv(MaxGroupDepth) << MaxGroupDepth;
+        // Empty names and names of separators alone make no level.
+        QTest::newRow("CSV with empty names at the bound")
+            << ("name,folder\np,//" + chain(MaxGroupDepth, "/ /") + "/\x1a\n") << MaxGroupDepth;
+        QTest::newRow("CSV one level deeper") << csv(MaxGroupDepth + 1) << -1;
+        QTest::newRow("CSV 1,000") << csv(1000) << -1;
+        QTest::newRow("CSV 30,000") << csv(30000) << -1;
+        QTest::newRow("CSV 10^6") << csv(1000000) << -1;
+        QTest::newRow("Bitwarden folder 1,000")
+            << (R"({"folders": [{"id": "f", "name": ")" + chain(1000, "/") + R"("}], "items": []})") << -1;
+        const auto json = [&](int depth, bool group) {
+            const QByteArray path = '"' + chain(depth, "\", \"") + '"';
+            return group ? R"({"format": "kestrova-export", "version": 1, "groups": [{"path": [)" + path +
+                               R"(]}], "profiles": []})"
+                         : R"({"format": "kestrova-export", "version": 1, "profiles": [{"name": "p", "groupPath": [)" +
+                               path + "]}]}";
+        };
+        QTest::newRow("own JSON group at the bound") << json(MaxGroupDepth, true) << MaxGroupDepth;
+        QTest::newRow("own JSON group 30,000") << json(30000, true) << -1;
+        QTest::newRow("own JSON profile 30,000") << json(30000, false) << -1;
+        const auto xml = [](int depth) {
+            QByteArray text = "<KeePassFile><Root><Group><Name>Database</Name>";
+            for (int i = 0; i < depth; ++i)
+                text += "<Group><Name>g</Name>";
+            for (int i = 0; i <= depth; ++i)
+                text += "</Group>";
+            return text + "</Root></KeePassFile>";
+        };
+        QTest::newRow("KeePass at the bound") << xml(MaxGroupDepth) << MaxGroupDepth;
+        QTest::newRow("KeePass 1,000") << xml(1000) << -1;
+    }
+    // An import makes groups down to the bound the window shows, and refuses
+    // a deeper file as a whole, whatever its format.
+    void depthBound()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, levels);
+        TCont cont = Empty();
+        const TCont before = cont;
+        try {
+            const TImportSummary summary = ApplyImport(cont, ReadImport(bytes, TImportFormat::Auto, "ru"), 0, "ru");
+            QVERIFY2(levels >= 0, "no error");
+            QCOMPARE(summary.Groups, levels);
+            QCOMPARE(BuildGroupTree(cont).last().Depth, levels);
+        } catch (const TKestrovaError &error) {
+            QVERIFY2(levels < 0, qPrintable(error.Text()));
+            QCOMPARE(error.Text(),
+                     QStringLiteral("Группы в файле вложены глубже 200 уровней. Ничего не импортировано."));
+            QCOMPARE(cont, before);
+        }
     }
 
     void roundTrip_data()
