@@ -11,6 +11,7 @@
 #include "model/Errors.h"
 #include "storage/Csv.h"
 #include "storage/ExportData.h"
+#include "storage/ExportText.h"
 #include "storage/Import.h"
 
 #include <QFile>
@@ -263,6 +264,10 @@ private slots:
         for (int i = 0; i < 300; ++i)
             deep += "<Group><Name>g</Name>";
         QTest::newRow("groups nested too deep") << deep << int(TImportFormat::Auto) << "deeper than 200 levels";
+        QTest::newRow("own JSON group after its parent")
+            << QByteArray(R"({"format": "kestrova-export", "version": 2, "profiles": [],)"
+                          R"( "groups": [{"name": "a", "parent": 0}]})")
+            << int(TImportFormat::Auto) << "parent";
         QTest::newRow("other XML") << QByteArray("<html></html>") << int(TImportFormat::Auto) << "KeePassFile";
         QTest::newRow("CSV without title column")
             << QByteArray("a,b\n1,2\n") << int(TImportFormat::Auto) << "title column";
@@ -408,8 +413,9 @@ private slots:
         QTest::newRow("json")
             << "json"
             << R"({"format":"kestrova-export","groups":[)"
-               R"({"path":["Work"],"template":"Login;PIN"},{"path":["Work","Mail"],"template":""},)"
-               R"({"path":["Empty"],"template":""},{"path":["Work","Mail"],"template":""}],"profiles":[)"
+               R"({"name":"Work","parent":-1,"template":"Login;PIN"},{"name":"Mail","parent":0,"template":""},)"
+               R"({"name":"Empty","parent":-1,"template":""},{"name":"Second three","parent":2,"template":""}],)"
+               R"("profiles":[)"
                R"({"fields":[{"caption":"Login","value":"anna"},{"caption":"PIN","value":"1"},)"
                R"({"caption":"PIN","value":"3"}],"group":"Work / Mail","groupPath":["Work","Mail"],)"
                R"("name":"Bank","note":"line 1\nline 2"},)"
@@ -417,7 +423,7 @@ private slots:
                R"({"fields":[{"caption":"Login","value":"loop"}],"group":"Loop B / Loop A",)"
                R"("groupPath":["Loop B","Loop A"],"name":"In loop","note":""},)"
                R"({"fields":[],"group":"42","groupPath":[],"name":"Lost","note":""},)"
-               R"({"fields":[],"group":"All groups","groupPath":[],"name":"Rooted","note":""}],"version":1})";
+               R"({"fields":[],"group":"All groups","groupPath":[],"name":"Rooted","note":""}],"version":2})";
         QTest::newRow("csv") << "csv"
                              << "group,name,note,Login,PIN,PIN (2)\r\n"
                                 "Work / Mail,Bank,\"line 1\nline 2\",anna,1,3\r\n"
@@ -435,6 +441,44 @@ private slots:
                                  ? QString::fromUtf8(QJsonDocument(ContJson(cont)).toJson(QJsonDocument::Compact))
                                  : ContCsv(cont);
         QCOMPARE(text, expected);
+    }
+
+    void deepExports_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::newRow("1,000") << 1000;
+        QTest::newRow("30,000") << 30000;
+        QTest::newRow("10^6") << 1000000;
+    }
+    // The exports of a deep chain grow with the container, not with the
+    // square of its depth; the profile at the bottom keeps its whole path.
+    void deepExports()
+    {
+        QFETCH(int, depth);
+        TCont cont = Empty();
+        cont.Group.reserve(depth + 1);
+        for (int32_t id = 2; id <= depth + 1; ++id)
+            cont.Group.append(G(id, id - 1, "g"));
+        cont.Account = {TAccount{1, depth + 1, "Bottom", ""}};
+        QString path = QStringLiteral("g");
+        path.reserve(depth * 4);
+        for (int i = 1; i < depth; ++i)
+            path += QStringLiteral(" / g");
+
+        const QByteArray json = QJsonDocument(ContJson(cont)).toJson(QJsonDocument::Compact);
+        QVERIFY2(json.size() < 64 * qsizetype(depth), qPrintable(QString::number(json.size())));
+        const QJsonObject object = QJsonDocument::fromJson(json).object();
+        const QJsonArray groups = object.value(u"groups").toArray();
+        QCOMPARE(groups.size(), depth);
+        QCOMPARE(groups.last().toObject().value(u"parent").toInteger(), depth - 2);
+        const QJsonObject bottom = object.value(u"profiles").toArray().first().toObject();
+        QCOMPARE(bottom.value(u"groupPath").toArray().size(), depth);
+        QCOMPARE(bottom.value(u"group").toString(), path);
+        const QJsonObject profile = ProfileJson(cont, 1);
+        QCOMPARE(profile.value(u"group").toString(), path);
+        QCOMPARE(profile.value(u"groupPath").toArray().size(), depth);
+        QCOMPARE(ContCsv(cont), "group,name,note\r\n" + path + ",Bottom,\r\n");
+        QCOMPARE(ExportContText(cont, "Group", "Account"), "Group\t" + path + "\nAccount\tBottom\n\n");
     }
 
     void profileListOfMany()
