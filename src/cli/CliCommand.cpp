@@ -57,11 +57,11 @@ void RefuseLongPassword(const TCliContext &context, const TSecret &password)
 QStringList ProfileLines(const TCont &cont, const QList<int32_t> &ids)
 {
     QStringList lines;
+    const TGroupIndex groups(cont);
     for (const int32_t id : ids) {
         for (const TAccount &a : cont.Account) {
             if (a.Id == id) {
-                lines << QStringLiteral("  %1\t%2")
-                             .arg(EscapeText(a.Caption), EscapeText(GetGroupFullName(cont, a.GroupId)));
+                lines << QStringLiteral("  %1\t%2").arg(EscapeText(a.Caption), EscapeText(groups.FullName(a.GroupId)));
                 break;
             }
         }
@@ -196,8 +196,9 @@ int32_t PickGroup(const TCliContext &context, const TCont &cont, const QString &
         throw TCliFailure(ExitError, getText(context.Lang, TText::CliNoGroup).arg(path));
     if (ids.size() > 1) {
         QStringList lines;
+        const TGroupIndex groups(cont);
         for (const int32_t id : ids)
-            lines << QStringLiteral("  %1 (id %2)").arg(EscapeText(GetGroupFullName(cont, id)), QString::number(id));
+            lines << QStringLiteral("  %1 (id %2)").arg(EscapeText(groups.FullName(id)), QString::number(id));
         throw TCliFailure(ExitError, getText(context.Lang, TText::CliAmbiguousGroup).arg(path), lines);
     }
     return ids.front();
