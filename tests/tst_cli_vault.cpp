@@ -894,9 +894,12 @@ void TestCliVault::changedWhileRunning()
 void TestCliVault::deepChain_data()
 {
     QTest::addColumn<int>("depth");
-    QTest::newRow("1,000") << 1000;
-    QTest::newRow("30,000") << 30000;
-    QTest::newRow("10^6") << 1000000;
+    // The JSON export of a million groups takes longer under the sanitizers
+    // than a run of the program may; tst_import exports it in the process.
+    QTest::addColumn<bool>("exports");
+    QTest::newRow("1,000") << 1000 << true;
+    QTest::newRow("30,000") << 30000 << true;
+    QTest::newRow("10^6") << 1000000 << false;
 }
 
 // A chain of groups as deep as a file may hold: show, ls and the JSON export
@@ -931,6 +934,9 @@ void TestCliVault::deepChain()
     QCOMPARE(profile.value(u"group").toString().toUtf8(), path);
     QCOMPARE(profile.value(u"groupPath").toArray().size(), depth);
     QCOMPARE(Run({"ls", file}).Out, "Bottom\t" + path + "\nTop\tg\n");
+    QFETCH(bool, exports);
+    if (!exports)
+        return;
     const TRun exported = Run({"export", file, "--format", "json"});
     QCOMPARE(exported.Status, 0);
     QVERIFY2(exported.Out.size() < 256 * qsizetype(depth), qPrintable(QString::number(exported.Out.size())));
