@@ -876,8 +876,21 @@ void TestGuiGroups::deepChain()
     }
     QCOMPARE(f.Grid()->Model()->Rows().size(), 2);
 
-    // A group added under the root: the file is saved whole.
+    // No group is added below the deepest one shown, where it would vanish.
     f.AddPage()->ShowSelectGroup();
+    QTreeWidgetItem *deepest = f.Tree3()->topLevelItem(0);
+    while (deepest->childCount() > 0)
+        deepest = deepest->child(0);
+    f.Tree3()->setCurrentItem(deepest);
+    f.MarkSaved();
+    Click(f.AddPage()->Image21);
+    QTest::keyClicks(f.AddPage()->Edit1, QStringLiteral("Deeper"));
+    Click(f.AddPage()->SaveGroupButton);
+    QCOMPARE(f.platform.Notices.mid(notices.size()), QStringList{"A group cannot be nested deeper than 200 levels."});
+    QCOMPARE(form.Session().Cont().Group.size(), cont.Group.size());
+    QVERIFY(!f.Saved());
+
+    // A group added under the root: the file is saved whole.
     Pick(f.Tree3(), "All groups");
     Click(f.AddPage()->Image21);
     QTest::keyClicks(f.AddPage()->Edit1, QStringLiteral("New"));
@@ -887,7 +900,6 @@ void TestGuiGroups::deepChain()
     const TCont saved = f.Reopen();
     QCOMPARE(saved.Group, expected.Group);
     QCOMPARE(saved.Account, expected.Account);
-    QCOMPARE(f.platform.Notices, notices);
     form.close();
 }
 

@@ -335,6 +335,8 @@ constexpr TTextRow Rows[] = {
      u"в файле, а их профили видны в верхней группе дерева и находятся поиском.",
      u"Groups nested deeper than %2 levels are not shown in the group tree (%1 in this file). They are kept in "
      u"the file, and their profiles are listed under the top group of the tree and found by the search."},
+    {TText::GroupTooDeep, u"Группу нельзя вложить глубже %1 уровней.",
+     u"A group cannot be nested deeper than %1 levels."},
 };
 
 constexpr bool RowsInEnumOrder()

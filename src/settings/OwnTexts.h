@@ -188,6 +188,7 @@ enum class TText {
     // Deep group nesting: the bound of imports and of the window's trees
     ImportTooDeep,      // %1 the deepest nesting an import creates
     GroupsTooDeepShown, // notice: %1 groups below the deepest level shown, %2 that level
+    GroupTooDeep,       // notice: a new group would lie deeper than %1 levels
 
     Count // not a text: the number of texts
 };
