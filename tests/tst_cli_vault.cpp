@@ -157,6 +157,8 @@ private slots:
     void lockHeldElsewhere_data();
     void lockHeldElsewhere();
     void changedWhileRunning();
+    void deepChain_data();
+    void deepChain();
 
 private:
     // Whether the clipboard of the private X server can be used and read.
@@ -1097,6 +1099,58 @@ void TestCliVault::changedWhileRunning()
                  .arg(file)
                  .toUtf8());
     QCOMPARE(FileBytes(file), changed);
+}
+
+void TestCliVault::deepChain_data()
+{
+    QTest::addColumn<int>("depth");
+    // The JSON export of a million groups takes longer under the sanitizers
+    // than a run of the program may; tst_import exports it in the process.
+    QTest::addColumn<bool>("exports");
+    QTest::newRow("1,000") << 1000 << true;
+    QTest::newRow("30,000") << 30000 << true;
+    QTest::newRow("10^6") << 1000000 << false;
+}
+
+// A chain of groups as deep as a file may hold: show, ls and the JSON export
+// answer in time and memory that grow with the container, and name the whole
+// path of the profile at the bottom.
+void TestCliVault::deepChain()
+{
+    QFETCH(int, depth);
+    TCont cont;
+    ClearCont(cont, QStringLiteral("All groups"));
+    cont.Group.reserve(depth + 1);
+    for (int32_t id = 2; id <= depth + 1; ++id)
+        cont.Group.append(TGroup{id, id - 1, QStringLiteral("g"), QString(), false});
+    cont.Account = {TAccount{1, 2, "Top", ""}, TAccount{2, depth + 1, "Bottom", ""}};
+    cont.AccountData = {TAccountData{1, 2, "Password", "x"}};
+    cont.AccountId = 2;
+    cont.AccountDataId = 1;
+    const QString file = m_work.filePath(QStringLiteral("deep-%1.kvf").arg(depth));
+    QFile::remove(file);
+    SaveFile(cont, TSecret(QString::fromUtf8(Password)), file, QStringLiteral("01.01.2025 00:00:00"),
+             TFileFormat::Strong(MinKdfParams));
+    QByteArray path = "g";
+    path.reserve(depth * 4);
+    for (int i = 1; i < depth; ++i)
+        path += " / g";
+
+    const TRun show = Run({"show", file, "Bottom"});
+    QCOMPARE(show.Err, QByteArray());
+    QCOMPARE(show.Out, QByteArray("Password\tx\n"));
+    const TRun json = Run({"show", file, "Bottom", "--format", "json"});
+    const QJsonObject profile = QJsonDocument::fromJson(json.Out).object();
+    QCOMPARE(profile.value(u"group").toString().toUtf8(), path);
+    QCOMPARE(profile.value(u"groupPath").toArray().size(), depth);
+    QCOMPARE(Run({"ls", file}).Out, "Bottom\t" + path + "\nTop\tg\n");
+    QFETCH(bool, exports);
+    if (!exports)
+        return;
+    const TRun exported = Run({"export", file, "--format", "json"});
+    QCOMPARE(exported.Status, 0);
+    QVERIFY2(exported.Out.size() < 256 * qsizetype(depth), qPrintable(QString::number(exported.Out.size())));
+    QCOMPARE(QJsonDocument::fromJson(exported.Out).object().value(u"groups").toArray().size(), depth);
 }
 
 QTEST_GUILESS_MAIN(TestCliVault)

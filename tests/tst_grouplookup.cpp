@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "groups/GroupLookup.h"
+#include "groups/GroupOps.h"
+#include "groups/GroupPath.h"
 #include "profiles/AccountList.h"
+#include "storage/ContCodec.h"
+#include "storage/ExportData.h"
 #include "storage/ExportText.h"
 
 #include <QTest>
@@ -103,14 +107,48 @@ private slots:
         QCOMPARE(GetSubGroup(cont, groupId), expected);
     }
 
-    void deepChainDoesNotExhaustStack()
+    void deepChain_data()
     {
+        QTest::addColumn<int>("depth");
+        QTest::newRow("1,000") << 1000;
+        QTest::newRow("20,000") << 20000;
+        QTest::newRow("30,000") << 30000;
+        QTest::newRow("10^6") << 1000000;
+    }
+    // Walks and paths through a deep chain neither exhaust the call stack
+    // nor cost more than the chain's size: the subgroup list, the path, the
+    // group a typed path names, the container text there and back, deleting
+    // the chain with everything below it.
+    void deepChain()
+    {
+        QFETCH(int, depth);
         TCont cont;
-        cont.Group.append(G(1, 0, "R"));
-        for (int id = 2; id <= 20000; ++id)
+        ClearCont(cont, QStringLiteral("R"));
+        cont.Group.reserve(depth + 1);
+        for (int32_t id = 2; id <= depth + 1; ++id)
             cont.Group.append(G(id, id - 1, "g"));
-        QVERIFY(GetSubGroup(cont, 1).endsWith("|20000"));
-        QCOMPARE(GetGroupFullName(cont, 20000).count(u'/'), 19998);
+        cont.Account = {TAccount{1, depth + 1, "Bottom", ""}};
+        const QString last = QString::number(depth + 1);
+        QString typed = QStringLiteral("g");
+        typed.reserve(depth * 2);
+        for (int i = 1; i < depth; ++i)
+            typed += QStringLiteral("/g");
+
+        QVERIFY(GetSubGroup(cont, 1).endsWith(u'|' + last));
+        QCOMPARE(GetSubGroupIds(cont, 2).size(), depth);
+        const QString path = GetGroupFullName(cont, depth + 1);
+        QCOMPARE(path.size(), 4 * depth - 3);
+        QCOMPARE(path.count(u'/'), depth - 1);
+        QCOMPARE(GroupPathNames(cont, depth + 1).size(), depth);
+        QCOMPARE(FindGroupsByPath(cont, typed), QList<int32_t>{depth + 1});
+
+        TCont read;
+        StringToCont(ContToString(cont), read);
+        QCOMPARE(read.Group, cont.Group);
+
+        QVERIFY(DeleteGroup(cont, 2));
+        QCOMPARE(cont.Group.last().Id, -(depth + 1));
+        QCOMPARE(cont.Account.first().GroupId, 0);
     }
 
     void recordLookups()

@@ -160,16 +160,64 @@ private slots:
         }
     }
 
-    void deepChainDoesNotExhaustStack()
+    void deepChain_data()
     {
+        QTest::addColumn<int>("depth");
+        QTest::newRow("1,000") << 1000;
+        QTest::newRow("20,000") << 20000;
+        QTest::newRow("30,000") << 30000;
+        QTest::newRow("10^6") << 1000000;
+    }
+    // Deep chains do not exhaust the call stack, and the shown tree stops at
+    // the bound.
+    void deepChain()
+    {
+        QFETCH(int, depth);
         TCont cont = Groups({G(1, 0, "R")});
-        for (int32_t id = 2; id <= 20000; ++id)
+        cont.Group.reserve(depth + 1);
+        for (int32_t id = 2; id <= depth + 1; ++id)
             cont.Group.append(G(id, id - 1, "g"));
         const QList<TGroupNode> nodes = BuildGroupTree(cont);
-        QCOMPARE(nodes.size(), 20000);
-        QCOMPARE(nodes.last().Id, 20000);
-        QCOMPARE(nodes.last().Depth, 19999);
-        QCOMPARE(nodes.last().Parent, 19998);
+        QCOMPARE(nodes.size(), depth + 1);
+        QCOMPARE(nodes.last().Id, depth + 1);
+        QCOMPARE(nodes.last().Depth, depth);
+        QCOMPARE(nodes.last().Parent, depth - 1);
+
+        qsizetype hidden = -1;
+        const QList<TGroupNode> shown = BuildShownGroupTree(cont, MaxGroupDepth, hidden);
+        QCOMPARE(shown, nodes.first(MaxGroupDepth + 1));
+        QCOMPARE(hidden, depth - MaxGroupDepth);
+    }
+
+    void shownTree_data()
+    {
+        QTest::addColumn<TCont>("cont");
+        QTest::addColumn<int>("maxDepth");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("hidden");
+        const TCont branches = Groups({G(1, 0, "R"), G(2, 1, "A"), G(3, 2, "B"), G(4, 3, "C"), G(5, 1, "D"),
+                                       G(6, 5, "E"), G(7, 0, "Top"), G(8, 7, "F"), G(9, 8, "H")});
+        QTest::newRow("everything") << branches << 3
+                                    << QStringList{"R", ".A", "..B", "...C", ".D", "..E", "Top", ".F", "..H"} << 0;
+        QTest::newRow("two levels") << branches << 2 << QStringList{"R", ".A", "..B", ".D", "..E", "Top", ".F", "..H"}
+                                    << 1;
+        QTest::newRow("one level") << branches << 1 << QStringList{"R", ".A", ".D", "Top", ".F"} << 4;
+        QTest::newRow("top level only") << branches << 0 << QStringList{"R", "Top"} << 7;
+        // What is left out is left out as placed: the children of a repeated
+        // id stay under its first node, also when that one is too deep.
+        QTest::newRow("repeated id placed deep first")
+            << Groups({G(1, 0, "R"), G(2, 1, "A"), G(3, 2, "Deep"), G(4, 3, "Child"), G(3, 1, "Shallow")}) << 2
+            << QStringList{"R", ".A", "..Deep", ".Shallow"} << 1;
+    }
+    void shownTree()
+    {
+        QFETCH(TCont, cont);
+        QFETCH(int, maxDepth);
+        QFETCH(QStringList, expected);
+        QFETCH(int, hidden);
+        qsizetype left = -1;
+        QCOMPARE(Render(BuildShownGroupTree(cont, maxDepth, left)), expected);
+        QCOMPARE(left, hidden);
     }
 
     void findNode_data()

@@ -4,6 +4,7 @@
 
 #include "app/MainForm.h"
 #include "groups/AddPage.h"
+#include "groups/GroupOps.h"
 #include "groups/GroupTreeWidget.h"
 #include "model/Records.h"
 #include "profiles/AccountGridWidget.h"
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <memory>
 
 #include "support/TestFiles.h"
@@ -209,6 +211,8 @@ private slots:
     void listCommands();
     void deleteProfile_data();
     void deleteProfile();
+    void deepChain_data();
+    void deepChain();
 };
 
 void TestGuiGroups::selectGroupFillsList_data()
@@ -918,6 +922,76 @@ void TestGuiGroups::deleteProfile()
         QCOMPARE(state.CurAccountId(), 5);
         QVERIFY(!f.Saved());
     }
+}
+
+void TestGuiGroups::deepChain_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::newRow("at the bound") << MaxGroupDepth;
+    QTest::newRow("1,000") << 1000;
+    QTest::newRow("30,000") << 30000;
+    QTest::newRow("10^6") << 1000000;
+}
+
+// A chain of groups as deep as a file may hold: the window opens it, its
+// trees show it down to the bound and say once how many groups they leave
+// out, the profiles of the deepest group are still listed, and a save
+// writes the deep groups back as they were.
+void TestGuiGroups::deepChain()
+{
+    QFETCH(int, depth);
+    TCont cont;
+    ClearCont(cont, QStringLiteral("All groups"));
+    cont.Group.reserve(depth + 2);
+    for (int32_t id = 2; id <= depth + 1; ++id)
+        cont.Group.append(G(id, id - 1, QStringLiteral("g")));
+    cont.Account = {TAccount{1, 2, "Top", ""}, TAccount{2, depth + 1, "Bottom", ""}};
+
+    TGroupsWindow f;
+    TMainForm &form = f.StartShown(cont);
+    const QStringList notices = f.platform.Notices;
+    if (depth > MaxGroupDepth) {
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices.front().contains(QString::number(depth - MaxGroupDepth)), qPrintable(notices.front()));
+    } else {
+        QCOMPARE(notices, QStringList{});
+    }
+    for (TGroupTree *tree : {f.Tree1(), f.Tree3()}) {
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        int levels = 0;
+        for (QTreeWidgetItem *node = tree->topLevelItem(0); node->childCount() > 0; node = node->child(0)) {
+            QCOMPARE(node->childCount(), 1);
+            ++levels;
+        }
+        QCOMPARE(levels, std::min(depth, MaxGroupDepth));
+    }
+    QCOMPARE(f.Grid()->Model()->Rows().size(), 2);
+
+    // No group is added below the deepest one shown, where it would vanish.
+    f.AddPage()->ShowSelectGroup();
+    QTreeWidgetItem *deepest = f.Tree3()->topLevelItem(0);
+    while (deepest->childCount() > 0)
+        deepest = deepest->child(0);
+    f.Tree3()->setCurrentItem(deepest);
+    f.MarkSaved();
+    Click(f.AddPage()->Image21);
+    QTest::keyClicks(f.AddPage()->Edit1, QStringLiteral("Deeper"));
+    Click(f.AddPage()->SaveGroupButton);
+    QCOMPARE(f.platform.Notices.mid(notices.size()), QStringList{"A group cannot be nested deeper than 200 levels."});
+    QCOMPARE(form.Session().Cont().Group.size(), cont.Group.size());
+    QVERIFY(!f.Saved());
+
+    // A group added under the root: the file is saved whole.
+    Pick(f.Tree3(), "All groups");
+    Click(f.AddPage()->Image21);
+    QTest::keyClicks(f.AddPage()->Edit1, QStringLiteral("New"));
+    Click(f.AddPage()->SaveGroupButton);
+    TCont expected = cont;
+    expected.Group.append(G(depth + 2, 1, "New"));
+    const TCont saved = f.Reopen();
+    QCOMPARE(saved.Group, expected.Group);
+    QCOMPARE(saved.Account, expected.Account);
+    form.close();
 }
 
 QTEST_MAIN(TestGuiGroups)

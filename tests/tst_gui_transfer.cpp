@@ -66,6 +66,8 @@ private slots:
     void importCancelled();
     void importOverTheCeiling_data();
     void importOverTheCeiling();
+    void importTooDeep_data();
+    void importTooDeep();
     void exportData_data();
     void exportData();
 };
@@ -185,6 +187,39 @@ void TestGuiTransfer::importOverTheCeiling()
     QVERIFY2(f.platform.Errors.first().contains(QStringLiteral("strong format")),
              qPrintable(f.platform.Errors.first()));
     QCOMPARE(f.Session().Cont(), cont);
+}
+
+void TestGuiTransfer::importTooDeep_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::newRow("1,000") << 1000;
+    QTest::newRow("30,000") << 30000;
+    QTest::newRow("10^6") << 1000000;
+}
+
+// A one-line CSV whose group path is deeper than the trees show: refused
+// before the question, the container and its file as they were.
+void TestGuiTransfer::importTooDeep()
+{
+    QFETCH(int, depth);
+    TWindowFixture f;
+    f.StartActive();
+    const TCont before = f.WriteVault(SampleCont());
+    f.LoadCont(before);
+    const QByteArray fileBefore = ReadBytes(f.VaultPath());
+    QByteArray csv = "name,folder,password\np,g";
+    csv.reserve(depth * 2 + 32);
+    for (int i = 1; i < depth; ++i)
+        csv += "/g";
+    const QString source = f.Path(QStringLiteral("deep.csv"));
+    WriteBytes(source, csv + ",x\n");
+    f.platform.OpenFileNames.enqueue(source);
+    f.Activate(QStringLiteral("ImportMenuItem"));
+
+    QCOMPARE(f.platform.Questions, QStringList{});
+    QCOMPARE(f.platform.Errors, QStringList{getText(QStringLiteral("en"), TText::ImportTooDeep).arg(200)});
+    QCOMPARE(f.Session().Cont(), before);
+    QCOMPARE(ReadBytes(f.VaultPath()), fileBefore);
 }
 
 void TestGuiTransfer::exportData_data()

@@ -11,6 +11,7 @@
 #include "model/Errors.h"
 #include "storage/Csv.h"
 #include "storage/ExportData.h"
+#include "storage/ExportText.h"
 #include "storage/Import.h"
 
 #include <QFile>
@@ -432,7 +433,11 @@ private slots:
         QByteArray deep = "<KeePassFile><Root><Group><Name>R</Name>";
         for (int i = 0; i < 300; ++i)
             deep += "<Group><Name>g</Name>";
-        QTest::newRow("groups nested too deep") << deep << int(TImportFormat::Auto) << "nested deeper";
+        QTest::newRow("groups nested too deep") << deep << int(TImportFormat::Auto) << "deeper than 200 levels";
+        QTest::newRow("own JSON group after its parent")
+            << QByteArray(R"({"format": "kestrova-export", "version": 2, "profiles": [],)"
+                          R"( "groups": [{"name": "a", "parent": 0}]})")
+            << int(TImportFormat::Auto) << "parent";
         QTest::newRow("other XML") << QByteArray("<html></html>") << int(TImportFormat::Auto) << "KeePassFile";
         QTest::newRow("CSV without title column")
             << QByteArray("a,b\n1,2\n") << int(TImportFormat::Auto) << "title column";
@@ -465,6 +470,70 @@ private slots:
             QVERIFY2(error.Text().contains("strong format"), qPrintable(error.Text()));
         }
         QCOMPARE(cont, before);
+    }
+
+    void depthBound_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("levels"); // the groups made; -1: refused
+        const auto chain = [](int depth, const char *separator) {
+            QByteArray path;
+            path.reserve(depth * 2);
+            for (int i = 0; i < depth; ++i)
+                path += i ? QByteArray(separator) + "g" : QByteArray("g");
+            return path;
+        };
+        const auto csv = [&](int depth) { return "name,folder,password\np," + chain(depth, "/") + ",x\n"; };
+        QTest::newRow("CSV at the bound") << csv(MaxGroupDepth) << MaxGroupDepth;
+        // Empty names and names of separators alone make no level.
+        QTest::newRow("CSV with empty names at the bound")
+            << ("name,folder\np,//" + chain(MaxGroupDepth, "/ /") + "/\x1a\n") << MaxGroupDepth;
+        QTest::newRow("CSV one level deeper") << csv(MaxGroupDepth + 1) << -1;
+        QTest::newRow("CSV 1,000") << csv(1000) << -1;
+        QTest::newRow("CSV 30,000") << csv(30000) << -1;
+        QTest::newRow("CSV 10^6") << csv(1000000) << -1;
+        QTest::newRow("Bitwarden folder 1,000")
+            << (R"({"folders": [{"id": "f", "name": ")" + chain(1000, "/") + R"("}], "items": []})") << -1;
+        const auto json = [&](int depth, bool group) {
+            const QByteArray path = '"' + chain(depth, "\", \"") + '"';
+            return group ? R"({"format": "kestrova-export", "version": 1, "groups": [{"path": [)" + path +
+                               R"(]}], "profiles": []})"
+                         : R"({"format": "kestrova-export", "version": 1, "profiles": [{"name": "p", "groupPath": [)" +
+                               path + "]}]}";
+        };
+        QTest::newRow("own JSON group at the bound") << json(MaxGroupDepth, true) << MaxGroupDepth;
+        QTest::newRow("own JSON group 30,000") << json(30000, true) << -1;
+        QTest::newRow("own JSON profile 30,000") << json(30000, false) << -1;
+        const auto xml = [](int depth) {
+            QByteArray text = "<KeePassFile><Root><Group><Name>Database</Name>";
+            for (int i = 0; i < depth; ++i)
+                text += "<Group><Name>g</Name>";
+            for (int i = 0; i <= depth; ++i)
+                text += "</Group>";
+            return text + "</Root></KeePassFile>";
+        };
+        QTest::newRow("KeePass at the bound") << xml(MaxGroupDepth) << MaxGroupDepth;
+        QTest::newRow("KeePass 1,000") << xml(1000) << -1;
+    }
+    // An import makes groups down to the bound the window shows, and refuses
+    // a deeper file as a whole, whatever its format.
+    void depthBound()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, levels);
+        TCont cont = Empty();
+        const TCont before = cont;
+        try {
+            const TImportSummary summary = ApplyImport(cont, ReadImport(bytes, TImportFormat::Auto, "ru"), 0, "ru");
+            QVERIFY2(levels >= 0, "no error");
+            QCOMPARE(summary.Groups, levels);
+            QCOMPARE(BuildGroupTree(cont).last().Depth, levels);
+        } catch (const TKestrovaError &error) {
+            QVERIFY2(levels < 0, qPrintable(error.Text()));
+            QCOMPARE(error.Text(),
+                     QStringLiteral("Группы в файле вложены глубже 200 уровней. Ничего не импортировано."));
+            QCOMPARE(cont, before);
+        }
     }
 
     void roundTrip_data()
@@ -514,8 +583,9 @@ private slots:
         QTest::newRow("json")
             << "json"
             << R"({"format":"kestrova-export","groups":[)"
-               R"({"path":["Work"],"template":"Login;PIN"},{"path":["Work","Mail"],"template":""},)"
-               R"({"path":["Empty"],"template":""},{"path":["Work","Mail"],"template":""}],"profiles":[)"
+               R"({"name":"Work","parent":-1,"template":"Login;PIN"},{"name":"Mail","parent":0,"template":""},)"
+               R"({"name":"Empty","parent":-1,"template":""},{"name":"Second three","parent":2,"template":""}],)"
+               R"("profiles":[)"
                R"({"fields":[{"caption":"Login","value":"anna"},{"caption":"PIN","value":"1"},)"
                R"({"caption":"PIN","value":"3"}],"group":"Work / Mail","groupPath":["Work","Mail"],)"
                R"("name":"Bank","note":"line 1\nline 2"},)"
@@ -523,7 +593,7 @@ private slots:
                R"({"fields":[{"caption":"Login","value":"loop"}],"group":"Loop B / Loop A",)"
                R"("groupPath":["Loop B","Loop A"],"name":"In loop","note":""},)"
                R"({"fields":[],"group":"42","groupPath":[],"name":"Lost","note":""},)"
-               R"({"fields":[],"group":"All groups","groupPath":[],"name":"Rooted","note":""}],"version":1})";
+               R"({"fields":[],"group":"All groups","groupPath":[],"name":"Rooted","note":""}],"version":2})";
         QTest::newRow("csv") << "csv"
                              << "group,name,note,Login,PIN,PIN (2)\r\n"
                                 "Work / Mail,Bank,\"line 1\nline 2\",anna,1,3\r\n"
@@ -541,6 +611,44 @@ private slots:
                                  ? QString::fromUtf8(QJsonDocument(ContJson(cont)).toJson(QJsonDocument::Compact))
                                  : ContCsv(cont);
         QCOMPARE(text, expected);
+    }
+
+    void deepExports_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::newRow("1,000") << 1000;
+        QTest::newRow("30,000") << 30000;
+        QTest::newRow("10^6") << 1000000;
+    }
+    // The exports of a deep chain grow with the container, not with the
+    // square of its depth; the profile at the bottom keeps its whole path.
+    void deepExports()
+    {
+        QFETCH(int, depth);
+        TCont cont = Empty();
+        cont.Group.reserve(depth + 1);
+        for (int32_t id = 2; id <= depth + 1; ++id)
+            cont.Group.append(G(id, id - 1, "g"));
+        cont.Account = {TAccount{1, depth + 1, "Bottom", ""}};
+        QString path = QStringLiteral("g");
+        path.reserve(depth * 4);
+        for (int i = 1; i < depth; ++i)
+            path += QStringLiteral(" / g");
+
+        const QByteArray json = QJsonDocument(ContJson(cont)).toJson(QJsonDocument::Compact);
+        QVERIFY2(json.size() < 64 * qsizetype(depth), qPrintable(QString::number(json.size())));
+        const QJsonObject object = QJsonDocument::fromJson(json).object();
+        const QJsonArray groups = object.value(u"groups").toArray();
+        QCOMPARE(groups.size(), depth);
+        QCOMPARE(groups.last().toObject().value(u"parent").toInteger(), depth - 2);
+        const QJsonObject bottom = object.value(u"profiles").toArray().first().toObject();
+        QCOMPARE(bottom.value(u"groupPath").toArray().size(), depth);
+        QCOMPARE(bottom.value(u"group").toString(), path);
+        const QJsonObject profile = ProfileJson(cont, 1);
+        QCOMPARE(profile.value(u"group").toString(), path);
+        QCOMPARE(profile.value(u"groupPath").toArray().size(), depth);
+        QCOMPARE(ContCsv(cont), "group,name,note\r\n" + path + ",Bottom,\r\n");
+        QCOMPARE(ExportContText(cont, "Group", "Account"), "Group\t" + path + "\nAccount\tBottom\n\n");
     }
 
     void profileListOfMany()

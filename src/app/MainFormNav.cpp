@@ -11,6 +11,7 @@
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
 #include "groups/GroupLookup.h"
+#include "groups/GroupOps.h"
 #include "storage/DataTransfer.h"
 #include "storage/NewFilePage.h"
 #include "storage/OpenFilePage.h"
@@ -270,6 +271,10 @@ void TMainForm::ShowOpenedContainer()
         m_lockedGroup = 0;
     }
     list->ShowAccountList();
+    // Groups the trees cannot show stay in the container; the user hears
+    // of them once, when the file is opened.
+    if (list->HiddenGroups() > 0)
+        m_platform.Notice(getText(m_lang, TText::GroupsTooDeepShown).arg(list->HiddenGroups()).arg(MaxGroupDepth));
 }
 
 void TMainForm::ShowFileFormat()

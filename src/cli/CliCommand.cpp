@@ -59,12 +59,12 @@ void RefuseLongPassword(const TCliContext &context, const TSecret &password)
 QStringList ProfileLines(const TCont &cont, const QList<int32_t> &ids)
 {
     QStringList lines;
+    const TGroupIndex groups(cont);
     for (qsizetype n = 0; n < ids.size(); ++n) {
         for (const TAccount &a : cont.Account) {
             if (a.Id == ids[n]) {
                 lines << QStringLiteral("  %1\t%2\t%3")
-                             .arg(QString::number(n + 1), EscapeText(a.Caption),
-                                  EscapeText(GetGroupFullName(cont, a.GroupId)));
+                             .arg(QString::number(n + 1), EscapeText(a.Caption), EscapeText(groups.FullName(a.GroupId)));
                 break;
             }
         }
@@ -230,8 +230,9 @@ int32_t PickGroup(const TCliContext &context, const TCont &cont, const QString &
         throw TCliFailure(ExitError, getText(context.Lang, TText::CliNoGroup).arg(path));
     if (ids.size() > 1) {
         QStringList lines;
+        const TGroupIndex groups(cont);
         for (const int32_t id : ids)
-            lines << QStringLiteral("  %1 (id %2)").arg(EscapeText(GetGroupFullName(cont, id)), QString::number(id));
+            lines << QStringLiteral("  %1 (id %2)").arg(EscapeText(groups.FullName(id)), QString::number(id));
         throw TCliFailure(ExitError, getText(context.Lang, TText::CliAmbiguousGroup).arg(path), lines);
     }
     return ids.front();

@@ -59,7 +59,8 @@ TAddPage::TAddPage(const TPageContext &context, QWidget *parent) : TPage(parent)
     // before the handlers are connected, so building the page changes nothing
     // of the session.
     TSession &session = m_context.Session;
-    TreeView3->SetNodes(BuildGroupTree(std::as_const(session).Cont()));
+    qsizetype hidden = 0; // the page List tells of them
+    TreeView3->SetNodes(BuildShownGroupTree(std::as_const(session).Cont(), MaxGroupDepth, hidden));
     TreeView3->expandAll();
     if (QTreeWidgetItem *node = TreeView3->GetNodeBySelIndex(session.CurGroupId() ? session.CurGroupId() : RootGroupId))
         TreeView3->setCurrentItem(node);
@@ -187,7 +188,8 @@ void TAddPage::FillTree()
     {
         // The old nodes go without selection events; the selection below runs them.
         const QSignalBlocker blocker(TreeView3);
-        TreeView3->SetNodes(BuildGroupTree(std::as_const(m_context.Session).Cont()));
+        qsizetype hidden = 0; // the page List tells of them
+        TreeView3->SetNodes(BuildShownGroupTree(std::as_const(m_context.Session).Cont(), MaxGroupDepth, hidden));
     }
     TreeView3->expandAll();
     if (QTreeWidgetItem *first = TreeView3->topLevelItem(0))

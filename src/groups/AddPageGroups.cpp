@@ -10,6 +10,7 @@
 #include "groups/GroupTreeWidget.h"
 #include "model/TextHelpers.h"
 #include "settings/Lang.h"
+#include "settings/OwnTexts.h"
 #include "storage/Session.h"
 #include "ui/PanelWidget.h"
 #include "ui/Ui.h"
@@ -106,6 +107,14 @@ void TAddPage::AddGroup()
     const QString name = Edit1->text();
     if (!GoesOn(m_context.Platform, m_context.Lang, CheckAddGroup(parentId, name)))
         return;
+    // The trees show no group deeper than the bound: a new one would vanish.
+    int depth = 0;
+    for (const QTreeWidgetItem *node = TreeView3->currentItem(); node && node->parent(); node = node->parent())
+        ++depth;
+    if (depth >= MaxGroupDepth) {
+        m_context.Platform.Notice(getText(m_context.Lang, TText::GroupTooDeep).arg(MaxGroupDepth));
+        return;
+    }
     const int32_t groupId = InsertGroup(session.Cont(), parentId, name);
     if (groupId == 0)
         return;

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -34,26 +35,49 @@ template <typename Find> QString FullName(const TCont &cont, int32_t groupId, Fi
     if (index < 0)
         return QString::number(groupId);
 
-    QStringList path{cont.Group[index].Name};
-    QSet<int32_t> onPath{groupId};
+    // One walk up, marking each entry on the path (the first entry of each
+    // id, so an id once), then the names joined from the top down: linear in
+    // the depth, however deep the chain.
+    std::vector<qsizetype> path{index};
+    std::vector<bool> onPath(static_cast<size_t>(cont.Group.size()));
+    onPath[static_cast<size_t>(index)] = true;
+    QString top; // what opens the path above the topmost group reached
+    bool opened = false;
     for (;;) {
         const int32_t parentId = cont.Group[index].ParentId;
-        if (parentId == 0 || parentId == RootGroupId || onPath.contains(parentId))
+        if (parentId == 0 || parentId == RootGroupId)
             break;
         if (parentId < 0) {
             // A negative parent has no path of its own: the path opens with an empty name.
-            path.prepend(QString());
+            opened = true;
             break;
         }
-        index = find(parentId);
-        if (index < 0) {
-            path.prepend(QString::number(parentId));
+        const qsizetype parent = find(parentId);
+        if (parent < 0) {
+            top = QString::number(parentId);
+            opened = true;
             break;
         }
-        onPath.insert(parentId);
-        path.prepend(cont.Group[index].Name);
+        if (onPath[static_cast<size_t>(parent)])
+            break;
+        onPath[static_cast<size_t>(parent)] = true;
+        path.push_back(parent);
+        index = parent;
     }
-    return path.join(QStringLiteral(" / "));
+    const QLatin1StringView separator(" / ");
+    qsizetype size = opened ? top.size() + separator.size() : 0;
+    for (const qsizetype at : path)
+        size += cont.Group[at].Name.size() + separator.size();
+    QString out;
+    out.reserve(size);
+    if (opened)
+        out += top + separator;
+    for (auto at = path.rbegin(); at != path.rend(); ++at) {
+        if (at != path.rbegin())
+            out += separator;
+        out += cont.Group[*at].Name;
+    }
+    return out;
 }
 
 } // namespace
@@ -67,10 +91,36 @@ QString GetGroupFullName(const TCont &cont, int32_t groupId)
 
 TGroupIndex::TGroupIndex(const TCont &cont) : m_cont(cont)
 {
-    m_index.reserve(cont.Group.size());
+    const QList<TGroup> &groups = cont.Group;
+    int64_t lowest = 0;
+    int64_t highest = -1;
+    for (const TGroup &g : groups) {
+        lowest = std::min<int64_t>(lowest, g.Id);
+        highest = std::max<int64_t>(highest, g.Id);
+    }
+    // Ids mostly run from 1 up: a table by id then, a hash otherwise.
+    const bool dense = highest - lowest < 4 * int64_t(groups.size()) + 4096;
+    if (dense) {
+        m_low = lowest;
+        m_table.assign(static_cast<size_t>(highest - lowest + 1), -1);
+    } else {
+        m_index.reserve(groups.size());
+    }
     // From the back, so that the first entry of a repeated id is written last.
-    for (qsizetype i = cont.Group.size() - 1; i >= 0; --i)
-        m_index.insert(cont.Group[i].Id, i);
+    for (qsizetype i = groups.size() - 1; i >= 0; --i) {
+        if (dense)
+            m_table[static_cast<size_t>(groups[i].Id - m_low)] = i;
+        else
+            m_index.insert(groups[i].Id, i);
+    }
+}
+
+qsizetype TGroupIndex::Find(int32_t groupId) const
+{
+    if (m_table.empty())
+        return m_index.value(groupId, -1);
+    const int64_t at = int64_t(groupId) - m_low;
+    return at >= 0 && at < int64_t(m_table.size()) ? m_table[static_cast<size_t>(at)] : -1;
 }
 
 QString TGroupIndex::FullName(int32_t groupId) const

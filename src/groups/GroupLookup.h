@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 // Read-only lookups over the groups of a container. All of them scan the
 // arrays in order and take the first match.
 
@@ -41,10 +43,12 @@ class TGroupIndex
 {
 public:
     explicit TGroupIndex(const TCont &cont);
-    qsizetype Find(int32_t groupId) const { return m_index.value(groupId, -1); }
+    qsizetype Find(int32_t groupId) const;
     QString FullName(int32_t groupId) const;
 
 private:
     const TCont &m_cont;
-    QHash<int32_t, qsizetype> m_index;
+    int64_t m_low = 0;
+    std::vector<qsizetype> m_table;    // by id from m_low, when the ids lie close together
+    QHash<int32_t, qsizetype> m_index; // otherwise
 };

@@ -104,6 +104,30 @@ QList<TGroupNode> BuildGroupTree(const TCont &cont)
     return nodes;
 }
 
+QList<TGroupNode> BuildShownGroupTree(const TCont &cont, int maxDepth, qsizetype &hidden)
+{
+    QList<TGroupNode> nodes = BuildGroupTree(cont);
+    // Everything below a node stands right after it and deeper, so leaving
+    // out the deep nodes keeps every kept node's parent; only the indexes
+    // move up.
+    std::vector<qsizetype> kept(static_cast<size_t>(nodes.size()), -1);
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].Depth > maxDepth)
+            continue;
+        TGroupNode &node = nodes[i];
+        if (node.Parent >= 0)
+            node.Parent = kept[static_cast<size_t>(node.Parent)];
+        kept[static_cast<size_t>(i)] = out;
+        if (out != i)
+            nodes[out] = std::move(node);
+        ++out;
+    }
+    hidden = nodes.size() - out;
+    nodes.resize(out);
+    return nodes;
+}
+
 qsizetype FindGroupNode(const QList<TGroupNode> &nodes, int32_t groupId)
 {
     for (qsizetype i = nodes.size() - 1; i >= 0; --i) {

@@ -40,6 +40,18 @@ struct TGroupNode
 // Iterative: a deep chain of groups does not exhaust the call stack.
 QList<TGroupNode> BuildGroupTree(const TCont &cont);
 
+// The deepest nesting that an import creates and that the window's group
+// trees show: a group at most this many levels below the top level, so a
+// path of at most this many names below the root. Deeper groups that a file
+// holds stay in the container; the trees leave them out.
+constexpr int MaxGroupDepth = 200;
+
+// The nodes of BuildGroupTree with a Depth of at most maxDepth, in the same
+// order and with Parent indexes into the list returned: what a window's tree
+// shows. hidden is the number of nodes left out (whole subtrees below the
+// deepest level kept).
+QList<TGroupNode> BuildShownGroupTree(const TCont &cont, int maxDepth, qsizetype &hidden);
+
 // Index of the last node with that group id in display order, or -1: the node
 // a tree selects for a group id.
 qsizetype FindGroupNode(const QList<TGroupNode> &nodes, int32_t groupId);

@@ -54,7 +54,7 @@ TListPage::TListPage(const TPageContext &context, QWidget *parent) : TPage(paren
     // group selected: before the handlers are connected, so building the page
     // changes nothing of the session.
     TSession &session = m_context.Session;
-    TreeView1->SetNodes(BuildGroupTree(std::as_const(session).Cont()));
+    TreeView1->SetNodes(BuildShownGroupTree(std::as_const(session).Cont(), MaxGroupDepth, m_hiddenGroups));
     const int32_t groupId = session.CurGroupId() ? session.CurGroupId() : RootGroupId;
     if (QTreeWidgetItem *node = TreeView1->GetNodeBySelIndex(groupId))
         TreeView1->setCurrentItem(node);
@@ -287,7 +287,7 @@ void TListPage::FillTree()
     {
         // The old nodes go without selection events; the selection below runs them.
         const QSignalBlocker blocker(TreeView1);
-        TreeView1->SetNodes(BuildGroupTree(std::as_const(session).Cont()));
+        TreeView1->SetNodes(BuildShownGroupTree(std::as_const(session).Cont(), MaxGroupDepth, m_hiddenGroups));
     }
     if (QTreeWidgetItem *first = TreeView1->topLevelItem(0))
         TreeView1->setCurrentItem(first);

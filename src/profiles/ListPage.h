@@ -71,6 +71,9 @@ public:
     // Single-expand mode of TreeView1 exactly when the tree is not always
     // expanded (applied options).
     void ApplyTreeMode(bool alwaysExpanded);
+    // The groups that TreeView1 leaves out as it was built last: those
+    // nested deeper than MaxGroupDepth.
+    qsizetype HiddenGroups() const { return m_hiddenGroups; }
 
     // ShowAccountGrid: the profiles of group selId and below into the list,
     // the first one current (CurAccountId), or the list hidden when there is
@@ -184,6 +187,7 @@ private:
     TListMode m_mode = TListMode::Normal;
     QList<int32_t> m_moveList;
     QList<int32_t> m_gridRow;
+    qsizetype m_hiddenGroups = 0;
     bool m_reselecting = false; // ShowAccountList selects the current group in TreeView1
     // The rows and find texts of the container, kept between refills; built
     // at session revision m_indexRevision over a container of the sizes below

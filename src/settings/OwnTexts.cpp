@@ -486,6 +486,17 @@ constexpr TTextRow Rows[] = {
     // kestrova-cli: the X11 clipboard served by clip itself
     {TText::CliX11ClipboardFailed, u"Не удалось занять буфер обмена дисплея X «%1».",
      u"Cannot take the clipboard of the X display \"%1\"."},
+
+    // Deep group nesting: the bound of imports and of the window's trees
+    {TText::ImportTooDeep, u"Группы в файле вложены глубже %1 уровней. Ничего не импортировано.",
+     u"The file nests groups deeper than %1 levels. Nothing was imported."},
+    {TText::GroupsTooDeepShown,
+     u"Группы, вложенные глубже %2 уровней, не показаны в дереве групп (в этом файле их %1). Они сохраняются "
+     u"в файле, а их профили видны в верхней группе дерева и находятся поиском.",
+     u"Groups nested deeper than %2 levels are not shown in the group tree (%1 in this file). They are kept in "
+     u"the file, and their profiles are listed under the top group of the tree and found by the search."},
+    {TText::GroupTooDeep, u"Группу нельзя вложить глубже %1 уровней.",
+     u"A group cannot be nested deeper than %1 levels."},
 };
 
 constexpr bool RowsInEnumOrder()

@@ -264,6 +264,11 @@ enum class TText {
     // kestrova-cli: the X11 clipboard served by clip itself
     CliX11ClipboardFailed, // %1 the X display
 
+    // Deep group nesting: the bound of imports and of the window's trees
+    ImportTooDeep,      // %1 the deepest nesting an import creates
+    GroupsTooDeepShown, // notice: %1 groups below the deepest level shown, %2 that level
+    GroupTooDeep,       // notice: a new group would lie deeper than %1 levels
+
     Count // not a text: the number of texts
 };
 

@@ -48,16 +48,22 @@ QString ColumnName(const QString &caption, int n)
 // GroupPathNames with the first entry of each id found by find.
 template <typename Find> QStringList PathNames(const TCont &cont, int32_t groupId, Find find)
 {
-    QStringList names;
-    QSet<int32_t> seen;
-    while (groupId > 0 && groupId != RootGroupId && !seen.contains(groupId)) {
-        seen.insert(groupId);
+    // One walk up, each first entry of an id marked as it is passed, then
+    // the names from the top down.
+    std::vector<qsizetype> path;
+    std::vector<bool> seen(static_cast<size_t>(cont.Group.size()));
+    while (groupId > 0 && groupId != RootGroupId) {
         const qsizetype index = find(groupId);
-        if (index < 0)
+        if (index < 0 || seen[static_cast<size_t>(index)])
             break;
-        names.prepend(cont.Group[index].Name);
+        seen[static_cast<size_t>(index)] = true;
+        path.push_back(index);
         groupId = cont.Group[index].ParentId;
     }
+    QStringList names;
+    names.reserve(qsizetype(path.size()));
+    for (auto at = path.rbegin(); at != path.rend(); ++at)
+        names.append(cont.Group[*at].Name);
     return names;
 }
 
@@ -141,7 +147,8 @@ QJsonObject ProfileListJsonOf(const TAccount &a, const QString &group)
 
 QStringList GroupPathNames(const TCont &cont, int32_t groupId)
 {
-    return PathNames(cont, groupId, [&](int32_t id) { return FindGroupIndex(cont, id); });
+    const TGroupIndex groups(cont);
+    return PathNames(cont, groupId, [&](int32_t id) { return groups.Find(id); });
 }
 
 QJsonObject ProfileListJson(const TCont &cont, int32_t accountId)
@@ -175,18 +182,28 @@ QJsonObject ProfileJson(const TCont &cont, int32_t accountId)
     const TAccount *a = FindAccount(cont, accountId);
     if (!a)
         return {};
-    return ProfileJsonOf(*a, FieldsOf(cont, accountId), GetGroupFullName(cont, a->GroupId),
-                         GroupPathNames(cont, a->GroupId));
+    const TGroupIndex groups(cont);
+    return ProfileJsonOf(*a, FieldsOf(cont, accountId), groups.FullName(a->GroupId),
+                         PathNames(cont, a->GroupId, [&](int32_t id) { return groups.Find(id); }));
 }
 
 QJsonObject ContJson(const TCont &cont)
 {
     TExportLookup lookup(cont);
+    // Each group names its parent by its place in the list rather than
+    // listing the path above it, so a deep tree costs its size, not its
+    // size times its depth. The nodes come parents first.
+    const QList<TGroupNode> nodes = BuildGroupTree(cont);
+    std::vector<qsizetype> place(static_cast<size_t>(nodes.size()), -1);
     QJsonArray groups;
-    for (const TGroupNode &node : BuildGroupTree(cont)) {
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        const TGroupNode &node = nodes[i];
         if (node.Id == RootGroupId)
             continue;
-        groups.append(QJsonObject{{QStringLiteral("path"), QJsonArray::fromStringList(lookup.PathNames(node.Id))},
+        place[static_cast<size_t>(i)] = groups.size();
+        const qsizetype parent = node.Parent < 0 ? -1 : place[static_cast<size_t>(node.Parent)];
+        groups.append(QJsonObject{{QStringLiteral("name"), node.Name},
+                                  {QStringLiteral("parent"), parent},
                                   {QStringLiteral("template"), cont.Group[lookup.Groups().Find(node.Id)].Template}});
     }
     // Each id once, from its first record, which is the first record with
@@ -201,7 +218,7 @@ QJsonObject ContJson(const TCont &cont)
         }
     }
     return QJsonObject{{QStringLiteral("format"), QStringLiteral("kestrova-export")},
-                       {QStringLiteral("version"), 1},
+                       {QStringLiteral("version"), 2},
                        {QStringLiteral("groups"), groups},
                        {QStringLiteral("profiles"), profiles}};
 }

@@ -28,10 +28,13 @@ QJsonArray ProfileListJson(const TCont &cont, const QList<int32_t> &accountIds);
 QJsonObject ProfileJson(const TCont &cont, int32_t accountId);
 
 // The whole container, readable back by ReadKestrovaImport:
-// {"format": "kestrova-export", "version": 1,
-//  "groups": [{"path": [names], "template"}] (every live group of the tree
-//  below the root, parents first), "profiles": [ProfileJson...] (every live
-//  profile in the order of the container)}.
+// {"format": "kestrova-export", "version": 2,
+//  "groups": [{"name", "parent", "template"}] (every live group of the tree
+//  below the root, parents first; "parent" is the place of the parent group
+//  in this list, -1 for a group at the top), "profiles": [ProfileJson...]
+//  (every live profile in the order of the container)}. Version 1 gave each
+//  group its "path" of names instead, which grows with the square of the
+//  depth; ReadKestrovaImport reads both.
 QJsonObject ContJson(const TCont &cont);
 
 // The whole container as CSV (RFC 4180): a header "group", "name", "note",

@@ -11,6 +11,7 @@
 #include "settings/OwnTexts.h"
 #include "settings/Settings.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -22,6 +23,19 @@ char FirstSignificant(const QByteArray &bytes)
     while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
         ++i;
     return i < bytes.size() ? bytes[i] : '\0';
+}
+
+// The levels a group path makes below the root: its names that are not
+// empty once the separator characters are dropped (as EnsureGroupPath
+// counts them).
+qsizetype PathLevels(const QStringList &names)
+{
+    qsizetype levels = 0;
+    for (const QString &name : names) {
+        if (!StripSeparatorChars(name).isEmpty())
+            ++levels;
+    }
+    return levels;
 }
 
 } // namespace
@@ -105,6 +119,14 @@ QStringList ImportNotices(const TImportData &data, const QString &lang)
 
 TImportSummary ApplyImport(TCont &cont, const TImportData &data, qsizetype maxTextUnits, const QString &lang)
 {
+    // Deeper groups than the window shows are refused before anything is
+    // made, as the KeePass reader refuses them.
+    const auto tooDeep = [](const QStringList &path) { return PathLevels(path) > MaxGroupDepth; };
+    if (std::any_of(data.Groups.cbegin(), data.Groups.cend(), [&](const TImportGroup &g) { return tooDeep(g.Path); }) ||
+        std::any_of(data.Entries.cbegin(), data.Entries.cend(),
+                    [&](const TImportEntry &e) { return tooDeep(e.GroupPath); }))
+        throw TKestrovaError(getText(lang, TText::ImportTooDeep).arg(MaxGroupDepth));
+
     // Built on a copy: a refusal or an error leaves the container as it was.
     TCont result = cont;
     TImportSummary summary;

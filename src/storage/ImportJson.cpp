@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Import.h"
 
+#include "groups/GroupOps.h"
 #include "groups/GroupPath.h"
 #include "model/Errors.h"
 #include "settings/OwnTexts.h"
@@ -151,9 +152,26 @@ TImportData ReadKestrovaImport(const QByteArray &bytes, const QString &lang)
         return list;
     };
     TImportData data;
+    // Version 1 gives each group its path; later ones its name and the place
+    // of its parent in the list, always before it. The paths are made no
+    // deeper than an import makes groups.
     for (const QJsonValue &value : root.value(u"groups").toArray()) {
         const QJsonObject group = value.toObject();
-        data.Groups.append({path(group.value(u"path")), group.value(u"template").toString()});
+        QStringList groupPath;
+        if (group.contains(u"path")) {
+            groupPath = path(group.value(u"path"));
+        } else {
+            const QJsonValue parentValue = group.value(u"parent");
+            const qint64 parent = parentValue.toInteger(-2);
+            if (!parentValue.isDouble() || parent < -1 || parent >= data.Groups.size())
+                throw TKestrovaError(getText(lang, TText::ImportUnreadable).arg(formatName, QStringLiteral("parent")));
+            if (parent >= 0)
+                groupPath = data.Groups[parent].Path;
+            if (groupPath.size() >= MaxGroupDepth)
+                throw TKestrovaError(getText(lang, TText::ImportTooDeep).arg(MaxGroupDepth));
+            groupPath << group.value(u"name").toString();
+        }
+        data.Groups.append({groupPath, group.value(u"template").toString()});
     }
     for (const QJsonValue &value : root.value(u"profiles").toArray()) {
         const QJsonObject profile = value.toObject();

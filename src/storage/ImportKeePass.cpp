@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Import.h"
 
+#include "groups/GroupOps.h"
 #include "model/Errors.h"
 #include "settings/OwnTexts.h"
 
 #include <QXmlStreamReader>
 
 namespace {
-
-// Deeper group trees are refused rather than read with a call stack that
-// grows with the file.
-constexpr int MaxGroupDepth = 200;
 
 // Bookkeeping elements are read for their text alone: what they hold beyond
 // it is no reason to refuse the file.
@@ -112,8 +109,10 @@ private:
 
     void ReadGroup(const QStringList &parentPath, bool top, qsizetype parent)
     {
+        // Deeper group trees than an import creates are refused here, before
+        // the call stack grows with the file.
         if (parentPath.size() >= MaxGroupDepth)
-            Fail(QStringLiteral("groups nested deeper than %1 levels").arg(MaxGroupDepth));
+            throw TKestrovaError(getText(m_lang, TText::ImportTooDeep).arg(MaxGroupDepth));
         const qsizetype self = m_sourceGroups.size();
         m_sourceGroups.append({QString(), parent});
         QStringList path = parentPath;
