@@ -74,3 +74,19 @@ int32_t GetAccountDataId(const TCont &cont);
 
 // Frees one field entry in place: Id 0, AccountId 0, empty caption and value.
 void FreeAccountData(TAccountData &data);
+
+// The one rule of which field records count: a field record belongs to the
+// profile its AccountId names, and its own Id plays no part. A freed entry has
+// AccountId 0, which names no profile. Files written elsewhere hold field
+// records with Id 0 that still name their profile; they are that profile's
+// fields like any other, in every view, search, copy and export, and a save
+// of the profile gives them ids of their own.
+inline int32_t FieldOwner(const TAccountData &data)
+{
+    return data.AccountId > 0 ? data.AccountId : 0;
+}
+// Whether data is a field of the profile accountId (a live id, above 0).
+inline bool IsFieldOf(const TAccountData &data, int32_t accountId)
+{
+    return accountId > 0 && FieldOwner(data) == accountId;
+}
