@@ -47,8 +47,9 @@ private slots:
     {
         QFETCH(QString, password);
         QFETCH(QString, confirmation);
+        QFETCH(TFormatKind, kind);
         QFETCH(TNewPasswordCheck, check);
-        QCOMPARE(CheckNewPassword(TSecret(password), TSecret(confirmation)), check);
+        QCOMPARE(CheckNewPassword(TSecret(password), TSecret(confirmation), kind), check);
     }
 
     void saveStampsAndRoundTrips()

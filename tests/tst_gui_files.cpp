@@ -60,14 +60,18 @@ const QString PasswordB = QStringLiteral("bravo-pass2");
 const QString PasswordNew = QStringLiteral("kilo-pass3");
 
 // Notices of our own, beside the messages of the tables.
-constexpr int TooLongNotice = -1;
+constexpr int TooLongNotice = -1; // for a compatible file
 constexpr int NoFileNotice = -2;
+constexpr int TooLongStrongNotice = -3; // for a strong file
 
 QString Msg(int id)
 {
     switch (id) {
     case TooLongNotice:
         return QStringLiteral("The password is longer than 64 characters. Please enter a password of at most 64 "
+                              "characters.");
+    case TooLongStrongNotice:
+        return QStringLiteral("The password is longer than 1024 characters. Please enter a password of at most 1024 "
                               "characters.");
     case NoFileNotice:
         return QStringLiteral("The new container has no file yet, so there is no password to change. Its password "
@@ -249,6 +253,8 @@ private slots:
     void rekey();
     void newPasswordRule_data();
     void newPasswordRule();
+    void openPasswordLimits_data();
+    void openPasswordLimits();
     void newFileQuestion_data();
     void newFileQuestion();
     void samples_data();
@@ -308,9 +314,9 @@ void TestGuiFiles::create_data()
     QTest::newRow("64 characters") << longest << longest << TReply::No << vault << QList<int>{} << false << true << true
                                    << false;
     // Pasted or typed, a password longer than a file takes is refused, not cut.
-    const QString tooLong = longest + u'ж';
-    QTest::newRow("65 characters") << tooLong << tooLong << TReply::Yes << vault << QList<int>{TooLongNotice} << false
-                                   << false << false << false;
+    const QString tooLong(1025, u'ж');
+    QTest::newRow("1025 characters") << tooLong << tooLong << TReply::Yes << vault << QList<int>{TooLongStrongNotice}
+                                     << false << false << false << false;
     QTest::newRow("dialog cancelled") << good << good << TReply::No << "" << QList<int>{} << false << true << false
                                       << false;
     QTest::newRow("short, Yes, dialog cancelled")
@@ -751,8 +757,10 @@ void TestGuiFiles::newPasswordRule()
 {
     QFETCH(QString, password);
     QFETCH(QString, confirmation);
+    QFETCH(TFormatKind, kind);
     QFETCH(TNewPasswordCheck, check);
 
+    const bool strong = kind == TFormatKind::Strong;
     QList<int> notices; // of either page
     switch (check) {
     case TNewPasswordCheck::BothEmpty:
@@ -762,7 +770,7 @@ void TestGuiFiles::newPasswordRule()
         notices = {27};
         break;
     case TNewPasswordCheck::TooLong:
-        notices = {TooLongNotice};
+        notices = {strong ? TooLongStrongNotice : TooLongNotice};
         break;
     case TNewPasswordCheck::Short:
     case TNewPasswordCheck::Ok:
@@ -776,6 +784,8 @@ void TestGuiFiles::newPasswordRule()
     f.StartActive();
     f.OpenSample(path, PasswordA);
     f.Activate(QStringLiteral("Item32"));
+    // The compatible file open here becomes strong with the new password.
+    f.Find<QCheckBox>(QStringLiteral("StrongCheck"))->setChecked(strong);
     TypeText(f.Edit(QStringLiteral("Password21")), password);
     TypeText(f.Edit(QStringLiteral("Password22")), confirmation);
     f.platform.Replies.enqueue(TReply::Yes);
@@ -789,6 +799,7 @@ void TestGuiFiles::newPasswordRule()
     const QString created = f.Path(QStringLiteral("New.kvf"));
     f.platform.Replies.enqueue(TReply::Yes);
     f.Activate(QStringLiteral("Item11"));
+    f.Find<QCheckBox>(QStringLiteral("CompatibleCheck"))->setChecked(!strong);
     TypeText(f.Edit(QStringLiteral("Password1")), password);
     TypeText(f.Edit(QStringLiteral("Password2")), confirmation);
     f.platform.Replies.enqueue(TReply::Yes);
@@ -800,6 +811,45 @@ void TestGuiFiles::newPasswordRule()
     if (taken)
         QVERIFY(Opens(created, password));
     QVERIFY(f.platform.Errors.isEmpty());
+}
+
+// The password typed to open a file may be as long as its format takes: a
+// strong file's passphrase of 1024 characters opens, a longer one, or one
+// over 64 characters for a compatible file, is refused without a try.
+void TestGuiFiles::openPasswordLimits_data()
+{
+    QTest::addColumn<bool>("strong");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QList<int>>("notices"); // none: it opens
+
+    QTest::newRow("compatible, 64") << false << 64 << QList<int>{};
+    QTest::newRow("compatible, 65") << false << 65 << QList<int>{TooLongNotice};
+    QTest::newRow("strong, 64") << true << 64 << QList<int>{};
+    QTest::newRow("strong, 65") << true << 65 << QList<int>{};
+    QTest::newRow("strong, 1024") << true << 1024 << QList<int>{};
+    QTest::newRow("strong, 1025") << true << 1025 << QList<int>{TooLongStrongNotice};
+}
+
+void TestGuiFiles::openPasswordLimits()
+{
+    QFETCH(bool, strong);
+    QFETCH(int, length);
+    QFETCH(QList<int>, notices);
+
+    TVaultWindow f;
+    const QString path = f.Path(QStringLiteral("Long.kvf"));
+    f.StartActive();
+    // Its start tells the two passwords apart in the compatible format too.
+    const QString password = QString(length - 1, u'ж') + u'1';
+    TCont cont = SampleCont();
+    SaveFile(cont, TSecret(password), path, StartStamp,
+             strong ? TFileFormat::Strong(MinKdfParams) : TFileFormat::Compatible());
+    f.OpenThroughWindow(path, password);
+    QCOMPARE(f.platform.Notices, Msgs(notices));
+    QVERIFY(f.platform.Errors.isEmpty());
+    QCOMPARE(f.Session().CurrentFile(), notices.isEmpty() ? path : QString());
+    if (notices.isEmpty())
+        QCOMPARE(f.Session().CurrentPassword().ToString(), password);
 }
 
 void TestGuiFiles::newFileQuestion_data()

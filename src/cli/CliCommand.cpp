@@ -46,10 +46,11 @@ bool PayloadCanBeDecrypted(const QByteArray &bytes)
     return payload > 0 && payload % CipherBlockSize == 0;
 }
 
-void RefuseLongPassword(const TCliContext &context, const TSecret &password)
+void RefuseLongPassword(const TCliContext &context, const TSecret &password, TFormatKind kind)
 {
-    if (password.Length() > MaxMasterPasswordLength) {
-        throw TCliFailure(ExitError, getText(context.Lang, TText::CliPasswordTooLong).arg(MaxMasterPasswordLength));
+    if (password.Length() > MaxMasterPasswordLength(kind)) {
+        throw TCliFailure(ExitError,
+                          getText(context.Lang, TText::CliPasswordTooLong).arg(MaxMasterPasswordLength(kind)));
     }
 }
 
@@ -93,9 +94,9 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
     TSecret given = context.Passwords.Read(getCap(context.Lang, 48) + QStringLiteral(": "));
     if (given.IsEmpty())
         throw TCliFailure(ExitError, getMsg(context.Lang, Msg::PasswordNotSet));
-    // A longer password cannot have been set by the window; it is refused
-    // rather than tried.
-    RefuseLongPassword(context, given);
+    // A password longer than the file's format takes cannot have been set
+    // for it; it is refused rather than tried.
+    RefuseLongPassword(context, given, bytes.IsStrong() ? TFormatKind::Strong : TFormatKind::Compatible);
     // Looked at before the load, which uses a strong file's bytes up.
     const bool hasHeader = HasContainerHeader(bytes.Head());
     TFileFormat read;
@@ -113,17 +114,17 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
         *format = read;
 }
 
-TSecret AskNewPassword(const TCliContext &context, int firstCaption, int secondCaption)
+TSecret AskNewPassword(const TCliContext &context, int firstCaption, int secondCaption, TFormatKind kind)
 {
     TSecret first = context.Passwords.Read(getCap(context.Lang, firstCaption) + QStringLiteral(": "));
     const TSecret second = context.Passwords.Read(getCap(context.Lang, secondCaption) + QStringLiteral(": "));
-    switch (CheckNewPassword(first, second)) {
+    switch (CheckNewPassword(first, second, kind)) {
     case TNewPasswordCheck::BothEmpty:
         throw TCliFailure(ExitError, getMsg(context.Lang, Msg::EnterBothPasswords));
     case TNewPasswordCheck::Differ:
         throw TCliFailure(ExitError, getMsg(context.Lang, Msg::PasswordsDiffer));
     case TNewPasswordCheck::TooLong:
-        RefuseLongPassword(context, first);
+        RefuseLongPassword(context, first, kind);
         break;
     // Nobody is asked on the command line: a short password is taken as given.
     case TNewPasswordCheck::Short:

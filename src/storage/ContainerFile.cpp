@@ -95,6 +95,12 @@ QByteArray ReadContainerFile(const QString &fileName, TFileIdentity *identity)
     return bytes;
 }
 
+TFormatKind FileFormatKind(const QString &fileName)
+{
+    TFileReader reader(fileName);
+    return IsStrongFile(reader.Head(StrongHeaderSize)) ? TFormatKind::Strong : TFormatKind::Compatible;
+}
+
 TContainerBytes::TContainerBytes(const QByteArray &file)
 {
     if (!IsStrongFile(file)) {

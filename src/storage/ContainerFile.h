@@ -12,15 +12,25 @@
 #include <optional>
 #include <utility>
 
-// The longest master password, in characters: the limit of every password
-// field of the window, so any password that can be set can also be typed to
-// open the file again.
-constexpr qsizetype MaxMasterPasswordLength = 64;
-
 enum class TFormatKind {
     Compatible, // the format of the older programs: RC2 under SHA-1 of the password
     Strong,     // Argon2id and XChaCha20-Poly1305 (StrongFormat.h)
 };
+
+// The longest master password of a format, in UTF-16 code units as the
+// password boxes count them (a character beyond U+FFFF counts twice). The
+// window and kestrova-cli take no longer one, to set or to open a file, so
+// any password that can be set can also be given to open the file again.
+// The compatible format keeps the limit of the older programs; a strong
+// file's key comes from the whole password, and 1024 units leave room for
+// long passphrases while a line of a terminal (4095 bytes) still holds
+// every password of that length.
+constexpr qsizetype MaxCompatiblePasswordLength = 64;
+constexpr qsizetype MaxStrongPasswordLength = 1024;
+constexpr qsizetype MaxMasterPasswordLength(TFormatKind kind)
+{
+    return kind == TFormatKind::Strong ? MaxStrongPasswordLength : MaxCompatiblePasswordLength;
+}
 
 // The format of a container file and, for a strong one, its key derivation cost.
 struct TFileFormat
@@ -114,6 +124,12 @@ bool LoadContainerBytes(TCont &cont, const TSecret &password, const QByteArray &
 
 // ReadContainerBytes, then LoadContainerBytes.
 bool LoadFile(TCont &cont, const TSecret &password, const QString &fileName, TFileFormat *format = nullptr);
+
+// The format a file is opened in, told from its first bytes: strong when it
+// starts with the strong signature, compatible otherwise (the compatible
+// reader never checks its header). Throws TKestrovaError when the file
+// cannot be read, or is no regular file.
+TFormatKind FileFormatKind(const QString &fileName);
 
 // The format the bytes of a file are in, judged from their header alone:
 // strong (with its parameters), compatible (the "KVF01000" header), or

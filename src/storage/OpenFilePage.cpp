@@ -134,15 +134,18 @@ void TOpenFilePage::SpeedButton14Click()
         platform.Notice(getMsg(lang, Msg::PasswordNotSet));
         return;
     }
-    if (password.Length() > MaxMasterPasswordLength) {
-        platform.Notice(getText(lang, TText::PasswordTooLong).arg(MaxMasterPasswordLength));
-        Password->clear();
-        return;
-    }
     // What is there but no regular file (a folder, a pipe, a device) is
     // refused by the read with a text that says what it is.
     if (!QFileInfo::exists(fileName)) {
         platform.Notice(getMsg(lang, Msg::FileNotFound));
+        return;
+    }
+    // A password longer than the file's format takes cannot have been set
+    // for it; it is refused rather than tried.
+    const qsizetype limit = MaxMasterPasswordLength(FileFormatKind(fileName));
+    if (password.Length() > limit) {
+        platform.Notice(getText(lang, TText::PasswordTooLong).arg(limit));
+        Password->clear();
         return;
     }
 
