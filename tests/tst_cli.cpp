@@ -4,6 +4,7 @@
 // passwords on standard input.
 
 #include "support/CliRun.h"
+#include "support/ForeignFiles.h"
 #include "support/NewPasswordCases.h"
 #include "model/Errors.h"
 #include "model/Records.h"
@@ -145,6 +146,8 @@ private slots:
     void newPasswordRule();
     void openPasswordLimits_data();
     void openPasswordLimits();
+    void openForeignFile_data();
+    void openForeignFile();
     void newRefused_data();
     void newRefused();
     void passwd_data();
@@ -452,7 +455,7 @@ void TestCli::fileErrors_data()
     QTest::newRow("/dev/zero") << "/dev/zero" << QByteArray() << QByteArray() << 1
                                << "it is a character device, not a regular file";
     QTest::newRow("1 GiB") << "huge.kvf" << QByteArray(GibibyteContent) << QByteArray() << 1
-                           << "it is 1073741824 bytes long";
+                           << "is not a Kestrova container";
     QTest::newRow("short text") << "note.txt" << QByteArray("hello\n") << QByteArray() << 1
                                 << "is not a Kestrova container";
     QTest::newRow("header only") << "header.kvf" << header << QByteArray() << 1 << "is not a Kestrova container";
@@ -718,6 +721,31 @@ void TestCli::openPasswordLimits()
     const TRun run = RunCli({QStringLiteral("ls"), file}, (password + u'\n').toUtf8(), Env());
     QCOMPARE(run.Err, err);
     QCOMPARE(run.Status, err.isEmpty() ? 0 : 1);
+}
+
+// What the window says of another program's file, kestrova-cli says too.
+void TestCli::openForeignFile_data()
+{
+    AddForeignFileCases();
+}
+
+void TestCli::openForeignFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, told);
+
+    const QString file = m_work.filePath(QStringLiteral("foreign-%1").arg(QString::fromUtf8(QTest::currentDataTag())));
+    if (content.isEmpty()) {
+        TCont cont;
+        ClearCont(cont, QStringLiteral("All groups"));
+        SaveFile(cont, TSecret(QStringLiteral("other-password")), file, QStringLiteral("01.01.2025 00:00:00"),
+                 TFileFormat::Compatible());
+    } else {
+        QVERIFY(WriteBytes(file, content));
+    }
+    const TRun run = RunCli({QStringLiteral("ls"), file}, (ForeignFilePassword + u'\n').toUtf8(), Env());
+    QCOMPARE(QString::fromUtf8(run.Err), told.arg(file, QStringLiteral("kestrova-cli import")) + u'\n');
+    QCOMPARE(run.Status, content.isEmpty() ? 3 : 1);
 }
 
 void TestCli::newRefused_data()

@@ -38,6 +38,7 @@
 
 #include <sys/stat.h>
 
+#include "support/ForeignFiles.h"
 #include "support/NewPasswordCases.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestFiles.h"
@@ -63,6 +64,7 @@ const QString PasswordNew = QStringLiteral("kilo-pass3");
 constexpr int TooLongNotice = -1; // for a compatible file
 constexpr int NoFileNotice = -2;
 constexpr int TooLongStrongNotice = -3; // for a strong file
+constexpr int NotAContainerNotice = -4; // %1 the file
 
 QString Msg(int id)
 {
@@ -73,6 +75,8 @@ QString Msg(int id)
     case TooLongStrongNotice:
         return QStringLiteral("The password is longer than 1024 characters. Please enter a password of at most 1024 "
                               "characters.");
+    case NotAContainerNotice:
+        return QStringLiteral("The file %1 is not a Kestrova container.");
     case NoFileNotice:
         return QStringLiteral("The new container has no file yet, so there is no password to change. Its password "
                               "is set when the container is saved for the first time.");
@@ -255,6 +259,8 @@ private slots:
     void newPasswordRule();
     void openPasswordLimits_data();
     void openPasswordLimits();
+    void openForeignFile_data();
+    void openForeignFile();
     void newFileQuestion_data();
     void newFileQuestion();
     void samples_data();
@@ -542,7 +548,7 @@ void TestGuiFiles::openAnotherFile_data()
     QTest::newRow("malformed text") << "malformed" << PasswordB << false << QList<int>{} << "is damaged";
     QTest::newRow("empty container text")
         << "empty sample" << QStringLiteral("empty") << false << QList<int>{} << "is damaged";
-    QTest::newRow("too short") << "short" << PasswordB << false << QList<int>{} << "not a container file";
+    QTest::newRow("too short") << "short" << PasswordB << false << QList<int>{NotAContainerNotice} << "";
     QTest::newRow("deleted after choosing") << "deleted" << PasswordB << false << QList<int>{23} << "";
     QTest::newRow("a folder") << "folder" << PasswordB << false << QList<int>{} << "it is a folder, not a regular file";
     QTest::newRow("a named pipe") << "fifo" << PasswordB << false << QList<int>{}
@@ -600,7 +606,7 @@ void TestGuiFiles::openAnotherFile()
         f.Activate(QStringLiteral("SpeedButton14"));
     }
 
-    QCOMPARE(f.platform.Notices, Msgs(notices));
+    QCOMPARE(f.platform.Notices, Msgs(notices).replaceInStrings(QStringLiteral("%1"), pathB));
     if (error.isEmpty()) {
         QVERIFY(f.platform.Errors.isEmpty());
     } else {
@@ -850,6 +856,33 @@ void TestGuiFiles::openPasswordLimits()
     QCOMPARE(f.Session().CurrentFile(), notices.isEmpty() ? path : QString());
     if (notices.isEmpty())
         QCOMPARE(f.Session().CurrentPassword().ToString(), password);
+}
+
+// Another program's file is named as what it is, with the way to its data;
+// anything else that is no container is said to be none, and a container
+// under another password still gets message 25.
+void TestGuiFiles::openForeignFile_data()
+{
+    AddForeignFileCases();
+}
+
+void TestGuiFiles::openForeignFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, told);
+
+    TVaultWindow f;
+    const QString path = f.Path(QStringLiteral("Other.kvf"));
+    f.StartActive();
+    TCont cont = SampleCont();
+    if (content.isEmpty())
+        SaveFile(cont, TSecret(PasswordA), path, StartStamp, TFileFormat::Compatible());
+    else
+        WriteBytes(path, content);
+    f.OpenThroughWindow(path, ForeignFilePassword);
+    QCOMPARE(f.platform.Notices, QStringList{told.arg(path, QStringLiteral("File \u2192 Import\u2026"))});
+    QVERIFY(f.platform.Errors.isEmpty());
+    QVERIFY(f.Session().CurrentFile().isEmpty());
 }
 
 void TestGuiFiles::newFileQuestion_data()

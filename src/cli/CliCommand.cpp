@@ -20,31 +20,8 @@
 
 namespace {
 
-// The container's header and cipher block. The reader never checks the header
-// (a file with a changed header still opens with its password), so it is only
-// consulted once the password has failed, to tell a foreign file from a wrong
-// password. A payload that is empty or not whole blocks opens with no password.
-constexpr char16_t ContainerHeaderText[] = u"KVF01000";
-constexpr qsizetype CipherBlockSize = 8;
-
-bool HasContainerHeader(const QByteArray &bytes)
-{
-    if (bytes.size() < ContainerHeaderSize)
-        return false;
-    for (qsizetype i = 0; i < ContainerHeaderSize / 2; ++i) {
-        const auto unit =
-            static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) | static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
-        if (unit != ContainerHeaderText[i])
-            return false;
-    }
-    return true;
-}
-
-bool PayloadCanBeDecrypted(const QByteArray &bytes)
-{
-    const qsizetype payload = bytes.size() - ContainerHeaderSize;
-    return payload > 0 && payload % CipherBlockSize == 0;
-}
+// kestrova-cli's way to another program's data.
+const QString ImportCommand = QStringLiteral("kestrova-cli import");
 
 void RefuseLongPassword(const TCliContext &context, const TSecret &password, TFormatKind kind)
 {
@@ -80,6 +57,9 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
     // The file is looked at before the password is asked, so a missing or
     // foreign file, or a strong header that cannot be read, is reported
     // without a useless prompt.
+    const TFileLook look = LookAtFile(fileName);
+    if (!look.MayBeContainer())
+        throw TKestrovaError(NotOpenedText(look.WhyNotOpened(), fileName, context.Lang, ImportCommand));
     TContainerBytes bytes = vault ? vault->Read() : ReadContainerBytes(fileName);
     if (bytes.IsStrong()) {
         try {
@@ -87,8 +67,6 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
         } catch (const TKestrovaError &e) {
             throw TKestrovaError(getText(context.Lang, TText::CliCannotReadFile).arg(fileName, e.Text(context.Lang)));
         }
-    } else if (!PayloadCanBeDecrypted(bytes.Head())) {
-        throw TKestrovaError(getText(context.Lang, TText::CliNotAContainer).arg(fileName));
     }
 
     TSecret given = context.Passwords.Read(getCap(context.Lang, 48) + QStringLiteral(": "));
@@ -97,15 +75,15 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
     // A password longer than the file's format takes cannot have been set
     // for it; it is refused rather than tried.
     RefuseLongPassword(context, given, bytes.IsStrong() ? TFormatKind::Strong : TFormatKind::Compatible);
-    // Looked at before the load, which uses a strong file's bytes up.
-    const bool hasHeader = HasContainerHeader(bytes.Head());
     TFileFormat read;
     if (!LoadContainerBytes(cont, given, std::move(bytes), fileName, &read)) {
-        // A strong file cannot tell a wrong password from a changed byte.
+        // A strong file cannot tell a wrong password from a changed byte; a
+        // compatible one is told from another program's file by its start.
         if (read.IsStrong())
             throw TCliFailure(ExitWrongPassword, getText(context.Lang, TText::WrongPasswordOrDamaged));
-        if (!hasHeader)
-            throw TKestrovaError(getText(context.Lang, TText::CliNotAContainer).arg(fileName));
+        const TNotOpened why = look.WhyNotOpened();
+        if (why != TNotOpened::WrongPassword)
+            throw TKestrovaError(NotOpenedText(why, fileName, context.Lang, ImportCommand));
         throw TCliFailure(ExitWrongPassword, getMsg(context.Lang, Msg::IncorrectPassword));
     }
     if (password)

@@ -325,7 +325,19 @@ constexpr TTextRow Rows[] = {
     {TText::CaptionsLikeLogin, u"Логин;Login;Имя пользователя;Пользователь;Username;User name;User",
      u"Login;Логин;Username;User name;User;Имя пользователя;Пользователь"},
     {TText::CaptionsLikePassword, u"Пароль;Password;PIN", u"Password;Пароль;PIN"},
-    {TText::CaptionsLikeAddress, u"Адрес;URL;Сайт;Website;Site;Ссылка;Link", u"URL;Адрес;Website;Site;Сайт;Link;Ссылка"},
+    {TText::CaptionsLikeAddress, u"Адрес;URL;Сайт;Website;Site;Ссылка;Link",
+     u"URL;Адрес;Website;Site;Сайт;Link;Ссылка"},
+
+    // A file that is no container.
+    {TText::ForeignDatabase,
+     u"Файл %1 — база данных %2, а не контейнер Kestrova. Экспортируйте её из %2 в формате XML или CSV и перенесите "
+     u"данные командой «%3».",
+     u"The file %1 is a %2 database, not a Kestrova container. Export it from %2 as XML or CSV, then bring the data in "
+     u"with \"%3\"."},
+    {TText::ForeignExport,
+     u"Файл %1 содержит данные в формате %2, а не контейнер Kestrova. Чтобы перенести их, воспользуйтесь командой "
+     u"«%3».",
+     u"The file %1 holds data in the %2 format, not a Kestrova container. To bring them in, use \"%3\"."},
 };
 
 constexpr bool RowsInEnumOrder()
