@@ -12,18 +12,26 @@ namespace {
 // one that lives long.
 void WipeCont(TCont &cont)
 {
+    const auto wipeRest = [](TRecordRest &rest) {
+        if (QString *text = rest.Text())
+            WipeString(*text);
+    };
     WipeString(cont.DateTime);
+    WipeString(cont.Rest);
     for (TGroup &group : cont.Group) {
         WipeString(group.Name);
         WipeString(group.Template);
+        wipeRest(group.Rest);
     }
     for (TAccount &account : cont.Account) {
         WipeString(account.Caption);
         WipeString(account.Note);
+        wipeRest(account.Rest);
     }
     for (TAccountData &data : cont.AccountData) {
         WipeString(data.Caption);
         WipeString(data.Text);
+        wipeRest(data.Rest);
     }
 }
 
