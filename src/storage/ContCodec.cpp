@@ -96,6 +96,8 @@ public:
     // Units kept from a file, as they stood.
     void Raw(QStringView units)
     {
+        if (units.isEmpty())
+            return;
         std::memcpy(m_at, units.utf16(), static_cast<size_t>(units.size()) * sizeof(char16_t));
         m_at += units.size();
     }
