@@ -4,6 +4,7 @@
 // passwords on standard input.
 
 #include "support/CliRun.h"
+#include "support/ForeignFiles.h"
 #include "support/NewPasswordCases.h"
 #include "model/Errors.h"
 #include "model/FileBackups.h"
@@ -147,6 +148,10 @@ private slots:
     void newContainer();
     void newPasswordRule_data();
     void newPasswordRule();
+    void openPasswordLimits_data();
+    void openPasswordLimits();
+    void openForeignFile_data();
+    void openForeignFile();
     void newRefused_data();
     void newRefused();
     void passwd_data();
@@ -487,7 +492,7 @@ void TestCli::fileErrors_data()
                                << "it is a character device, not a regular file"
                                << QStringLiteral("это символьное устройство, а не обычный файл");
     QTest::newRow("1 GiB") << "huge.kvf" << QByteArray(GibibyteContent) << QByteArray() << 1
-                           << "it is 1073741824 bytes long" << QStringLiteral("его размер 1073741824 байт");
+                           << "is not a Kestrova container" << QStringLiteral("не является контейнером Kestrova");
     QTest::newRow("short text") << "note.txt" << QByteArray("hello\n") << QByteArray() << 1
                                 << "is not a Kestrova container" << QStringLiteral("не является контейнером Kestrova");
     QTest::newRow("header only") << "header.kvf" << header << QByteArray() << 1 << "is not a Kestrova container"
@@ -717,11 +722,14 @@ void TestCli::newPasswordRule()
 {
     QFETCH(QString, password);
     QFETCH(QString, confirmation);
+    QFETCH(TFormatKind, kind);
     QFETCH(TNewPasswordCheck, check);
 
     const QString file = m_work.filePath(QStringLiteral("rule-%1.kvf").arg(QString::fromUtf8(QTest::currentDataTag())));
-    const TRun run =
-        RunCli({QStringLiteral("new"), file}, (password + u'\n' + confirmation + u'\n').toUtf8(), Env());
+    QStringList args{QStringLiteral("new"), file};
+    if (kind == TFormatKind::Compatible)
+        args << QStringLiteral("--compatible");
+    const TRun run = RunCli(args, (password + u'\n' + confirmation + u'\n').toUtf8(), Env());
     switch (check) {
     case TNewPasswordCheck::BothEmpty:
         QCOMPARE(run.Err, QByteArray("Please enter both passwords.\n"));
@@ -730,7 +738,8 @@ void TestCli::newPasswordRule()
         QCOMPARE(run.Err, QByteArray("Passwords do not match.\n"));
         break;
     case TNewPasswordCheck::TooLong:
-        QCOMPARE(run.Err, QByteArray("The password is longer than 64 characters.\n"));
+        QCOMPARE(run.Err, kind == TFormatKind::Strong ? QByteArray("The password is longer than 1024 characters.\n")
+                                                      : QByteArray("The password is longer than 64 characters.\n"));
         break;
     case TNewPasswordCheck::Short: // nobody is asked here: taken as given
     case TNewPasswordCheck::Ok:
@@ -742,6 +751,64 @@ void TestCli::newPasswordRule()
     }
     QCOMPARE(run.Status, 1);
     QVERIFY(!QFileInfo::exists(file));
+}
+
+// The password given to open a file may be as long as its format takes, as
+// in the window.
+void TestCli::openPasswordLimits_data()
+{
+    QTest::addColumn<bool>("strong");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("err"); // empty: it opens
+
+    QTest::newRow("compatible, 64") << false << 64 << QByteArray();
+    QTest::newRow("compatible, 65") << false << 65 << QByteArray("The password is longer than 64 characters.\n");
+    QTest::newRow("strong, 64") << true << 64 << QByteArray();
+    QTest::newRow("strong, 65") << true << 65 << QByteArray();
+    QTest::newRow("strong, 1024") << true << 1024 << QByteArray();
+    QTest::newRow("strong, 1025") << true << 1025 << QByteArray("The password is longer than 1024 characters.\n");
+}
+
+void TestCli::openPasswordLimits()
+{
+    QFETCH(bool, strong);
+    QFETCH(int, length);
+    QFETCH(QByteArray, err);
+
+    const QString file = m_work.filePath(QStringLiteral("long-%1.kvf").arg(QString::fromUtf8(QTest::currentDataTag())));
+    const QString password = QString(length - 1, u'ж') + u'1';
+    TCont cont;
+    ClearCont(cont, QStringLiteral("All groups"));
+    SaveFile(cont, TSecret(password), file, QStringLiteral("01.01.2025 00:00:00"),
+             strong ? TFileFormat::Strong(TKdfParams{1, 8 * KiB}) : TFileFormat::Compatible());
+    const TRun run = RunCli({QStringLiteral("ls"), file}, (password + u'\n').toUtf8(), Env());
+    QCOMPARE(run.Err, err);
+    QCOMPARE(run.Status, err.isEmpty() ? 0 : 1);
+}
+
+// What the window says of another program's file, kestrova-cli says too.
+void TestCli::openForeignFile_data()
+{
+    AddForeignFileCases();
+}
+
+void TestCli::openForeignFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, told);
+
+    const QString file = m_work.filePath(QStringLiteral("foreign-%1").arg(QString::fromUtf8(QTest::currentDataTag())));
+    if (content.isEmpty()) {
+        TCont cont;
+        ClearCont(cont, QStringLiteral("All groups"));
+        SaveFile(cont, TSecret(QStringLiteral("other-password")), file, QStringLiteral("01.01.2025 00:00:00"),
+                 TFileFormat::Compatible());
+    } else {
+        QVERIFY(WriteBytes(file, content));
+    }
+    const TRun run = RunCli({QStringLiteral("ls"), file}, (ForeignFilePassword + u'\n').toUtf8(), Env());
+    QCOMPARE(QString::fromUtf8(run.Err), told.arg(file, QStringLiteral("kestrova-cli import")) + u'\n');
+    QCOMPARE(run.Status, content.isEmpty() ? 3 : 1);
 }
 
 void TestCli::newRefused_data()
@@ -758,8 +825,8 @@ void TestCli::newRefused_data()
     QTest::newRow("second missing") << "" << QByteArray("pw1234\n") << "Passwords do not match.";
     QTest::newRow("both empty") << "" << QByteArray("\n\n") << "Please enter both passwords.";
     QTest::newRow("no input") << "" << QByteArray() << "Please enter both passwords.";
-    const QByteArray tooLong(65, 'x');
-    QTest::newRow("longer than the window takes") << "" << tooLong + '\n' + tooLong + '\n' << "longer than 64";
+    const QByteArray tooLong(1025, 'x');
+    QTest::newRow("longer than a strong file takes") << "" << tooLong + '\n' + tooLong + '\n' << "longer than 1024";
 }
 
 void TestCli::newRefused()

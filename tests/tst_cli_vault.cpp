@@ -57,6 +57,15 @@ TCont Vault()
     return cont;
 }
 
+// The vault with Bank's password field record stored with Id 0, as files
+// written elsewhere hold fields that still name their profile.
+TCont VaultWithFieldWithoutId()
+{
+    TCont cont = Vault();
+    cont.AccountData[3].Id = 0;
+    return cont;
+}
+
 QString Sixteen(int upTo)
 {
     QStringList parts{"Home", "Sixteen"};
@@ -138,6 +147,8 @@ private slots:
     void jsonOutput();
     void search_data();
     void search();
+    void fieldWithoutId_data();
+    void fieldWithoutId();
     void exportFormats_data();
     void exportFormats();
     void importFile();
@@ -572,6 +583,34 @@ void TestCliVault::search()
     QCOMPARE(run.Out, out);
 }
 
+void TestCliVault::fieldWithoutId_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("out"); // what standard output holds
+
+    QTest::newRow("show") << QStringList{"show", "F", "Bank"} << QByteArray("Login\tivan\nPassword\tb@nk\n");
+    QTest::newRow("show as JSON") << QStringList{"show", "F", "Bank", "--format", "json"}
+                                  << QByteArray(R"("value": "b@nk")");
+    QTest::newRow("search in values") << QStringList{"search", "F", "b@nk", "--values"} << QByteArray("Bank\tHome\n");
+    QTest::newRow("export as text") << QStringList{"export", "F", "-q", "--format", "text"}
+                                    << QByteArray("Login\tivan\nPassword\tb@nk\n");
+    QTest::newRow("export as JSON") << QStringList{"export", "F", "-q", "--format", "json"}
+                                    << QByteArray(R"("caption": "Password",)");
+    QTest::newRow("export as CSV") << QStringList{"export", "F", "-q", "--format", "csv"} << QByteArray(",ivan,b@nk,");
+}
+
+void TestCliVault::fieldWithoutId()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, out);
+
+    args.replace(args.indexOf(QStringLiteral("F")), FreshVault(VaultWithFieldWithoutId()));
+    const TRun run = Run(args);
+    QCOMPARE(run.Err, QByteArray());
+    QCOMPARE(run.Status, 0);
+    QVERIFY2(run.Out.contains(out), run.Out.constData());
+}
+
 void TestCliVault::exportFormats_data()
 {
     QTest::addColumn<QString>("format");
@@ -779,27 +818,30 @@ void TestCliVault::clip_data()
     QTest::addColumn<bool>("overwrite");  // someone copies something else meanwhile
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("err");
+    QTest::addColumn<bool>("withoutId"); // the password field record has Id 0
 
     QTest::newRow("password by default") << QStringList{"Bank"} << "x11"
-                                         << "b@nk" << false << 0 << "";
+                                         << "b@nk" << false << 0 << "" << false;
     QTest::newRow("named caption") << QStringList{"Bank", "Login"} << "x11"
-                                   << "ivan" << false << 0 << "";
+                                   << "ivan" << false << 0 << "" << false;
     QTest::newRow("someone else's copy stays") << QStringList{"Bank"} << "x11"
-                                               << "b@nk" << true << 0 << "";
+                                               << "b@nk" << true << 0 << "" << false;
     QTest::newRow("wayland") << QStringList{"Bank"} << "wayland"
-                             << "b@nk" << false << 0 << "";
+                             << "b@nk" << false << 0 << "" << false;
     QTest::newRow("wayland, someone else's copy stays") << QStringList{"Bank"} << "wayland"
-                                                        << "b@nk" << true << 0 << "";
+                                                        << "b@nk" << true << 0 << "" << false;
     QTest::newRow("ambiguous") << QStringList{"GitHub"} << "x11"
-                               << "" << false << 1 << "More than one profile";
+                               << "" << false << 1 << "More than one profile" << false;
     QTest::newRow("picked by index") << QStringList{"GitHub", "Login", "--index", "2"} << "x11"
-                                     << "mail-octo" << false << 0 << "";
+                                     << "mail-octo" << false << 0 << "" << false;
     QTest::newRow("no such field") << QStringList{"Bank", "PIN"} << "x11"
-                                   << "" << false << 1 << "no field \"PIN\"";
+                                   << "" << false << 1 << "no field \"PIN\"" << false;
     QTest::newRow("no password field") << QStringList{"GitHub", "--group", "Work"} << "x11"
-                                       << "" << false << 1 << "no field \"Password\"";
+                                       << "" << false << 1 << "no field \"Password\"" << false;
+    QTest::newRow("field without id") << QStringList{"Bank"} << "x11"
+                                      << "b@nk" << false << 0 << "" << true;
     QTest::newRow("no tool") << QStringList{"Bank"} << "none"
-                             << "" << false << 1 << "No clipboard tool found";
+                             << "" << false << 1 << "No clipboard tool found" << false;
 }
 
 void TestCliVault::clip()
@@ -810,12 +852,15 @@ void TestCliVault::clip()
     QFETCH(bool, overwrite);
     QFETCH(int, status);
     QFETCH(QString, err);
+    QFETCH(bool, withoutId);
 
     const bool x11 = display == u"x11";
     if (x11 && !XAvailable())
         QSKIP("no private X server and xclip (packages xvfb and xclip)");
     const TEnv env = ClipEnv(display);
-    const TRun run = RunCli(QStringList{"clip", FreshVault(), "--timeout", "2"} + args, Password + '\n', env);
+    const TRun run =
+        RunCli(QStringList{"clip", FreshVault(withoutId ? VaultWithFieldWithoutId() : Vault()), "--timeout", "2"} + args,
+               Password + '\n', env);
     QCOMPARE(run.Status, status);
     QCOMPARE(run.Out, QByteArray());
     if (status != 0) {

@@ -3,6 +3,7 @@
 #include "storage/ContCodec.h"
 #include "storage/ContainerFile.h"
 #include "storage/LegacyCipher.h"
+#include "storage/StrongFormat.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -41,14 +42,67 @@ class TstContainerFile : public QObject
     QString Path(const QString &name) const { return m_dir.filePath(name); }
 
 private slots:
+    // What a newer program may have put into a container text beyond what
+    // this one reads, fields after the fourth of a record and text after the
+    // third section, is written back unchanged by the next save: the same
+    // bytes for a compatible file, the same text for a strong one (whose
+    // salt and nonce are new at every save).
+    void trailingContentWrittenBack_data()
+    {
+        QTest::addColumn<QString>("text"); // [19], [1A], [1B] stand for the separators
+        QTest::addColumn<bool>("strong");
+        const QString base = QStringLiteral("01.02.2025 10:00:00[1B]1[1A]0[1A]All groups[1A]");
+        const QList<std::pair<const char *, QString>> texts{
+            {"a fifth field of a group", base + "[1A]fifth[1B]2[1A]1[1A]Mail[1A]Login[1A]x[1A][19]0[19]0"},
+            {"extra fields of a profile",
+             base + "[19]0[1B]1[1A]2[1A]Bank[1A]note[1A]uuid-1[1A][1A]2025-02-01[1B]2[1A]0[1A]Plain[1A][19]0"},
+            {"extra fields of a field record",
+             base + "[19]0[1B]1[1A]0[1A]Bank[1A][19]0[1B]1[1A]1[1A]Login[1A]anna[1A]totp[1B]2[1A]1[1A]PIN[1A]1"},
+            {"text after the third section", base + "[19]0[19]0[1B]1[1A]1[1A]Login[1A]anna[19]history"},
+            {"sections with records after the third", base + "[19]0[19]0[19]3[1B]9[1A]1[1A]a[1A]b[1A]c[19][19]last"},
+            {"all of them, Cyrillic", base + "[1A]группа[19]0[1B]1[1A]0[1A]Банк[1A][1A]профиль[19]0"
+                                             "[1B]1[1A]1[1A]Логин[1A]анна[1A]поле[19]хвост[1A]ещё"},
+        };
+        for (const auto &[name, text] : texts) {
+            QTest::addRow("%s, compatible", name) << text << false;
+            QTest::addRow("%s, strong", name) << text << true;
+        }
+    }
+    void trailingContentWrittenBack()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, strong);
+        text.replace(QStringLiteral("[19]"), QString(QChar(0x19)));
+        text.replace(QStringLiteral("[1A]"), QString(QChar(0x1A)));
+        text.replace(QStringLiteral("[1B]"), QString(QChar(0x1B)));
+        const TSecret password(Password);
+        const QByteArray file = strong ? EncryptStrongText(text, password, NewStrongHeader(MinKdfParams))
+                                       : EncryptContainerText(text, Password);
+        TCont cont;
+        TFileFormat format;
+        QVERIFY(LoadContainerBytes(cont, password, file, QStringLiteral("kept.kvf"), &format));
+        const QByteArray saved = ContainerFileBytes(cont, password, Stamp, format);
+        if (strong) {
+            const std::optional<TLockedBytes> back = DecryptStrongText(saved, password);
+            QVERIFY(back);
+            QCOMPARE(TextOf(*back).toString(), text);
+        } else {
+            QCOMPARE(saved, file);
+        }
+        // A change of what this program reads keeps the rest in its place.
+        cont.Group[0].Name = QStringLiteral("Root");
+        QCOMPARE(ContToString(cont), QString(text).replace(QStringLiteral("All groups"), QStringLiteral("Root")));
+    }
+
     // The one rule for a new master password typed twice.
     void newPasswordRule_data() { AddNewPasswordCases(); }
     void newPasswordRule()
     {
         QFETCH(QString, password);
         QFETCH(QString, confirmation);
+        QFETCH(TFormatKind, kind);
         QFETCH(TNewPasswordCheck, check);
-        QCOMPARE(CheckNewPassword(TSecret(password), TSecret(confirmation)), check);
+        QCOMPARE(CheckNewPassword(TSecret(password), TSecret(confirmation), kind), check);
     }
 
     void saveStampsAndRoundTrips()

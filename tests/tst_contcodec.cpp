@@ -139,11 +139,14 @@ private slots:
         QCOMPARE(cont.AccountData.size(), 1);
     }
 
-    void extraPiecesIgnored()
+    void extraPiecesKept()
     {
+        // The four fields read as ever; what follows them is kept beside.
         TCont cont;
         StringToCont(Sep("s[1B]1[1A]0[1A]Root[1A]T[1A]extra[19]0[19]0[19]fourth section"), cont);
-        QCOMPARE(cont.Group[0], (TGroup{1, 0, QStringLiteral("Root"), QStringLiteral("T"), false}));
+        QCOMPARE(cont.Group[0], (TGroup{1, 0, QStringLiteral("Root"), QStringLiteral("T"), false,
+                                        TRecordRest(Sep(QStringLiteral("[1A]extra")))}));
+        QCOMPARE(cont.Rest, Sep(QStringLiteral("[19]fourth section")));
     }
 
     void stampWithoutGroupsReadsEmpty()
@@ -375,15 +378,16 @@ private slots:
             return c;
         };
         const TGroup root{1, 0, QStringLiteral("R"), QString(), false};
+        const auto rest = [](const char *units) { return TRecordRest(Sep(QString::fromUtf8(units))); };
         QTest::newRow("extra fields, then a group")
             << "s[1B]1[1A]0[1A]R[1A]T[1A]x[1A]y[1B]2[1A]1[1A]A[1A]B[19]0[19]0"
-            << cont("s", {TGroup{1, 0, "R", "T", false}, TGroup{2, 1, "A", "B", false}}, {}, {});
+            << cont("s", {TGroup{1, 0, "R", "T", false, rest("[1A]x[1A]y")}, TGroup{2, 1, "A", "B", false}}, {}, {});
         QTest::newRow("extra fields, then a profile")
             << "s[1B]1[1A]0[1A]R[1A][19]0[1B]1[1A]1[1A]P[1A]N[1A]extra[1B]2[1A]1[1A]Q[1A][19]0"
-            << cont("s", {root}, {TAccount{1, 1, "P", "N"}, TAccount{2, 1, "Q", ""}}, {});
+            << cont("s", {root}, {TAccount{1, 1, "P", "N", rest("[1A]extra")}, TAccount{2, 1, "Q", ""}}, {});
         QTest::newRow("empty extra fields at the end")
             << "s[1B]1[1A]0[1A]R[1A][19]0[19]0[1B]1[1A]1[1A]C[1A]V[1A][1A]"
-            << cont("s", {root}, {}, {TAccountData{1, 1, "C", "V"}});
+            << cont("s", {root}, {}, {TAccountData{1, 1, "C", "V", rest("[1A][1A]")}});
         QTest::newRow("empty texts and counters")
             << "[1B]1[1A]0[1A][1A][19][19]" << cont("", {TGroup{1, 0, "", "", false}}, {}, {});
         QTest::newRow("field separator in the stamp")
@@ -391,9 +395,10 @@ private slots:
         QTest::newRow("field separators in the counters")
             << "[1B]1[1A]0[1A]R[1A][19]0[1A]5[1B]1[1A]1[1A]P[1A][19][1A][1B]1[1A]1[1A]C[1A]V"
             << cont("", {root}, {TAccount{1, 1, "P", ""}}, {TAccountData{1, 1, "C", "V"}});
+        TCont fourth = cont("", {root}, {}, {TAccountData{1, 1, "C", "V"}});
+        fourth.Rest = Sep(QStringLiteral("[19]more[1B]9[1A]9[1A]x[1A]y"));
         QTest::newRow("records after a fourth section")
-            << "[1B]1[1A]0[1A]R[1A][19]0[19]0[1B]1[1A]1[1A]C[1A]V[19]more[1B]9[1A]9[1A]x[1A]y"
-            << cont("", {root}, {}, {TAccountData{1, 1, "C", "V"}});
+            << "[1B]1[1A]0[1A]R[1A][19]0[19]0[1B]1[1A]1[1A]C[1A]V[19]more[1B]9[1A]9[1A]x[1A]y" << fourth;
     }
     void oddPlacements()
     {

@@ -40,6 +40,7 @@
 
 #include <sys/stat.h>
 
+#include "support/ForeignFiles.h"
 #include "support/NewPasswordCases.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestFiles.h"
@@ -62,8 +63,10 @@ const QString PasswordB = QStringLiteral("bravo-pass2");
 const QString PasswordNew = QStringLiteral("kilo-pass3");
 
 // Notices of our own, beside the messages of the tables.
-constexpr int TooLongNotice = -1;
+constexpr int TooLongNotice = -1; // for a compatible file
 constexpr int NoFileNotice = -2;
+constexpr int TooLongStrongNotice = -3; // for a strong file
+constexpr int NotAContainerNotice = -4; // %1 the file
 
 QString Msg(int id)
 {
@@ -71,6 +74,11 @@ QString Msg(int id)
     case TooLongNotice:
         return QStringLiteral("The password is longer than 64 characters. Please enter a password of at most 64 "
                               "characters.");
+    case TooLongStrongNotice:
+        return QStringLiteral("The password is longer than 1024 characters. Please enter a password of at most 1024 "
+                              "characters.");
+    case NotAContainerNotice:
+        return QStringLiteral("The file %1 is not a Kestrova container.");
     case NoFileNotice:
         return QStringLiteral("The new container has no file yet, so there is no password to change. Its password "
                               "is set when the container is saved for the first time.");
@@ -257,6 +265,10 @@ private slots:
     void rekeyNamesBackupsLeft();
     void newPasswordRule_data();
     void newPasswordRule();
+    void openPasswordLimits_data();
+    void openPasswordLimits();
+    void openForeignFile_data();
+    void openForeignFile();
     void newFileQuestion_data();
     void newFileQuestion();
     void samples_data();
@@ -316,9 +328,9 @@ void TestGuiFiles::create_data()
     QTest::newRow("64 characters") << longest << longest << TReply::No << vault << QList<int>{} << false << true << true
                                    << false;
     // Pasted or typed, a password longer than a file takes is refused, not cut.
-    const QString tooLong = longest + u'ж';
-    QTest::newRow("65 characters") << tooLong << tooLong << TReply::Yes << vault << QList<int>{TooLongNotice} << false
-                                   << false << false << false;
+    const QString tooLong(1025, u'ж');
+    QTest::newRow("1025 characters") << tooLong << tooLong << TReply::Yes << vault << QList<int>{TooLongStrongNotice}
+                                     << false << false << false << false;
     QTest::newRow("dialog cancelled") << good << good << TReply::No << "" << QList<int>{} << false << true << false
                                       << false;
     QTest::newRow("short, Yes, dialog cancelled")
@@ -544,7 +556,7 @@ void TestGuiFiles::openAnotherFile_data()
     QTest::newRow("malformed text") << "malformed" << PasswordB << false << QList<int>{} << "is damaged";
     QTest::newRow("empty container text")
         << "empty sample" << QStringLiteral("empty") << false << QList<int>{} << "is damaged";
-    QTest::newRow("too short") << "short" << PasswordB << false << QList<int>{} << "not a container file";
+    QTest::newRow("too short") << "short" << PasswordB << false << QList<int>{NotAContainerNotice} << "";
     QTest::newRow("deleted after choosing") << "deleted" << PasswordB << false << QList<int>{23} << "";
     QTest::newRow("a folder") << "folder" << PasswordB << false << QList<int>{} << "it is a folder, not a regular file";
     QTest::newRow("a named pipe") << "fifo" << PasswordB << false << QList<int>{}
@@ -602,7 +614,7 @@ void TestGuiFiles::openAnotherFile()
         f.Activate(QStringLiteral("SpeedButton14"));
     }
 
-    QCOMPARE(f.platform.Notices, Msgs(notices));
+    QCOMPARE(f.platform.Notices, Msgs(notices).replaceInStrings(QStringLiteral("%1"), pathB));
     if (error.isEmpty()) {
         QVERIFY(f.platform.Errors.isEmpty());
     } else {
@@ -882,8 +894,10 @@ void TestGuiFiles::newPasswordRule()
 {
     QFETCH(QString, password);
     QFETCH(QString, confirmation);
+    QFETCH(TFormatKind, kind);
     QFETCH(TNewPasswordCheck, check);
 
+    const bool strong = kind == TFormatKind::Strong;
     QList<int> notices; // of either page
     switch (check) {
     case TNewPasswordCheck::BothEmpty:
@@ -893,7 +907,7 @@ void TestGuiFiles::newPasswordRule()
         notices = {27};
         break;
     case TNewPasswordCheck::TooLong:
-        notices = {TooLongNotice};
+        notices = {strong ? TooLongStrongNotice : TooLongNotice};
         break;
     case TNewPasswordCheck::Short:
     case TNewPasswordCheck::Ok:
@@ -907,6 +921,8 @@ void TestGuiFiles::newPasswordRule()
     f.StartActive();
     f.OpenSample(path, PasswordA);
     f.Activate(QStringLiteral("Item32"));
+    // The compatible file open here becomes strong with the new password.
+    f.Find<QCheckBox>(QStringLiteral("StrongCheck"))->setChecked(strong);
     TypeText(f.Edit(QStringLiteral("Password21")), password);
     TypeText(f.Edit(QStringLiteral("Password22")), confirmation);
     f.platform.Replies.enqueue(TReply::Yes);
@@ -920,6 +936,7 @@ void TestGuiFiles::newPasswordRule()
     const QString created = f.Path(QStringLiteral("New.kvf"));
     f.platform.Replies.enqueue(TReply::Yes);
     f.Activate(QStringLiteral("Item11"));
+    f.Find<QCheckBox>(QStringLiteral("CompatibleCheck"))->setChecked(!strong);
     TypeText(f.Edit(QStringLiteral("Password1")), password);
     TypeText(f.Edit(QStringLiteral("Password2")), confirmation);
     f.platform.Replies.enqueue(TReply::Yes);
@@ -931,6 +948,72 @@ void TestGuiFiles::newPasswordRule()
     if (taken)
         QVERIFY(Opens(created, password));
     QVERIFY(f.platform.Errors.isEmpty());
+}
+
+// The password typed to open a file may be as long as its format takes: a
+// strong file's passphrase of 1024 characters opens, a longer one, or one
+// over 64 characters for a compatible file, is refused without a try.
+void TestGuiFiles::openPasswordLimits_data()
+{
+    QTest::addColumn<bool>("strong");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QList<int>>("notices"); // none: it opens
+
+    QTest::newRow("compatible, 64") << false << 64 << QList<int>{};
+    QTest::newRow("compatible, 65") << false << 65 << QList<int>{TooLongNotice};
+    QTest::newRow("strong, 64") << true << 64 << QList<int>{};
+    QTest::newRow("strong, 65") << true << 65 << QList<int>{};
+    QTest::newRow("strong, 1024") << true << 1024 << QList<int>{};
+    QTest::newRow("strong, 1025") << true << 1025 << QList<int>{TooLongStrongNotice};
+}
+
+void TestGuiFiles::openPasswordLimits()
+{
+    QFETCH(bool, strong);
+    QFETCH(int, length);
+    QFETCH(QList<int>, notices);
+
+    TVaultWindow f;
+    const QString path = f.Path(QStringLiteral("Long.kvf"));
+    f.StartActive();
+    // Its start tells the two passwords apart in the compatible format too.
+    const QString password = QString(length - 1, u'ж') + u'1';
+    TCont cont = SampleCont();
+    SaveFile(cont, TSecret(password), path, StartStamp,
+             strong ? TFileFormat::Strong(MinKdfParams) : TFileFormat::Compatible());
+    f.OpenThroughWindow(path, password);
+    QCOMPARE(f.platform.Notices, Msgs(notices));
+    QVERIFY(f.platform.Errors.isEmpty());
+    QCOMPARE(f.Session().CurrentFile(), notices.isEmpty() ? path : QString());
+    if (notices.isEmpty())
+        QCOMPARE(f.Session().CurrentPassword().ToString(), password);
+}
+
+// Another program's file is named as what it is, with the way to its data;
+// anything else that is no container is said to be none, and a container
+// under another password still gets message 25.
+void TestGuiFiles::openForeignFile_data()
+{
+    AddForeignFileCases();
+}
+
+void TestGuiFiles::openForeignFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, told);
+
+    TVaultWindow f;
+    const QString path = f.Path(QStringLiteral("Other.kvf"));
+    f.StartActive();
+    TCont cont = SampleCont();
+    if (content.isEmpty())
+        SaveFile(cont, TSecret(PasswordA), path, StartStamp, TFileFormat::Compatible());
+    else
+        WriteBytes(path, content);
+    f.OpenThroughWindow(path, ForeignFilePassword);
+    QCOMPARE(f.platform.Notices, QStringList{told.arg(path, QStringLiteral("File \u2192 Import\u2026"))});
+    QVERIFY(f.platform.Errors.isEmpty());
+    QVERIFY(f.Session().CurrentFile().isEmpty());
 }
 
 void TestGuiFiles::newFileQuestion_data()

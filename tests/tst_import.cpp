@@ -62,7 +62,7 @@ TCont OddVault()
                     TAccount{5, 6, "In loop", ""},
                     TAccount{6, 42, "Lost", ""},
                     TAccount{7, 1, "Rooted", ""}};
-    cont.AccountData = {TAccountData{1, 2, "Login", "anna"}, TAccountData{0, 2, "", ""},
+    cont.AccountData = {TAccountData{1, 2, "Login", "anna"}, TAccountData{0, 0, "", ""},
                         TAccountData{2, -3, "Secret", "x"},  TAccountData{3, 3, "Orphan", "y"},
                         TAccountData{4, 2, "PIN", "1"},      TAccountData{5, 4, "PIN", "2"},
                         TAccountData{6, 2, "PIN", "3"},      TAccountData{7, 5, "Login", "loop"}};

@@ -57,7 +57,7 @@ QList<TAccountRow> ListedRows(const TCont &cont, int32_t selId)
 
 // The rows of ListedRows whose profile holds the query by Qt's
 // case-insensitive comparison: the texts of the first record with the row's
-// id, its group's path and its live fields' captions, with values also its
+// id, its group's path and its fields' captions, with values also its
 // note and the field values.
 QList<TAccountRow> FoundRows(const TCont &cont, int32_t selId, const QString &query, TFindScope scope)
 {
@@ -74,7 +74,7 @@ QList<TAccountRow> FoundRows(const TCont &cont, int32_t selId, const QString &qu
         }
         bool hit = holds(a->Caption) || holds(GetGroupFullName(cont, a->GroupId)) || (values && holds(a->Note));
         for (const TAccountData &d : cont.AccountData) {
-            if (d.Id > 0 && d.AccountId == row.Id)
+            if (IsFieldOf(d, row.Id))
                 hit = hit || holds(d.Caption) || (values && holds(d.Text));
         }
         if (hit || query.isEmpty())
@@ -323,6 +323,7 @@ private slots:
         QTest::newRow("repeated id: the first record's group") << "home" << false << QList<int32_t>{4, 4};
         QTest::newRow("field of a deleted profile") << "ghost" << true << QList<int32_t>{};
         QTest::newRow("freed field") << "freed" << true << QList<int32_t>{};
+        QTest::newRow("field with id 0 and an owner") << "owned" << true << QList<int32_t>{2};
         QTest::newRow("value") << "4711" << true << QList<int32_t>{1};
         QTest::newRow("note") << "LINE" << true << QList<int32_t>{1};
     }
@@ -341,7 +342,8 @@ private slots:
                         TAccount{-5, 2, "Ghost", ""},
                         TAccount{4, 2, "Second", ""}};
         cont.AccountData = {TAccountData{1, 1, "PIN", "4711"}, TAccountData{2, 1, "Login", "k"},
-                            TAccountData{3, -5, "Ghost", "ghost"}, TAccountData{0, 2, "Freed", "freed"}};
+                            TAccountData{3, -5, "Ghost", "ghost"}, TAccountData{0, 0, "Freed", "freed"},
+                            TAccountData{0, 2, "Owned", "owned"}};
         TProfileIndex index(cont);
         const TFindScope scope = values ? TFindScope::NamesAndValues : TFindScope::Names;
         QCOMPARE(Ids(index.Find(RootGroupId, query, scope)), expected);

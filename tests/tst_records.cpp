@@ -2,13 +2,70 @@
 #include "model/Errors.h"
 #include "model/Records.h"
 #include "model/TextHelpers.h"
+#include "profiles/AccountSave.h"
+#include "profiles/FieldPick.h"
+#include "profiles/ProfileFind.h"
+#include "profiles/ProfileOps.h"
+#include "storage/ExportData.h"
+#include "storage/ExportText.h"
+#include "storage/Import.h"
 
+#include <QJsonDocument>
 #include <QTest>
 
 #include <limits>
 #include <stdexcept>
 
 Q_DECLARE_METATYPE(TStrArr)
+
+namespace {
+
+// A profile Post whose password and address field records carry Id 0, as
+// files written elsewhere hold them, beside a field with an id of its own; a
+// freed entry; and a deleted profile whose Id-0 field was never freed.
+TCont OwnedFieldsWithoutId()
+{
+    TCont cont;
+    ClearCont(cont, QStringLiteral("All groups"));
+    cont.Group.append(TGroup{2, RootGroupId, QStringLiteral("Mail"), QString(), false});
+    cont.Account = {TAccount{1, 2, QStringLiteral("Post"), QString()},
+                    TAccount{-2, 2, QStringLiteral("Old"), QString()}};
+    cont.AccountData = {TAccountData{1, 1, QStringLiteral("Login"), QStringLiteral("anna")},
+                        TAccountData{0, 1, QStringLiteral("Password"), QStringLiteral("s3cret")},
+                        TAccountData{0, 0, QString(), QString()},
+                        TAccountData{0, 2, QStringLiteral("Password"), QStringLiteral("gone")},
+                        TAccountData{0, 1, QStringLiteral("URL"), QStringLiteral("https://post.example")}};
+    return cont;
+}
+
+QString FormText(const TAccountForm &form)
+{
+    QString text = form.Name + u'|';
+    for (const TFieldRow &row : form.Rows)
+        text += row.Caption + u'=' + row.Text + u'|';
+    return text;
+}
+
+QString RowNames(const QList<TAccountRow> &rows)
+{
+    QString text;
+    for (const TAccountRow &row : rows)
+        text += row.Text + u'|';
+    return text;
+}
+
+// The profile Post after cont went out through an export and came back in
+// through the import into an empty container.
+QString ImportedBack(const QByteArray &bytes, TImportFormat format)
+{
+    TCont back;
+    ClearCont(back, QStringLiteral("All groups"));
+    ApplyImport(back, ReadImport(bytes, format, QStringLiteral("en")), 0, QStringLiteral("en"));
+    const QList<int32_t> ids = FindProfilesByName(back, QStringLiteral("Post"));
+    return ids.size() == 1 ? FormText(LoadAccountForm(back, ids.first())) : QStringLiteral("not imported");
+}
+
+} // namespace
 
 class TstRecords : public QObject
 {
@@ -202,6 +259,75 @@ private slots:
         QFETCH(QString, str);
         QFETCH(QString, expected);
         QCOMPARE(PrepareGroupTemplate(str), expected);
+    }
+
+    // Every reader of the fields takes the same ones: those whose AccountId
+    // names the profile, whatever their own Id.
+    void fieldsWithoutId_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QStringList>("shown"); // what the reader's result holds
+        const QString password = QStringLiteral("s3cret");
+        const QString address = QStringLiteral("https://post.example");
+        QTest::newRow("editor rows") << "editor" << QStringList{"Password=s3cret", "URL=https://post.example"};
+        QTest::newRow("find by caption") << "find caption" << QStringList{"Post"};
+        QTest::newRow("find by value") << "find value" << QStringList{"Post"};
+        QTest::newRow("copy password") << "copy" << QStringList{password};
+        QTest::newRow("open address") << "address" << QStringList{address};
+        QTest::newRow("text export") << "text" << QStringList{"Password\ts3cret", "URL\thttps://post.example"};
+        QTest::newRow("profile JSON") << "profile json" << QStringList{password, address};
+        QTest::newRow("container JSON") << "json" << QStringList{password, address};
+        QTest::newRow("CSV") << "csv" << QStringList{password, address};
+        QTest::newRow("JSON, imported back") << "json back" << QStringList{"Password=s3cret", "URL=https://post"};
+        QTest::newRow("CSV, imported back") << "csv back" << QStringList{"Password=s3cret", "URL=https://post"};
+    }
+    void fieldsWithoutId()
+    {
+        QFETCH(QString, reader);
+        QFETCH(QStringList, shown);
+        const TCont cont = OwnedFieldsWithoutId();
+        QString result;
+        if (reader == u"editor")
+            result = FormText(LoadAccountForm(cont, 1));
+        else if (reader == u"find caption")
+            result = RowNames(FindAccountRows(cont, 0, QStringLiteral("url"), TFindScope::Names));
+        else if (reader == u"find value")
+            result = RowNames(FindAccountRows(cont, 0, QStringLiteral("S3CRET"), TFindScope::NamesAndValues));
+        else if (reader == u"copy")
+            result = FieldValueByCaption(cont, 1, {QStringLiteral("Password")});
+        else if (reader == u"address")
+            result = AddressOfAccount(cont, 1, {QStringLiteral("URL")});
+        else if (reader == u"text")
+            result = ExportContText(cont, QStringLiteral("Group"), QStringLiteral("Account"));
+        else if (reader == u"profile json")
+            result = QString::fromUtf8(QJsonDocument(ProfileJson(cont, 1)).toJson());
+        else if (reader == u"json")
+            result = QString::fromUtf8(QJsonDocument(ContJson(cont)).toJson());
+        else if (reader == u"csv")
+            result = ContCsv(cont);
+        else if (reader == u"json back")
+            result = ImportedBack(QJsonDocument(ContJson(cont)).toJson(), TImportFormat::Kestrova);
+        else if (reader == u"csv back")
+            result = ImportedBack(ContCsv(cont).toUtf8(), TImportFormat::Csv);
+        for (const QString &part : shown)
+            QVERIFY2(result.contains(part), qPrintable(result));
+        // The field of the deleted profile belongs to no one.
+        QVERIFY2(!result.contains(QStringLiteral("gone")), qPrintable(result));
+        QVERIFY2(!result.contains(QStringLiteral("Old")), qPrintable(result));
+    }
+
+    // A save of the profile gives its Id-0 fields ids of their own, and its
+    // deletion frees them.
+    void fieldsWithoutIdSavedAndDeleted()
+    {
+        TCont cont = OwnedFieldsWithoutId();
+        QCOMPARE(SaveAccountForm(cont, LoadAccountForm(cont, 1)).Status, TAccountSaveStatus::Saved);
+        QCOMPARE(cont.AccountData[1], (TAccountData{3, 1, QStringLiteral("Password"), QStringLiteral("s3cret")}));
+        QCOMPARE(cont.AccountData[4].Id, 4);
+        QVERIFY(DeleteAccount(cont, 1));
+        for (const TAccountData &data : cont.AccountData)
+            QVERIFY(data.AccountId != 1);
+        QCOMPARE(cont.AccountData[3].Text, QStringLiteral("gone"));
     }
 
     void separatorChars()

@@ -21,36 +21,14 @@
 
 namespace {
 
-// The container's header and cipher block. The reader never checks the header
-// (a file with a changed header still opens with its password), so it is only
-// consulted once the password has failed, to tell a foreign file from a wrong
-// password. A payload that is empty or not whole blocks opens with no password.
-constexpr char16_t ContainerHeaderText[] = u"KVF01000";
-constexpr qsizetype CipherBlockSize = 8;
+// kestrova-cli's way to another program's data.
+const QString ImportCommand = QStringLiteral("kestrova-cli import");
 
-bool HasContainerHeader(const QByteArray &bytes)
+void RefuseLongPassword(const TCliContext &context, const TSecret &password, TFormatKind kind)
 {
-    if (bytes.size() < ContainerHeaderSize)
-        return false;
-    for (qsizetype i = 0; i < ContainerHeaderSize / 2; ++i) {
-        const auto unit =
-            static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) | static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
-        if (unit != ContainerHeaderText[i])
-            return false;
-    }
-    return true;
-}
-
-bool PayloadCanBeDecrypted(const QByteArray &bytes)
-{
-    const qsizetype payload = bytes.size() - ContainerHeaderSize;
-    return payload > 0 && payload % CipherBlockSize == 0;
-}
-
-void RefuseLongPassword(const TCliContext &context, const TSecret &password)
-{
-    if (password.Length() > MaxMasterPasswordLength) {
-        throw TCliFailure(ExitError, getText(context.Lang, TText::CliPasswordTooLong).arg(MaxMasterPasswordLength));
+    if (password.Length() > MaxMasterPasswordLength(kind)) {
+        throw TCliFailure(ExitError,
+                          getText(context.Lang, TText::CliPasswordTooLong).arg(MaxMasterPasswordLength(kind)));
     }
 }
 
@@ -96,6 +74,9 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
     // The file is looked at before the password is asked, so a missing or
     // foreign file, or a strong header that cannot be read, is reported
     // without a useless prompt.
+    const TFileLook look = LookAtFile(fileName);
+    if (!look.MayBeContainer())
+        throw TKestrovaError(NotOpenedText(look.WhyNotOpened(), fileName, context.Lang, ImportCommand));
     TContainerBytes bytes = vault ? vault->Read() : ReadContainerBytes(fileName);
     if (bytes.IsStrong()) {
         try {
@@ -103,25 +84,23 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
         } catch (const TKestrovaError &e) {
             throw TKestrovaError(getText(context.Lang, TText::CliCannotReadFile).arg(fileName, e.Text(context.Lang)));
         }
-    } else if (!PayloadCanBeDecrypted(bytes.Head())) {
-        throw TKestrovaError(getText(context.Lang, TText::CliNotAContainer).arg(fileName));
     }
 
     TSecret given = context.Passwords.Read(getCap(context.Lang, 48) + QStringLiteral(": "));
     if (given.IsEmpty())
         throw TCliFailure(ExitError, getMsg(context.Lang, Msg::PasswordNotSet));
-    // A longer password cannot have been set by the window; it is refused
-    // rather than tried.
-    RefuseLongPassword(context, given);
-    // Looked at before the load, which uses a strong file's bytes up.
-    const bool hasHeader = HasContainerHeader(bytes.Head());
+    // A password longer than the file's format takes cannot have been set
+    // for it; it is refused rather than tried.
+    RefuseLongPassword(context, given, bytes.IsStrong() ? TFormatKind::Strong : TFormatKind::Compatible);
     TFileFormat read;
     if (!LoadContainerBytes(cont, given, std::move(bytes), fileName, &read)) {
-        // A strong file cannot tell a wrong password from a changed byte.
+        // A strong file cannot tell a wrong password from a changed byte; a
+        // compatible one is told from another program's file by its start.
         if (read.IsStrong())
             throw TCliFailure(ExitWrongPassword, getText(context.Lang, TText::WrongPasswordOrDamaged));
-        if (!hasHeader)
-            throw TKestrovaError(getText(context.Lang, TText::CliNotAContainer).arg(fileName));
+        const TNotOpened why = look.WhyNotOpened();
+        if (why != TNotOpened::WrongPassword)
+            throw TKestrovaError(NotOpenedText(why, fileName, context.Lang, ImportCommand));
         throw TCliFailure(ExitWrongPassword, getMsg(context.Lang, Msg::IncorrectPassword));
     }
     if (password)
@@ -130,17 +109,17 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
         *format = read;
 }
 
-TSecret AskNewPassword(const TCliContext &context, int firstCaption, int secondCaption)
+TSecret AskNewPassword(const TCliContext &context, int firstCaption, int secondCaption, TFormatKind kind)
 {
     TSecret first = context.Passwords.Read(getCap(context.Lang, firstCaption) + QStringLiteral(": "));
     const TSecret second = context.Passwords.Read(getCap(context.Lang, secondCaption) + QStringLiteral(": "));
-    switch (CheckNewPassword(first, second)) {
+    switch (CheckNewPassword(first, second, kind)) {
     case TNewPasswordCheck::BothEmpty:
         throw TCliFailure(ExitError, getMsg(context.Lang, Msg::EnterBothPasswords));
     case TNewPasswordCheck::Differ:
         throw TCliFailure(ExitError, getMsg(context.Lang, Msg::PasswordsDiffer));
     case TNewPasswordCheck::TooLong:
-        RefuseLongPassword(context, first);
+        RefuseLongPassword(context, first, kind);
         break;
     // Nobody is asked on the command line: a short password is taken as given.
     case TNewPasswordCheck::Short:

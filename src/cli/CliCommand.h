@@ -92,9 +92,10 @@ public:
 void OpenContainer(const TCliContext &context, const QString &fileName, TCont &cont, TSecret *password = nullptr,
                    TFileFormat *format = nullptr, TVaultFile *vault = nullptr);
 
-// Asks for a new password twice. Throws TCliFailure when both answers are
-// empty, they differ, or the password is longer than the window takes.
-TSecret AskNewPassword(const TCliContext &context, int firstCaption, int secondCaption);
+// Asks for a new password twice, for a file of format kind. Throws
+// TCliFailure when both answers are empty, they differ, or the password is
+// longer than that format takes.
+TSecret AskNewPassword(const TCliContext &context, int firstCaption, int secondCaption, TFormatKind kind);
 
 // The current local time in the form of a container's stamp.
 QString CurrentStamp();

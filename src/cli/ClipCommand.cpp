@@ -57,7 +57,7 @@ int TClipCommand::Execute(const TCliContext &context, const QStringList &args) c
     const bool named = args.size() > 2;
     const TAccountData *field = nullptr;
     for (const TAccountData &d : cont.AccountData) {
-        if (d.Id > 0 && d.AccountId == id && (named ? d.Caption == args[2] : IsPasswordCaption(d.Caption))) {
+        if (IsFieldOf(d, id) && (named ? d.Caption == args[2] : IsPasswordCaption(d.Caption))) {
             field = &d;
             break;
         }

@@ -16,6 +16,10 @@ void TInfoCommand::AddOptions(QCommandLineParser &, const QString &) const {}
 int TInfoCommand::Execute(const TCliContext &context, const QStringList &args) const
 {
     const QString &fileName = args[0];
+    const TFileLook look = LookAtFile(fileName);
+    if (!look.MayBeContainer())
+        throw TKestrovaError(
+            NotOpenedText(look.WhyNotOpened(), fileName, context.Lang, QStringLiteral("kestrova-cli import")));
     const QByteArray bytes = ReadContainerFile(fileName);
     std::optional<TFileFormat> format;
     try {
@@ -24,7 +28,8 @@ int TInfoCommand::Execute(const TCliContext &context, const QStringList &args) c
         throw TKestrovaError(getText(context.Lang, TText::CliCannotReadFile).arg(fileName, e.Text(context.Lang)));
     }
     if (!format)
-        throw TKestrovaError(getText(context.Lang, TText::CliNotAContainer).arg(fileName));
+        throw TKestrovaError(
+            NotOpenedText(look.WhyNotOpened(), fileName, context.Lang, QStringLiteral("kestrova-cli import")));
     if (!format->IsStrong()) {
         PrintOut(QStringLiteral("format: compatible\n"));  // untranslated: lines for scripts
         return ExitOk;

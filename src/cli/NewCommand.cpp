@@ -37,7 +37,9 @@ int TNewCommand::Execute(const TCliContext &context, const QStringList &args) co
     const QString &fileName = args[0];
     if (Exists(fileName))
         throw TKestrovaError(getText(context.Lang, TText::CliFileExists).arg(fileName));
-    const TSecret password = AskNewPassword(context, 48, 60);
+    const TFileFormat format =
+        context.Options.isSet(QStringLiteral("compatible")) ? TFileFormat::Compatible() : TFileFormat::Strong();
+    const TSecret password = AskNewPassword(context, 48, 60, format.Kind);
     // The writer's lock before the name is claimed: a program that holds it
     // may be about to write the file.
     TVaultFile vault;
@@ -58,8 +60,6 @@ int TNewCommand::Execute(const TCliContext &context, const QStringList &args) co
     TCont cont;
     ClearCont(cont, getCap(context.Lang, 76));
     try {
-        const TFileFormat format =
-            context.Options.isSet(QStringLiteral("compatible")) ? TFileFormat::Compatible() : TFileFormat::Strong();
         vault.Save(cont, password, CurrentStamp(), format, 0, true);
     } catch (...) {
         placeholder.remove();

@@ -22,11 +22,11 @@ void TPasswdCommand::AddOptions(QCommandLineParser &parser, const QString &lang)
 int TPasswdCommand::Execute(const TCliContext &context, const QStringList &args) const
 {
     TCliVault vault(context, args[0]);
-    const TSecret password = AskNewPassword(context, 53, 54);
     // A strong file keeps its own key derivation cost; a converted one gets
     // the cost of a new file.
     if (context.Options.isSet(QStringLiteral("strong")) && !vault.Format().IsStrong())
         vault.SetFormat(TFileFormat::Strong());
+    const TSecret password = AskNewPassword(context, 53, 54, vault.Format().Kind);
     // The container keeps its stamp; only one without any gets the current time.
     const TRekeyResult rekeyed = vault.Rekey(password);
     if (!rekeyed.BackupsLeft.isEmpty()) {

@@ -39,7 +39,7 @@ int TShowCommand::Execute(const TCliContext &context, const QStringList &args) c
 
     QString out;
     for (const TAccountData &d : cont.AccountData) {
-        if (d.Id > 0 && d.AccountId == id)
+        if (IsFieldOf(d, id))
             out += EscapeText(d.Caption) + u'\t' + EscapeText(d.Text) + u'\n';
     }
     // Field lines always hold a tab, so the empty line cannot be mistaken

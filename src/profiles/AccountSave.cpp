@@ -29,10 +29,8 @@ qsizetype FindAccountIndex(const TCont &cont, int32_t accountId)
 QList<qsizetype> FieldPositions(const TCont &cont, int32_t accountId)
 {
     QList<qsizetype> positions;
-    if (accountId <= 0)
-        return positions;
     for (qsizetype i = 0; i < cont.AccountData.size(); ++i) {
-        if (cont.AccountData[i].AccountId == accountId)
+        if (IsFieldOf(cont.AccountData[i], accountId))
             positions.append(i);
     }
     return positions;

@@ -38,7 +38,7 @@ QString FieldValueByCaption(const TCont &cont, int32_t accountId, const QStringL
     if (accountId <= 0)
         return {};
     for (const TAccountData &d : cont.AccountData) {
-        if (d.Id > 0 && d.AccountId == accountId && NamedLike(d, captions))
+        if (IsFieldOf(d, accountId) && NamedLike(d, captions))
             return d.Text;
     }
     return {};
@@ -50,7 +50,7 @@ QString AddressOfAccount(const TCont &cont, int32_t accountId, const QStringList
         return {};
     QString anyAddress;
     for (const TAccountData &d : cont.AccountData) {
-        if (d.Id <= 0 || d.AccountId != accountId || !IsWebAddress(d.Text))
+        if (!IsFieldOf(d, accountId) || !IsWebAddress(d.Text))
             continue;
         if (NamedLike(d, captions))
             return d.Text.trimmed();

@@ -238,9 +238,9 @@ void TProfileIndex::PrepareFields()
     m_fieldStart.assign(m_slotRecord.size() + 1, 0);
     for (qsizetype i = 0; i < data.size(); ++i) {
         const TAccountData &d = data[i];
-        if (d.Id <= 0)
+        if (FieldOwner(d) == 0)
             continue;
-        const qsizetype slot = slotOfId.Find(d.AccountId);
+        const qsizetype slot = slotOfId.Find(FieldOwner(d));
         slotOf[static_cast<size_t>(i)] = slot;
         if (slot < 0)
             continue;

@@ -22,7 +22,7 @@ bool DeleteAccount(TCont &cont, int32_t accountId)
             continue;
         account.Id = -accountId;
         for (TAccountData &data : cont.AccountData) {
-            if (data.AccountId == accountId)
+            if (IsFieldOf(data, accountId))
                 FreeAccountData(data);
         }
         return true;

@@ -497,6 +497,17 @@ constexpr TTextRow Rows[] = {
      u"the file, and their profiles are listed under the top group of the tree and found by the search."},
     {TText::GroupTooDeep, u"Группу нельзя вложить глубже %1 уровней.",
      u"A group cannot be nested deeper than %1 levels."},
+
+    // A file that is no container.
+    {TText::ForeignDatabase,
+     u"Файл %1 — база данных %2, а не контейнер Kestrova. Экспортируйте её из %2 в формате XML или CSV и перенесите "
+     u"данные командой «%3».",
+     u"The file %1 is a %2 database, not a Kestrova container. Export it from %2 as XML or CSV, then bring the data in "
+     u"with \"%3\"."},
+    {TText::ForeignExport,
+     u"Файл %1 содержит данные в формате %2, а не контейнер Kestrova. Чтобы перенести их, воспользуйтесь командой "
+     u"«%3».",
+     u"The file %1 holds data in the %2 format, not a Kestrova container. To bring them in, use \"%3\"."},
 };
 
 constexpr bool RowsInEnumOrder()

@@ -269,6 +269,10 @@ enum class TText {
     GroupsTooDeepShown, // notice: %1 groups below the deepest level shown, %2 that level
     GroupTooDeep,       // notice: a new group would lie deeper than %1 levels
 
+    // A file that is no container: what it is, and the way to its data.
+    ForeignDatabase, // %1 the file, %2 the program ("KeePass 2"), %3 the import's menu entry or command
+    ForeignExport,   // %1 the file, %2 its format ("CSV", "JSON", "XML"), %3 as above
+
     Count // not a text: the number of texts
 };
 

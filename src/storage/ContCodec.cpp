@@ -93,7 +93,16 @@ public:
         }
     }
 
-    void Record(int32_t id, int32_t link, const QString &first, const QString &second)
+    // Units kept from a file, as they stood.
+    void Raw(QStringView units)
+    {
+        if (units.isEmpty())
+            return;
+        std::memcpy(m_at, units.utf16(), static_cast<size_t>(units.size()) * sizeof(char16_t));
+        m_at += units.size();
+    }
+
+    void Record(int32_t id, int32_t link, const QString &first, const QString &second, const TRecordRest &rest)
     {
         Unit(RecordUnit);
         Number(id);
@@ -103,6 +112,7 @@ public:
         Text(first);
         Unit(FieldUnit);
         Text(second);
+        Raw(rest.Units());
     }
 
 private:
@@ -115,8 +125,8 @@ template <typename T, typename Parts> qsizetype RecordsLength(const QList<T> &re
 {
     qsizetype length = 0;
     for (const T &record : records) {
-        const auto [id, link, first, second] = parts(record);
-        length += 4 + DecimalLength(id) + DecimalLength(link) + first.size() + second.size();
+        const auto [id, link, first, second, rest] = parts(record);
+        length += 4 + DecimalLength(id) + DecimalLength(link) + first.size() + second.size() + rest.Units().size();
     }
     return length;
 }
@@ -201,12 +211,18 @@ struct TRecordPieces
     int32_t Link;
     const char16_t *First[2];
     const char16_t *Second[2];
+    const char16_t *Rest[2]; // from the separator after the fourth field to the record's end
 };
+
+TRecordRest RestOf(const TRecordPieces &record)
+{
+    return TRecordRest(QStringView(record.Rest[0], record.Rest[1] - record.Rest[0]));
+}
 
 // Reads the record that starts at `at` (just after its record separator) and
 // ends at the next record separator or at the section's end, which holds no
 // section separator. Returns the end of the record. Fields after the fourth
-// are ignored.
+// are kept whole as the record's rest.
 const char16_t *ReadRecord(const char16_t *at, const char16_t *end, TRecordPieces &record)
 {
     const char16_t *bounds[3];
@@ -229,7 +245,11 @@ const char16_t *ReadRecord(const char16_t *at, const char16_t *end, TRecordPiece
     record.First[1] = bounds[2];
     record.Second[0] = bounds[2] + 1;
     record.Second[1] = fourthEnd;
-    return fourthEnd == end || *fourthEnd == RecordUnit ? fourthEnd : Next(fourthEnd, end, RecordUnit);
+    const char16_t *const recordEnd =
+        fourthEnd == end || *fourthEnd == RecordUnit ? fourthEnd : Next(fourthEnd, end, RecordUnit);
+    record.Rest[0] = fourthEnd;
+    record.Rest[1] = recordEnd;
+    return recordEnd;
 }
 
 // The records of one section, in order, after its first piece (the stamp or a
@@ -253,12 +273,13 @@ void ReadRecords(const char16_t *firstEnd, const char16_t *end, QList<T> &into, 
 
 QString ContToString(const TCont &cont)
 {
-    const auto groupParts = [](const TGroup &g) { return std::tie(g.Id, g.ParentId, g.Name, g.Template); };
-    const auto accountParts = [](const TAccount &a) { return std::tie(a.Id, a.GroupId, a.Caption, a.Note); };
-    const auto dataParts = [](const TAccountData &d) { return std::tie(d.Id, d.AccountId, d.Caption, d.Text); };
+    const auto groupParts = [](const TGroup &g) { return std::tie(g.Id, g.ParentId, g.Name, g.Template, g.Rest); };
+    const auto accountParts = [](const TAccount &a) { return std::tie(a.Id, a.GroupId, a.Caption, a.Note, a.Rest); };
+    const auto dataParts = [](const TAccountData &d) { return std::tie(d.Id, d.AccountId, d.Caption, d.Text, d.Rest); };
     const qsizetype length = cont.DateTime.size() + 2 + DecimalLength(cont.AccountId) +
                              DecimalLength(cont.AccountDataId) + RecordsLength(cont.Group, groupParts) +
-                             RecordsLength(cont.Account, accountParts) + RecordsLength(cont.AccountData, dataParts);
+                             RecordsLength(cont.Account, accountParts) + RecordsLength(cont.AccountData, dataParts) +
+                             cont.Rest.size();
 
     // One allocation, written through a plain pointer; only stripped
     // separators leave it longer than the text, and it is cut to size below.
@@ -267,15 +288,17 @@ QString ContToString(const TCont &cont)
     TTextWriter w(start);
     w.Stamp(cont.DateTime);
     for (const TGroup &g : cont.Group)
-        w.Record(g.Id, g.ParentId, g.Name, g.Template);
+        w.Record(g.Id, g.ParentId, g.Name, g.Template, g.Rest);
     w.Unit(SectionUnit);
     w.Number(cont.AccountId);
     for (const TAccount &a : cont.Account)
-        w.Record(a.Id, a.GroupId, a.Caption, a.Note);
+        w.Record(a.Id, a.GroupId, a.Caption, a.Note, a.Rest);
     w.Unit(SectionUnit);
     w.Number(cont.AccountDataId);
     for (const TAccountData &d : cont.AccountData)
-        w.Record(d.Id, d.AccountId, d.Caption, d.Text);
+        w.Record(d.Id, d.AccountId, d.Caption, d.Text, d.Rest);
+    // What a file held after the field section goes back after it.
+    w.Raw(cont.Rest);
     out.truncate(w.At() - start);
     return out;
 }
@@ -285,7 +308,7 @@ void StringToCont(QStringView text, TCont &cont)
     ClearCont(cont);
     const char16_t *const begin = text.utf16();
     const char16_t *const end = begin + text.size();
-    // Anything after a third section separator is ignored.
+    // Anything from a third section separator on is kept as it stands.
     const char16_t *const firstEnd = Next(begin, end, SectionUnit);
     const char16_t *const secondEnd = firstEnd == end ? end : Next(firstEnd + 1, end, SectionUnit);
     if (secondEnd == end)
@@ -299,21 +322,23 @@ void StringToCont(QStringView text, TCont &cont)
     if (stampEnd != firstEnd)
         cont.DateTime = MakeString(begin, stampEnd);
     ReadRecords(stampEnd, firstEnd, cont.Group, [&](const TRecordPieces &r) {
-        cont.Group.append(
-            TGroup{r.Id, r.Link, MakeString(r.First[0], r.First[1]), MakeString(r.Second[0], r.Second[1]), false});
+        cont.Group.append(TGroup{r.Id, r.Link, MakeString(r.First[0], r.First[1]), MakeString(r.Second[0], r.Second[1]),
+                                 false, RestOf(r)});
     });
 
     // The first piece of the profile and field sections is a counter that is
     // written but never read.
     const char16_t *const profiles = Next(firstEnd + 1, secondEnd, RecordUnit);
     ReadRecords(profiles, secondEnd, cont.Account, [&](const TRecordPieces &r) {
-        cont.Account.append(
-            TAccount{r.Id, r.Link, MakeString(r.First[0], r.First[1]), MakeString(r.Second[0], r.Second[1])});
+        cont.Account.append(TAccount{r.Id, r.Link, MakeString(r.First[0], r.First[1]),
+                                     MakeString(r.Second[0], r.Second[1]), RestOf(r)});
     });
     const char16_t *const fields = Next(secondEnd + 1, thirdEnd, RecordUnit);
     TCaptionCache captions;
     ReadRecords(fields, thirdEnd, cont.AccountData, [&](const TRecordPieces &r) {
-        cont.AccountData.append(
-            TAccountData{r.Id, r.Link, captions.Get(r.First[0], r.First[1]), MakeString(r.Second[0], r.Second[1])});
+        cont.AccountData.append(TAccountData{r.Id, r.Link, captions.Get(r.First[0], r.First[1]),
+                                             MakeString(r.Second[0], r.Second[1]), RestOf(r)});
     });
+    if (thirdEnd != end)
+        cont.Rest = MakeString(thirdEnd, end);
 }

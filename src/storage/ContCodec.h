@@ -17,6 +17,11 @@
 // The format has no escapes, so the writer drops any separator character that
 // reached a stored text; every text written therefore reads back as one field.
 // The stamp keeps a field separator, which does not end it.
+//
+// What a newer program may have added is kept: fields after the fourth of a
+// record (its Rest) and everything from a separator after the third section
+// on (the container's Rest) are read as they stand and written back unchanged
+// in their places, so a file read and saved again keeps them byte for byte.
 QString ContToString(const TCont &cont);
 
 // Clears cont and fills it from the text. Throws TKestrovaError when the text

@@ -56,18 +56,26 @@ int64_t MaxContainerFileSize(TFormatKind kind)
 
 void WipeCont(TCont &cont)
 {
+    const auto wipeRest = [](TRecordRest &rest) {
+        if (QString *text = rest.Text())
+            WipeString(*text);
+    };
     WipeString(cont.DateTime);
+    WipeString(cont.Rest);
     for (TGroup &group : cont.Group) {
         WipeString(group.Name);
         WipeString(group.Template);
+        wipeRest(group.Rest);
     }
     for (TAccount &account : cont.Account) {
         WipeString(account.Caption);
         WipeString(account.Note);
+        wipeRest(account.Rest);
     }
     for (TAccountData &data : cont.AccountData) {
         WipeString(data.Caption);
         WipeString(data.Text);
+        wipeRest(data.Rest);
     }
 }
 
@@ -110,6 +118,119 @@ QByteArray ReadContainerFile(const QString &fileName, TFileIdentity *identity)
     if (identity)
         *identity = reader.Identity();
     return bytes;
+}
+
+namespace {
+
+bool StartsWith(const QByteArray &bytes, std::initializer_list<uint8_t> start)
+{
+    if (bytes.size() < static_cast<qsizetype>(start.size()))
+        return false;
+    qsizetype i = 0;
+    for (const uint8_t b : start) {
+        if (static_cast<uint8_t>(bytes[i++]) != b)
+            return false;
+    }
+    return true;
+}
+
+// What text the head holds: the kind its first character shows, or
+// NotAContainer for bytes that are no text. Only the head is looked at, so
+// its last UTF-8 sequence may be cut.
+TNotOpened TextKind(const QByteArray &head)
+{
+    QByteArrayView text(head);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    qsizetype start = 0;
+    while (start < text.size() &&
+           (text[start] == ' ' || text[start] == '\t' || text[start] == '\r' || text[start] == '\n'))
+        ++start;
+    if (start == text.size())
+        return TNotOpened::NotAContainer;
+    // Text: no control characters but tabs and line ends, and UTF-8 up to a
+    // sequence the head may have cut.
+    for (const char c : text) {
+        const auto u = static_cast<uint8_t>(c);
+        if (u < 0x20 && c != '\t' && c != '\r' && c != '\n')
+            return TNotOpened::NotAContainer;
+    }
+    const qsizetype whole = head.size() < TFileLook::HeadSize ? text.size() : std::max<qsizetype>(0, text.size() - 3);
+    if (!QUtf8StringView(text.first(whole)).isValidUtf8())
+        return TNotOpened::NotAContainer;
+    switch (text[start]) {
+    case '<':
+        return TNotOpened::Xml;
+    case '{':
+    case '[':
+        return TNotOpened::Json;
+    default:
+        break;
+    }
+    // A first line with a separator, as the exports of the other managers start.
+    const QByteArrayView rest = text.sliced(start);
+    const qsizetype lineEnd = rest.indexOf('\n');
+    const QByteArrayView firstLine = lineEnd < 0 ? rest : rest.first(lineEnd);
+    if (firstLine.contains(',') || firstLine.contains(';') || firstLine.contains('\t'))
+        return TNotOpened::Csv;
+    return TNotOpened::NotAContainer;
+}
+
+} // namespace
+
+TFormatKind TFileLook::Kind() const
+{
+    return IsStrongFile(Head) ? TFormatKind::Strong : TFormatKind::Compatible;
+}
+
+bool TFileLook::MayBeContainer() const
+{
+    if (Kind() == TFormatKind::Strong)
+        return true;
+    const int64_t payload = Size - ContainerHeaderSize;
+    return payload > 0 && payload % 8 == 0 && Size <= MaxContainerFileSize(TFormatKind::Compatible);
+}
+
+TNotOpened TFileLook::WhyNotOpened() const
+{
+    if (Head.startsWith(QByteArrayView(CompatibleHeader, sizeof CompatibleHeader)))
+        return MayBeContainer() ? TNotOpened::WrongPassword : TNotOpened::NotAContainer;
+    // The signature and the version of the KeePass database formats.
+    if (StartsWith(Head, {0x03, 0xD9, 0xA2, 0x9A, 0x67, 0xFB, 0x4B, 0xB5}) ||
+        StartsWith(Head, {0x03, 0xD9, 0xA2, 0x9A, 0x66, 0xFB, 0x4B, 0xB5}))
+        return TNotOpened::KeePass2;
+    if (StartsWith(Head, {0x03, 0xD9, 0xA2, 0x9A, 0x65, 0xFB, 0x4B, 0xB5}))
+        return TNotOpened::KeePass1;
+    return TextKind(Head);
+}
+
+QString NotOpenedText(TNotOpened why, const QString &fileName, const QString &lang, const QString &importWay)
+{
+    switch (why) {
+    case TNotOpened::KeePass2:
+        return getText(lang, TText::ForeignDatabase).arg(fileName, QStringLiteral("KeePass 2"), importWay);
+    case TNotOpened::KeePass1:
+        return getText(lang, TText::ForeignDatabase).arg(fileName, QStringLiteral("KeePass 1"), importWay);
+    case TNotOpened::Csv:
+        return getText(lang, TText::ForeignExport).arg(fileName, QStringLiteral("CSV"), importWay);
+    case TNotOpened::Json:
+        return getText(lang, TText::ForeignExport).arg(fileName, QStringLiteral("JSON"), importWay);
+    case TNotOpened::Xml:
+        return getText(lang, TText::ForeignExport).arg(fileName, QStringLiteral("XML"), importWay);
+    case TNotOpened::WrongPassword:
+    case TNotOpened::NotAContainer:
+        break;
+    }
+    return getText(lang, TText::CliNotAContainer).arg(fileName);
+}
+
+TFileLook LookAtFile(const QString &fileName)
+{
+    TFileReader reader(fileName);
+    TFileLook look;
+    look.Head = reader.Head(TFileLook::HeadSize);
+    look.Size = reader.Size();
+    return look;
 }
 
 TContainerBytes::TContainerBytes(const QByteArray &file)

@@ -12,15 +12,25 @@
 #include <optional>
 #include <utility>
 
-// The longest master password, in characters: the limit of every password
-// field of the window, so any password that can be set can also be typed to
-// open the file again.
-constexpr qsizetype MaxMasterPasswordLength = 64;
-
 enum class TFormatKind {
     Compatible, // the format of the older programs: RC2 under SHA-1 of the password
     Strong,     // Argon2id and XChaCha20-Poly1305 (StrongFormat.h)
 };
+
+// The longest master password of a format, in UTF-16 code units as the
+// password boxes count them (a character beyond U+FFFF counts twice). The
+// window and kestrova-cli take no longer one, to set or to open a file, so
+// any password that can be set can also be given to open the file again.
+// The compatible format keeps the limit of the older programs; a strong
+// file's key comes from the whole password, and 1024 units leave room for
+// long passphrases while a line of a terminal (4095 bytes) still holds
+// every password of that length.
+constexpr qsizetype MaxCompatiblePasswordLength = 64;
+constexpr qsizetype MaxStrongPasswordLength = 1024;
+constexpr qsizetype MaxMasterPasswordLength(TFormatKind kind)
+{
+    return kind == TFormatKind::Strong ? MaxStrongPasswordLength : MaxCompatiblePasswordLength;
+}
 
 // The format of a container file and, for a strong one, its key derivation cost.
 struct TFileFormat
@@ -119,6 +129,49 @@ bool LoadContainerBytes(TCont &cont, const TSecret &password, const QByteArray &
 
 // ReadContainerBytes, then LoadContainerBytes.
 bool LoadFile(TCont &cont, const TSecret &password, const QString &fileName, TFileFormat *format = nullptr);
+
+// Why a file that starts without the strong signature was not opened. A
+// compatible file has no signature to check (its reader never looks at its
+// header), so a wrong password is told from a foreign file only once no key
+// variant found the marker: then the file's first bytes say what it is.
+enum class TNotOpened {
+    WrongPassword, // the compatible header, and a size a container can have
+    NotAContainer, // nothing any password opens, or nothing recognisable
+    KeePass2,      // a KeePass 2 database (.kdbx)
+    KeePass1,      // a KeePass 1 database (.kdb)
+    Csv,           // text that begins with a line of separated values
+    Json,          // text that begins with "{" or "["
+    Xml,           // text that begins with "<"
+};
+
+// The first bytes and the size of a file, looked at before it is opened.
+struct TFileLook
+{
+    static constexpr qsizetype HeadSize = 512;
+    QByteArray Head; // the first HeadSize bytes, or the whole of a shorter file
+    int64_t Size = 0;
+
+    // The format it is opened in: strong when it starts with the strong
+    // signature, compatible otherwise.
+    TFormatKind Kind() const;
+    // Whether some password could open it: a strong file, or one whose size a
+    // compatible container can have (16 bytes and whole cipher blocks, at
+    // most MaxContainerFileSize).
+    bool MayBeContainer() const;
+    // For a file without the strong signature that no password opened (or
+    // could open): what it is.
+    TNotOpened WhyNotOpened() const;
+};
+
+// The text for a file that was not opened and is not a container with a wrong
+// password (why is not WrongPassword): that fileName is no Kestrova
+// container, and for another program's file what it is and that importWay
+// (the window's menu entry, or kestrova-cli's command) brings its data in.
+QString NotOpenedText(TNotOpened why, const QString &fileName, const QString &lang, const QString &importWay);
+
+// TFileLook of fileName. Throws TKestrovaError when the file cannot be read,
+// or is no regular file.
+TFileLook LookAtFile(const QString &fileName);
 
 // The format the bytes of a file are in, judged from their header alone:
 // strong (with its parameters), compatible (the "KVF01000" header), or

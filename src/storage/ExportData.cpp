@@ -33,7 +33,7 @@ QList<const TAccountData *> FieldsOf(const TCont &cont, int32_t accountId)
 {
     QList<const TAccountData *> fields;
     for (const TAccountData &d : cont.AccountData) {
-        if (d.Id > 0 && d.AccountId == accountId)
+        if (IsFieldOf(d, accountId))
             fields << &d;
     }
     return fields;
@@ -80,11 +80,12 @@ public:
         const QList<TAccountData> &data = cont.AccountData;
         m_firstField.reserve(cont.Account.size());
         for (qsizetype i = data.size() - 1; i >= 0; --i) {
-            if (data[i].Id <= 0)
+            const int32_t owner = FieldOwner(data[i]);
+            if (owner == 0)
                 continue;
-            const auto first = m_firstField.constFind(data[i].AccountId);
+            const auto first = m_firstField.constFind(owner);
             m_nextField[static_cast<size_t>(i)] = first == m_firstField.cend() ? -1 : *first;
-            m_firstField.insert(data[i].AccountId, i);
+            m_firstField.insert(owner, i);
         }
     }
 

@@ -10,8 +10,8 @@ QString ExportContText(const TCont &cont, const QString &groupWord, const QStrin
     // Fields are found by owner in one pass rather than a scan per profile.
     QHash<int32_t, QList<qsizetype>> fieldsOf;
     for (qsizetype i = 0; i < cont.AccountData.size(); ++i) {
-        const int32_t owner = cont.AccountData[i].AccountId;
-        if (owner > 0)
+        const int32_t owner = FieldOwner(cont.AccountData[i]);
+        if (owner != 0)
             fieldsOf[owner].append(i);
     }
 

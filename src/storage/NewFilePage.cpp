@@ -93,7 +93,8 @@ void TNewFilePage::SpeedButton15Click()
         Password2->clear();
     };
     TSecret password(Password1->text());
-    if (!AcceptNewPassword(m_context, password, TSecret(Password2->text()), clearFields))
+    const TFormatKind kind = CompatibleCheck->isChecked() ? TFormatKind::Compatible : TFormatKind::Strong;
+    if (!AcceptNewPassword(m_context, password, TSecret(Password2->text()), kind, clearFields))
         return;
 
     const QString fileName =
@@ -104,7 +105,7 @@ void TNewFilePage::SpeedButton15Click()
     }
     TSession &session = m_context.Session;
     const TFileFormat format =
-        CompatibleCheck->isChecked() ? TFileFormat::Compatible() : TFileFormat::Strong(session.NewFileKdf());
+        kind == TFormatKind::Compatible ? TFileFormat::Compatible() : TFileFormat::Strong(session.NewFileKdf());
     // The new container becomes the open one only once its file is written; a
     // failed write leaves no file, password or caption behind.
     QString lastStepFailed;

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NewPassword.h"
 
-#include "storage/ContainerFile.h"
-
-TNewPasswordCheck CheckNewPassword(const TSecret &password, const TSecret &confirmation)
+TNewPasswordCheck CheckNewPassword(const TSecret &password, const TSecret &confirmation, TFormatKind kind)
 {
     if (password.IsEmpty() && confirmation.IsEmpty())
         return TNewPasswordCheck::BothEmpty;
     if (!(password == confirmation))
         return TNewPasswordCheck::Differ;
-    if (password.Length() > MaxMasterPasswordLength)
+    if (password.Length() > MaxMasterPasswordLength(kind))
         return TNewPasswordCheck::TooLong;
     if (password.Length() < ShortPasswordLength)
         return TNewPasswordCheck::Short;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/Secret.h"
+#include "storage/ContainerFile.h"
 
 // The one rule for a new master password, typed twice, in the window (a new
 // container, a changed password) and in kestrova-cli (new, passwd).
@@ -9,7 +10,7 @@ enum class TNewPasswordCheck {
     Ok,
     BothEmpty, // message 26
     Differ,    // message 27
-    TooLong,   // longer than MaxMasterPasswordLength
+    TooLong,   // longer than MaxMasterPasswordLength of the file's format
     Short,     // shorter than ShortPasswordLength: the window asks (message 28) before it goes on
 };
 
@@ -17,5 +18,5 @@ enum class TNewPasswordCheck {
 inline constexpr qsizetype ShortPasswordLength = 6;
 
 // The checks in their order: both empty, then different, then too long, then
-// short. Ok for a password that may be set as it is.
-TNewPasswordCheck CheckNewPassword(const TSecret &password, const TSecret &confirmation);
+// short. Ok for a password that may be set as it is for a file of format kind.
+TNewPasswordCheck CheckNewPassword(const TSecret &password, const TSecret &confirmation, TFormatKind kind);

@@ -3,14 +3,13 @@
 
 #include "settings/Lang.h"
 #include "settings/OwnTexts.h"
-#include "storage/ContainerFile.h"
 #include "storage/NewPassword.h"
 
 bool AcceptNewPassword(const TPageContext &context, const TSecret &password, const TSecret &confirmation,
-                       const std::function<void()> &clearFields)
+                       TFormatKind kind, const std::function<void()> &clearFields)
 {
     TPlatform &platform = context.Platform;
-    switch (CheckNewPassword(password, confirmation)) {
+    switch (CheckNewPassword(password, confirmation, kind)) {
     case TNewPasswordCheck::Ok:
         return true;
     case TNewPasswordCheck::BothEmpty:
@@ -20,7 +19,7 @@ bool AcceptNewPassword(const TPageContext &context, const TSecret &password, con
         platform.Notice(getMsg(context.Lang, Msg::PasswordsDiffer));
         break;
     case TNewPasswordCheck::TooLong:
-        platform.Notice(getText(context.Lang, TText::PasswordTooLong).arg(MaxMasterPasswordLength));
+        platform.Notice(getText(context.Lang, TText::PasswordTooLong).arg(MaxMasterPasswordLength(kind)));
         break;
     case TNewPasswordCheck::Short:
         // A short password is the user's choice; No keeps both fields as typed.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/Secret.h"
+#include "storage/ContainerFile.h"
 #include "ui/Page.h"
 
 #include <functional>
@@ -9,6 +10,7 @@
 // The window's side of CheckNewPassword for a new master password typed
 // twice: messages 26 and 27 and the notice of a password too long (each
 // empties the fields with clearFields), and question 28 for a short one,
-// whose No keeps both fields as typed. True when the password may be set.
+// whose No keeps both fields as typed. True when the password may be set for
+// a file of format kind.
 bool AcceptNewPassword(const TPageContext &context, const TSecret &password, const TSecret &confirmation,
-                       const std::function<void()> &clearFields);
+                       TFormatKind kind, const std::function<void()> &clearFields);

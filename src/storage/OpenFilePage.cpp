@@ -17,6 +17,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+
+// The window's way to another program's data: File → Import.
+QString ImportWay(const QString &lang)
+{
+    return QStringLiteral("%1 \u2192 %2").arg(getMenu(lang, 0), getText(lang, TText::MenuImport).remove(u'&'));
+}
+
+} // namespace
+
 TOpenFilePage::TOpenFilePage(const TPageContext &context, TConfig &config, QWidget *parent)
     : TPage(parent), m_context(context), m_config(config)
 {
@@ -136,15 +146,24 @@ void TOpenFilePage::SpeedButton14Click()
         platform.Notice(getMsg(lang, Msg::PasswordNotSet));
         return;
     }
-    if (password.Length() > MaxMasterPasswordLength) {
-        platform.Notice(getText(lang, TText::PasswordTooLong).arg(MaxMasterPasswordLength));
-        Password->clear();
-        return;
-    }
     // What is there but no regular file (a folder, a pipe, a device) is
     // refused by the read with a text that says what it is.
     if (!QFileInfo::exists(fileName)) {
         platform.Notice(getMsg(lang, Msg::FileNotFound));
+        return;
+    }
+    // A file no password opens is said to be what it is at once.
+    const TFileLook look = LookAtFile(fileName);
+    if (!look.MayBeContainer()) {
+        platform.Notice(NotOpenedText(look.WhyNotOpened(), fileName, lang, ImportWay(lang)));
+        return;
+    }
+    // A password longer than the file's format takes cannot have been set
+    // for it; it is refused rather than tried.
+    const qsizetype limit = MaxMasterPasswordLength(look.Kind());
+    if (password.Length() > limit) {
+        platform.Notice(getText(lang, TText::PasswordTooLong).arg(limit));
+        Password->clear();
         return;
     }
 
@@ -159,9 +178,15 @@ void TOpenFilePage::SpeedButton14Click()
     }
     Password->clear();
     if (!loaded) {
-        // A strong file cannot tell a wrong password from a changed byte.
-        platform.Notice(format.IsStrong() ? getText(lang, TText::WrongPasswordOrDamaged)
-                                          : getMsg(lang, Msg::IncorrectPassword));
+        // A strong file cannot tell a wrong password from a changed byte; a
+        // compatible one is told from another program's file by its start.
+        const TNotOpened why = format.IsStrong() ? TNotOpened::WrongPassword : look.WhyNotOpened();
+        if (format.IsStrong())
+            platform.Notice(getText(lang, TText::WrongPasswordOrDamaged));
+        else if (why == TNotOpened::WrongPassword)
+            platform.Notice(getMsg(lang, Msg::IncorrectPassword));
+        else
+            platform.Notice(NotOpenedText(why, fileName, lang, ImportWay(lang)));
         return;
     }
     // SaveIni: the file opened is the one offered at the next start.

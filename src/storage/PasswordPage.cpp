@@ -92,16 +92,15 @@ void TPasswordPage::SpeedButton19Click()
         clearFields();
         return;
     }
-    TSecret password(Password21->text());
-    if (!AcceptNewPassword(m_context, password, TSecret(Password22->text()), clearFields))
-        return;
-
     // The new password (and format) hold only once the file is written under
     // them: a failed or a cancelled write leaves the file and every later save
     // on the old ones.
     TFileFormat format = session.CurrentFormat();
     if (!format.IsStrong() && StrongCheck->isChecked())
         format = TFileFormat::Strong(session.NewFileKdf());
+    TSecret password(Password21->text());
+    if (!AcceptNewPassword(m_context, password, TSecret(Password22->text()), format.Kind, clearFields))
+        return;
     if (const TDiskAnswer answer = m_context.AskAboutDiskChange(); answer != TDiskAnswer::Write) {
         if (answer == TDiskAnswer::Reload)
             m_context.ReloadFromDisk();

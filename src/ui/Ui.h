@@ -47,8 +47,9 @@ void SetBackground(QWidget *w, const QColor &colour);
 void SetTextColour(QWidget *w, const QColor &colour);
 
 // A one-line edit for a master password: hidden input. The box takes a longer
-// text than MaxMasterPasswordLength, so a pasted password is never cut
-// silently; the commands that use it refuse one that is too long.
+// text than the format of the file takes (MaxMasterPasswordLength), so a
+// pasted password is never cut silently; the commands that use it refuse one
+// that is too long for the file's format.
 void SetupPasswordEdit(QLineEdit *edit);
 
 // Limits what the user can type or paste into box to limit characters.
