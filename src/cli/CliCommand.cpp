@@ -22,7 +22,7 @@
 namespace {
 
 // kestrova-cli's way to another program's data.
-const QString ImportCommand = QStringLiteral("kestrova-cli import");
+const QString ImportCommand = QStringLiteral("kestrova-cli import"); // untranslated: a command to type
 
 void RefuseLongPassword(const TCliContext &context, const TSecret &password, TFormatKind kind)
 {

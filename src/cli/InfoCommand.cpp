@@ -19,7 +19,7 @@ int TInfoCommand::Execute(const TCliContext &context, const QStringList &args) c
     const TFileLook look = LookAtFile(fileName);
     if (!look.MayBeContainer())
         throw TKestrovaError(
-            NotOpenedText(look.WhyNotOpened(), fileName, context.Lang, QStringLiteral("kestrova-cli import")));
+            NotOpenedText(look.WhyNotOpened(), fileName, context.Lang, QStringLiteral("kestrova-cli import"))); // untranslated: a command to type
     const QByteArray bytes = ReadContainerFile(fileName);
     std::optional<TFileFormat> format;
     try {
@@ -29,7 +29,7 @@ int TInfoCommand::Execute(const TCliContext &context, const QStringList &args) c
     }
     if (!format)
         throw TKestrovaError(
-            NotOpenedText(look.WhyNotOpened(), fileName, context.Lang, QStringLiteral("kestrova-cli import")));
+            NotOpenedText(look.WhyNotOpened(), fileName, context.Lang, QStringLiteral("kestrova-cli import"))); // untranslated: a command to type
     if (!format->IsStrong()) {
         PrintOut(QStringLiteral("format: compatible\n"));  // untranslated: lines for scripts
         return ExitOk;
