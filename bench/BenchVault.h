@@ -3,7 +3,7 @@
 
 // Shared by the list benchmarks: a large vault and the median of timed calls.
 
-#include "model/Records.h"
+#include "core/model/Records.h"
 
 #include <QByteArray>
 #include <QFile>

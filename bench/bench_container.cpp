@@ -12,11 +12,11 @@
 // file, the flush and the rename.
 
 #include "BenchVault.h"
-#include "model/Records.h"
-#include "storage/ContCodec.h"
-#include "storage/ContainerFile.h"
-#include "storage/LegacyCipher.h"
-#include "storage/StrongFormat.h"
+#include "core/format/ContCodec.h"
+#include "core/format/LegacyCipher.h"
+#include "core/format/StrongFormat.h"
+#include "core/model/Records.h"
+#include "core/vaultfile/ContainerFile.h"
 
 #include <QByteArray>
 #include <QString>

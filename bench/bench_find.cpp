@@ -12,9 +12,9 @@
 // gives the same for larger vaults.
 
 #include "BenchVault.h"
-#include "model/Records.h"
-#include "profiles/ProfileFind.h"
-#include "profiles/ProfileIndex.h"
+#include "core/model/Records.h"
+#include "core/search/ProfileFind.h"
+#include "core/search/ProfileIndex.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -10,8 +10,8 @@
 // so on an idle machine the wall time comes close to it.
 // With passes and MiB only that one cost is timed.
 
-#include "model/Secret.h"
-#include "storage/StrongFormat.h"
+#include "core/base/Secret.h"
+#include "core/format/StrongFormat.h"
 
 #include <QString>
 

@@ -18,11 +18,11 @@
 // FindAccountRows builds an index.
 
 #include "BenchVault.h"
-#include "groups/GroupOps.h"
-#include "model/Records.h"
-#include "profiles/AccountList.h"
-#include "profiles/ProfileFind.h"
-#include "profiles/ProfileIndex.h"
+#include "core/model/Records.h"
+#include "core/ops/GroupOps.h"
+#include "core/search/AccountList.h"
+#include "core/search/ProfileFind.h"
+#include "core/search/ProfileIndex.h"
 
 #include <QString>
 

@@ -15,10 +15,10 @@
 // tree expanded fully, the first node made current, laid out and painted.
 
 #include "BenchVault.h"
-#include "groups/GroupOps.h"
-#include "groups/GroupTreeWidget.h"
-#include "profiles/AccountGridWidget.h"
-#include "profiles/ProfileIndex.h"
+#include "core/ops/GroupOps.h"
+#include "core/search/ProfileIndex.h"
+#include "gui/kit/GroupTreeWidget.h"
+#include "gui/pages/list/AccountGridWidget.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

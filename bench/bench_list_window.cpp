@@ -20,13 +20,13 @@
 // anew; that cost is shown on a line of its own.
 
 #include "BenchVault.h"
-#include "app/MainForm.h"
-#include "groups/GroupTreeWidget.h"
-#include "profiles/AccountGridWidget.h"
-#include "profiles/ListPage.h"
-#include "storage/Session.h"
+#include "core/session/Session.h"
+#include "gui/kit/GroupTreeWidget.h"
+#include "gui/kit/Ui.h"
+#include "gui/pages/list/AccountGridWidget.h"
+#include "gui/pages/list/ListPage.h"
+#include "gui/window/MainForm.h"
 #include "support/ScriptedPlatform.h"
-#include "ui/Ui.h"
 
 #include <QApplication>
 #include <QCheckBox>

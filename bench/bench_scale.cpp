@@ -35,18 +35,18 @@
 // Every figure should grow about tenfold per row.
 
 #include "BenchVault.h"
-#include "groups/GroupLookup.h"
-#include "groups/GroupPath.h"
-#include "model/Records.h"
-#include "model/Secret.h"
-#include "profiles/AccountList.h"
-#include "storage/ContCodec.h"
-#include "storage/ContainerFile.h"
-#include "storage/ExportData.h"
-#include "storage/ExportText.h"
-#include "storage/Import.h"
-#include "storage/StrongFormat.h"
-#include "storage/VaultFile.h"
+#include "core/base/Secret.h"
+#include "core/format/ContCodec.h"
+#include "core/format/StrongFormat.h"
+#include "core/model/Records.h"
+#include "core/ops/GroupLookup.h"
+#include "core/ops/GroupPath.h"
+#include "core/search/AccountList.h"
+#include "core/transfer/ExportData.h"
+#include "core/transfer/ExportText.h"
+#include "core/transfer/Import.h"
+#include "core/vaultfile/ContainerFile.h"
+#include "core/vaultfile/VaultFile.h"
 
 #include <QFile>
 #include <QJsonDocument>

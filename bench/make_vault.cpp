@@ -7,11 +7,11 @@
 //
 // Prints the number of profiles and the text size in code units.
 
-#include "model/Errors.h"
-#include "model/Records.h"
-#include "storage/ContCodec.h"
-#include "storage/ContainerFile.h"
-#include "storage/LegacyCipher.h"
+#include "core/base/Errors.h"
+#include "core/format/ContCodec.h"
+#include "core/format/LegacyCipher.h"
+#include "core/model/Records.h"
+#include "core/vaultfile/ContainerFile.h"
 
 #include <QString>
 

@@ -15,10 +15,10 @@
 //       matching its password, and its backup as the one before or the same.
 //       Prints the generation found.
 
-#include "model/Errors.h"
-#include "model/FileBackups.h"
-#include "storage/ContainerFile.h"
-#include "storage/VaultFile.h"
+#include "core/base/Errors.h"
+#include "core/base/FileBackups.h"
+#include "core/vaultfile/ContainerFile.h"
+#include "core/vaultfile/VaultFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every text a user can see comes from the text tables
-# (src/settings/Lang.cpp and OwnTexts.cpp), where it has a Russian and an
+# (src/core/texts/Lang.cpp and OwnTexts.cpp), where it has a Russian and an
 # English form. Lists every string literal elsewhere in src/ that reads as
 # words of a language: any Cyrillic, two words with a space between them, or
 # a word and a full stop at the end. Exit 1 if there is any.
@@ -18,8 +18,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 folder=${1:-src}
 
-found=$(find "$folder" \( -name '*.cpp' -o -name '*.h' \) ! -path '*/settings/Lang.cpp' \
-    ! -path '*/settings/OwnTexts.cpp' -print0 | sort -z | xargs -0 perl -CSD -ne '
+found=$(find "$folder" \( -name '*.cpp' -o -name '*.h' \) ! -path '*/core/texts/Lang.cpp' \
+    ! -path '*/core/texts/OwnTexts.cpp' -print0 | sort -z | xargs -0 perl -CSD -ne '
     if (m{//\s*untranslated-begin:}) { $skip = 1; next; }
     if (m{//\s*untranslated-end}) { $skip = 0; next; }
     next if $skip || m{//\s*untranslated:};
@@ -39,6 +39,6 @@ found=$(find "$folder" \( -name '*.cpp' -o -name '*.h' \) ! -path '*/settings/La
 if [ -n "$found" ]; then
     echo "$found" >&2
     echo "tools/texts.sh: these literals read as texts for the user; put them into the text tables" \
-        "(src/settings/OwnTexts.h) or mark their line with // untranslated: WHY" >&2
+        "(src/core/texts/OwnTexts.h) or mark their line with // untranslated: WHY" >&2
     exit 1
 fi

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StartArgs.h"
 
-#include "AboutPage.h"
-#include "settings/OwnTexts.h"
+#include "core/texts/OwnTexts.h"
+#include "gui/pages/about/AboutPage.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

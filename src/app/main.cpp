@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DesktopPlatform.h"
+#include "gui/services/DesktopPlatform.h"
 #include "InstanceChannel.h"
-#include "MainForm.h"
+#include "gui/window/MainForm.h"
 #include "SingleInstance.h"
 #include "StartArgs.h"
-#include "model/Errors.h"
-#include "model/ProcessGuard.h"
-#include "settings/IniFile.h"
-#include "settings/Lang.h"
-#include "storage/OpenFilePage.h"
-#include "ui/AppIcons.h"
-#include "ui/Ui.h"
+#include "core/base/Errors.h"
+#include "core/base/ProcessGuard.h"
+#include "core/settings/IniFile.h"
+#include "core/texts/Lang.h"
+#include "gui/kit/AppIcons.h"
+#include "gui/kit/Ui.h"
+#include "gui/pages/open/OpenFilePage.h"
 
 #include <QApplication>
 #include <QFileInfo>

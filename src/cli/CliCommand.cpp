@@ -2,17 +2,17 @@
 #include "CliCommand.h"
 
 #include "CliOutput.h"
-#include "groups/GroupLookup.h"
-#include "groups/GroupPath.h"
-#include "model/Errors.h"
-#include "profiles/AccountList.h"
-#include "profiles/ProfileEdit.h"
-#include "profiles/ProfileFind.h"
-#include "settings/Lang.h"
-#include "settings/OwnTexts.h"
-#include "storage/ContainerFile.h"
-#include "storage/LegacyCipher.h"
-#include "storage/NewPassword.h"
+#include "core/base/Errors.h"
+#include "core/format/LegacyCipher.h"
+#include "core/ops/GroupLookup.h"
+#include "core/ops/GroupPath.h"
+#include "core/ops/ProfileEdit.h"
+#include "core/search/AccountList.h"
+#include "core/search/ProfileFind.h"
+#include "core/session/NewPassword.h"
+#include "core/texts/Lang.h"
+#include "core/texts/OwnTexts.h"
+#include "core/vaultfile/ContainerFile.h"
 
 #include <QByteArray>
 #include <QCommandLineOption>

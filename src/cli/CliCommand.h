@@ -2,10 +2,10 @@
 #pragma once
 
 #include "PasswordInput.h"
-#include "model/Records.h"
-#include "settings/Settings.h"
-#include "storage/ContainerFile.h"
-#include "storage/VaultFile.h"
+#include "core/model/Records.h"
+#include "core/settings/Settings.h"
+#include "core/vaultfile/ContainerFile.h"
+#include "core/vaultfile/VaultFile.h"
 
 #include <QString>
 #include <QStringList>

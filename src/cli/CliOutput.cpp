@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliOutput.h"
 
-#include "storage/LegacyCipher.h"
+#include "core/format/LegacyCipher.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

@@ -4,12 +4,12 @@
 #include "CliCommand.h"
 #include "CliOutput.h"
 #include "Commands.h"
-#include "model/Errors.h"
-#include "settings/Config.h"
-#include "settings/IniFile.h"
-#include "settings/Lang.h"
-#include "settings/QtTranslation.h"
-#include "settings/OwnTexts.h"
+#include "core/base/Errors.h"
+#include "core/settings/Config.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/QtTranslation.h"
+#include "core/texts/Lang.h"
+#include "core/texts/OwnTexts.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

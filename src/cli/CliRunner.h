@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "settings/Settings.h"
+#include "core/settings/Settings.h"
 
 #include <QString>
 #include <QStringList>

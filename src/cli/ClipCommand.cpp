@@ -3,9 +3,9 @@
 #include "Clipboard.h"
 #include "Commands.h"
 
-#include "settings/OwnTexts.h"
-#include "settings/Settings.h"
-#include "storage/LegacyCipher.h"
+#include "core/format/LegacyCipher.h"
+#include "core/settings/Settings.h"
+#include "core/texts/OwnTexts.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -3,8 +3,8 @@
 
 #include "ClipboardX11.h"
 
-#include "model/Secret.h"
-#include "storage/LegacyCipher.h"
+#include "core/base/Secret.h"
+#include "core/format/LegacyCipher.h"
 
 #include <QStandardPaths>
 #include <QString>

@@ -2,13 +2,13 @@
 #include "CliOutput.h"
 #include "Commands.h"
 
-#include "model/Errors.h"
-#include "settings/Lang.h"
-#include "settings/OwnTexts.h"
-#include "storage/ExportData.h"
-#include "storage/ExportFile.h"
-#include "storage/ExportText.h"
-#include "storage/LegacyCipher.h"
+#include "core/base/Errors.h"
+#include "core/format/LegacyCipher.h"
+#include "core/texts/Lang.h"
+#include "core/texts/OwnTexts.h"
+#include "core/transfer/ExportData.h"
+#include "core/transfer/ExportFile.h"
+#include "core/transfer/ExportText.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -2,8 +2,8 @@
 #include "CliOutput.h"
 #include "Commands.h"
 
-#include "profiles/PasswordGenerator.h"
-#include "settings/OwnTexts.h"
+#include "core/ops/PasswordGenerator.h"
+#include "core/texts/OwnTexts.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

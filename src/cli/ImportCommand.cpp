@@ -2,10 +2,10 @@
 #include "CliOutput.h"
 #include "Commands.h"
 
-#include "settings/OwnTexts.h"
-#include "storage/ContainerFile.h"
-#include "storage/Import.h"
-#include "storage/LegacyCipher.h"
+#include "core/format/LegacyCipher.h"
+#include "core/texts/OwnTexts.h"
+#include "core/transfer/Import.h"
+#include "core/vaultfile/ContainerFile.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

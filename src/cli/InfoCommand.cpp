@@ -2,9 +2,9 @@
 #include "CliOutput.h"
 #include "Commands.h"
 
-#include "model/Errors.h"
-#include "settings/OwnTexts.h"
-#include "storage/ContainerFile.h"
+#include "core/base/Errors.h"
+#include "core/texts/OwnTexts.h"
+#include "core/vaultfile/ContainerFile.h"
 
 QString TInfoCommand::Description(const QString &lang) const
 {

@@ -4,11 +4,11 @@
 #include "CliOutput.h"
 #include "Commands.h"
 
-#include "groups/GroupLookup.h"
-#include "profiles/AccountList.h"
-#include "profiles/ProfileFind.h"
-#include "settings/OwnTexts.h"
-#include "storage/ExportData.h"
+#include "core/ops/GroupLookup.h"
+#include "core/search/AccountList.h"
+#include "core/search/ProfileFind.h"
+#include "core/texts/OwnTexts.h"
+#include "core/transfer/ExportData.h"
 
 #include <QCommandLineOption>
 #include <QHash>

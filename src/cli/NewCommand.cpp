@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Commands.h"
 
-#include "model/Errors.h"
-#include "settings/Lang.h"
-#include "settings/OwnTexts.h"
-#include "storage/ContainerFile.h"
-#include "storage/VaultFile.h"
+#include "core/base/Errors.h"
+#include "core/texts/Lang.h"
+#include "core/texts/OwnTexts.h"
+#include "core/vaultfile/ContainerFile.h"
+#include "core/vaultfile/VaultFile.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -2,9 +2,9 @@
 #include "CliOutput.h"
 #include "Commands.h"
 
-#include "model/Errors.h"
-#include "settings/Lang.h"
-#include "settings/OwnTexts.h"
+#include "core/base/Errors.h"
+#include "core/texts/Lang.h"
+#include "core/texts/OwnTexts.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PasswordInput.h"
 
-#include "model/Errors.h"
-#include "storage/LegacyCipher.h"
+#include "core/base/Errors.h"
+#include "core/format/LegacyCipher.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "model/Secret.h"
+#include "core/base/Secret.h"
 
 #include <QString>
 

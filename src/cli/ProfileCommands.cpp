@@ -4,12 +4,12 @@
 #include "CliOutput.h"
 #include "Commands.h"
 
-#include "groups/GroupLookup.h"
-#include "profiles/AccountSave.h"
-#include "profiles/ProfileEdit.h"
-#include "profiles/ProfileOps.h"
-#include "settings/Lang.h"
-#include "settings/OwnTexts.h"
+#include "core/ops/AccountSave.h"
+#include "core/ops/GroupLookup.h"
+#include "core/ops/ProfileEdit.h"
+#include "core/ops/ProfileOps.h"
+#include "core/texts/Lang.h"
+#include "core/texts/OwnTexts.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

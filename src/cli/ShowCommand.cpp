@@ -2,9 +2,9 @@
 #include "CliOutput.h"
 #include "Commands.h"
 
-#include "profiles/AccountSave.h"
-#include "settings/OwnTexts.h"
-#include "storage/ExportData.h"
+#include "core/ops/AccountSave.h"
+#include "core/texts/OwnTexts.h"
+#include "core/transfer/ExportData.h"
 
 #include <QCommandLineParser>
 #include <QJsonDocument>

@@ -5,12 +5,12 @@
 #include "CliOutput.h"
 #include "Commands.h"
 
-#include "groups/GroupLookup.h"
-#include "groups/GroupOps.h"
-#include "groups/GroupPath.h"
-#include "profiles/ProfileOps.h"
-#include "settings/Lang.h"
-#include "settings/OwnTexts.h"
+#include "core/ops/GroupLookup.h"
+#include "core/ops/GroupOps.h"
+#include "core/ops/GroupPath.h"
+#include "core/ops/ProfileOps.h"
+#include "core/texts/Lang.h"
+#include "core/texts/OwnTexts.h"
 
 #include <QCommandLineParser>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliRunner.h"
 #include "Clipboard.h"
-#include "model/ProcessGuard.h"
+#include "core/base/ProcessGuard.h"
 
 #include <QCoreApplication>
 

@@ -5,11 +5,11 @@
 // and the invariants every harness checks. A broken invariant aborts, which
 // libFuzzer reports as a finding with the input that caused it.
 
-#include "model/Errors.h"
-#include "model/Records.h"
-#include "storage/ContCodec.h"
-#include "storage/ContainerFile.h"
-#include "storage/LegacyCipher.h"
+#include "core/base/Errors.h"
+#include "core/format/ContCodec.h"
+#include "core/format/LegacyCipher.h"
+#include "core/model/Records.h"
+#include "core/vaultfile/ContainerFile.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 
 #include "FuzzCommon.h"
 
-#include "storage/StrongFormat.h"
+#include "core/format/StrongFormat.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 
 #include "FuzzCommon.h"
 
-#include "groups/GroupLookup.h"
-#include "groups/GroupOps.h"
-#include "groups/GroupPath.h"
-#include "profiles/AccountList.h"
-#include "profiles/AccountSave.h"
-#include "profiles/ProfileFind.h"
-#include "profiles/ProfileOps.h"
-#include "storage/ExportData.h"
-#include "storage/ExportText.h"
+#include "core/ops/AccountSave.h"
+#include "core/ops/GroupLookup.h"
+#include "core/ops/GroupOps.h"
+#include "core/ops/GroupPath.h"
+#include "core/ops/ProfileOps.h"
+#include "core/search/AccountList.h"
+#include "core/search/ProfileFind.h"
+#include "core/transfer/ExportData.h"
+#include "core/transfer/ExportText.h"
 
 namespace {
 

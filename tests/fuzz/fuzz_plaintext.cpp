@@ -11,8 +11,8 @@
 
 #include "FuzzCommon.h"
 
-#include "storage/LegacyCipher.h"
-#include "storage/StrongFormat.h"
+#include "core/format/LegacyCipher.h"
+#include "core/format/StrongFormat.h"
 
 #include <sodium.h>
 

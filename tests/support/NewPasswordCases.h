@@ -6,8 +6,8 @@
 // kestrova-cli tests run the same rows through their own prompts, so the two
 // programs cannot drift apart.
 
-#include "storage/ContainerFile.h"
-#include "storage/NewPassword.h"
+#include "core/session/NewPassword.h"
+#include "core/vaultfile/ContainerFile.h"
 
 #include <QMetaType>
 #include <QString>

@@ -5,10 +5,10 @@
 // platform, the options of a first start, English, and a host that records
 // what the page asks of the window.
 
-#include "settings/Settings.h"
-#include "storage/Session.h"
+#include "core/session/Session.h"
+#include "core/settings/Settings.h"
+#include "gui/services/Page.h"
 #include "support/ScriptedPlatform.h"
-#include "ui/Page.h"
 
 #include <QLabel>
 #include <QString>

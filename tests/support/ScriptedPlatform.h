@@ -2,7 +2,7 @@
 // A scripted desktop for the window tests and the window benchmark.
 #pragma once
 
-#include "ui/Platform.h"
+#include "gui/services/Platform.h"
 
 #include <QList>
 #include <QQueue>

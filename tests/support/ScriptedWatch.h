@@ -3,7 +3,7 @@
 
 // The activity watch under a scripted clock and a scripted desktop.
 
-#include "app/ActivityWatch.h"
+#include "gui/services/ActivityWatch.h"
 
 #include <QPoint>
 

@@ -4,9 +4,9 @@
 // A container described line by line, for comparing whole containers in
 // tests with readable failures.
 
-#include "groups/GroupLookup.h"
-#include "groups/GroupOps.h"
-#include "model/Records.h"
+#include "core/model/Records.h"
+#include "core/ops/GroupLookup.h"
+#include "core/ops/GroupOps.h"
 
 #include <QString>
 #include <QStringList>

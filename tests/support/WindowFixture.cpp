@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 
-#include "groups/AddPage.h"
-#include "profiles/EditPage.h"
-#include "profiles/ListPage.h"
-#include "storage/ContainerFile.h"
-#include "storage/OpenFilePage.h"
+#include "core/vaultfile/ContainerFile.h"
+#include "gui/pages/editor/EditPage.h"
+#include "gui/pages/groups/AddPage.h"
+#include "gui/pages/list/ListPage.h"
+#include "gui/pages/open/OpenFilePage.h"
 #include "support/TestFiles.h"
 
 #include <QAction>

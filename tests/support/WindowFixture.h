@@ -5,9 +5,9 @@
 // temporary folder, with a scripted platform, and (when a test needs one) a
 // container put into it as if it had been opened from a file there.
 
-#include "app/MainForm.h"
-#include "model/Records.h"
-#include "storage/Session.h"
+#include "core/model/Records.h"
+#include "core/session/Session.h"
+#include "gui/window/MainForm.h"
 #include "support/ScriptedPlatform.h"
 
 #include <QString>

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/model/Records.h"
+
+#include <QString>
+#include <QStringList>
+
+// Picking a field of a profile by what its caption says, for the commands
+// that copy a login or a password or open an address without the editor.
+
+// The captions of text, separated by ";", blanks around each dropped.
+QStringList CaptionList(const QString &text);
+
+// The value of the first field of profile accountId, in the order of its
+// rows, whose caption is one of captions (blanks around it and case aside);
+// empty when the profile has no such field.
+QString FieldValueByCaption(const TCont &cont, int32_t accountId, const QStringList &captions);
+
+// The web address of profile accountId: the value of the first field named
+// like one of captions that starts with http:// or https://, else the first
+// value of any field that does; empty when there is none.
+QString AddressOfAccount(const TCont &cont, int32_t accountId, const QStringList &captions);

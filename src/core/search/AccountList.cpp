@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AccountList.h"
+
+#include "TextOrder.h"
+#include "core/ops/GroupLookup.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <vector>
+
+QList<TAccountRow> BuildAccountRows(const TCont &cont, int32_t selId)
+{
+    // Only the rows shown are made and sorted: for a single answer this is
+    // cheaper than TProfileIndex, which is made for many.
+    if (selId == 0)
+        selId = RootGroupId;
+    const bool all = selId == RootGroupId;
+    QSet<int32_t> groupIds;
+    if (!all) {
+        const QList<int32_t> ids = GetSubGroupIds(cont, selId);
+        groupIds = QSet<int32_t>(ids.cbegin(), ids.cend());
+    }
+
+    // Many profiles share a group: build each path once.
+    const TGroupIndex groupIndex(cont);
+    QHash<int32_t, QString> paths;
+    QList<TAccountRow> rows;
+    rows.reserve(all ? cont.Account.size() : 0);
+    for (const TAccount &a : cont.Account) {
+        if (a.Id <= 0 || (!all && !groupIds.contains(a.GroupId)))
+            continue;
+        auto path = paths.constFind(a.GroupId);
+        if (path == paths.cend())
+            path = paths.insert(a.GroupId, groupIndex.FullName(a.GroupId));
+        rows.append({a.Id, a.Caption + u'|' + *path});
+    }
+    SortAccountRows(rows);
+    return rows;
+}
+
+void SortAccountRows(QList<TAccountRow> &rows)
+{
+    std::vector<TTextPieces> texts(static_cast<size_t>(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        texts[static_cast<size_t>(i)].Piece[0] = rows[i].Text;
+    const std::vector<uint32_t> order = OrdinalOrder(texts);
+    QList<TAccountRow> sorted;
+    sorted.reserve(rows.size());
+    for (const uint32_t i : order)
+        sorted.append(std::move(rows[qsizetype(i)]));
+    rows = std::move(sorted);
+}

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/model/Records.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Machine-readable forms of a container, with stable English keys whatever
+// the interface language. A note is given as its lines joined by "\n".
+
+// The names of a group's path from the top-level group down: the root and 0
+// give none. Parent links that loop stop at the first group already named.
+QStringList GroupPathNames(const TCont &cont, int32_t groupId);
+
+// {"name", "group"} of a profile: its name and its group's display path as
+// the list shows it (GetGroupFullName).
+QJsonObject ProfileListJson(const TCont &cont, int32_t accountId);
+
+// ProfileListJson of each id in order, in one pass over the container.
+QJsonArray ProfileListJson(const TCont &cont, const QList<int32_t> &accountIds);
+
+// {"name", "group", "groupPath", "fields": [{"caption", "value"}], "note"}:
+// the whole profile, fields in the order of the container.
+QJsonObject ProfileJson(const TCont &cont, int32_t accountId);
+
+// The whole container, readable back by ReadKestrovaImport:
+// {"format": "kestrova-export", "version": 2,
+//  "groups": [{"name", "parent", "template"}] (every live group of the tree
+//  below the root, parents first; "parent" is the place of the parent group
+//  in this list, -1 for a group at the top), "profiles": [ProfileJson...]
+//  (every live profile in the order of the container)}. Version 1 gave each
+//  group its "path" of names instead, which grows with the square of the
+//  depth; ReadKestrovaImport reads both.
+QJsonObject ContJson(const TCont &cont);
+
+// The whole container as CSV (RFC 4180): a header "group", "name", "note",
+// then one column per field caption in the order the captions first appear;
+// one record per live profile. A caption a profile holds more than once gets
+// further columns "caption (2)", "caption (3)", ... so no value is lost.
+QString ContCsv(const TCont &cont);

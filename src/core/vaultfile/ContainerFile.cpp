@@ -1,0 +1,364 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ContainerFile.h"
+
+#include "core/base/Errors.h"
+#include "core/base/SafeFileIo.h"
+#include "core/format/ContCodec.h"
+#include "core/format/LegacyCipher.h"
+#include "core/format/StrongFormat.h"
+
+#include <QCryptographicHash>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// "KVF01000" in UTF-16LE.
+constexpr char CompatibleHeader[ContainerHeaderSize] = {'K', 0, 'V', 0, 'F', 0, '0', 0, '1', 0, '0', 0, '0', 0, '0', 0};
+
+// A copy of a secret text as a plain QString, overwritten when it goes. Only
+// for a string that no one else shares: the wipe writes through data().
+struct TWipedString
+{
+    explicit TWipedString(QString text) : Text(std::move(text)) {}
+    ~TWipedString() { WipeString(Text); }
+    TWipedString(const TWipedString &) = delete;
+    TWipedString &operator=(const TWipedString &) = delete;
+    QString Text;
+};
+
+[[noreturn]] void FailRead(const QString &fileName, const TKestrovaError &error)
+{
+    throw TKestrovaError(TText::FileCannotRead, {fileName}, error);
+}
+
+void ParseContainerText(QStringView text, TCont &cont, const QString &fileName)
+{
+    try {
+        StringToCont(text, cont);
+    } catch (const TKestrovaError &e) {
+        throw TKestrovaError(TText::ContainerDamaged, {fileName}, e);
+    }
+}
+
+} // namespace
+
+int64_t MaxContainerFileSize(TFormatKind kind)
+{
+    if (kind == TFormatKind::Strong)
+        return StrongHeaderSize + 2 * int64_t(MaxStrongTextUnits) + StrongTagSize;
+    // The marker, the length and the text, padded to whole 8-byte blocks.
+    constexpr int64_t plain = 20 + 2 + 2 * int64_t(MaxContainerTextUnits);
+    return ContainerHeaderSize + (plain / 8 + 1) * 8;
+}
+
+void WipeCont(TCont &cont)
+{
+    const auto wipeRest = [](TRecordRest &rest) {
+        if (QString *text = rest.Text())
+            WipeString(*text);
+    };
+    WipeString(cont.DateTime);
+    WipeString(cont.Rest);
+    for (TGroup &group : cont.Group) {
+        WipeString(group.Name);
+        WipeString(group.Template);
+        wipeRest(group.Rest);
+    }
+    for (TAccount &account : cont.Account) {
+        WipeString(account.Caption);
+        WipeString(account.Note);
+        wipeRest(account.Rest);
+    }
+    for (TAccountData &data : cont.AccountData) {
+        WipeString(data.Caption);
+        WipeString(data.Text);
+        wipeRest(data.Rest);
+    }
+}
+
+QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QString &curDateTime,
+                              const TFileFormat &format)
+{
+    // The stamp is part of the text, so it is set before the text is built; a
+    // refused save keeps it, as a later save would set the same value anyway.
+    if (cont.DateTime.isEmpty())
+        cont.DateTime = curDateTime;
+    QString text = ContToString(cont);
+    QByteArray bytes;
+    try {
+        if (format.IsStrong()) {
+            bytes = EncryptStrongText(text, password, NewStrongHeader(format.Kdf));
+        } else {
+            const TWipedString utf16(password.ToString());
+            bytes = EncryptContainerText(text, utf16.Text);
+        }
+    } catch (...) {
+        WipeString(text);
+        throw;
+    }
+    WipeString(text);
+    return bytes;
+}
+
+void SaveFile(TCont &cont, const TSecret &password, const QString &fileName, const QString &curDateTime,
+              const TFileFormat &format, const TWriteOptions &options, TWriteResult *result)
+{
+    WriteFileSafely(fileName, ContainerFileBytes(cont, password, curDateTime, format), options, result);
+}
+
+QByteArray ReadContainerFile(const QString &fileName, TFileIdentity *identity)
+{
+    TFileReader reader(fileName);
+    const TFormatKind kind =
+        IsStrongFile(reader.Head(StrongHeaderSize)) ? TFormatKind::Strong : TFormatKind::Compatible;
+    QByteArray bytes = reader.ReadAll(MaxContainerFileSize(kind));
+    if (identity)
+        *identity = reader.Identity();
+    return bytes;
+}
+
+namespace {
+
+bool StartsWith(const QByteArray &bytes, std::initializer_list<uint8_t> start)
+{
+    if (bytes.size() < static_cast<qsizetype>(start.size()))
+        return false;
+    qsizetype i = 0;
+    for (const uint8_t b : start) {
+        if (static_cast<uint8_t>(bytes[i++]) != b)
+            return false;
+    }
+    return true;
+}
+
+// What text the head holds: the kind its first character shows, or
+// NotAContainer for bytes that are no text. Only the head is looked at, so
+// its last UTF-8 sequence may be cut.
+TNotOpened TextKind(const QByteArray &head)
+{
+    QByteArrayView text(head);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    qsizetype start = 0;
+    while (start < text.size() &&
+           (text[start] == ' ' || text[start] == '\t' || text[start] == '\r' || text[start] == '\n'))
+        ++start;
+    if (start == text.size())
+        return TNotOpened::NotAContainer;
+    // Text: no control characters but tabs and line ends, and UTF-8 up to a
+    // sequence the head may have cut.
+    for (const char c : text) {
+        const auto u = static_cast<uint8_t>(c);
+        if (u < 0x20 && c != '\t' && c != '\r' && c != '\n')
+            return TNotOpened::NotAContainer;
+    }
+    const qsizetype whole = head.size() < TFileLook::HeadSize ? text.size() : std::max<qsizetype>(0, text.size() - 3);
+    if (!QUtf8StringView(text.first(whole)).isValidUtf8())
+        return TNotOpened::NotAContainer;
+    switch (text[start]) {
+    case '<':
+        return TNotOpened::Xml;
+    case '{':
+    case '[':
+        return TNotOpened::Json;
+    default:
+        break;
+    }
+    // A first line with a separator, as the exports of the other managers start.
+    const QByteArrayView rest = text.sliced(start);
+    const qsizetype lineEnd = rest.indexOf('\n');
+    const QByteArrayView firstLine = lineEnd < 0 ? rest : rest.first(lineEnd);
+    if (firstLine.contains(',') || firstLine.contains(';') || firstLine.contains('\t'))
+        return TNotOpened::Csv;
+    return TNotOpened::NotAContainer;
+}
+
+} // namespace
+
+TFormatKind TFileLook::Kind() const
+{
+    return IsStrongFile(Head) ? TFormatKind::Strong : TFormatKind::Compatible;
+}
+
+bool TFileLook::MayBeContainer() const
+{
+    if (Kind() == TFormatKind::Strong)
+        return true;
+    const int64_t payload = Size - ContainerHeaderSize;
+    return payload > 0 && payload % 8 == 0 && Size <= MaxContainerFileSize(TFormatKind::Compatible);
+}
+
+TNotOpened TFileLook::WhyNotOpened() const
+{
+    if (Head.startsWith(QByteArrayView(CompatibleHeader, sizeof CompatibleHeader)))
+        return MayBeContainer() ? TNotOpened::WrongPassword : TNotOpened::NotAContainer;
+    // The signature and the version of the KeePass database formats.
+    if (StartsWith(Head, {0x03, 0xD9, 0xA2, 0x9A, 0x67, 0xFB, 0x4B, 0xB5}) ||
+        StartsWith(Head, {0x03, 0xD9, 0xA2, 0x9A, 0x66, 0xFB, 0x4B, 0xB5}))
+        return TNotOpened::KeePass2;
+    if (StartsWith(Head, {0x03, 0xD9, 0xA2, 0x9A, 0x65, 0xFB, 0x4B, 0xB5}))
+        return TNotOpened::KeePass1;
+    return TextKind(Head);
+}
+
+QString NotOpenedText(TNotOpened why, const QString &fileName, const QString &lang, const QString &importWay)
+{
+    switch (why) {
+    case TNotOpened::KeePass2:
+        return getText(lang, TText::ForeignDatabase).arg(fileName, QStringLiteral("KeePass 2"), importWay);
+    case TNotOpened::KeePass1:
+        return getText(lang, TText::ForeignDatabase).arg(fileName, QStringLiteral("KeePass 1"), importWay);
+    case TNotOpened::Csv:
+        return getText(lang, TText::ForeignExport).arg(fileName, QStringLiteral("CSV"), importWay);
+    case TNotOpened::Json:
+        return getText(lang, TText::ForeignExport).arg(fileName, QStringLiteral("JSON"), importWay);
+    case TNotOpened::Xml:
+        return getText(lang, TText::ForeignExport).arg(fileName, QStringLiteral("XML"), importWay);
+    case TNotOpened::WrongPassword:
+    case TNotOpened::NotAContainer:
+        break;
+    }
+    return getText(lang, TText::CliNotAContainer).arg(fileName);
+}
+
+TFileLook LookAtFile(const QString &fileName)
+{
+    TFileReader reader(fileName);
+    TFileLook look;
+    look.Head = reader.Head(TFileLook::HeadSize);
+    look.Size = reader.Size();
+    return look;
+}
+
+TContainerBytes::TContainerBytes(const QByteArray &file)
+{
+    if (!IsStrongFile(file)) {
+        m_head = file;
+        return;
+    }
+    m_head = StrongFileHead(file);
+    m_body = StrongFileBody(file);
+}
+
+TContainerBytes::TContainerBytes(QByteArray head, TLockedBytes body) : m_head(std::move(head)), m_body(std::move(body))
+{
+}
+
+QByteArray TContainerBytes::Sha256() const
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(m_head);
+    hash.addData(QByteArrayView(m_body.Data(), static_cast<qsizetype>(m_body.Size())));
+    return hash.result();
+}
+
+namespace {
+
+// What follows the header of a strong file, read straight into locked memory
+// of the size the file has. A file that changes while it is read is taken as
+// it is then, and one that grows beyond the format's limit is refused.
+TLockedBytes ReadStrongBody(TFileReader &reader, const QString &fileName)
+{
+    const int64_t maxSize = MaxContainerFileSize(TFormatKind::Strong);
+    if (reader.Size() > maxSize)
+        SafeFileIo::FailTooLarge(fileName, reader.Size(), maxSize);
+    const auto size = static_cast<qsizetype>(std::max<int64_t>(reader.Size() - StrongHeaderSize, 0));
+    TLockedBytes body = TLockedBytes::Unfilled(static_cast<std::size_t>(size));
+    const qsizetype done = reader.ReadAt(StrongHeaderSize, body.Data(), size);
+    if (done < size) {
+        body.Truncate(static_cast<std::size_t>(done));
+        return body;
+    }
+    // More than the size said: the rest is gathered on the side (it is
+    // ciphertext, no secret), and the body is made anew at its full size.
+    QByteArray more;
+    char chunk[64 * 1024];
+    for (;;) {
+        const int64_t at = StrongHeaderSize + done + more.size();
+        const qsizetype n = reader.ReadAt(at, chunk, sizeof chunk);
+        if (n == 0)
+            break;
+        if (at + n > maxSize)
+            SafeFileIo::FailTooLarge(fileName, at + n, maxSize);
+        more.append(chunk, n);
+    }
+    if (more.isEmpty())
+        return body;
+    TLockedBytes grown = TLockedBytes::Unfilled(static_cast<std::size_t>(done + more.size()));
+    if (done > 0)
+        std::memcpy(grown.Data(), body.Data(), static_cast<std::size_t>(done));
+    std::memcpy(grown.Data() + done, more.constData(), static_cast<std::size_t>(more.size()));
+    return grown;
+}
+
+} // namespace
+
+TContainerBytes ReadContainerBytes(const QString &fileName, TFileIdentity *identity)
+{
+    TFileReader reader(fileName);
+    QByteArray head = reader.Head(StrongHeaderSize);
+    TContainerBytes bytes = IsStrongFile(head)
+                                ? TContainerBytes(std::move(head), ReadStrongBody(reader, fileName))
+                                : TContainerBytes(reader.ReadAll(MaxContainerFileSize(TFormatKind::Compatible)));
+    if (identity)
+        *identity = reader.Identity();
+    return bytes;
+}
+
+bool LoadFile(TCont &cont, const TSecret &password, const QString &fileName, TFileFormat *format)
+{
+    return LoadContainerBytes(cont, password, ReadContainerBytes(fileName), fileName, format);
+}
+
+bool LoadContainerBytes(TCont &cont, const TSecret &password, const QByteArray &bytes, const QString &fileName,
+                        TFileFormat *format)
+{
+    return LoadContainerBytes(cont, password, TContainerBytes(bytes), fileName, format);
+}
+
+bool LoadContainerBytes(TCont &cont, const TSecret &password, TContainerBytes bytes, const QString &fileName,
+                        TFileFormat *format)
+{
+    TCont fresh;
+    if (bytes.IsStrong()) {
+        std::optional<TLockedBytes> text;
+        try {
+            if (format)
+                *format = TFileFormat::Strong(ReadStrongHeader(bytes.Head()).Params);
+            text = DecryptStrongText(bytes.Head(), bytes.TakeBody(), password);
+        } catch (const TKestrovaError &e) {
+            FailRead(fileName, e);
+        }
+        if (!text)
+            return false;
+        ParseContainerText(TextOf(*text), fresh, fileName);
+    } else {
+        if (format)
+            *format = TFileFormat::Compatible();
+        std::optional<QString> text;
+        try {
+            const TWipedString utf16(password.ToString());
+            text = DecryptContainerText(bytes.Head(), utf16.Text);
+        } catch (const TKestrovaError &e) {
+            FailRead(fileName, e);
+        }
+        if (!text)
+            return false;
+        const TWipedString wiped(std::move(*text));
+        ParseContainerText(wiped.Text, fresh, fileName);
+    }
+    cont = std::move(fresh);
+    return true;
+}
+
+std::optional<TFileFormat> DetectFileFormat(const QByteArray &bytes)
+{
+    if (IsStrongFile(bytes))
+        return TFileFormat::Strong(ReadStrongHeader(bytes).Params);
+    if (bytes.startsWith(QByteArrayView(CompatibleHeader, sizeof CompatibleHeader)))
+        return TFileFormat::Compatible();
+    return std::nullopt;
+}

@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/base/SafeFile.h"
+#include "core/base/Secret.h"
+#include "core/format/StrongFormat.h"
+#include "core/model/Records.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+enum class TFormatKind {
+    Compatible, // the format of the older programs: RC2 under SHA-1 of the password
+    Strong,     // Argon2id and XChaCha20-Poly1305 (StrongFormat.h)
+};
+
+// The longest master password of a format, in UTF-16 code units as the
+// password boxes count them (a character beyond U+FFFF counts twice). The
+// window and kestrova-cli take no longer one, to set or to open a file, so
+// any password that can be set can also be given to open the file again.
+// The compatible format keeps the limit of the older programs; a strong
+// file's key comes from the whole password, and 1024 units leave room for
+// long passphrases while a line of a terminal (4095 bytes) still holds
+// every password of that length.
+constexpr qsizetype MaxCompatiblePasswordLength = 64;
+constexpr qsizetype MaxStrongPasswordLength = 1024;
+constexpr qsizetype MaxMasterPasswordLength(TFormatKind kind)
+{
+    return kind == TFormatKind::Strong ? MaxStrongPasswordLength : MaxCompatiblePasswordLength;
+}
+
+// The format of a container file and, for a strong one, its key derivation cost.
+struct TFileFormat
+{
+    TFormatKind Kind = TFormatKind::Strong;
+    TKdfParams Kdf = DefaultKdfParams; // strong files only
+
+    static TFileFormat Compatible() { return {TFormatKind::Compatible, TKdfParams{}}; }
+    static TFileFormat Strong(const TKdfParams &kdf = DefaultKdfParams) { return {TFormatKind::Strong, kdf}; }
+    bool IsStrong() const { return Kind == TFormatKind::Strong; }
+
+    friend bool operator==(const TFileFormat &, const TFileFormat &) = default;
+};
+
+// The largest file of a format: a compatible file with a text of 65535 code
+// units, a strong one with a text of MaxStrongTextUnits.
+int64_t MaxContainerFileSize(TFormatKind kind);
+
+// The bytes of the container file for cont under password in the given format;
+// a strong file gets a fresh salt and nonce every time. A container without a
+// stamp gets curDateTime first (its first save). Throws TKestrovaError when the
+// text does not fit the format.
+QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QString &curDateTime,
+                              const TFileFormat &format);
+
+// Overwrites every text of cont in place. A text another copy still shares is
+// copied first by the write and only that copy is wiped: the copy that lives
+// long is the one to wipe.
+void WipeCont(TCont &cont);
+
+// Writes cont to fileName under password in the given format (see
+// ContainerFileBytes) with WriteFileSafely: a failed save never damages the
+// previous file; a new file is readable by its owner only, an existing one
+// keeps its permissions. Throws TKestrovaError (with the path and the system's
+// reason) when the text does not fit the file or the write fails.
+void SaveFile(TCont &cont, const TSecret &password, const QString &fileName, const QString &curDateTime,
+              const TFileFormat &format, const TWriteOptions &options = {}, TWriteResult *result = nullptr);
+
+// The bytes of the container file fileName: only a regular file, and no more
+// than the largest file of the format its first bytes show (anything without
+// the strong signature is read as a compatible file). Throws TKestrovaError
+// naming the path and the reason, or what the file is when it is no regular
+// file, or its size when it is too large; nothing is read then.
+QByteArray ReadContainerFile(const QString &fileName, TFileIdentity *identity = nullptr);
+
+// A container file as it is read to be opened. A strong file's header is
+// kept apart and everything after it (the ciphertext and the tag) sits in
+// locked memory, where it is decrypted in place, so the text never exists
+// twice; any other file (a compatible one is at most 128 KiB) is kept whole.
+// Move-only.
+class TContainerBytes
+{
+public:
+    TContainerBytes() = default;
+    // The bytes of a whole file read by other means.
+    explicit TContainerBytes(const QByteArray &file);
+    // A strong file read in two parts: its header, and what follows it.
+    TContainerBytes(QByteArray head, TLockedBytes body);
+
+    // Whether the file starts with the strong format's signature.
+    bool IsStrong() const { return IsStrongFile(m_head); }
+    // A strong file's first StrongHeaderSize bytes (all of it when it is
+    // shorter); any other file whole.
+    const QByteArray &Head() const { return m_head; }
+    // A strong file's bytes after its header; empty for any other file.
+    const TLockedBytes &Body() const { return m_body; }
+    // The SHA-256 of the file's bytes, as of the file in one piece.
+    QByteArray Sha256() const;
+    // Hands the body over (for a decryption in place); it is empty afterwards.
+    TLockedBytes TakeBody() { return std::move(m_body); }
+
+private:
+    QByteArray m_head;
+    TLockedBytes m_body;
+};
+
+// ReadContainerFile for an open: the same checks and errors, and the same
+// bytes, split as TContainerBytes holds them. A strong file is refused from
+// its size before any memory is taken for it, and it is read straight into
+// locked memory, with no other copy on the way.
+TContainerBytes ReadContainerBytes(const QString &fileName, TFileIdentity *identity = nullptr);
+
+// Reads the bytes of a container file (read from fileName, which the errors
+// name) with password into cont, in whichever format the file has; format
+// (when given) learns it, also when the password is wrong. Returns false for a
+// wrong password: for a strong file that also means a changed byte, for the
+// compatible one a file that is no container. Throws TKestrovaError when the
+// content is damaged. cont is replaced only when the whole file was read and
+// parsed; on false or an error it is exactly as before. A strong file's body
+// is used up by its decryption.
+bool LoadContainerBytes(TCont &cont, const TSecret &password, TContainerBytes bytes, const QString &fileName,
+                        TFileFormat *format = nullptr);
+// The same for the bytes of a whole file.
+bool LoadContainerBytes(TCont &cont, const TSecret &password, const QByteArray &bytes, const QString &fileName,
+                        TFileFormat *format = nullptr);
+
+// ReadContainerBytes, then LoadContainerBytes.
+bool LoadFile(TCont &cont, const TSecret &password, const QString &fileName, TFileFormat *format = nullptr);
+
+// Why a file that starts without the strong signature was not opened. A
+// compatible file has no signature to check (its reader never looks at its
+// header), so a wrong password is told from a foreign file only once no key
+// variant found the marker: then the file's first bytes say what it is.
+enum class TNotOpened {
+    WrongPassword, // the compatible header, and a size a container can have
+    NotAContainer, // nothing any password opens, or nothing recognisable
+    KeePass2,      // a KeePass 2 database (.kdbx)
+    KeePass1,      // a KeePass 1 database (.kdb)
+    Csv,           // text that begins with a line of separated values
+    Json,          // text that begins with "{" or "["
+    Xml,           // text that begins with "<"
+};
+
+// The first bytes and the size of a file, looked at before it is opened.
+struct TFileLook
+{
+    static constexpr qsizetype HeadSize = 512;
+    QByteArray Head; // the first HeadSize bytes, or the whole of a shorter file
+    int64_t Size = 0;
+
+    // The format it is opened in: strong when it starts with the strong
+    // signature, compatible otherwise.
+    TFormatKind Kind() const;
+    // Whether some password could open it: a strong file, or one whose size a
+    // compatible container can have (16 bytes and whole cipher blocks, at
+    // most MaxContainerFileSize).
+    bool MayBeContainer() const;
+    // For a file without the strong signature that no password opened (or
+    // could open): what it is.
+    TNotOpened WhyNotOpened() const;
+};
+
+// The text for a file that was not opened and is not a container with a wrong
+// password (why is not WrongPassword): that fileName is no Kestrova
+// container, and for another program's file what it is and that importWay
+// (the window's menu entry, or kestrova-cli's command) brings its data in.
+QString NotOpenedText(TNotOpened why, const QString &fileName, const QString &lang, const QString &importWay);
+
+// TFileLook of fileName. Throws TKestrovaError when the file cannot be read,
+// or is no regular file.
+TFileLook LookAtFile(const QString &fileName);
+
+// The format the bytes of a file are in, judged from their header alone:
+// strong (with its parameters), compatible (the "KVF01000" header), or
+// std::nullopt for neither. Throws TKestrovaError for a strong header that
+// cannot be read. The compatible reader itself never checks its header.
+std::optional<TFileFormat> DetectFileFormat(const QByteArray &bytes);

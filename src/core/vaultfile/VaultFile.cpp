@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "VaultFile.h"
+
+#include "core/base/Errors.h"
+#include "core/base/FileBackups.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <cerrno>
+#include <utility>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray Hash(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// Re-encrypts the backup at path from oldPassword to password in format.
+// Whether it opens with password now: false when it opened with neither, or
+// could not be read or written.
+bool RekeyBackup(const QString &path, const TSecret &oldPassword, const TSecret &password, const TFileFormat &format)
+{
+    // A link is not followed: what it names is no copy kept here.
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    TCont copy;
+    TWriteResult written;
+    bool done = false;
+    try {
+        if (LoadFile(copy, oldPassword, path)) {
+            // Its own stamp stays: the copy says when it was saved.
+            WriteFileSafely(path, ContainerFileBytes(copy, password, copy.DateTime, format), {}, &written);
+            done = true;
+        } else {
+            // Re-encrypted already, by a change that stopped short of the rest.
+            done = LoadFile(copy, password, path);
+        }
+    } catch (const TKestrovaError &) {
+        // Only the sync of its folder failed: it is re-encrypted.
+        done = written.Replaced;
+    }
+    WipeCont(copy);
+    return done;
+}
+
+} // namespace
+
+TVaultFile::TVaultFile() = default;
+TVaultFile::~TVaultFile() = default;
+TVaultFile::TVaultFile(TVaultFile &&) noexcept = default;
+TVaultFile &TVaultFile::operator=(TVaultFile &&) noexcept = default;
+
+void TVaultFile::Lock(const QString &fileName, const TVaultFile *current)
+{
+    const QString lockPath = TContainerLock::LockPath(fileName);
+    if (current && current->HoldsLock() && current->m_lock->Path() == lockPath) {
+        m_lock = current->m_lock;
+    } else {
+        auto lock = std::make_shared<TContainerLock>();
+        const TContainerLock::TState state = lock->Acquire(fileName);
+        if (state == TContainerLock::TState::Busy)
+            throw TKestrovaError(TText::FileInUse, {fileName});
+        m_lock = state == TContainerLock::TState::Held ? std::move(lock) : nullptr;
+    }
+    m_fileName = fileName;
+    m_hash.clear();
+}
+
+void TVaultFile::Close()
+{
+    *this = TVaultFile();
+}
+
+bool TVaultFile::HoldsLock() const
+{
+    return m_lock && m_lock->IsHeld();
+}
+
+TContainerBytes TVaultFile::Read()
+{
+    TContainerBytes bytes = ReadContainerBytes(m_fileName);
+    m_hash = bytes.Sha256();
+    return bytes;
+}
+
+bool TVaultFile::Load(TCont &cont, const TSecret &password, TFileFormat *format)
+{
+    // Only what opened is remembered: a file that another program re-keyed
+    // stays a change until this program has read it. The hash is taken first,
+    // as the decryption uses the bytes up.
+    TContainerBytes bytes = ReadContainerBytes(m_fileName);
+    QByteArray hash = bytes.Sha256();
+    if (!LoadContainerBytes(cont, password, std::move(bytes), m_fileName, format))
+        return false;
+    m_hash = std::move(hash);
+    return true;
+}
+
+TDiskState TVaultFile::Check()
+{
+    if (m_hash.isEmpty())
+        return TDiskState::Unchanged;
+    struct stat st = {};
+    if (::stat(QFile::encodeName(m_fileName).constData(), &st) != 0 && errno == ENOENT)
+        return TDiskState::Missing;
+    return Hash(ReadContainerFile(m_fileName)) == m_hash ? TDiskState::Unchanged : TDiskState::Changed;
+}
+
+void TVaultFile::Save(TCont &cont, const TSecret &password, const QString &stamp, const TFileFormat &format,
+                      int backups, bool overwriteChanges, TWriteResult *result)
+{
+    TWriteResult local;
+    TWriteResult &written = result ? *result : local;
+    written = TWriteResult();
+    if (!overwriteChanges && Check() != TDiskState::Unchanged)
+        throw TKestrovaError(TText::FileChangedNotSaved, {m_fileName});
+    const QByteArray bytes = ContainerFileBytes(cont, password, stamp, format);
+    try {
+        WriteFileSafely(m_fileName, bytes, TWriteOptions{backups}, &written);
+    } catch (...) {
+        // Only the sync of the folder failed: the new content stands.
+        if (written.Replaced)
+            m_hash = Hash(bytes);
+        throw;
+    }
+    m_hash = Hash(bytes);
+    if (HoldsLock())
+        RemoveStaleTemporaries(m_fileName, m_lock->SinceNs());
+}
+
+TRekeyResult TVaultFile::Rekey(TCont &cont, const TSecret &oldPassword, const TSecret &password, const QString &stamp,
+                               const TFileFormat &format, int backups, bool overwriteChanges)
+{
+    TRekeyResult rekeyed;
+    TWriteResult written;
+    try {
+        Save(cont, password, stamp, format, backups, overwriteChanges, &written);
+    } catch (const TKestrovaError &) {
+        if (!written.Replaced)
+            throw;
+        rekeyed.LastStepFailed = SystemErrorText(written.Error);
+    }
+    // The copy of the old file this save kept is among them: every backup
+    // opens with the new password from now on, or is named.
+    for (const QString &path : BackupsOf(m_fileName)) {
+        if (!RekeyBackup(path, oldPassword, password, format))
+            rekeyed.BackupsLeft << path;
+    }
+    return rekeyed;
+}

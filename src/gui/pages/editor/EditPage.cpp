@@ -1,0 +1,367 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The editor page: its controls, view, edit and new profiles, saving a profile
+// and a group template, the row commands and the keys of the editor. The field
+// actions are in EditPageActions.cpp.
+
+#include "EditPage.h"
+
+#include "core/ops/AccountSave.h"
+#include "core/ops/GroupLookup.h"
+#include "core/session/Session.h"
+#include "core/texts/Lang.h"
+#include "core/texts/OwnTexts.h"
+#include "gui/kit/PanelWidget.h"
+#include "gui/kit/ToolIconWidget.h"
+#include "gui/kit/Ui.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+constexpr int ToolBarHeight = 32;
+constexpr int ToolBarGap = 15;
+constexpr int RowBarWidth = 262;
+constexpr int Panel13Width = 284;
+
+// Passes the events of the widgets it watches to a function of the page.
+class TEventHook : public QObject
+{
+public:
+    using THandler = std::function<bool(QObject *, QEvent *)>;
+
+    TEventHook(QObject *parent, THandler handler) : QObject(parent), m_handler(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override { return m_handler(watched, event); }
+
+private:
+    THandler m_handler;
+};
+
+} // namespace
+
+TEditPage::TEditPage(const TPageContext &context, QWidget *parent) : TPage(parent), m_context(context)
+{
+    BuildControls();
+    ConnectHandlers();
+    // Nothing of a container that went (replaced or locked away) stays in the rows.
+    connect(&m_context.Session, &TSession::replaced, this, [this] { EditFormPanel->ClearEditRows(); });
+}
+
+void TEditPage::BuildControls()
+{
+    setObjectName(QStringLiteral("Edit"));
+    SetBackground(this, Qt::white);
+
+    // Tool bar: the page's commands at the left, the row tool bar after them.
+    Panel3 = new TFlatPanel(this, Qt::white);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setFixedHeight(ToolBarHeight);
+    Image12 = NewToolImage(Panel3, "Image12", TToolIcon::SaveAccount, 16, 16);
+    AddImage = NewToolImage(Panel3, "AddImage", TToolIcon::AddRow, 48, 16);
+    Image10 = NewToolImage(Panel3, "Image10", TToolIcon::SaveTemplate, 80, 16);
+    PanelAct = new TFlatPanel(Panel3, Qt::white);
+    PanelAct->setObjectName(QStringLiteral("PanelAct"));
+    PanelAct->setGeometry(112, 16, RowBarWidth, 16);
+    Image6 = NewToolImage(PanelAct, "Image6", TToolIcon::GeneratePassword, 0, 0);
+    Image13 = NewToolImage(PanelAct, "Image13", TToolIcon::MoveUp, 32, 0);
+    Image14 = NewToolImage(PanelAct, "Image14", TToolIcon::MoveDown, 64, 0);
+    Image15 = NewToolImage(PanelAct, "Image15", TToolIcon::DeleteRow, 96, 0);
+    PanelAct->hide();
+    Panel13 = new TFlatPanel(Panel3, Qt::white);
+    Panel13->setObjectName(QStringLiteral("Panel13"));
+    Panel13->setFocusPolicy(Qt::NoFocus);
+    Panel3->installEventFilter(this);
+
+    EditFormPanel = new TEditRows(m_context.Options);
+    EditCap0 = EditFormPanel->EditCap0;
+    EditText0 = EditFormPanel->EditText0;
+    EditCap100 = EditFormPanel->EditCap100;
+    EditText100 = EditFormPanel->EditText100;
+
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox1->setWidgetResizable(true);
+    ScrollBox1->setWidget(EditFormPanel);
+    // The editor moves the focus itself; the scroll box is no stop of the Tab key.
+    ScrollBox1->setFocusPolicy(Qt::NoFocus);
+    SetBackground(ScrollBox1->viewport(), Qt::white);
+
+    auto *pageLayout = new QVBoxLayout(this);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+    pageLayout->addWidget(Panel3);
+    pageLayout->addSpacing(ToolBarGap);
+    pageLayout->addWidget(ScrollBox1, 1);
+
+    ClipboardTimer = new QTimer(this);
+    ClipboardTimer->setObjectName(QStringLiteral("ClipboardTimer"));
+    ClipboardTimer->setSingleShot(true);
+    ClipboardTimer->setInterval(ClipboardClearDelay);
+
+    SetEditLook(true);
+}
+
+void TEditPage::ConnectHandlers()
+{
+    const TPageContext &c = m_context;
+    c.On(this, Image12, &TToolImage::clicked, [this] { Image12Click(); });
+    c.On(this, AddImage, &TToolImage::clicked, [this] { AddImageClick(); });
+    c.On(this, Image10, &TToolImage::clicked, [this] { Image10Click(); });
+    c.On(this, Image6, &TToolImage::clicked, [this] { Image6Click(); });
+    c.On(this, Image13, &TToolImage::clicked, [this] { Image13Click(); });
+    c.On(this, Image14, &TToolImage::clicked, [this] { Image14Click(); });
+    c.On(this, Image15, &TToolImage::clicked, [this] { Image15Click(); });
+    for (int row = 1; row <= FieldRows; ++row)
+        c.On(this, Row(row)->ImCap, &TToolImage::clicked, [this, row] { ShowRowMenu(row); });
+    c.On(this, ClipboardTimer, &QTimer::timeout, [this] { ClipboardTimerTimer(); });
+    // The row tool bar shows while a field row has the focus.
+    connect(EditFormPanel, &TEditRows::focusMoved, PanelAct, [this](int row) { PanelAct->setVisible(row > 0); });
+
+    // Tab and double clicks in the editor's boxes. The boxes go on receiving
+    // events (hide, focus out) while the window is being destroyed: only key
+    // presses and double clicks, which cannot come then, reach the page.
+    auto *hook = new TEventHook(this, [this](QObject *watched, QEvent *event) {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::MouseButtonDblClick)
+            return false;
+        return FilterEditorEvent(watched, event);
+    });
+    for (int row = 0; row <= FieldRows; ++row) {
+        const TEditRow *r = Row(row);
+        if (row > 0)
+            r->EditCap->installEventFilter(hook);
+        r->EditText->installEventFilter(hook);
+    }
+    for (QWidget *widget : {static_cast<QWidget *>(EditText100), static_cast<QWidget *>(Panel13), c.Host.TitlePanel()})
+        widget->installEventFilter(hook);
+}
+
+void TEditPage::SetLang(const QString &lang)
+{
+    EditCap0->setText(getCap(lang, 17));
+    EditCap100->setText(getCap(lang, 18));
+    EditCap0->setAccessibleName(getCap(lang, 17));
+    EditCap100->setAccessibleName(getCap(lang, 18));
+    EditText0->setAccessibleName(getCap(lang, 17));
+    EditText100->setAccessibleName(getCap(lang, 18));
+    SetHint(Image12, getCap(lang, 27));
+    SetHint(AddImage, getCap(lang, 28));
+    SetHint(Image10, getCap(lang, 29));
+    SetHint(Image6, getCap(lang, 30));
+    SetHint(Image13, getCap(lang, 31));
+    SetHint(Image14, getCap(lang, 32));
+    SetHint(Image15, getCap(lang, 33));
+    // The caption buttons have no hint of their own; a screen reader names
+    // them by what they do.
+    for (int row = 1; row <= FieldRows; ++row)
+        Row(row)->ImCap->setAccessibleName(getText(lang, TText::AccessAddValueToName));
+    EditFormPanel->SetLang(lang);
+}
+
+void TEditPage::SetEditLook(bool edit)
+{
+    Panel3->setVisible(edit);
+    EditFormPanel->SetEditLook(edit);
+}
+
+bool TEditPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Panel3 && event->type() == QEvent::Resize)
+        Panel13->setGeometry(Panel3->width() - Panel13Width, 0, Panel13Width, Panel3->height());
+    return TPage::eventFilter(watched, event);
+}
+
+bool TEditPage::FilterEditorEvent(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        const bool backtab =
+            key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if (!backtab && key->key() != Qt::Key_Tab)
+            return false;
+        // The title takes the focus in view mode; elsewhere its Tab is the window's.
+        if (watched == m_context.Host.TitlePanel() && !m_context.Host.IsShown(this))
+            return false;
+        // The editor moves the focus itself, one step a press (auto-repeat
+        // included), and only in edit mode; the toolkit's own Tab never runs here.
+        if (EditLook()) {
+            m_context.Guarded([&] {
+                if (QWidget *target = EditFormPanel->EditorTabKey(static_cast<QWidget *>(watched), !backtab))
+                    EditFormPanel->EnsureRowVisible(ScrollBox1, target);
+            });
+        }
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (int row = 1; row <= FieldRows; ++row) {
+            if (watched == Row(row)->EditText) {
+                m_context.Guarded([&] { EditTextAction(row); });
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void TEditPage::ShowAccountData(int32_t accountId)
+{
+    EditFormPanel->hide();
+    EditFormPanel->ShowForm(LoadAccountForm(std::as_const(m_context.Session).Cont(), accountId));
+    EditFormPanel->SetRowShown(NoteRow, m_context.Options.Set6);
+    EditFormPanel->SortEditPanelRows();
+    EditFormPanel->show();
+}
+
+void TEditPage::SetViewMode()
+{
+    const TSession &session = m_context.Session;
+    SetEditLook(false);
+    ShowAccountData(session.CurAccountId());
+    EditFormPanel->UpdateEditFormHeight();
+    m_context.Host.SetTitle(
+        GetGroupFullName(std::as_const(session).Cont(),
+                         GetGroupIdFromAccount(std::as_const(session).Cont(), session.CurAccountId())),
+        TBackIcon::Shown);
+    m_context.Host.ShowPage(this);
+    m_context.Host.TitlePanel()->setFocus(Qt::OtherFocusReason);
+}
+
+void TEditPage::SetEditMode(TEditMode mode)
+{
+    const TSession &session = m_context.Session;
+    const TSettings &options = m_context.Options;
+    EditFormPanel->hide();
+    SetEditLook(true);
+    EditFormPanel->SetRowShown(0, true);
+    m_newCaptions.clear();
+    if (mode == TEditMode::Edit) {
+        ShowAccountData(session.CurAccountId());
+        m_context.Host.SetTitle(getCap(m_context.Lang, 79), TBackIcon::Shown);
+    } else {
+        m_newCaptions =
+            GetNewAccountCaptions(std::as_const(session).Cont(), session.CurGroupId(), options.Set3, options.Set3Edit1);
+        EditFormPanel->ShowCaptions(m_newCaptions);
+        // The title is the caller's (ShowNewAccount).
+    }
+    // The note row follows the option in both cases, a new profile included.
+    EditFormPanel->SetRowShown(NoteRow, options.Set6);
+    EditFormPanel->SortEditPanelRows();
+    m_context.Host.ShowPage(this);
+    EditFormPanel->show();
+    EditText0->setFocus(Qt::OtherFocusReason);
+}
+
+void TEditPage::ShowNewAccount(const QString &groupCaption)
+{
+    m_context.Session.SetCurAccountId(0);
+    SetEditMode(TEditMode::New);
+    m_context.Host.SetTitle(getCap(m_context.Lang, 7) + QStringLiteral(" : ") + groupCaption, TBackIcon::Hidden);
+}
+
+TAccountForm TEditPage::ReadAccountForm() const
+{
+    TAccountForm form = EditFormPanel->ReadForm();
+    form.AccountId = m_context.Session.CurAccountId();
+    form.GroupId = m_context.Session.CurGroupId();
+    return form;
+}
+
+void TEditPage::Image12Click()
+{
+    if (m_context.Platform.Question(getMsg(m_context.Lang, Msg::SaveAccount)) == TPlatform::TAnswer::Yes)
+        SaveAccountData();
+}
+
+bool TEditPage::HasUnsavedChanges() const
+{
+    if (!EditLook() || !m_context.Host.IsShown(this))
+        return false;
+    return AccountFormChanged(std::as_const(m_context.Session).Cont(), ReadAccountForm(), m_newCaptions);
+}
+
+bool TEditPage::KeepInContainer(bool showRefusal)
+{
+    TSession &session = m_context.Session;
+    const TAccountSaveResult result = SaveAccountForm(session.Cont(), ReadAccountForm());
+    if (result.Status == TAccountSaveStatus::EmptyName) {
+        if (showRefusal)
+            m_context.Platform.Notice(getMsg(m_context.Lang, Msg::AccountNameEmpty));
+        return false;
+    }
+    session.SetCurAccountId(result.AccountId);
+    session.SetCurGroupId(result.GroupId);
+    // From now on the page shows a profile the container holds.
+    m_newCaptions.clear();
+    return true;
+}
+
+bool TEditPage::SaveAccountData()
+{
+    if (!KeepInContainer(true))
+        return false;
+    m_context.SavePassFile();
+    emit accountSaved();
+    return true;
+}
+
+void TEditPage::Image10Click()
+{
+    if (m_context.Platform.Question(getMsg(m_context.Lang, Msg::SaveTemplate)) == TPlatform::TAnswer::Yes)
+        SaveProfileTemplate();
+}
+
+void TEditPage::SaveProfileTemplate()
+{
+    TSession &session = m_context.Session;
+    const TTemplateSaveResult result = ::SaveProfileTemplate(session.Cont(), ReadAccountForm());
+    switch (result.Status) {
+    case TTemplateSaveStatus::NoGroup:
+        m_context.Platform.Notice(getMsg(m_context.Lang, Msg::NoGroupSelected));
+        break;
+    case TTemplateSaveStatus::GroupNotFound:
+        // The message tables have no text for it, and message 6 would report a
+        // save that did not happen.
+        m_context.Platform.Notice(getText(m_context.Lang, TText::TemplateGroupGone));
+        break;
+    case TTemplateSaveStatus::Saved:
+        if (m_context.SavePassFile())
+            m_context.Platform.Notice(getMsg(m_context.Lang, Msg::TemplateSaved));
+        break;
+    }
+}
+
+void TEditPage::AddImageClick()
+{
+    EditFormPanel->AddRow();
+}
+
+void TEditPage::Image13Click()
+{
+    EditFormPanel->UpEditRow(GetRowFocusId());
+}
+
+void TEditPage::Image14Click()
+{
+    EditFormPanel->DownEditRow(GetRowFocusId());
+}
+
+void TEditPage::Image15Click()
+{
+    EditFormPanel->DelEditRow(GetRowFocusId());
+    // No row keeps the focus, so the row tool bar goes.
+    Panel13->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Platform.h"
+
+#include "core/texts/Lang.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include <chrono>
+
+QString TPlatform::SystemLanguage() const
+{
+    return ::SystemLanguage();
+}
+
+int64_t TPlatform::MonotonicMs() const
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool IsWebAddress(const QString &url)
+{
+    if (url.isEmpty() || url.size() > MaxUrlLength)
+        return false;
+    for (const QChar c : url) {
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            return false;
+    }
+    const QUrl parsed(url, QUrl::TolerantMode);
+    if (!parsed.isValid() || parsed.host().isEmpty())
+        return false;
+    const QString scheme = parsed.scheme().toLower();
+    return scheme == u"http" || scheme == u"https";
+}
+
+QUrl HelpPageUrl(const QString &file)
+{
+    const QFileInfo info(file);
+    if (file.isEmpty() || info.isRelative() || !info.isFile())
+        return QUrl();
+    return QUrl::fromLocalFile(info.absoluteFilePath());
+}
+
+QUrl AddressToOpen(const QString &url)
+{
+    if (!IsWebAddress(url))
+        return QUrl();
+    QUrl address(url, QUrl::TolerantMode);
+    address.setUserInfo(QString());
+    return address;
+}
+
+QString ProgramTitle()
+{
+    return QStringLiteral("Kestrova Password Manager");  // untranslated: the program's name, the caption of its boxes in both languages
+}

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window from the keyboard: the shortcuts of the menus and the commands
+// of our own in the Accounts menu that act on the selected profile.
+
+#include "MainForm.h"
+
+#include "core/ops/FieldPick.h"
+#include "core/ops/ProfileOps.h"
+#include "core/session/Session.h"
+#include "core/texts/Lang.h"
+#include "gui/pages/editor/EditPage.h"
+#include "gui/pages/list/ListPage.h"
+#include "gui/services/Platform.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <utility>
+
+namespace {
+
+// The captions of a kind in both languages: a profile written under the
+// other interface language still has its login found.
+QStringList CaptionsOfBothLanguages(TText id)
+{
+    QStringList captions = CaptionList(getText(QStringLiteral("ru"), id));
+    for (const QString &c : CaptionList(getText(QStringLiteral("en"), id))) {
+        if (!captions.contains(c, Qt::CaseInsensitive))
+            captions.append(c);
+    }
+    return captions;
+}
+
+// The name a message gives a kind of field: the first caption it goes by in
+// the interface language.
+QString FieldKindName(const QString &lang, TText captions)
+{
+    return CaptionList(getText(lang, captions)).value(0);
+}
+
+} // namespace
+
+void TMainForm::CreateKeyCommands()
+{
+    auto action = [this](const char *name, const QKeySequence &keys) {
+        auto *a = new QAction(this);
+        a->setObjectName(QLatin1StringView(name));
+        a->setShortcut(keys);
+        Menu2->addAction(a);
+        return a;
+    };
+    N21 = Menu2->addSeparator();
+    N21->setObjectName(QStringLiteral("N21"));
+    ItemFind = action("ItemFind", QKeySequence::Find);
+    ItemSave = action("ItemSave", QKeySequence::Save);
+    ItemOpenAccount = action("ItemOpenAccount", QKeySequence());
+    ItemDeleteAccount = action("ItemDeleteAccount", QKeySequence(Qt::Key_Delete));
+    ItemCopyLogin = action("ItemCopyLogin", QKeySequence(Qt::CTRL | Qt::Key_B));
+    ItemCopyPassword = action("ItemCopyPassword", QKeySequence(Qt::CTRL | Qt::Key_C));
+    ItemOpenAddress = action("ItemOpenAddress", QKeySequence(Qt::CTRL | Qt::Key_U));
+    N22 = Menu2->addSeparator();
+    N22->setObjectName(QStringLiteral("N22"));
+    ItemAddRow = action("ItemAddRow", QKeySequence(Qt::ALT | Qt::Key_Insert));
+    ItemDeleteRow = action("ItemDeleteRow", QKeySequence(Qt::ALT | Qt::Key_Delete));
+    ItemRowUp = action("ItemRowUp", QKeySequence(Qt::ALT | Qt::Key_Up));
+    ItemRowDown = action("ItemRowDown", QKeySequence(Qt::ALT | Qt::Key_Down));
+    ItemGenerate = action("ItemGenerate", QKeySequence(Qt::CTRL | Qt::Key_G));
+    ItemValueToName = action("ItemValueToName", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    ItemSaveTemplate = action("ItemSaveTemplate", QKeySequence(Qt::CTRL | Qt::Key_T));
+
+    // The entries the menu tables name keep their texts; their keys show
+    // beside them.
+    Item21->setShortcut(QKeySequence::New);
+    Item22->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    Item23->setShortcut(QKeySequence(Qt::Key_Escape));
+
+    // F10 opens the menu bar, from where the arrows lead through every menu.
+    MenuKey = new QAction(this);
+    MenuKey->setObjectName(QStringLiteral("MenuKey"));
+    MenuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    addAction(MenuKey);
+}
+
+void TMainForm::ConnectKeyCommands()
+{
+    On(ItemFind, &QAction::triggered, Leaving([this] { Page<TListPage>(ListPage)->FocusFind(); }));
+    On(ItemSave, &QAction::triggered, [this] { SaveClick(); });
+    On(ItemOpenAccount, &QAction::triggered, [this] { OpenAccountClick(); });
+    On(ItemDeleteAccount, &QAction::triggered, [this] { DeleteAccountClick(); });
+    On(ItemCopyLogin, &QAction::triggered, [this] { CopyLoginClick(); });
+    On(ItemCopyPassword, &QAction::triggered, [this] { CopyPasswordClick(); });
+    On(ItemOpenAddress, &QAction::triggered, [this] { OpenAddressClick(); });
+    On(ItemAddRow, &QAction::triggered, [this] { OnEditor(&TEditPage::AddImageClick); });
+    On(ItemDeleteRow, &QAction::triggered, [this] { OnEditor(&TEditPage::Image15Click); });
+    On(ItemRowUp, &QAction::triggered, [this] { OnEditor(&TEditPage::Image13Click); });
+    On(ItemRowDown, &QAction::triggered, [this] { OnEditor(&TEditPage::Image14Click); });
+    On(ItemGenerate, &QAction::triggered, [this] { OnEditor(&TEditPage::Image6Click); });
+    On(ItemValueToName, &QAction::triggered, [this] { OnEditor(&TEditPage::ValueToNameClick); });
+    On(ItemSaveTemplate, &QAction::triggered, [this] { OnEditor(&TEditPage::Image10Click); });
+    On(MenuKey, &QAction::triggered, [this] {
+        for (QAction *menu : MainMenu1->actions()) {
+            if (menu->isVisible() && menu->isEnabled()) {
+                MainMenu1->setFocus(Qt::ShortcutFocusReason);
+                MainMenu1->setActiveAction(menu);
+                return;
+            }
+        }
+    });
+    connect(m_pages, &QStackedWidget::currentChanged, this, &TMainForm::UpdateKeyCommands);
+    connect(Menu2, &QMenu::aboutToShow, this, &TMainForm::UpdateKeyCommands);
+}
+
+void TMainForm::SetKeyLang(const QString &lang)
+{
+    ItemFind->setText(getText(lang, TText::MenuFind));
+    ItemSave->setText(getText(lang, TText::MenuSave));
+    ItemOpenAccount->setText(getText(lang, TText::MenuOpenAccount));
+    ItemDeleteAccount->setText(getText(lang, TText::MenuDeleteAccount));
+    ItemCopyLogin->setText(getText(lang, TText::MenuCopyLogin));
+    ItemCopyPassword->setText(getText(lang, TText::MenuCopyPassword));
+    ItemOpenAddress->setText(getText(lang, TText::MenuOpenAddress));
+    ItemAddRow->setText(getText(lang, TText::MenuAddRow));
+    ItemDeleteRow->setText(getText(lang, TText::MenuDeleteRow));
+    ItemRowUp->setText(getText(lang, TText::MenuRowUp));
+    ItemRowDown->setText(getText(lang, TText::MenuRowDown));
+    ItemGenerate->setText(getText(lang, TText::MenuGenerate));
+    ItemValueToName->setText(getText(lang, TText::MenuValueToName));
+    ItemSaveTemplate->setText(getText(lang, TText::MenuSaveTemplate));
+}
+
+void TMainForm::UpdateKeyCommands()
+{
+    // The editor changes between its looks without a change of page: the
+    // commands that depend on the look ask at the moment they run
+    // (KeyAccount, OnEditor). Open and Delete act on the list alone, so that
+    // elsewhere the keys reach the control that has the focus.
+    const auto *list = m_pages->Built<TListPage>(ListPage);
+    const bool onList = m_menusEnabled && list && IsShown(list);
+    for (QAction *item : {Item21, Item22, Item23, ItemFind, ItemSave, ItemCopyLogin, ItemCopyPassword,
+                          ItemOpenAddress, ItemAddRow, ItemDeleteRow, ItemRowUp, ItemRowDown, ItemGenerate,
+                          ItemValueToName, ItemSaveTemplate})
+        item->setEnabled(m_menusEnabled);
+    ItemOpenAccount->setEnabled(onList);
+    ItemDeleteAccount->setEnabled(onList);
+}
+
+void TMainForm::OnEditor(void (TEditPage::*command)())
+{
+    if (!EditorIsEditing())
+        return;
+    (Page<TEditPage>(EditPage)->*command)();
+}
+
+int32_t TMainForm::KeyAccount() const
+{
+    // The editor's look can change without a change of page: asked anew.
+    const auto *list = m_pages->Built<TListPage>(ListPage);
+    const auto *edit = m_pages->Built<TEditPage>(EditPage);
+    const bool onList = list && IsShown(list);
+    const bool viewing = edit && IsShown(edit) && !edit->EditLook();
+    if (!m_menusEnabled || !(onList || viewing))
+        return 0;
+    return m_session->CurAccountId();
+}
+
+void TMainForm::OpenAccountClick()
+{
+    Page<TListPage>(ListPage)->AccountGridDblClick();
+}
+
+void TMainForm::DeleteAccountClick()
+{
+    auto *list = Page<TListPage>(ListPage);
+    if (IsShown(list))
+        list->Image9Click();
+}
+
+void TMainForm::CopyFieldLike(TText captions)
+{
+    const int32_t accountId = KeyAccount();
+    if (accountId <= 0)
+        return;
+    const QStringList names = CaptionsOfBothLanguages(captions);
+    const QString value = FieldValueByCaption(std::as_const(*m_session).Cont(), accountId, names);
+    if (value.isEmpty()) {
+        m_platform.Notice(getText(m_lang, TText::CliNoField).arg(FieldKindName(m_lang, captions)));
+        return;
+    }
+    Page<TEditPage>(EditPage)->CopyToClipboard(value);
+}
+
+void TMainForm::CopyLoginClick()
+{
+    CopyFieldLike(TText::CaptionsLikeLogin);
+}
+
+void TMainForm::CopyPasswordClick()
+{
+    CopyFieldLike(TText::CaptionsLikePassword);
+}
+
+void TMainForm::OpenAddressClick()
+{
+    const int32_t accountId = KeyAccount();
+    if (accountId <= 0)
+        return;
+    const QStringList names = CaptionsOfBothLanguages(TText::CaptionsLikeAddress);
+    const QString address = AddressOfAccount(std::as_const(*m_session).Cont(), accountId, names);
+    if (address.isEmpty()) {
+        m_platform.Notice(getText(m_lang, TText::CliNoField).arg(FieldKindName(m_lang, TText::CaptionsLikeAddress)));
+        return;
+    }
+    m_platform.OpenUrl(address);
+}
+
+void TMainForm::SaveClick()
+{
+    if (EditorIsEditing())
+        Page<TEditPage>(EditPage)->Image12Click();
+    else
+        m_context.SavePassFile();
+}
+
+void TMainForm::BackClick()
+{
+    auto *list = Page<TListPage>(ListPage);
+    if (IsShown(list) && !list->FindEdit->text().isEmpty())
+        list->ClearFind();
+    else
+        list->ShowAccountList();
+}

@@ -1,9 +1,0 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
-#include "Guarded.h"
-
-#include "model/Errors.h"
-
-void ShowError(TPlatform &platform, const QString &lang, std::exception_ptr error)
-{
-    platform.ErrorBox(ErrorText(error, lang));
-}

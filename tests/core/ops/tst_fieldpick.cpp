@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/ops/FieldPick.h"
+
+#include <QTest>
+
+namespace {
+
+// Profile 1: fields in the order Site (no address), Login, Password, Url;
+// profile 2: a deleted field named Login, then " логин " and a bare address;
+// profile 3: no fields.
+TCont Fields()
+{
+    TCont cont;
+    cont.Group = {TGroup{1, 0, "All groups", "", false}};
+    cont.Account = {TAccount{1, 1, "One", ""}, TAccount{2, 1, "Two", ""}, TAccount{3, 1, "Three", ""}};
+    cont.AccountData = {TAccountData{1, 1, "Site", "example.com"},
+                        TAccountData{2, 1, "Login", "john"},
+                        TAccountData{3, 1, "PASSWORD", "pw"},
+                        TAccountData{4, 1, "URL", " https://one.example "},
+                        TAccountData{0, 0, "Login", "gone"},
+                        TAccountData{6, 2, " логин ", "ivan"},
+                        TAccountData{7, 2, "Notes", "http://two.example"}};
+    return cont;
+}
+
+} // namespace
+
+class TestFieldPick : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void captionList_data();
+    void captionList();
+    void fieldValueByCaption_data();
+    void fieldValueByCaption();
+    void addressOfAccount_data();
+    void addressOfAccount();
+};
+
+void TestFieldPick::captionList_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("two") << "Login;Password" << QStringList{"Login", "Password"};
+    QTest::newRow("blanks and empty pieces") << " Login ;; User name ;" << QStringList{"Login", "User name"};
+    QTest::newRow("empty") << "" << QStringList{};
+}
+
+void TestFieldPick::captionList()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, captions);
+    QCOMPARE(CaptionList(text), captions);
+}
+
+void TestFieldPick::fieldValueByCaption_data()
+{
+    QTest::addColumn<int>("account");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("exact") << 1 << QStringList{"Login"} << "john";
+    QTest::newRow("any case") << 1 << QStringList{"password"} << "pw";
+    QTest::newRow("first in row order") << 1 << QStringList{"Password", "Login"} << "john";
+    QTest::newRow("cyrillic, blanks around") << 2 << QStringList{"Логин"} << "ivan";
+    QTest::newRow("freed field ignored") << 2 << QStringList{"Login"} << "";
+    QTest::newRow("part of a caption is no match") << 1 << QStringList{"Log"} << "";
+    QTest::newRow("profile without fields") << 3 << QStringList{"Login"} << "";
+    QTest::newRow("no profile") << 0 << QStringList{"Login"} << "";
+}
+
+void TestFieldPick::fieldValueByCaption()
+{
+    QFETCH(int, account);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, value);
+    QCOMPARE(FieldValueByCaption(Fields(), account, captions), value);
+}
+
+void TestFieldPick::addressOfAccount_data()
+{
+    QTest::addColumn<int>("account");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("named field, trimmed") << 1 << QStringList{"URL"} << "https://one.example";
+    QTest::newRow("named field without an address passed over") << 1 << QStringList{"Site", "URL"}
+                                                                << "https://one.example";
+    QTest::newRow("any field with an address") << 2 << QStringList{"URL"} << "http://two.example";
+    QTest::newRow("none") << 3 << QStringList{"URL"} << "";
+}
+
+void TestFieldPick::addressOfAccount()
+{
+    QFETCH(int, account);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, address);
+    QCOMPARE(AddressOfAccount(Fields(), account, captions), address);
+}
+
+QTEST_APPLESS_MAIN(TestFieldPick)
+#include "tst_fieldpick.moc"

@@ -1,0 +1,1175 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/model/Records.h"
+#include "core/ops/AccountSave.h"
+#include "core/ops/PasswordGenerator.h"
+#include "core/vaultfile/ContainerFile.h"
+#include "gui/kit/GroupTreeWidget.h"
+#include "gui/kit/PanelWidget.h"
+#include "gui/kit/ToolIconWidget.h"
+#include "gui/pages/editor/EditPage.h"
+#include "gui/pages/groups/AddPage.h"
+#include "gui/pages/list/AccountGridWidget.h"
+#include "gui/pages/list/ListPage.h"
+#include "gui/services/ActivityWatch.h"
+#include "gui/services/ScreenLockSense.h"
+#include "gui/window/MainForm.h"
+#include "support/ScriptedWatch.h"
+#include "support/WindowFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+using TReply = TScriptedPlatform::TReply;
+using TSaveAnswer = TPlatform::TSaveAnswer;
+Q_DECLARE_METATYPE(TScriptedPlatform::TReply)
+
+namespace {
+
+const QColor Grey(205, 205, 205);
+const QColor White(255, 255, 255);
+
+// The window never stays on top unless a field action asks for it; the other
+// options are given per test.
+const QString DefaultConfig = QStringLiteral("[Setting]\n2=0\n");
+
+TAccountData F(int32_t id, int32_t accountId, const QString &caption, const QString &text)
+{
+    return TAccountData{id, accountId, caption, text};
+}
+
+// Groups: the root, Mail (2, template Site;Login;Password), Bank (3, no
+// template), Web (4, the single caption URL) and Work (5) under Mail without a
+// template of its own.
+// Profiles: Gmail (5, in Mail, a note of two lines) with Login, Password and
+// Site at positions 1, 3 and 4; Card (6, in Bank) with Number and PIN at
+// positions 0 and 2; Loose (7, no group) with Key at position 5.
+TCont Base()
+{
+    TCont cont;
+    cont.Group = {TGroup{1, 0, "All groups", "", false}, TGroup{2, 1, "Mail", "Site;Login;Password", false},
+                  TGroup{3, 1, "Bank", "", false}, TGroup{4, 1, "Web", "URL", false}, TGroup{5, 2, "Work", "", false}};
+    cont.Account = {TAccount{5, 2, "Gmail", "first\r\nsecond\r\n"}, TAccount{6, 3, "Card", ""},
+                    TAccount{7, 0, "Loose", ""}};
+    cont.AccountData = {F(1, 6, "Number", "4111"),
+                        F(2, 5, "Login", "john"),
+                        F(3, 6, "PIN", "1234"),
+                        F(4, 5, "Password", "pw1"),
+                        F(5, 5, "Site", "https://mail.example.com"),
+                        F(6, 7, "Key", "abc")};
+    return cont;
+}
+
+// A container with one profile (Id 9, in Bank) with these captions and values.
+TCont WithFields(const QStringList &captions, const QStringList &values)
+{
+    TCont cont = Base();
+    cont.Account.append(TAccount{9, 3, "Rows", ""});
+    for (qsizetype i = 0; i < captions.size(); ++i)
+        cont.AccountData.append(F(int32_t(100 + i), 9, captions[i], values.value(i)));
+    return cont;
+}
+
+QStringList Letters(int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << QString(QChar(u'A' + i));
+    return list;
+}
+
+QStringList Lower(const QStringList &list)
+{
+    QStringList result;
+    for (const QString &s : list)
+        result << s.toLower();
+    return result;
+}
+
+// The window, shown and active, on the editor page.
+struct TEditorWindow : TWindowFixture
+{
+    // A window with cont open in it.
+    TMainForm &Start(const TCont &cont, const QString &config = DefaultConfig)
+    {
+        StartActive(config);
+        LoadCont(cont);
+        return *form;
+    }
+
+    TEditPage &Editor() const { return *EditPage(); }
+    QLineEdit *Cap(int row) const { return Editor().Row(row)->EditCap; }
+    QLineEdit *Val(int row) const { return Editor().Row(row)->EditText; }
+    int LastRow() const { return Editor().Form()->LastRow(); }
+    bool BackIcon() const { return BackIconShown(); }
+    bool ToolBarShown() const { return Editor().PanelAct->isVisible(); }
+    // The profile in edit mode, as the list's edit command opens it.
+    void Edit(int32_t accountId)
+    {
+        Session().SetCurAccountId(accountId);
+        Editor().SetEditMode(TEditMode::Edit);
+    }
+
+    void View(int32_t accountId)
+    {
+        Session().SetCurAccountId(accountId);
+        Editor().SetViewMode();
+    }
+
+    // A new profile in a group, picked on the page Add as a user picks it.
+    void New(int32_t groupId)
+    {
+        TAddPage *add = AddPage();
+        add->ShowSelectGroup();
+        add->TreeView3->setCurrentItem(add->TreeView3->GetNodeBySelIndex(groupId));
+        QTest::mouseClick(add->SpeedButton18, Qt::LeftButton);
+    }
+
+    void Focus(QWidget *w) const
+    {
+        w->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), w);
+    }
+
+    void Click(QWidget *w) const
+    {
+        Editor().ScrollBox1->ensureWidgetVisible(w, 0, 0);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+
+    // Whether the whole of a row box can be seen in the editor's scroll box.
+    bool InView(QWidget *w) const
+    {
+        const QWidget *viewport = Editor().ScrollBox1->viewport();
+        return viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
+    }
+
+    void Tab(Qt::Key key = Qt::Key_Tab) const { QTest::keyClick(QApplication::focusWidget(), key); }
+
+    TCont Saved() const { return ReadVault(); }
+};
+
+// The rows as the page shows them, and the invariant of the row count: rows 1
+// to LastRow - 1 shown, the others hidden and empty.
+void CheckRows(const TEditorWindow &f, const QStringList &captions, const QStringList &values)
+{
+    QCOMPARE(f.LastRow(), captions.size() + 1);
+    for (int row = 1; row <= TEditPage::FieldRows; ++row) {
+        const bool shown = row < f.LastRow();
+        QCOMPARE(f.Editor().RowShown(row), shown);
+        QCOMPARE(f.Cap(row)->text(), shown ? captions[row - 1] : QString());
+        QCOMPARE(f.Val(row)->text(), shown ? values[row - 1] : QString());
+    }
+}
+
+// A screen lock the test announces.
+class TScriptedScreenLock : public TScreenLockSense
+{
+public:
+    void Lock() { emit locked(); }
+};
+
+int FormHeight(int lastRow, bool note)
+{
+    return (lastRow + 1) * 32 + (note ? 150 : 0);
+}
+
+} // namespace
+
+class TestGuiEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tabRoad_data();
+    void tabRoad();
+    void tabTypesIntoTheValues();
+    void tabOtherKeysAndPlaces();
+    void rowCommands_data();
+    void rowCommands();
+    void addRowStopsAtFifteen();
+    void highlightFollowsFocus();
+    void viewMode_data();
+    void viewMode();
+    void newProfile_data();
+    void newProfile();
+    void saveNewProfile_data();
+    void saveNewProfile();
+    void saveEditedProfile();
+    void saveRefused_data();
+    void saveRefused();
+    void longTextsSurviveViewAndSave();
+    void separatorCharsNeverReachTheFile();
+    void generatePassword_data();
+    void generatePassword();
+    void doubleClickCopiesAndOpens_data();
+    void doubleClickCopiesAndOpens();
+    void clipboardClearedLater_data();
+    void clipboardClearedLater();
+    void saveTemplate_data();
+    void saveTemplate();
+    void rowMenu_data();
+    void rowMenu();
+    void leavingAskedEdits_data();
+    void leavingAskedEdits();
+};
+
+void TestGuiEditor::tabRoad_data()
+{
+    QTest::addColumn<int>("rows");         // field rows shown
+    QTest::addColumn<bool>("note");        // the note row shown
+    QTest::addColumn<QString>("start");    // the box that has the focus first
+    QTest::addColumn<QString>("keys");     // T: Tab, B: Shift+Tab
+    QTest::addColumn<QStringList>("road"); // the box that has the focus after each key
+
+    QTest::newRow("Tab walks the values, then the note")
+        << 3 << true << "EditText0"
+        << "TTTTT" << QStringList{"EditText1", "EditText2", "EditText3", "EditText100", "EditText100"};
+    QTest::newRow("without the note the last value is the end")
+        << 3 << false << "EditText0"
+        << "TTTT" << QStringList{"EditText1", "EditText2", "EditText3", "EditText3"};
+    QTest::newRow("no rows: from the name to the note") << 0 << true << "EditText0"
+                                                        << "TT" << QStringList{"EditText100", "EditText100"};
+    QTest::newRow("no rows, no note: the name stays") << 0 << false << "EditText0"
+                                                      << "T" << QStringList{"EditText0"};
+    QTest::newRow("a caption goes on to its value") << 3 << true << "EditCap2"
+                                                    << "TT" << QStringList{"EditText2", "EditText3"};
+    QTest::newRow("fifteen rows: the last value to the note") << 15 << true << "EditText14"
+                                                              << "TT" << QStringList{"EditText15", "EditText100"};
+    QTest::newRow("Shift+Tab reaches the captions")
+        << 2 << true << "EditText100"
+        << "BBBBBB" << QStringList{"EditText2", "EditCap2", "EditText1", "EditCap1", "EditText0", "EditText0"};
+    QTest::newRow("Shift+Tab from the note without rows") << 0 << true << "EditText100"
+                                                          << "B" << QStringList{"EditText0"};
+    QTest::newRow("Tab, then Shift+Tab to the caption") << 2 << true << "EditText0"
+                                                        << "TB" << QStringList{"EditText1", "EditCap1"};
+}
+
+void TestGuiEditor::tabRoad()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, note);
+    QFETCH(QString, start);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, road);
+
+    // "name, Tab, login" types the login into the first value, never into a
+    // caption, and no key adds a row.
+    TEditorWindow f;
+    f.Start(WithFields(Letters(rows), Lower(Letters(rows))), DefaultConfig + (note ? "6=1\n" : "6=0\n"));
+    f.Edit(9);
+    QCOMPARE(f.Editor().RowShown(TEditPage::NoteRow), note);
+    f.Focus(f.Find<QWidget>(start));
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        f.Tab(keys[i] == u'T' ? Qt::Key_Tab : Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), road[i]);
+        QVERIFY(f.InView(QApplication::focusWidget()));
+    }
+    CheckRows(f, Letters(rows), Lower(Letters(rows)));
+}
+
+void TestGuiEditor::tabTypesIntoTheValues()
+{
+    // A new profile with the default captions: name, Tab, login, Tab, password.
+    TEditorWindow f;
+    f.Start(Base(), DefaultConfig + QStringLiteral("3=1\n3_1=Login;Password\n"));
+    f.New(3);
+    QCOMPARE(QApplication::focusWidget(), f.Val(0));
+    TypeText(f.Val(0), QStringLiteral("Mail"));
+    f.Tab();
+    TypeText(QApplication::focusWidget(), QStringLiteral("john"));
+    f.Tab();
+    TypeText(QApplication::focusWidget(), QStringLiteral("pw"));
+    QCOMPARE(f.Val(0)->text(), QStringLiteral("Mail"));
+    CheckRows(f, {"Login", "Password"}, {"john", "pw"});
+
+    // Each auto-repeated press is one step.
+    f.Focus(f.Val(0));
+    for (QWidget *expected : {static_cast<QWidget *>(f.Val(1)), static_cast<QWidget *>(f.Val(2))}) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"), true);
+        QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+}
+
+void TestGuiEditor::tabOtherKeysAndPlaces()
+{
+    TEditorWindow f;
+    f.Start(WithFields({"A", "B"}, {"a", "b"}));
+    f.Edit(9);
+
+    // Shift+Tab walks back without adding rows; the name is the end.
+    f.Focus(f.Val(2));
+    const QList<QWidget *> back = {f.Cap(2), f.Val(1), f.Cap(1), f.Val(0), f.Val(0)};
+    for (QWidget *expected : back) {
+        f.Tab(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+    QCOMPARE(f.LastRow(), 3);
+
+    // In the note the key does nothing, and types nothing.
+    f.Click(f.Editor().EditText100);
+    QCOMPARE(QApplication::focusWidget(), f.Editor().EditText100);
+    const QString note = f.Editor().EditText100->toPlainText();
+    f.Tab();
+    QCOMPARE(QApplication::focusWidget(), f.Editor().EditText100);
+    QCOMPARE(f.Editor().EditText100->toPlainText(), note);
+
+    // Nor after a row was deleted, when Panel13 holds the focus.
+    f.Focus(f.Cap(1));
+    QTest::mouseClick(f.Editor().Image15, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), f.Editor().Panel13);
+    f.Tab();
+    QCOMPARE(QApplication::focusWidget(), f.Editor().Panel13);
+    f.Tab(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), f.Editor().Panel13);
+    CheckRows(f, {"B"}, {"b"});
+}
+
+void TestGuiEditor::rowCommands_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("focus"); // the box of the row that has the focus
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("focusAfter");
+
+    QTest::newRow("up from a caption") << 3 << "EditCap2"
+                                       << "Image13" << QStringList{"B", "A", "C"} << "EditText1";
+    QTest::newRow("up from a value") << 3 << "EditText3"
+                                     << "Image13" << QStringList{"A", "C", "B"} << "EditText2";
+    QTest::newRow("up on the first row") << 3 << "EditCap1"
+                                         << "Image13" << QStringList{"A", "B", "C"} << "EditCap1";
+    QTest::newRow("down") << 3 << "EditText1"
+                          << "Image14" << QStringList{"B", "A", "C"} << "EditText2";
+    QTest::newRow("down on the last row") << 3 << "EditCap3"
+                                          << "Image14" << QStringList{"A", "B", "C"} << "EditCap3";
+    QTest::newRow("delete in the middle") << 4 << "EditCap2"
+                                          << "Image15" << QStringList{"A", "C", "D"} << "Panel13";
+    QTest::newRow("delete the last row") << 4 << "EditText4"
+                                         << "Image15" << QStringList{"A", "B", "C"} << "Panel13";
+    QTest::newRow("delete the only row") << 1 << "EditText1"
+                                         << "Image15" << QStringList{} << "Panel13";
+    QStringList fourteen = Letters(15);
+    fourteen.removeAt(6);
+    QTest::newRow("delete of fifteen") << 15 << "EditCap7"
+                                       << "Image15" << fourteen << "Panel13";
+}
+
+void TestGuiEditor::rowCommands()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, focus);
+    QFETCH(QString, button);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, focusAfter);
+
+    TEditorWindow f;
+    f.Start(WithFields(Letters(rows), Lower(Letters(rows))));
+    f.Edit(9);
+    CheckRows(f, Letters(rows), Lower(Letters(rows)));
+
+    f.Focus(f.Editor().findChild<QWidget *>(focus));
+    QVERIFY(f.ToolBarShown());
+    // The row tool bar takes no focus: the command acts on the focused row.
+    QTest::mouseClick(f.Editor().findChild<QWidget *>(button), Qt::LeftButton);
+
+    CheckRows(f, expected, Lower(expected));
+    QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+    QCOMPARE(f.ToolBarShown(), focusAfter != u"Panel13");
+    QCOMPARE(f.Editor().EditFormPanel->maximumHeight(), FormHeight(f.LastRow(), true));
+}
+
+void TestGuiEditor::addRowStopsAtFifteen()
+{
+    TEditorWindow f;
+    f.Start(WithFields(Letters(13), Lower(Letters(13))));
+    f.Edit(9);
+    f.Focus(f.Val(2));
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(f.Editor().AddImage, Qt::LeftButton);
+    const QStringList two{QString(), QString()};
+    CheckRows(f, Letters(13) + two, Lower(Letters(13)) + two);
+    QCOMPARE(f.Editor().EditFormPanel->maximumHeight(), FormHeight(16, true));
+    // Adding does not move the focus.
+    QCOMPARE(QApplication::focusWidget(), f.Val(2));
+}
+
+void TestGuiEditor::highlightFollowsFocus()
+{
+    TEditorWindow f;
+    f.Start(WithFields(Letters(8), Lower(Letters(8))));
+    f.Edit(9);
+
+    const QList<std::pair<QString, int>> clicks = {{"EditCap7", 7},  {"EditText7", 7}, {"EditText3", 3},
+                                                   {"EditText0", 0}, {"EditCap8", 8},  {"EditText100", 0}};
+    for (const auto &[name, row] : clicks) {
+        f.Click(f.Editor().findChild<QWidget *>(name));
+        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+        QCOMPARE(f.Editor().GetRowFocusId(), row);
+        QCOMPARE(f.ToolBarShown(), row > 0);
+        for (int n = 1; n <= TEditPage::FieldRows; ++n) {
+            const QColor expected = n == row ? Grey : White;
+            QCOMPARE(f.Editor().Row(n)->PanelInp->Color(), expected);
+            QCOMPARE(f.Val(n)->palette().color(QPalette::Base), expected);
+        }
+    }
+}
+
+void TestGuiEditor::viewMode_data()
+{
+    QTest::addColumn<int>("account");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("values");
+
+    QTest::newRow("in a group") << 5 << "Mail" << QStringList{"Login", "Password", "Site"}
+                                << QStringList{"john", "pw1", "https://mail.example.com"};
+    QTest::newRow("without group") << 7 << "" << QStringList{"Key"} << QStringList{"abc"};
+}
+
+void TestGuiEditor::viewMode()
+{
+    QFETCH(int, account);
+    QFETCH(QString, title);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, values);
+
+    TEditorWindow f;
+    f.Start(Base());
+    f.View(account);
+
+    QCOMPARE(f.Page(), QStringLiteral("Edit"));
+    QCOMPARE(f.Title(), title);
+    QVERIFY(f.BackIcon());
+    CheckRows(f, captions, values);
+    QCOMPARE(f.Editor().EditText0->text(), GetAccount(f.Session().Cont(), account).Caption);
+    QVERIFY(f.Editor().Panel3->isHidden());
+    QCOMPARE(QApplication::focusWidget(), f.form->findChild<QWidget *>(QStringLiteral("TitlePanel")));
+    QVERIFY(f.Editor().EditText0->isReadOnly());
+    QVERIFY(f.Editor().EditText100->isReadOnly());
+    for (int row = 1; row <= TEditPage::FieldRows; ++row) {
+        QVERIFY(f.Cap(row)->isReadOnly());
+        QVERIFY(f.Val(row)->isReadOnly());
+        QVERIFY(f.Editor().Row(row)->PanelBut->isHidden());
+    }
+
+    // Tab moves nothing, neither from the title nor from a value; the value is
+    // highlighted, but there is no tool bar to show.
+    f.Tab();
+    QCOMPARE(QApplication::focusWidget(), f.form->findChild<QWidget *>(QStringLiteral("TitlePanel")));
+    f.Click(f.Val(1));
+    QCOMPARE(QApplication::focusWidget(), f.Val(1));
+    QCOMPARE(f.Editor().Row(1)->PanelInp->Color(), Grey);
+    QVERIFY(!f.ToolBarShown());
+    f.Tab();
+    QCOMPARE(QApplication::focusWidget(), f.Val(1));
+    QTest::keyClicks(f.Val(1), QStringLiteral("xyz"));
+    CheckRows(f, captions, values);
+}
+
+void TestGuiEditor::newProfile_data()
+{
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("curGroupId");
+
+    const QString defaults = DefaultConfig + QStringLiteral("3=1\n3_1=Login;Password\n");
+    const QString noDefaults = DefaultConfig + QStringLiteral("3=0\n3_1=Login;Password\n");
+    QTest::newRow("group template") << defaults << 2 << QStringList{"Site", "Login", "Password"} << "New account : Mail"
+                                    << 2;
+    QTest::newRow("template of one caption") << defaults << 4 << QStringList{"URL"} << "New account : Web" << 4;
+    QTest::newRow("no template, default captions")
+        << defaults << 3 << QStringList{"Login", "Password"} << "New account : Bank" << 3;
+    QTest::newRow("no template, no default captions") << noDefaults << 3 << QStringList{} << "New account : Bank" << 3;
+    QTest::newRow("only the parent has a template")
+        << defaults << 5 << QStringList{"Login", "Password"} << "New account : Work" << 5;
+    QTest::newRow("root") << defaults << 1 << QStringList{"Login", "Password"} << "New account : Account without group"
+                          << 0;
+    QTest::newRow("root, no default captions")
+        << noDefaults << 1 << QStringList{} << "New account : Account without group" << 0;
+}
+
+void TestGuiEditor::newProfile()
+{
+    QFETCH(QString, config);
+    QFETCH(int, group);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, title);
+    QFETCH(int, curGroupId);
+
+    TEditorWindow f;
+    TMainForm &form = f.Start(Base(), config);
+    // A profile seen before leaves nothing behind.
+    f.Edit(5);
+    form.Session().SetCurGroupId(0);
+
+    f.AddPage()->ShowSelectGroup();
+    QCOMPARE(f.Page(), QStringLiteral("Add"));
+    QCOMPARE(f.Title(), QStringLiteral("New account : Select group"));
+    QVERIFY(!f.BackIcon());
+    QCOMPARE(form.Session().CurAccountId(), 0);
+    QCOMPARE(form.Session().CurGroupId(), 1);
+    QCOMPARE(TGroupTree::GroupId(f.AddPage()->TreeView3->currentItem()), 1);
+    QCOMPARE(f.AddPage()->SelectGroupLabel->text(), QStringLiteral("Account without group"));
+    QVERIFY(f.AddPage()->EditGroupPanel->isHidden());
+
+    f.New(group);
+    QCOMPARE(f.Page(), QStringLiteral("Edit"));
+    QCOMPARE(f.Title(), title);
+    QVERIFY(!f.BackIcon());
+    QCOMPARE(form.Session().CurGroupId(), curGroupId);
+    QCOMPARE(form.Session().CurAccountId(), 0);
+    QVERIFY(f.Editor().EditLook());
+    QVERIFY(f.Editor().EditText0->text().isEmpty());
+    QVERIFY(f.Editor().EditText100->toPlainText().isEmpty());
+    QVERIFY(f.Editor().RowShown(TEditPage::NoteRow));
+    CheckRows(f, captions, QStringList(captions.size(), QString()));
+    QCOMPARE(f.Editor().EditFormPanel->maximumHeight(), FormHeight(captions.size() + 1, true));
+    QCOMPARE(QApplication::focusWidget(), f.Val(0));
+}
+
+void TestGuiEditor::saveNewProfile_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("storedGroup");
+    QTest::addColumn<QString>("node"); // the node of TreeView1 afterwards
+
+    QTest::newRow("in a group") << 3 << 3 << "Bank";
+    QTest::newRow("in the root") << 1 << 0 << "All groups";
+}
+
+void TestGuiEditor::saveNewProfile()
+{
+    QFETCH(int, group);
+    QFETCH(int, storedGroup);
+    QFETCH(QString, node);
+
+    TEditorWindow f;
+    TMainForm &form = f.Start(Base(), DefaultConfig + QStringLiteral("3=1\n3_1=Login;Password\n"));
+    f.New(group);
+    QTest::mouseClick(f.Editor().AddImage, Qt::LeftButton);
+    // A row with caption and value, an empty one, one with a value only.
+    f.Click(f.Val(0));
+    QTest::keyClicks(f.Val(0), QStringLiteral("Router"));
+    f.Click(f.Val(1));
+    QTest::keyClicks(f.Val(1), QStringLiteral("admin"));
+    f.Cap(2)->clear();
+    f.Click(f.Val(3));
+    QTest::keyClicks(f.Val(3), QStringLiteral("secret"));
+    f.Click(f.Editor().EditText100);
+    QTest::keyClicks(f.Editor().EditText100, QStringLiteral("abc"));
+
+    f.platform.Replies.enqueue(TReply::Yes);
+    QTest::mouseClick(f.Editor().Image12, Qt::LeftButton);
+    QCOMPARE(f.platform.Questions, QStringList{"Do you want to save this account?"});
+    QVERIFY(f.platform.Notices.isEmpty());
+
+    TCont expected = Base();
+    expected.Account.append(TAccount{8, storedGroup, "Router", "abc\r\n"});
+    expected.AccountData.append(F(7, 8, "Login", "admin"));
+    expected.AccountData.append(F(8, 8, "", "secret"));
+    QCOMPARE(form.Session().Cont().Account, expected.Account);
+    QCOMPARE(form.Session().Cont().AccountData, expected.AccountData);
+    const TCont saved = f.Saved();
+    QCOMPARE(saved.Account, expected.Account);
+    QCOMPARE(saved.AccountData, expected.AccountData);
+
+    // The list of the profile's group is shown.
+    QCOMPARE(f.Page(), QStringLiteral("List"));
+    QCOMPARE(f.ListPage()->TreeView1->currentItem()->text(0), node);
+    QCOMPARE(f.Title(), node);
+    QVERIFY(f.ListPage()->GridRow().contains(8));
+    // The saved profile is the current row, though it sorts last.
+    TAccountGrid *grid = f.ListPage()->AccountGrid;
+    QCOMPARE(grid->CurrentRow(), grid->RowCount() - 1);
+    QCOMPARE(grid->RowId(grid->CurrentRow()), 8);
+    QCOMPARE(grid->SelectedRows(), QList<int>{grid->CurrentRow()});
+    QCOMPARE(form.Session().CurAccountId(), 8);
+}
+
+void TestGuiEditor::saveEditedProfile()
+{
+    // The note row is hidden, but the note stays the profile's.
+    TEditorWindow f;
+    TMainForm &form = f.Start(Base(), DefaultConfig + QStringLiteral("6=0\n"));
+    form.Session().SetCurGroupId(1);
+    f.Edit(5);
+    QCOMPARE(f.Title(), QStringLiteral("Editing account"));
+    QVERIFY(f.BackIcon());
+    QVERIFY(!f.Editor().RowShown(TEditPage::NoteRow));
+    QCOMPARE(f.Editor().EditFormPanel->maximumHeight(), FormHeight(4, false));
+
+    f.Val(0)->setText(QStringLiteral("Gmail work"));
+    f.Focus(f.Val(2));
+    QTest::mouseClick(f.Editor().Image15, Qt::LeftButton); // Password goes
+    f.Val(1)->setText(QStringLiteral("jane"));
+    f.platform.Replies.enqueue(TReply::Yes);
+    QTest::mouseClick(f.Editor().Image12, Qt::LeftButton);
+
+    // The rows take the profile's old places with fresh ids; the third place is freed.
+    TCont expected = Base();
+    expected.Account[0] = TAccount{5, 2, "Gmail work", "first\r\nsecond\r\n"};
+    expected.AccountData[1] = F(7, 5, "Login", "jane");
+    expected.AccountData[3] = F(8, 5, "Site", "https://mail.example.com");
+    expected.AccountData[4] = TAccountData{};
+    QCOMPARE(form.Session().Cont().Account, expected.Account);
+    QCOMPARE(form.Session().Cont().AccountData, expected.AccountData);
+    QCOMPARE(f.Saved().AccountData, expected.AccountData);
+    QCOMPARE(f.Saved().Account, expected.Account);
+    // The profile's own group is selected again, whatever the tree showed before.
+    QCOMPARE(f.Page(), QStringLiteral("List"));
+    QCOMPARE(TGroupTree::GroupId(f.ListPage()->TreeView1->currentItem()), 2);
+    QCOMPARE(form.Session().CurGroupId(), 2);
+
+    // A profile without group is saved into the list of every profile, where
+    // it sorts last; it is the current row there.
+    f.Edit(7);
+    f.Val(0)->setText(QStringLiteral("Loose end"));
+    f.platform.Replies.enqueue(TReply::Yes);
+    QTest::mouseClick(f.Editor().Image12, Qt::LeftButton);
+    TAccountGrid *grid = f.ListPage()->AccountGrid;
+    QCOMPARE(grid->RowCount(), 3);
+    QCOMPARE(grid->CurrentRow(), 2);
+    QCOMPARE(grid->RowId(2), 7);
+    QCOMPARE(form.Session().CurAccountId(), 7);
+}
+
+void TestGuiEditor::saveRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<TReply>("reply");
+    QTest::addColumn<QStringList>("notices");
+
+    QTest::newRow("empty name") << "" << TReply::Yes << QStringList{"Account name is empty."};
+    QTest::newRow("No") << "Router" << TReply::No << QStringList{};
+    QTest::newRow("box closed") << "Router" << TReply::NoAnswer << QStringList{};
+}
+
+void TestGuiEditor::saveRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(TReply, reply);
+    QFETCH(QStringList, notices);
+
+    TEditorWindow f;
+    TMainForm &form = f.Start(Base());
+    f.New(3);
+    f.Val(0)->setText(name);
+    f.Val(1)->setText(QStringLiteral("admin"));
+    f.platform.Replies.enqueue(reply);
+    QTest::mouseClick(f.Editor().Image12, Qt::LeftButton);
+
+    QCOMPARE(f.platform.Notices, notices);
+    QCOMPARE(form.Session().Cont(), Base());
+    QVERIFY(!QFile::exists(f.VaultPath()));
+    QCOMPARE(f.Page(), QStringLiteral("Edit"));
+    QCOMPARE(f.Val(1)->text(), QStringLiteral("admin"));
+}
+
+void TestGuiEditor::longTextsSurviveViewAndSave()
+{
+    // Longer than the boxes take from the keyboard, as another program can write them.
+    const QString name = QString(300, u'n');
+    const QString caption = QString(80, u'c');
+    const QString value = QStringLiteral("https://example.com/") + QString(200, u'v');
+    TCont cont = Base();
+    cont.Account.append(TAccount{9, 3, name, ""});
+    cont.AccountData.append(F(100, 9, "Short", "s"));
+    cont.AccountData.append(F(101, 9, caption, value));
+
+    TEditorWindow f;
+    TMainForm &form = f.Start(cont);
+    f.View(9);
+    QCOMPARE(f.Editor().EditText0->text(), name);
+    CheckRows(f, {"Short", caption}, {"s", value});
+
+    // Moving a row keeps its texts whole, and so does the save.
+    f.Edit(9);
+    f.Focus(f.Cap(2));
+    QTest::mouseClick(f.Editor().Image13, Qt::LeftButton);
+    CheckRows(f, {caption, "Short"}, {value, "s"});
+    f.platform.Replies.enqueue(TReply::Yes);
+    QTest::mouseClick(f.Editor().Image12, Qt::LeftButton);
+
+    const TCont saved = f.Saved();
+    const TAccount profile{9, 3, name, ""};
+    const QList<TAccountData> fields{F(102, 9, caption, value), F(103, 9, "Short", "s")};
+    QCOMPARE(saved.Account.last(), profile);
+    QCOMPARE(saved.AccountData.mid(6), fields);
+
+    // Typed text still stops at the limit of the box.
+    form.Session().SetCurAccountId(0);
+    f.New(3);
+    f.Click(f.Val(1));
+    QTest::keyClicks(f.Val(1), QString(130, u'x'));
+    QCOMPARE(f.Val(1)->text().size(), TEditPage::MaxValue);
+}
+
+void TestGuiEditor::separatorCharsNeverReachTheFile()
+{
+    TEditorWindow f;
+    TMainForm &form = f.Start(Base());
+    f.New(3);
+    // Pasted texts can carry the characters that separate the container's records.
+    f.Val(0)->insert(QStringLiteral("Ro\u0019uter"));
+    f.Cap(1)->setText(QStringLiteral("Lo\u001Agin"));
+    f.Val(1)->insert(QStringLiteral("ad\u001Bmin"));
+    f.Editor().EditText100->insertPlainText(QStringLiteral("no\u001Ate"));
+    f.platform.Replies.enqueue(TReply::Yes);
+    QTest::mouseClick(f.Editor().Image12, Qt::LeftButton);
+
+    const TCont saved = f.Saved();
+    const TAccount profile{8, 3, "Router", "note\r\n"};
+    const QList<TAccountData> fields{F(7, 8, "Login", "admin"), F(8, 8, "Password", "")};
+    QCOMPARE(saved.Account, form.Session().Cont().Account);
+    QCOMPARE(saved.Account.last(), profile);
+    QCOMPARE(saved.AccountData.mid(6), fields);
+}
+
+void TestGuiEditor::generatePassword_data()
+{
+    QTest::addColumn<TReply>("reply");
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<bool>("special");
+    QTest::addColumn<int>("expectedLength"); // -1: the value stays
+
+    QTest::newRow("8, letters and digits") << TReply::Yes << "8" << false << 8;
+    QTest::newRow("32 with special characters") << TReply::Yes << "32" << true << 32;
+    QTest::newRow("longer than the alphabet") << TReply::Yes << "100" << false << 61;
+    QTest::newRow("No") << TReply::No << "8" << false << -1;
+}
+
+void TestGuiEditor::generatePassword()
+{
+    QFETCH(TReply, reply);
+    QFETCH(QString, length);
+    QFETCH(bool, special);
+    QFETCH(int, expectedLength);
+
+    TEditorWindow f;
+    TMainForm &form = f.Start(Base());
+    f.New(2); // Site, Login, Password
+    f.Val(3)->setText(QStringLiteral("old"));
+
+    // Without a focused row the command does nothing.
+    f.Focus(f.Val(0));
+    f.Editor().Image6Click();
+    QVERIFY(f.platform.Questions.isEmpty());
+
+    // The options as they stand when the button is pressed, applied or not.
+    form.findChild<QLineEdit *>(QStringLiteral("Set7Edit1"))->setText(length);
+    form.findChild<QCheckBox *>(QStringLiteral("Set7Check1"))->setChecked(special);
+    f.Click(f.Cap(3));
+    f.platform.Replies.enqueue(reply);
+    QTest::mouseClick(f.Editor().Image6, Qt::LeftButton);
+
+    QCOMPARE(f.platform.Questions, QStringList{"Generate new password?"});
+    QCOMPARE(f.Cap(3)->text(), QStringLiteral("Password"));
+    QCOMPARE(f.Val(2)->text(), QString());
+    const QString value = f.Val(3)->text();
+    if (expectedLength < 0) {
+        QCOMPARE(value, QStringLiteral("old"));
+        return;
+    }
+    QCOMPARE(value.size(), expectedLength);
+    const QString alphabet = QString::fromUtf16(special ? Sym2 : Sym1);
+    QSet<QChar> seen;
+    for (const QChar c : value) {
+        QVERIFY(alphabet.contains(c));
+        seen.insert(c);
+    }
+    QCOMPARE(seen.size(), value.size());
+}
+
+void TestGuiEditor::doubleClickCopiesAndOpens_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("opened"); // the address the browser got; empty: none
+
+    // The window stays on top only while an address was handed to the desktop.
+    QTest::newRow("https address") << "https://mail.example.com/login" << "https://mail.example.com/login";
+    QTest::newRow("http address") << "http://router.local/" << "http://router.local/";
+    QTest::newRow("user and password left out")
+        << "https://anna:s3cret@mail.example.com/login" << "https://mail.example.com/login";
+    QTest::newRow("user left out") << "http://anna@router.local/" << "http://router.local/";
+    QTest::newRow("http among words") << "see http docs" << "";
+    QTest::newRow("another scheme") << "ftp://example.com/http" << "";
+    QTest::newRow("address too long") << "https://example.com/" + QString(240, u'a') << "";
+    QTest::newRow("capitals only") << "HTTP://EXAMPLE.COM" << "";
+    QTest::newRow("plain value") << "john" << "";
+    QTest::newRow("empty value") << "" << "";
+}
+
+void TestGuiEditor::doubleClickCopiesAndOpens()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, opened);
+
+    QStringList captions = Letters(12);
+    QStringList values = Lower(captions);
+    values[11] = value;
+    TEditorWindow f;
+    TMainForm &form = f.Start(WithFields(captions, values));
+    f.View(9);
+    f.platform.Clipboard = QStringLiteral("before");
+    f.Editor().ScrollBox1->ensureWidgetVisible(f.Val(12), 0, 0);
+    QTest::mouseDClick(f.Val(12), Qt::LeftButton, {}, f.Val(12)->rect().center());
+
+    QCOMPARE(f.platform.Clipboard, value);
+    QVERIFY(f.platform.ClipboardSecret);
+    QCOMPARE(f.Val(12)->selectedText(), value);
+    QCOMPARE(f.platform.OpenedUrls, opened.isEmpty() ? QStringList{} : QStringList{opened});
+    QCOMPARE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), !opened.isEmpty());
+    QCOMPARE(f.Editor().ClipboardTimer->isActive(), !value.isEmpty());
+    CheckRows(f, captions, values);
+}
+
+void TestGuiEditor::clipboardClearedLater_data()
+{
+    QTest::addColumn<QString>("end");       // what takes the copy off: the timer, closing, auto-close
+    QTest::addColumn<QString>("meanwhile"); // what another program copied meanwhile, if anything
+
+    for (const char *end : {"timer", "close", "auto-close"}) {
+        QTest::addRow("%s, still ours", end) << end << QString();
+        QTest::addRow("%s, changed meanwhile", end) << end << "copied elsewhere";
+    }
+}
+
+void TestGuiEditor::clipboardClearedLater()
+{
+    QFETCH(QString, end);
+    QFETCH(QString, meanwhile);
+
+    TEditorWindow f;
+    TMainForm &form = f.Start(Base());
+    f.Edit(5);
+    QTest::mouseDClick(f.Val(2), Qt::LeftButton, {}, f.Val(2)->rect().center());
+    QCOMPARE(f.platform.Clipboard, QStringLiteral("pw1"));
+    QTimer *timer = form.findChild<QTimer *>(QStringLiteral("ClipboardTimer"));
+    QVERIFY(timer && timer->isActive() && timer->isSingleShot());
+    QCOMPARE(timer->interval(), TEditPage::ClipboardClearDelay);
+    // Not at once: the user has the time to paste it.
+    QTest::qWait(50);
+    QCOMPARE(f.platform.Clipboard, QStringLiteral("pw1"));
+
+    if (!meanwhile.isEmpty())
+        f.platform.Clipboard = meanwhile;
+    if (end == u"timer") {
+        timer->start(1);
+        QTRY_VERIFY(!timer->isActive());
+    } else if (end == u"close") {
+        QVERIFY(form.close());
+    } else {
+        emit form.Watch()->quitRequested();
+        QCOMPARE(f.platform.QuitRequests, 1);
+    }
+    QCOMPARE(f.platform.Clipboard, meanwhile);
+    QCOMPARE(f.platform.ClipboardClears, meanwhile.isEmpty() ? 1 : 0);
+    QVERIFY(!timer->isActive());
+}
+
+void TestGuiEditor::saveTemplate_data()
+{
+    QTest::addColumn<int>("account"); // 0: a new profile in the group
+    QTest::addColumn<int>("group");   // CurGroupId: the node of the list's tree, or the chosen group
+    QTest::addColumn<TReply>("reply");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<int>("changedGroup"); // 0: no group changes
+    QTest::addColumn<QString>("templateText");
+
+    QTest::newRow("edited profile") << 6 << 3 << TReply::Yes << "The account template has been saved." << 3
+                                    << "Caption one;PIN";
+    QTest::newRow("root selected in the list")
+        << 6 << 1 << TReply::Yes << "The account template has been saved." << 1 << "Caption one;PIN";
+    QTest::newRow("new profile in a group")
+        << 0 << 4 << TReply::Yes << "The account template has been saved." << 4 << "Caption one";
+    QTest::newRow("new profile in the root") << 0 << 1 << TReply::Yes << "No group selected." << 0 << "";
+    QTest::newRow("No") << 6 << 3 << TReply::No << "" << 0 << "";
+    QTest::newRow("group gone") << 6 << 12 << TReply::Yes
+                                << "The selected group no longer exists. The profile template has not been saved." << 0
+                                << "";
+}
+
+void TestGuiEditor::saveTemplate()
+{
+    QFETCH(int, account);
+    QFETCH(int, group);
+    QFETCH(TReply, reply);
+    QFETCH(QString, notice);
+    QFETCH(int, changedGroup);
+    QFETCH(QString, templateText);
+
+    TEditorWindow f;
+    TMainForm &form = f.Start(Base());
+    if (account > 0) {
+        form.Session().SetCurGroupId(group);
+        f.Edit(account);
+    } else {
+        f.New(group);
+    }
+    // Blanks around a caption go, values are not looked at, an empty caption adds nothing.
+    f.Cap(1)->setText(QStringLiteral("  Caption one "));
+    QTest::mouseClick(f.Editor().AddImage, Qt::LeftButton);
+    f.Val(f.LastRow() - 1)->setText(QStringLiteral("value only"));
+
+    f.platform.Replies.enqueue(reply);
+    QTest::mouseClick(f.Editor().Image10, Qt::LeftButton);
+    QCOMPARE(f.platform.Questions, QStringList{"Do you want to save the field names to the group template?"});
+    QCOMPARE(f.platform.Notices, notice.isEmpty() ? QStringList{} : QStringList{notice});
+
+    TCont expected = Base();
+    if (changedGroup > 0) {
+        for (TGroup &g : expected.Group) {
+            if (g.Id == changedGroup)
+                g.Template = templateText;
+        }
+    }
+    QCOMPARE(form.Session().Cont().Group, expected.Group);
+    QCOMPARE(form.Session().Cont().Account, expected.Account);
+    QCOMPARE(form.Session().Cont().AccountData, expected.AccountData);
+    QCOMPARE(QFile::exists(f.VaultPath()), changedGroup > 0);
+    if (changedGroup > 0)
+        QCOMPARE(f.Saved().Group, expected.Group);
+    // The profile itself is not saved, and the page stays.
+    QCOMPARE(f.Page(), QStringLiteral("Edit"));
+}
+
+void TestGuiEditor::rowMenu_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<TReply>("reply");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<QStringList>("notices");
+
+    const QStringList asked{"Do you want to add a field value to the account name?"};
+    QTest::newRow("appended") << "Mail"
+                              << "john" << TReply::Yes << "Mail john" << asked << QStringList{};
+    QTest::newRow("empty name") << ""
+                                << "john" << TReply::Yes << "john" << asked << QStringList{};
+    QTest::newRow("blanks collapse") << " Mail  "
+                                     << "  john  doe " << TReply::Yes << "Mail john doe" << asked << QStringList{};
+    QTest::newRow("No") << "Mail"
+                        << "john" << TReply::No << "Mail" << asked << QStringList{};
+    QTest::newRow("empty value") << "Mail"
+                                 << "" << TReply::Yes << "Mail" << QStringList{} << QStringList{"Enter a field value."};
+}
+
+void TestGuiEditor::rowMenu()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(TReply, reply);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, questions);
+    QFETCH(QStringList, notices);
+
+    TEditorWindow f;
+    TMainForm &form = f.Start(Base());
+    f.New(2);
+    f.Val(0)->setText(name);
+    f.Val(2)->setText(value);
+    f.platform.Replies.enqueue(reply);
+    QTest::mouseClick(f.Editor().Row(2)->ImCap, Qt::LeftButton);
+
+    QCOMPARE(f.Val(0)->text(), expected);
+    QCOMPARE(f.platform.Questions, questions);
+    QCOMPARE(f.platform.Notices, notices);
+    QCOMPARE(form.Session().Cont(), Base());
+}
+
+void TestGuiEditor::leavingAskedEdits_data()
+{
+    QTest::addColumn<QString>("way");  // how the editor is left
+    QTest::addColumn<QString>("mode"); // what is on the page, see leavingAskedEdits
+    QTest::addColumn<int>("answer");   // to the question, -1: none scripted
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("page");   // shown afterwards; "closed": the window went
+    QTest::addColumn<bool>("stored");    // the input is in the file afterwards
+    QTest::addColumn<QString>("notice"); // the line under the title after a lock
+    QTest::addColumn<bool>("quit");
+
+    const QString kept =
+        QStringLiteral("Before the lock, the changes to the profile \"%1\" you were editing were saved.");
+    const QString lost =
+        QStringLiteral("The profile you were editing could not be saved before the lock: its name was empty. What was "
+                       "typed into it is not kept; everything else was saved to the file.");
+    const QString lostAtClose = QStringLiteral(
+        "The profile you were editing could not be saved: its name was empty. So when the idle time ran out the "
+        "program locked the file instead of closing. What was typed into the profile is not kept; everything else was "
+        "saved to the file.");
+    const auto row = [](const QString &way, const QString &mode, int answer, bool asked, const QString &page,
+                        bool stored, const QString &notice = QString(), bool quit = false) {
+        static const char *const answers[] = {"Save", "Discard", "Cancel"};
+        QTest::addRow("%s, %s, %s", qPrintable(way), qPrintable(mode), answer < 0 ? "unasked" : answers[answer])
+            << way << mode << answer << asked << page << stored << notice << quit;
+    };
+    const int save = int(TSaveAnswer::Save);
+    const int discard = int(TSaveAnswer::Discard);
+    const int cancel = int(TSaveAnswer::Cancel);
+
+    // The user's own ways ask; Cancel stays with everything as typed.
+    const std::pair<const char *, const char *> userWays[] = {{"Escape", "List"},
+                                                              {"My Accounts", "List"},
+                                                              {"Options", "Setting"},
+                                                              {"close", "closed"},
+                                                              {"Ctrl+L", "OpenFile"}};
+    for (const auto &[way, page] : userWays) {
+        for (const char *mode : {"edit", "new"}) {
+            row(way, mode, save, true, page, true);
+            row(way, mode, discard, true, page, false);
+            row(way, mode, cancel, true, "Edit", false);
+        }
+        // A save refused for the empty name stays, with the refusal shown.
+        row(way, "nameless", save, true, "Edit", false);
+        row(way, "nameless", discard, true, page, false);
+        // Nothing changed, nothing asked: also a row added and left empty, a
+        // text typed and taken back.
+        row(way, "untouched", -1, false, page, false);
+        row(way, "typed back", -1, false, page, false);
+    }
+
+    // The idle time and the screen lock ask nobody: what can be saved is,
+    // and the open screen says what became of it.
+    for (const char *way : {"idle lock", "screen lock"}) {
+        row(way, "edit", -1, false, "OpenFile", true, kept.arg("Gmail"));
+        row(way, "new", -1, false, "OpenFile", true, kept.arg("Fresh"));
+        row(way, "nameless", -1, false, "OpenFile", false, lost);
+        row(way, "untouched", -1, false, "OpenFile", false);
+    }
+    // The idle close saves with the file and ends; input without a name
+    // makes it lock instead, so that the user learns of it.
+    row("idle close", "edit", -1, false, "Edit", true, QString(), true);
+    row("idle close", "new", -1, false, "Edit", true, QString(), true);
+    row("idle close", "nameless", -1, false, "OpenFile", false, lostAtClose);
+    row("idle close", "untouched", -1, false, "Edit", false, QString(), true);
+}
+
+void TestGuiEditor::leavingAskedEdits()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, mode);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(QString, page);
+    QFETCH(bool, stored);
+    QFETCH(QString, notice);
+    QFETCH(bool, quit);
+
+    TEditorWindow f;
+    TScriptedScreenLock screen;
+    f.platform.ScreenLock = &screen;
+    const QString idle =
+        way == u"idle close" ? QStringLiteral("4=1\n4_1=1\n4_2=0\n") : QStringLiteral("4=1\n4_1=1\n4_2=1\n");
+    TMainForm &form = f.StartActive(DefaultConfig + QStringLiteral("3=1\n3_1=Login;Password\n") + idle);
+    f.LoadCont(f.WriteVault(Base()));
+
+    // edit: Gmail's login changed; new: a new profile in Bank with a name and
+    // a login; nameless: the same without a name; untouched: Gmail as it
+    // is; typed back: Gmail with an empty row added and a text typed and
+    // taken back.
+    if (mode == u"new" || mode == u"nameless") {
+        f.New(3);
+        if (mode == u"new")
+            TypeText(f.Val(0), QStringLiteral("Fresh"));
+        TypeText(f.Val(1), QStringLiteral("me"));
+    } else {
+        f.Session().SetCurAccountId(5);
+        f.Activate(QStringLiteral("Item22"));
+        QCOMPARE(f.Page(), QStringLiteral("Edit"));
+        if (mode == u"edit") {
+            TypeText(f.Val(1), QStringLiteral("2"));
+        } else if (mode == u"typed back") {
+            f.Activate(QStringLiteral("AddImage"));
+            TypeText(f.Val(2), QStringLiteral("x"));
+            QTest::keyClick(f.Val(2), Qt::Key_Backspace);
+        }
+    }
+    f.Focus(f.Val(1));
+    const TAccountForm typed = f.Editor().Form()->ReadForm();
+    if (answer >= 0)
+        f.platform.SaveAnswers.enqueue(TSaveAnswer(answer));
+
+    if (way == u"Escape")
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else if (way == u"My Accounts")
+        f.Activate(QStringLiteral("AccListMainButton"));
+    else if (way == u"Options")
+        f.Activate(QStringLiteral("SettingMainButton"));
+    else if (way == u"close")
+        form.close();
+    else if (way == u"Ctrl+L")
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    else if (way == u"screen lock")
+        screen.Lock();
+    else
+        RunClock(*form.Watch(), f.platform.Monotonic, 61'000);
+
+    QCOMPARE(f.platform.SaveQuestions.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(f.platform.SaveQuestions[0], QStringLiteral("The profile has changes that are not saved. Save them?"));
+        QCOMPARE(f.platform.SaveButtons[0].Save, QStringLiteral("Save"));
+        QCOMPARE(f.platform.SaveButtons[0].Discard, QStringLiteral("Discard"));
+        QCOMPARE(f.platform.SaveButtons[0].Cancel, QStringLiteral("Cancel"));
+    }
+    QCOMPARE(form.isVisible(), page != u"closed");
+    if (page != u"closed")
+        QCOMPARE(f.Page(), page);
+    if (page == u"Edit" && !quit) {
+        // Stayed: everything as typed, the question not repeated.
+        QCOMPARE(f.Editor().Form()->ReadForm(), typed);
+        QCOMPARE(f.Editor().EditLook(), true);
+    }
+    const bool refused = mode == u"nameless" && answer == int(TSaveAnswer::Save);
+    QCOMPARE(f.platform.Notices, refused ? QStringList{"Account name is empty."} : QStringList());
+    QVERIFY(f.platform.Errors.isEmpty());
+    QCOMPARE(f.platform.QuitRequests > 0, quit);
+    auto *lockNotice = f.Find<QLabel>(QStringLiteral("LockNotice"));
+    QVERIFY(lockNotice);
+    QCOMPARE(lockNotice->isVisible(), !notice.isEmpty());
+    if (!notice.isEmpty())
+        QCOMPARE(lockNotice->text(), notice);
+
+    // The file: the input is there exactly when it was saved; nothing else of
+    // Gmail changed.
+    const TCont file = f.ReadVault();
+    const TAccountForm gmail = LoadAccountForm(file, 5);
+    QCOMPARE(gmail.Rows.value(0).Text, mode == u"edit" && stored ? QStringLiteral("john2") : QStringLiteral("john"));
+    QCOMPARE(gmail.Rows.size(), 3);
+    qsizetype fresh = 0;
+    for (const TAccount &account : file.Account)
+        fresh += account.Id > 0 && account.GroupId == 3 && account.Caption != u"Card";
+    QCOMPARE(fresh, mode == u"new" && stored ? 1 : 0);
+    if (mode == u"new" && stored)
+        QCOMPARE(file.Account.last().Caption, QStringLiteral("Fresh"));
+
+    // A lock that said what it kept says nothing once the file is open again.
+    if (!notice.isEmpty()) {
+        f.TypeInto(QStringLiteral("Password"), TWindowFixture::VaultPassword);
+        f.Activate(QStringLiteral("SpeedButton14"));
+        QCOMPARE(f.Page(), QStringLiteral("List"));
+        QVERIFY(!lockNotice->isVisible());
+    }
+}
+
+QTEST_MAIN(TestGuiEditor)
+#include "tst_gui_editor.moc"
