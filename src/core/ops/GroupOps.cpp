@@ -137,22 +137,6 @@ qsizetype FindGroupNode(const QList<TGroupNode> &nodes, int32_t groupId)
     return -1;
 }
 
-std::optional<Msg> GroupCheckMessage(TGroupCheck check)
-{
-    switch (check) {
-    case TGroupCheck::EmptyName:
-        return Msg::EnterGroupName;
-    case TGroupCheck::RootNotEditable:
-        return Msg::GroupNotEditable;
-    case TGroupCheck::NotDeletable:
-        return Msg::GroupNotDeletable;
-    case TGroupCheck::Ok:
-    case TGroupCheck::Stop:
-        break;
-    }
-    return std::nullopt;
-}
-
 TGroupCheck CheckEditGroupMode(int32_t groupId, const QString &nodeCaption)
 {
     if (groupId == RootGroupId)

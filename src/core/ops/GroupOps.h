@@ -2,12 +2,9 @@
 #pragma once
 
 #include "core/model/Records.h"
-#include "core/texts/Lang.h"
 
 #include <QList>
 #include <QString>
-
-#include <optional>
 
 // The group tree as the window shows it, and the commands that add, change,
 // delete and reorder groups. The window asks the questions, calls these, saves
@@ -56,7 +53,8 @@ QList<TGroupNode> BuildShownGroupTree(const TCont &cont, int maxDepth, qsizetype
 // a tree selects for a group id.
 qsizetype FindGroupNode(const QList<TGroupNode> &nodes, int32_t groupId);
 
-// Whether a group command may go on, and which notice the window shows if not.
+// Whether a group command may go on; the window words a refusal
+// (GroupCheckMessage of the groups page).
 enum class TGroupCheck {
     Ok,              // go on
     Stop,            // stop without a message
@@ -64,9 +62,6 @@ enum class TGroupCheck {
     RootNotEditable, // message 9, "Editing this group is not available."
     NotDeletable,    // message 11, "Deleting this group is not available."
 };
-
-// The message of a refusal (9, 10 or 11); none for Ok and Stop.
-std::optional<Msg> GroupCheckMessage(TGroupCheck check);
 
 // Opening the form to edit group groupId, whose tree node shows nodeCaption:
 // the root is refused, a node without caption (or no node) stops silently.

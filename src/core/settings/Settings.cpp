@@ -54,11 +54,6 @@ QString BoolText(bool value)
 
 } // namespace
 
-QString DefaultCaptionsFor(const QString &lang)
-{
-    return getText(lang, TText::DefaultCaptions);
-}
-
 TSettings LoadSettings(const TIniFile &ini, const QString &systemLang)
 {
     const TSettings def;
@@ -142,15 +137,4 @@ QString SpinDown(const QString &text, int lo, int hi)
         return QString::number(hi);
     const qint64 next = *value - 1;
     return QString::number(next < lo || next > hi ? hi : next);
-}
-
-QStringList DefaultCaptions(const QString &set3Edit1)
-{
-    QStringList captions;
-    for (const QString &part : set3Edit1.split(u';', Qt::SkipEmptyParts)) {
-        if (captions.size() == MaxDefaultCaptions)
-            break;
-        captions.append(part);
-    }
-    return captions;
 }

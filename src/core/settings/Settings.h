@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ops/DefaultCaptions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,13 +37,9 @@ inline constexpr int DefaultIdleMinutes = 5;
 inline constexpr int MinPasswordLength = 6;
 inline constexpr int MaxPasswordLength = 32;
 inline constexpr int DefaultPasswordLength = 8;
-inline constexpr int MaxDefaultCaptions = 15;
 inline constexpr int MinBackupCopies = 0;
 inline constexpr int MaxBackupCopies = 99;
 inline constexpr int DefaultBackupCopies = 1;
-
-// "Логин;Пароль" for "ru", "Login;Password" for any other language.
-QString DefaultCaptionsFor(const QString &lang);
 
 // Reads the options from the sections Setting and Interface, with the default
 // of every missing key or unreadable value. systemLang is the default of the
@@ -80,7 +78,3 @@ int BackupCopiesFromText(const QString &text);
 // gives lo going up and hi going down.
 QString SpinUp(const QString &text, int lo, int hi);
 QString SpinDown(const QString &text, int lo, int hi);
-
-// The captions of a new profile from the text of Set3Edit1: the parts between
-// the ";" characters, empty parts skipped, at most 15.
-QStringList DefaultCaptions(const QString &set3Edit1);

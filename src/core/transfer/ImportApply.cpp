@@ -5,10 +5,10 @@
 #include "core/format/ContCodec.h"
 #include "core/model/TextHelpers.h"
 #include "core/ops/AccountSave.h"
+#include "core/ops/DefaultCaptions.h"
 #include "core/ops/GroupLookup.h"
 #include "core/ops/GroupOps.h"
 #include "core/ops/GroupPath.h"
-#include "core/settings/Settings.h"
 #include "core/texts/OwnTexts.h"
 
 #include <algorithm>

@@ -11,6 +11,7 @@
 #include "gui/kit/Ui.h"
 #include "gui/services/Page.h"
 #include "gui/services/Platform.h"
+#include "gui/services/SaveFlow.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -62,7 +63,7 @@ void ImportIntoSession(const TPageContext &context)
         return;
     session.Cont() = std::move(imported);
     session.NotifyGroupsChanged();
-    context.SavePassFile();
+    SavePassFile(context);
 }
 
 void ExportSessionData(const TPageContext &context)

@@ -32,11 +32,6 @@ public:
     virtual void SetStayOnTop(bool on) = 0;
 };
 
-// When a save happens: while the user works, or as the window closes.
-enum class TSaveMoment { Working, Closing };
-// The user's answer to a change of the open file on disk.
-enum class TDiskAnswer { Write, Reload, Cancel };
-
 // What every page is built with: the open container, the desktop, the
 // options as they stand (the options page updates them through the window as
 // they change), the interface language and the window. All of it lives as
@@ -48,20 +43,6 @@ struct TPageContext
     const TSettings &Options;
     const QString &Lang;
     TPageHost &Host;
-
-    // SavePassFile: the open container written to its file (TSession::Save)
-    // under the wait cursor. A file another program changed or removed on
-    // disk is asked about first (AskAboutDiskChange). True when the file
-    // holds the container afterwards, or there is none to save, or the
-    // window closes leaving the other program's file as it is; false when
-    // the user cancelled, or reloaded the file while working.
-    bool SavePassFile(TSaveMoment moment = TSaveMoment::Working) const;
-    // Write when the file on disk is as it was read or written here, else the
-    // user's answer to the question about the change.
-    TDiskAnswer AskAboutDiskChange() const;
-    // Reads the file again with the password of the open container; a file
-    // this password no longer opens is reported, and the container stays.
-    void ReloadFromDisk() const;
 
     // Runs handler under the general error handler.
     template <typename F> void Guarded(F &&handler) const { ::Guarded(Platform, Lang, std::forward<F>(handler)); }

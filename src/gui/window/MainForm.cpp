@@ -19,6 +19,7 @@
 #include "gui/pages/open/OpenFilePage.h"
 #include "gui/pages/settings/CommonPage.h"
 #include "gui/services/Platform.h"
+#include "gui/services/SaveFlow.h"
 #include "gui/services/ScreenLockSense.h"
 
 #include <QAction>
@@ -196,7 +197,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 bool TMainForm::FormClose()
 {
-    return m_context.SavePassFile(TSaveMoment::Closing);
+    return SavePassFile(m_context, TSaveMoment::Closing);
 }
 
 bool TMainForm::LeaveEditor(TEditorSave save)
@@ -244,7 +245,7 @@ void TMainForm::IdleTimeOver()
         Guarded([&] {
             saved = false;
             keep = KeepEditorInput(name);
-            saved = keep != TEditorKeep::Kept || m_context.SavePassFile(TSaveMoment::Closing);
+            saved = keep != TEditorKeep::Kept || SavePassFile(m_context, TSaveMoment::Closing);
         });
         if (keep == TEditorKeep::Lost && m_session->HasFile()) {
             LockUnattendedKept(keep, name, TText::EditorLostAtIdleClose);

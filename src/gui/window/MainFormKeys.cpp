@@ -11,6 +11,7 @@
 #include "gui/pages/editor/EditPage.h"
 #include "gui/pages/list/ListPage.h"
 #include "gui/services/Platform.h"
+#include "gui/services/SaveFlow.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -220,7 +221,7 @@ void TMainForm::SaveClick()
     if (EditorIsEditing())
         Page<TEditPage>(EditPage)->Image12Click();
     else
-        m_context.SavePassFile();
+        SavePassFile(m_context);
 }
 
 void TMainForm::BackClick()

@@ -20,6 +20,7 @@
 #include "gui/services/DataTransfer.h"
 #include "gui/services/HelpPages.h"
 #include "gui/services/Platform.h"
+#include "gui/services/SaveFlow.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -109,7 +110,7 @@ void TMainForm::ConnectHandlers()
     auto aboutMode = Leaving([this] { SetAboutMode(); });
     On(Item11, &QAction::triggered, Leaving([this] { Page<TNewFilePage>(NewFilePage)->ShowNewFile(); }));
     On(Item12, &QAction::triggered, Leaving([this] { Page<TOpenFilePage>(OpenFilePage)->ShowOpenFile(); }));
-    On(Item13, &QAction::triggered, [this] { m_context.SavePassFile(); });
+    On(Item13, &QAction::triggered, [this] { SavePassFile(m_context); });
     On(Item14, &QAction::triggered, Leaving([this] { Page<TSystemPage>(SystemPage)->ShowExport(); }));
     On(ImportMenuItem, &QAction::triggered, [this] { ImportIntoSession(m_context); });
     On(ExportDataMenuItem, &QAction::triggered, [this] { ExportSessionData(m_context); });

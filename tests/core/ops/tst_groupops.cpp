@@ -244,25 +244,24 @@ private slots:
         QTest::addColumn<int>("groupId");
         QTest::addColumn<QString>("text");
         QTest::addColumn<TGroupCheck>("expected");
-        QTest::addColumn<int>("message");
 
-        QTest::newRow("edit form: group") << "editMode" << 5 << "Mail" << TGroupCheck::Ok << 0;
-        QTest::newRow("edit form: root") << "editMode" << 1 << "All groups" << TGroupCheck::RootNotEditable << 9;
-        QTest::newRow("edit form: no caption") << "editMode" << 5 << "" << TGroupCheck::Stop << 0;
-        QTest::newRow("edit form: no node") << "editMode" << 0 << "" << TGroupCheck::Stop << 0;
-        QTest::newRow("add: under root") << "add" << 1 << "Work" << TGroupCheck::Ok << 0;
-        QTest::newRow("add: blanks are a name") << "add" << 1 << "  " << TGroupCheck::Ok << 0;
-        QTest::newRow("add: empty name") << "add" << 1 << "" << TGroupCheck::EmptyName << 10;
-        QTest::newRow("add: separators only") << "add" << 1 << "\x19\x1b" << TGroupCheck::EmptyName << 10;
-        QTest::newRow("add: name checked before parent") << "add" << 0 << "" << TGroupCheck::EmptyName << 10;
-        QTest::newRow("add: no parent") << "add" << 0 << "Work" << TGroupCheck::Stop << 0;
-        QTest::newRow("save: group") << "edit" << 5 << "Mail" << TGroupCheck::Ok << 0;
-        QTest::newRow("save: empty name") << "edit" << 5 << "" << TGroupCheck::EmptyName << 10;
-        QTest::newRow("save: root") << "edit" << 1 << "Mine" << TGroupCheck::RootNotEditable << 9;
-        QTest::newRow("save: no group") << "edit" << 0 << "Mail" << TGroupCheck::Stop << 0;
-        QTest::newRow("delete: group") << "delete" << 5 << "" << TGroupCheck::Ok << 0;
-        QTest::newRow("delete: root") << "delete" << 1 << "" << TGroupCheck::NotDeletable << 11;
-        QTest::newRow("delete: nothing selected") << "delete" << 0 << "" << TGroupCheck::NotDeletable << 11;
+        QTest::newRow("edit form: group") << "editMode" << 5 << "Mail" << TGroupCheck::Ok;
+        QTest::newRow("edit form: root") << "editMode" << 1 << "All groups" << TGroupCheck::RootNotEditable;
+        QTest::newRow("edit form: no caption") << "editMode" << 5 << "" << TGroupCheck::Stop;
+        QTest::newRow("edit form: no node") << "editMode" << 0 << "" << TGroupCheck::Stop;
+        QTest::newRow("add: under root") << "add" << 1 << "Work" << TGroupCheck::Ok;
+        QTest::newRow("add: blanks are a name") << "add" << 1 << "  " << TGroupCheck::Ok;
+        QTest::newRow("add: empty name") << "add" << 1 << "" << TGroupCheck::EmptyName;
+        QTest::newRow("add: separators only") << "add" << 1 << "\x19\x1b" << TGroupCheck::EmptyName;
+        QTest::newRow("add: name checked before parent") << "add" << 0 << "" << TGroupCheck::EmptyName;
+        QTest::newRow("add: no parent") << "add" << 0 << "Work" << TGroupCheck::Stop;
+        QTest::newRow("save: group") << "edit" << 5 << "Mail" << TGroupCheck::Ok;
+        QTest::newRow("save: empty name") << "edit" << 5 << "" << TGroupCheck::EmptyName;
+        QTest::newRow("save: root") << "edit" << 1 << "Mine" << TGroupCheck::RootNotEditable;
+        QTest::newRow("save: no group") << "edit" << 0 << "Mail" << TGroupCheck::Stop;
+        QTest::newRow("delete: group") << "delete" << 5 << "" << TGroupCheck::Ok;
+        QTest::newRow("delete: root") << "delete" << 1 << "" << TGroupCheck::NotDeletable;
+        QTest::newRow("delete: nothing selected") << "delete" << 0 << "" << TGroupCheck::NotDeletable;
     }
     void checks()
     {
@@ -270,7 +269,6 @@ private slots:
         QFETCH(int, groupId);
         QFETCH(QString, text);
         QFETCH(TGroupCheck, expected);
-        QFETCH(int, message);
         TGroupCheck check = TGroupCheck::Ok;
         if (command == "editMode")
             check = CheckEditGroupMode(groupId, text);
@@ -281,8 +279,6 @@ private slots:
         else
             check = CheckDeleteGroup(groupId);
         QCOMPARE(check, expected);
-        const std::optional<Msg> shown = GroupCheckMessage(check);
-        QCOMPARE(shown ? int(*shown) : 0, message);
     }
 
     void insert_data()

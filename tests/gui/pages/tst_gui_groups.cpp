@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "support/TestFiles.h"
 
@@ -200,6 +201,8 @@ private slots:
     void deleteGroupWithTwoLevelsBelow();
     void refusalsKeepEverything_data();
     void refusalsKeepEverything();
+    void refusalMessages_data();
+    void refusalMessages();
     void moveRowsIntoGroup_data();
     void moveRowsIntoGroup();
     void clickInListEndsMoveMode();
@@ -992,6 +995,26 @@ void TestGuiGroups::deepChain()
     QCOMPARE(saved.Group, expected.Group);
     QCOMPARE(saved.Account, expected.Account);
     form.close();
+// The notice of each answer of the group checks: the operations answer with
+// their own codes, and only the page words them.
+void TestGuiGroups::refusalMessages_data()
+{
+    QTest::addColumn<int>("check");
+    QTest::addColumn<int>("message");
+
+    QTest::newRow("ok") << int(TGroupCheck::Ok) << 0;
+    QTest::newRow("stop") << int(TGroupCheck::Stop) << 0;
+    QTest::newRow("empty name") << int(TGroupCheck::EmptyName) << 10;
+    QTest::newRow("root not editable") << int(TGroupCheck::RootNotEditable) << 9;
+    QTest::newRow("not deletable") << int(TGroupCheck::NotDeletable) << 11;
+}
+
+void TestGuiGroups::refusalMessages()
+{
+    QFETCH(int, check);
+    QFETCH(int, message);
+    const std::optional<Msg> shown = GroupCheckMessage(TGroupCheck(check));
+    QCOMPARE(shown ? int(*shown) : 0, message);
 }
 
 QTEST_MAIN(TestGuiGroups)

@@ -13,6 +13,7 @@
 #include "gui/kit/PanelWidget.h"
 #include "gui/kit/ToolIconWidget.h"
 #include "gui/kit/Ui.h"
+#include "gui/services/SaveFlow.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -313,7 +314,7 @@ bool TEditPage::SaveAccountData()
 {
     if (!KeepInContainer(true))
         return false;
-    m_context.SavePassFile();
+    SavePassFile(m_context);
     emit accountSaved();
     return true;
 }
@@ -338,7 +339,7 @@ void TEditPage::SaveProfileTemplate()
         m_context.Platform.Notice(getText(m_context.Lang, TText::TemplateGroupGone));
         break;
     case TTemplateSaveStatus::Saved:
-        if (m_context.SavePassFile())
+        if (SavePassFile(m_context))
             m_context.Platform.Notice(getMsg(m_context.Lang, Msg::TemplateSaved));
         break;
     }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ops/GroupOps.h"
+#include "core/texts/Lang.h"
 #include "gui/services/Page.h"
 
 #include <cstdint>
+#include <optional>
 
 class QLabel;
 class QTreeWidgetItem;
@@ -13,6 +16,10 @@ class TToolImage;
 class TFlatPanel;
 class TGroupTree;
 class TPlainSplitter;
+
+// The message the page shows for a refusal of a group command (9, 10 or 11);
+// none for Ok and Stop.
+std::optional<Msg> GroupCheckMessage(TGroupCheck check);
 
 // A step of a group among its siblings.
 enum class TGroupStep { Up, Down };

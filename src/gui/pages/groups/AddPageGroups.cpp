@@ -14,6 +14,7 @@
 #include "gui/kit/GroupTreeWidget.h"
 #include "gui/kit/PanelWidget.h"
 #include "gui/kit/Ui.h"
+#include "gui/services/SaveFlow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,22 @@
 
 #include <optional>
 #include <utility>
+
+std::optional<Msg> GroupCheckMessage(TGroupCheck check)
+{
+    switch (check) {
+    case TGroupCheck::EmptyName:
+        return Msg::EnterGroupName;
+    case TGroupCheck::RootNotEditable:
+        return Msg::GroupNotEditable;
+    case TGroupCheck::NotDeletable:
+        return Msg::GroupNotDeletable;
+    case TGroupCheck::Ok:
+    case TGroupCheck::Stop:
+        break;
+    }
+    return std::nullopt;
+}
 
 namespace {
 
@@ -122,7 +139,7 @@ void TAddPage::AddGroup()
     TreeView3->setFocus();
     // Closes the form, names the group in the red label, makes it CurGroupId.
     SelectNode(groupId);
-    m_context.SavePassFile();
+    SavePassFile(m_context);
 }
 
 void TAddPage::EditGroup()
@@ -142,7 +159,7 @@ void TAddPage::EditGroup()
     session.NotifyGroupsChanged();
     TreeView3->setFocus();
     SelectNode(groupId);
-    m_context.SavePassFile();
+    SavePassFile(m_context);
 }
 
 void TAddPage::MoveGroupStep(TGroupStep step)
@@ -158,7 +175,7 @@ void TAddPage::MoveGroupStep(TGroupStep step)
         return;
     session.NotifyGroupsChanged();
     SelectNode(groupId);
-    m_context.SavePassFile();
+    SavePassFile(m_context);
 }
 
 void TAddPage::Image30Click()
@@ -170,7 +187,7 @@ void TAddPage::Image30Click()
     if (m_context.Platform.Question(getMsg(m_context.Lang, Msg::DeleteGroup)) != TPlatform::TAnswer::Yes)
         return;
     DeleteGroup(session.Cont(), groupId);
-    m_context.SavePassFile();
+    SavePassFile(m_context);
     // Selects the root in both trees; the red label reads caption 66.
     session.NotifyGroupsChanged();
 }

@@ -13,6 +13,7 @@
 #include "gui/kit/ToolIconWidget.h"
 #include "gui/kit/Ui.h"
 #include "gui/pages/list/AccountGridWidget.h"
+#include "gui/services/SaveFlow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -329,7 +330,7 @@ void TListPage::TreeView1Change(QTreeWidgetItem *node)
     // lost. Saved last, so a failed write still leaves the window out of move
     // mode and showing the group.
     if (moved > 0)
-        m_context.SavePassFile();
+        SavePassFile(m_context);
 }
 
 void TListPage::TreeView1Pick()
@@ -345,7 +346,7 @@ void TListPage::TreeView1Pick()
     CancelMoveMode();
     ShowAccountGrid(session.CurGroupId());
     if (moved > 0)
-        m_context.SavePassFile();
+        SavePassFile(m_context);
 }
 
 void TListPage::TreeView1MouseDown()
@@ -568,7 +569,7 @@ void TListPage::Image9Click()
         return;
     // Only the current profile, however many rows are marked.
     DeleteAccount(session.Cont(), session.CurAccountId());
-    m_context.SavePassFile();
+    SavePassFile(m_context);
     ShowAccountGrid(session.CurGroupId());
 }
 

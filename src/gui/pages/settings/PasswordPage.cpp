@@ -8,6 +8,7 @@
 #include "gui/kit/PasswordField.h"
 #include "gui/kit/Ui.h"
 #include "gui/services/NewPasswordPrompt.h"
+#include "gui/services/SaveFlow.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -101,9 +102,9 @@ void TPasswordPage::SpeedButton19Click()
     TSecret password(Password21->text());
     if (!AcceptNewPassword(m_context, password, TSecret(Password22->text()), format.Kind, clearFields))
         return;
-    if (const TDiskAnswer answer = m_context.AskAboutDiskChange(); answer != TDiskAnswer::Write) {
+    if (const TDiskAnswer answer = AskAboutDiskChange(m_context); answer != TDiskAnswer::Write) {
         if (answer == TDiskAnswer::Reload)
-            m_context.ReloadFromDisk();
+            ReloadFromDisk(m_context);
         clearFields();
         return;
     }
