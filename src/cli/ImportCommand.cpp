@@ -13,9 +13,6 @@
 namespace {
 
 const QString DryRunOption = QStringLiteral("dry-run");
-// The largest source read: more than the text of the largest container, in any
-// encoding of an export, can hold.
-constexpr int64_t MaxSourceSize = 256 * 1024 * 1024;
 
 } // namespace
 
@@ -41,7 +38,7 @@ int TImportCommand::Execute(const TCliContext &context, const QStringList &args)
     }
     // The source is read before the password is asked, so a file that cannot
     // be imported costs no prompt.
-    QByteArray source = ReadSourceFile(args[1], MaxSourceSize);
+    QByteArray source = ReadSourceFile(args[1], MaxImportSourceSize);
     const TImportData data = ReadImport(source, format, context.Lang);
     WipeBytes(source);
 

@@ -6,7 +6,9 @@
 #include "core/ops/GroupLookup.h"
 #include "core/ops/GroupOps.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QJsonDocument>
 #include <QSet>
 
 #include <vector>
@@ -262,4 +264,11 @@ QString ContCsv(const TCont &cont)
         csv += CsvRecord(record);
     }
     return csv;
+}
+
+QByteArray ExportDataBytes(const TCont &cont, const QString &fileName)
+{
+    if (QFileInfo(fileName).suffix().compare(u"json", Qt::CaseInsensitive) == 0)
+        return QJsonDocument(ContJson(cont)).toJson(QJsonDocument::Indented);
+    return ContCsv(cont).toUtf8();
 }

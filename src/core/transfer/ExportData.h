@@ -3,6 +3,7 @@
 
 #include "core/model/Records.h"
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -42,3 +43,8 @@ QJsonObject ContJson(const TCont &cont);
 // one record per live profile. A caption a profile holds more than once gets
 // further columns "caption (2)", "caption (3)", ... so no value is lost.
 QString ContCsv(const TCont &cont);
+
+// The export of cont into a file named fileName, as the window writes it:
+// ContJson, indented, when the name ends in ".json" in any case, else ContCsv
+// in UTF-8. The bytes hold every secret: the caller wipes them.
+QByteArray ExportDataBytes(const TCont &cont, const QString &fileName);

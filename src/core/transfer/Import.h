@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 // Import of the exports of other password managers: each reader turns a file
 // into plain entries, ApplyImport puts them into a container. Readers throw
 // TKestrovaError, in the language given, for a file they cannot read.
@@ -95,6 +97,10 @@ struct TImportCaptions
     QString Untitled;
 };
 TImportCaptions ImportCaptionsFor(const QString &lang);
+
+// The largest export read for an import (ReadSourceFile): more than the text
+// of the largest container, in any encoding of an export, can hold.
+inline constexpr int64_t MaxImportSourceSize = 256 * 1024 * 1024;
 
 // Reads an export file. Auto tells the format by the content: "<" opens
 // KeePass XML, "{" a JSON export (Bitwarden's holds "items", ours

@@ -13,17 +13,11 @@
 #include "gui/services/Platform.h"
 #include "gui/services/SaveFlow.h"
 
-#include <QFileInfo>
-#include <QJsonDocument>
 #include <QStringList>
 
 #include <utility>
 
 namespace {
-
-// The largest export read: more than the text of the largest container, in
-// any encoding of an export, can hold.
-constexpr int64_t MaxSourceSize = 256 * 1024 * 1024;
 
 // What the import brings, in lines: the counts, then what was left out or
 // taken as it came.
@@ -49,7 +43,7 @@ void ImportIntoSession(const TPageContext &context)
     const QString file = platform.GetOpenFileName(getText(lang, TText::ImportFileFilter));
     if (file.isEmpty())
         return;
-    QByteArray source = ReadSourceFile(file, MaxSourceSize);
+    QByteArray source = ReadSourceFile(file, MaxImportSourceSize);
     const TImportData data = ReadImport(source, TImportFormat::Auto, lang);
     WipeBytes(source);
 
@@ -77,8 +71,7 @@ void ExportSessionData(const TPageContext &context)
     if (file.isEmpty())
         return;
     const TCont &cont = std::as_const(context.Session).Cont();
-    const bool json = QFileInfo(file).suffix().compare(u"json", Qt::CaseInsensitive) == 0;
-    QByteArray bytes = json ? QJsonDocument(ContJson(cont)).toJson(QJsonDocument::Indented) : ContCsv(cont).toUtf8();
+    QByteArray bytes = ExportDataBytes(cont, file);
     // The bytes hold every secret: overwritten whether the write succeeds or not.
     struct TWipe
     {

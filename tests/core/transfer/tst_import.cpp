@@ -649,6 +649,29 @@ private slots:
         QCOMPARE(profile.value(u"groupPath").toArray().size(), depth);
         QCOMPARE(ContCsv(cont), "group,name,note\r\n" + path + ",Bottom,\r\n");
         QCOMPARE(ExportContText(cont, "Group", "Account"), "Group\t" + path + "\nAccount\tBottom\n\n");
+    // The window's export: JSON by the name's last suffix in any case, CSV
+    // for any other name.
+    void exportBytesBySuffix_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("json");
+        QTest::newRow("csv") << "/tmp/out.csv" << false;
+        QTest::newRow("json") << "/tmp/out.json" << true;
+        QTest::newRow("json, capitals") << "/tmp/OUT.Json" << true;
+        QTest::newRow("no suffix") << "/tmp/out" << false;
+        QTest::newRow("named json, no suffix") << "/tmp/json" << false;
+        QTest::newRow("json, then another suffix") << "/tmp/out.json.txt" << false;
+        QTest::newRow("another, then json") << "/tmp/out.txt.json" << true;
+        QTest::newRow("folder with a suffix") << "/tmp/a.json/out" << false;
+    }
+    void exportBytesBySuffix()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, json);
+        const TCont cont = OddVault();
+        const QByteArray expected =
+            json ? QJsonDocument(ContJson(cont)).toJson(QJsonDocument::Indented) : ContCsv(cont).toUtf8();
+        QCOMPARE(ExportDataBytes(cont, fileName), expected);
     }
 
     void profileListOfMany()
