@@ -649,6 +649,8 @@ private slots:
         QCOMPARE(profile.value(u"groupPath").toArray().size(), depth);
         QCOMPARE(ContCsv(cont), "group,name,note\r\n" + path + ",Bottom,\r\n");
         QCOMPARE(ExportContText(cont, "Group", "Account"), "Group\t" + path + "\nAccount\tBottom\n\n");
+    }
+
     // The window's export: JSON by the name's last suffix in any case, CSV
     // for any other name.
     void exportBytesBySuffix_data()

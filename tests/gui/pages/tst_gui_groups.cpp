@@ -995,6 +995,8 @@ void TestGuiGroups::deepChain()
     QCOMPARE(saved.Group, expected.Group);
     QCOMPARE(saved.Account, expected.Account);
     form.close();
+}
+
 // The notice of each answer of the group checks: the operations answer with
 // their own codes, and only the page words them.
 void TestGuiGroups::refusalMessages_data()
