@@ -508,6 +508,19 @@ constexpr TTextRow Rows[] = {
      u"Файл %1 содержит данные в формате %2, а не контейнер Kestrova. Чтобы перенести их, воспользуйтесь командой "
      u"«%3».",
      u"The file %1 holds data in the %2 format, not a Kestrova container. To bring them in, use \"%3\"."},
+
+    // One-time passwords: the captions of their fields and what is wrong with one
+    {TText::CaptionsLikeOtp, u"Код TOTP;TOTP;OTP;Одноразовый пароль", u"TOTP;OTP;One-time password;Код TOTP"},
+    {TText::OtpBadUri, u"Адрес одноразового пароля испорчен: ожидается otpauth://totp/…",
+     u"The one-time password URI is malformed: otpauth://totp/… is expected."},
+    {TText::OtpNotTime, u"Поддерживаются только одноразовые пароли по времени (otpauth://totp/…), а не по счётчику.",
+     u"Only time-based one-time passwords (otpauth://totp/…) are supported, not counter-based ones."},
+    {TText::OtpNoSecret, u"В адресе одноразового пароля нет секрета (secret=…).",
+     u"The one-time password URI has no secret (secret=…)."},
+    {TText::OtpBadSecret, u"Секрет одноразового пароля записан не в base32 (буквы A–Z и цифры 2–7).",
+     u"The one-time password secret is not base32 (letters A–Z and digits 2–7)."},
+    {TText::OtpBadParameter, u"У параметра %1 одноразового пароля неподдерживаемое значение.",
+     u"The one-time password parameter %1 has a value that is not supported."},
 };
 
 constexpr bool RowsInEnumOrder()

@@ -273,6 +273,14 @@ enum class TText {
     ForeignDatabase, // %1 the file, %2 the program ("KeePass 2"), %3 the import's menu entry or command
     ForeignExport,   // %1 the file, %2 its format ("CSV", "JSON", "XML"), %3 as above
 
+    // One-time passwords: the captions of their fields and what is wrong with one
+    CaptionsLikeOtp, // captions a one-time password field goes by, ";" between them
+    OtpBadUri,       // an otpauth:// value that is no totp URI
+    OtpNotTime,      // an otpauth://hotp/ value: counter-based codes are not made
+    OtpNoSecret,     // a totp URI without a secret
+    OtpBadSecret,    // a secret that is no base32
+    OtpBadParameter, // %1 the URI parameter whose value is not supported
+
     Count // not a text: the number of texts
 };
 
