@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class QCommandLineParser;
+struct TClipboardTool;
 
 // Exit status of kestrova-cli.
 enum TCliExit : int {
@@ -177,3 +178,13 @@ void AddGeneratorOptions(QCommandLineParser &parser, const QString &lang);
 // A password from the window's generator: the length and the special
 // characters of the command line, else those of the options page.
 QString GeneratePassword(const TCliContext &context);
+
+// The clipboard of clip and of the commands that copy as it does:
+// --timeout S, the seconds it reads (20 unless given), the desktop's
+// clipboard tool (TCliFailure when there is none), and the copy itself, which
+// wipes value and leaves the clearing to a detached keeper (TCliFailure when
+// the copy fails).
+void AddClipTimeoutOption(QCommandLineParser &parser, const QString &lang);
+int ClipSeconds(const TCliContext &context);
+TClipboardTool ClipboardToolOrFail(const TCliContext &context);
+void CopyValueForAWhile(const TCliContext &context, const TClipboardTool &tool, QByteArray &value, int seconds);

@@ -30,6 +30,7 @@ const TListCommand ListCommand;
 const TShowCommand ShowCommand;
 const TSearchCommand SearchCommand;
 const TClipCommand ClipCommand;
+const TTotpCommand TotpCommand;
 const TAddCommand AddCommand;
 const TEditCommand EditCommand;
 const TRemoveCommand RemoveCommand;
@@ -44,10 +45,10 @@ const TPasswdCommand PasswdCommand;
 const TInfoCommand InfoCommand;
 
 // In the order of the command list of the help.
-const std::array<const TCliCommand *, 16> Commands = {
-    &NewCommand,    &ListCommand,   &ShowCommand,   &SearchCommand,    &ClipCommand,        &AddCommand,
-    &EditCommand,   &RemoveCommand, &MoveCommand,   &MakeGroupCommand, &RemoveGroupCommand, &GenerateCommand,
-    &ExportCommand, &ImportCommand, &PasswdCommand, &InfoCommand};
+const std::array<const TCliCommand *, 17> Commands = {
+    &NewCommand,      &ListCommand,   &ShowCommand,   &SearchCommand, &ClipCommand,      &TotpCommand,
+    &AddCommand,      &EditCommand,   &RemoveCommand, &MoveCommand,   &MakeGroupCommand, &RemoveGroupCommand,
+    &GenerateCommand, &ExportCommand, &ImportCommand, &PasswdCommand, &InfoCommand};
 
 const QString Program = QStringLiteral("kestrova-cli");
 

@@ -29,6 +29,39 @@ bool IsPasswordCaption(const QString &caption)
 
 } // namespace
 
+void AddClipTimeoutOption(QCommandLineParser &parser, const QString &lang)
+{
+    parser.addOption(QCommandLineOption(TimeoutOption, getText(lang, TText::CliHelpTimeout).arg(DefaultClipSeconds),
+                                        QStringLiteral("S")));
+}
+
+int ClipSeconds(const TCliContext &context)
+{
+    return context.Options.isSet(TimeoutOption)
+               ? NumberOption(context, TimeoutOption, 1, MaxClipSeconds, getText(context.Lang, TText::CliBadTimeout))
+               : DefaultClipSeconds;
+}
+
+TClipboardTool ClipboardToolOrFail(const TCliContext &context)
+{
+    const std::optional<TClipboardTool> tool = FindClipboardTool();
+    if (!tool)
+        throw TCliFailure(ExitError, getText(context.Lang, TText::CliNoClipboardTool));
+    return *tool;
+}
+
+void CopyValueForAWhile(const TCliContext &context, const TClipboardTool &tool, QByteArray &value, int seconds)
+{
+    const bool copied = CopyForAWhile(tool, value, seconds);
+    WipeBytes(value);
+    if (!copied && tool.OwnX11)
+        throw TCliFailure(ExitError,
+                          getText(context.Lang, TText::CliX11ClipboardFailed).arg(qEnvironmentVariable("DISPLAY")));
+    if (!copied)
+        throw TCliFailure(ExitError,
+                          getText(context.Lang, TText::CliClipboardFailed).arg(QString::fromLatin1(tool.Copy.front())));
+}
+
 QString TClipCommand::Description(const QString &lang) const
 {
     return getText(lang, TText::CliHelpClip);
@@ -37,19 +70,14 @@ QString TClipCommand::Description(const QString &lang) const
 void TClipCommand::AddOptions(QCommandLineParser &parser, const QString &lang) const
 {
     AddPickProfileOptions(parser, lang);
-    parser.addOption(QCommandLineOption(TimeoutOption, getText(lang, TText::CliHelpTimeout).arg(DefaultClipSeconds),
-                                        QStringLiteral("S")));
+    AddClipTimeoutOption(parser, lang);
 }
 
 int TClipCommand::Execute(const TCliContext &context, const QStringList &args) const
 {
-    const int seconds = context.Options.isSet(TimeoutOption) ? NumberOption(context, TimeoutOption, 1, MaxClipSeconds,
-                                                                            getText(context.Lang, TText::CliBadTimeout))
-                                                             : DefaultClipSeconds;
+    const int seconds = ClipSeconds(context);
     // Without a tool there is nothing to do: say so before the password.
-    const std::optional<TClipboardTool> tool = FindClipboardTool();
-    if (!tool)
-        throw TCliFailure(ExitError, getText(context.Lang, TText::CliNoClipboardTool));
+    const TClipboardTool tool = ClipboardToolOrFail(context);
 
     TCont cont;
     OpenContainer(context, args[0], cont);
@@ -70,13 +98,6 @@ int TClipCommand::Execute(const TCliContext &context, const QStringList &args) c
         throw TCliFailure(ExitError, getText(context.Lang, TText::CliFieldEmpty).arg(EscapeText(field->Caption)));
 
     QByteArray value = field->Text.toUtf8();
-    const bool copied = CopyForAWhile(*tool, value, seconds);
-    WipeBytes(value);
-    if (!copied && tool->OwnX11)
-        throw TCliFailure(ExitError,
-                          getText(context.Lang, TText::CliX11ClipboardFailed).arg(qEnvironmentVariable("DISPLAY")));
-    if (!copied)
-        throw TCliFailure(
-            ExitError, getText(context.Lang, TText::CliClipboardFailed).arg(QString::fromLatin1(tool->Copy.front())));
+    CopyValueForAWhile(context, tool, value, seconds);
     return ExitOk;
 }

@@ -52,6 +52,9 @@ KESTROVA_CLI_COMMAND(TMakeGroupCommand, "mkdir", QStringLiteral("FILE"), QString
 KESTROVA_CLI_COMMAND(TRemoveGroupCommand, "rmdir", QStringLiteral("FILE"), QStringLiteral("PATH"));
 // clip FILE NAME [CAPTION]: a value on the clipboard for a while.
 KESTROVA_CLI_COMMAND(TClipCommand, "clip", QStringLiteral("FILE"), QStringLiteral("NAME"), QStringLiteral("[CAPTION]"));
+// totp FILE NAME: the current one-time password of the profile, or with
+// --clip the code on the clipboard for a while.
+KESTROVA_CLI_COMMAND(TTotpCommand, "totp", QStringLiteral("FILE"), QStringLiteral("NAME"));
 
 // generate: a password from the window's generator, without a file.
 class TGenerateCommand : public TCliCommand

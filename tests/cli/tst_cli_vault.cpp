@@ -13,6 +13,7 @@
 #include "support/PrivateXvfb.h"
 #include "support/VaultLines.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -128,6 +129,30 @@ std::optional<QByteArray> WritableMemory(pid_t pid)
     return memory;
 }
 
+// The vault with one-time passwords: Steam (a Steam URI), Mail in Work and
+// in Home (a bare secret and a SHA-512 URI), Broken (a malformed URI) and
+// Plain (a base32 password under its own caption).
+TCont TotpVault()
+{
+    TCont cont = Vault();
+    cont.Account << TAccount{6, 1, "Steam", ""} << TAccount{7, 2, "Mail", ""} << TAccount{8, 4, "Mail", ""}
+                 << TAccount{9, 1, "Broken", ""} << TAccount{10, 1, "Plain", ""};
+    cont.AccountData << TAccountData{30, 6, "Login", "gamer"}
+                     << TAccountData{31, 6, "Notes",
+                                     "otpauth://totp/Steam:gamer?secret=JBSWY3DPEHPK3PXP&digits=5"
+                                     "&issuer=Steam&encoder=steam"}
+                     << TAccountData{32, 7, "TOTP", "jbsw y3dp ehpk 3pxp"}
+                     << TAccountData{33, 8, "Код TOTP",
+                                     "otpauth://totp/x?secret=GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ"
+                                     "&algorithm=SHA512&digits=8"}
+                     << TAccountData{34, 9, "TOTP", "otpauth://totp/x?secret=JBSWY3DPEHPK3PXP&digits=4"}
+                     << TAccountData{35, 10, "Password", "JBSWY3DPEHPK3PXP"};
+    return cont;
+}
+
+// 2023-11-14 22:13:20 UTC.
+constexpr qint64 TotpTime = 1700000000;
+
 } // namespace
 
 class TestCliVault : public QObject
@@ -161,6 +186,9 @@ private slots:
     void clip();
     void clipKeeperHoldsNoVault_data();
     void clipKeeperHoldsNoVault();
+    void totp_data();
+    void totp();
+    void totpClip();
     void russian_data();
     void russian();
     void backupsFollowOptions_data();
@@ -183,6 +211,8 @@ private:
     // The environment of clip under display: the private X server, a fake
     // Wayland session, or neither.
     TEnv ClipEnv(const QString &display) const;
+    // Runs kestrova-cli with libfaketime, its clock stopped at TotpTime.
+    static TRun RunAtTotpTime(const QStringList &args, TEnv env);
     // A fresh copy of the vault, named after the current test row.
     QString FreshVault(const TCont &cont = Vault());
     TRun Run(const QStringList &args, const QByteArray &input = Password + '\n') const;
@@ -954,6 +984,77 @@ void TestCliVault::clipKeeperHoldsNoVault()
     QVERIFY(!holds(QStringLiteral("Work / Mail")));
     QVERIFY(!holds(QString::fromUtf8(Password)));
     QCOMPARE(holds(QStringLiteral("b@nk")), holdsValue);
+}
+
+TRun TestCliVault::RunAtTotpTime(const QStringList &args, TEnv env)
+{
+    // libfaketime stops the clock of the program and of the clipboard keeper
+    // it starts; the monotonic clock runs on, so the keeper's timer still
+    // fires. A sanitizer's runtime, loaded after it, is let be.
+    const QString stamp =
+        QDateTime::fromSecsSinceEpoch(TotpTime, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    env.Set.append({QStringLiteral("LD_PRELOAD"), QStringLiteral(KESTROVA_FAKETIME_LIB)});
+    env.Set.append({QStringLiteral("FAKETIME"), stamp});
+    env.Set.append({QStringLiteral("TZ"), QStringLiteral("UTC")});
+    env.Set.append({QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")});
+    env.Set.append({QStringLiteral("ASAN_OPTIONS"),
+                    qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0")});
+    return RunCli(args, Password + '\n', env);
+}
+
+// The codes were made once with Python's hmac module at TotpTime (RFC 6238:
+// counter TotpTime // 30, 31 bits of the HMAC, mod 10^digits; Steam: five
+// times letter v % 26 of its alphabet, v //= 26).
+void TestCliVault::totp_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("Steam") << QStringList{"Steam"} << 0 << QByteArray("2KM2P\n") << "";
+    QTest::newRow("bare secret, by index") << QStringList{"Mail", "--index", "2"} << 0 << QByteArray("324550\n") << "";
+    QTest::newRow("SHA-512 URI, by group")
+        << QStringList{"Mail", "--group", "Home"} << 0 << QByteArray("84550644\n") << "";
+    QTest::newRow("ambiguous") << QStringList{"Mail"} << 1 << QByteArray() << "More than one profile";
+    QTest::newRow("no TOTP field") << QStringList{"Bank"} << 1 << QByteArray()
+                                   << "The profile \"Bank\" has no one-time password (TOTP) field.";
+    QTest::newRow("base32 password") << QStringList{"Plain"} << 1 << QByteArray() << "has no one-time password";
+    QTest::newRow("malformed") << QStringList{"Broken"} << 1 << QByteArray()
+                               << "The one-time password parameter digits has a value that is not supported.";
+    QTest::newRow("no such profile") << QStringList{"Nobody"} << 1 << QByteArray() << "Nobody";
+}
+
+void TestCliVault::totp()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QString, err);
+    QVERIFY2(QFileInfo::exists(QStringLiteral(KESTROVA_FAKETIME_LIB)),
+             "libfaketime is missing (Debian package faketime, tools/packages.txt)");
+    const TRun run = RunAtTotpTime(QStringList{"totp", FreshVault(TotpVault())} + args,
+                                   TEnv{QStringLiteral("C.UTF-8"), m_config.path(), m_work.path(), {}, {}});
+    QCOMPARE(run.Status, status);
+    QCOMPARE(run.Out, out);
+    if (status == 0)
+        QCOMPARE(run.Err, QByteArray());
+    else
+        QVERIFY2(run.Err.contains(err.toUtf8()), run.Err.constData());
+}
+
+// --clip goes the way of clip: the code on the clipboard, nothing printed.
+void TestCliVault::totpClip()
+{
+    QVERIFY2(QFileInfo::exists(QStringLiteral(KESTROVA_FAKETIME_LIB)),
+             "libfaketime is missing (Debian package faketime, tools/packages.txt)");
+    const TRun run = RunAtTotpTime({"totp", FreshVault(TotpVault()), "Steam", "--clip", "--timeout", "30"},
+                                   ClipEnv(QStringLiteral("wayland")));
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(run.Out, QByteArray());
+    QCOMPARE(run.Err, QByteArray());
+    QCOMPARE(FileBytes(ClipData()), QByteArray("2KM2P"));
+    QVERIFY2(FileBytes(ClipLog()).startsWith("wl-copy \nin: 2KM2P\n"), FileBytes(ClipLog()).constData());
 }
 
 void TestCliVault::russian_data()

@@ -521,6 +521,15 @@ constexpr TTextRow Rows[] = {
      u"The one-time password secret is not base32 (letters A–Z and digits 2–7)."},
     {TText::OtpBadParameter, u"У параметра %1 одноразового пароля неподдерживаемое значение.",
      u"The one-time password parameter %1 has a value that is not supported."},
+    {TText::CliHelpTotp,
+     u"Вывести текущий одноразовый пароль (TOTP) профиля.\nОн берётся из первого поля с адресом otpauth://totp/… или с "
+     u"секретом base32 под подписью вроде TOTP или OTP.",
+     u"Print the current one-time password (TOTP) of the profile.\nIt comes from the first field that holds an "
+     u"otpauth://totp/… URI, or a base32 secret under a caption such as TOTP or OTP."},
+    {TText::CliHelpTotpClip, u"Не выводить код, а скопировать его в буфер обмена на время, как это делает clip.",
+     u"Copy the code to the clipboard for a while, as clip does, instead of printing it."},
+    {TText::CliNoOtp, u"В профиле «%1» нет поля одноразового пароля (TOTP).",
+     u"The profile \"%1\" has no one-time password (TOTP) field."},
 };
 
 constexpr bool RowsInEnumOrder()

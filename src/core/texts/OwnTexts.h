@@ -280,6 +280,9 @@ enum class TText {
     OtpNoSecret,     // a totp URI without a secret
     OtpBadSecret,    // a secret that is no base32
     OtpBadParameter, // %1 the URI parameter whose value is not supported
+    CliHelpTotp,     // kestrova-cli totp
+    CliHelpTotpClip, // its --clip
+    CliNoOtp,        // %1 the profile's name
 
     Count // not a text: the number of texts
 };
