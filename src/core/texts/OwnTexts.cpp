@@ -530,6 +530,10 @@ constexpr TTextRow Rows[] = {
      u"Copy the code to the clipboard for a while, as clip does, instead of printing it."},
     {TText::CliNoOtp, u"В профиле «%1» нет поля одноразового пароля (TOTP).",
      u"The profile \"%1\" has no one-time password (TOTP) field."},
+    {TText::OtpCodeShown, u"%1 · %2 с", u"%1 · %2 s"},
+    {TText::OtpCodeAccess, u"Одноразовый пароль %1, действует ещё %2 с", u"One-time password %1, %2 seconds left"},
+    {TText::OtpCopyHint, u"Копировать одноразовый пароль (Ctrl+K)", u"Copy the one-time password (Ctrl+K)"},
+    {TText::MenuCopyOtp, u"Копировать о&дноразовый пароль", u"Cop&y one-time password"},
 };
 
 constexpr bool RowsInEnumOrder()

@@ -283,6 +283,10 @@ enum class TText {
     CliHelpTotp,     // kestrova-cli totp
     CliHelpTotpClip, // its --clip
     CliNoOtp,        // %1 the profile's name
+    OtpCodeShown,    // the editor beside the field: %1 the code, %2 the seconds it stays valid
+    OtpCodeAccess,   // its accessible name: %1 the code, %2 the seconds
+    OtpCopyHint,     // the hint of the button beside it that copies the code
+    MenuCopyOtp,     // Accounts menu: copies the one-time password of the profile
 
     Count // not a text: the number of texts
 };

@@ -125,6 +125,9 @@ public:
     void CopyLoginClick();
     void CopyPasswordClick();
     void OpenAddressClick();
+    // Ctrl+K: the current code of the profile's one-time password, copied as
+    // Ctrl+C copies a password; a notice when it has none or a malformed one.
+    void CopyOtpClick();
     // Ctrl+S: in the editor the profile, then the container; elsewhere the container.
     void SaveClick();
     // Escape: the list, or an emptied find box on the list.
@@ -255,6 +258,7 @@ private:
     QAction *ItemDeleteAccount = nullptr; // deletes the selected profile
     QAction *ItemCopyLogin = nullptr;
     QAction *ItemCopyPassword = nullptr;
+    QAction *ItemCopyOtp = nullptr; // Ctrl+K: the code of the profile's one-time password
     QAction *ItemOpenAddress = nullptr;
     QAction *N22 = nullptr;
     // The editor's commands, while it edits: rows, generator, template.

@@ -4,8 +4,10 @@
 
 #include "MainForm.h"
 
+#include "core/ops/AccountSave.h"
 #include "core/ops/FieldPick.h"
 #include "core/ops/ProfileOps.h"
+#include "core/ops/Totp.h"
 #include "core/session/Session.h"
 #include "core/texts/Lang.h"
 #include "gui/pages/editor/EditPage.h"
@@ -61,6 +63,7 @@ void TMainForm::CreateKeyCommands()
     ItemCopyLogin = action("ItemCopyLogin", QKeySequence(Qt::CTRL | Qt::Key_B));
     ItemCopyPassword = action("ItemCopyPassword", QKeySequence(Qt::CTRL | Qt::Key_C));
     ItemOpenAddress = action("ItemOpenAddress", QKeySequence(Qt::CTRL | Qt::Key_U));
+    ItemCopyOtp = action("ItemCopyOtp", QKeySequence(Qt::CTRL | Qt::Key_K));
     N22 = Menu2->addSeparator();
     N22->setObjectName(QStringLiteral("N22"));
     ItemAddRow = action("ItemAddRow", QKeySequence(Qt::ALT | Qt::Key_Insert));
@@ -93,6 +96,7 @@ void TMainForm::ConnectKeyCommands()
     On(ItemCopyLogin, &QAction::triggered, [this] { CopyLoginClick(); });
     On(ItemCopyPassword, &QAction::triggered, [this] { CopyPasswordClick(); });
     On(ItemOpenAddress, &QAction::triggered, [this] { OpenAddressClick(); });
+    On(ItemCopyOtp, &QAction::triggered, [this] { CopyOtpClick(); });
     On(ItemAddRow, &QAction::triggered, [this] { OnEditor(&TEditPage::AddImageClick); });
     On(ItemDeleteRow, &QAction::triggered, [this] { OnEditor(&TEditPage::Image15Click); });
     On(ItemRowUp, &QAction::triggered, [this] { OnEditor(&TEditPage::Image13Click); });
@@ -121,6 +125,7 @@ void TMainForm::SetKeyLang(const QString &lang)
     ItemDeleteAccount->setText(getText(lang, TText::MenuDeleteAccount));
     ItemCopyLogin->setText(getText(lang, TText::MenuCopyLogin));
     ItemCopyPassword->setText(getText(lang, TText::MenuCopyPassword));
+    ItemCopyOtp->setText(getText(lang, TText::MenuCopyOtp));
     ItemOpenAddress->setText(getText(lang, TText::MenuOpenAddress));
     ItemAddRow->setText(getText(lang, TText::MenuAddRow));
     ItemDeleteRow->setText(getText(lang, TText::MenuDeleteRow));
@@ -139,9 +144,9 @@ void TMainForm::UpdateKeyCommands()
     // elsewhere the keys reach the control that has the focus.
     const auto *list = m_pages->Built<TListPage>(ListPage);
     const bool onList = m_menusEnabled && list && IsShown(list);
-    for (QAction *item : {Item21, Item22, Item23, ItemFind, ItemSave, ItemCopyLogin, ItemCopyPassword,
-                          ItemOpenAddress, ItemAddRow, ItemDeleteRow, ItemRowUp, ItemRowDown, ItemGenerate,
-                          ItemValueToName, ItemSaveTemplate})
+    for (QAction *item :
+         {Item21, Item22, Item23, ItemFind, ItemSave, ItemCopyLogin, ItemCopyPassword, ItemOpenAddress, ItemAddRow,
+          ItemDeleteRow, ItemRowUp, ItemRowDown, ItemGenerate, ItemValueToName, ItemSaveTemplate, ItemCopyOtp})
         item->setEnabled(m_menusEnabled);
     ItemOpenAccount->setEnabled(onList);
     ItemDeleteAccount->setEnabled(onList);
@@ -200,6 +205,25 @@ void TMainForm::CopyLoginClick()
 void TMainForm::CopyPasswordClick()
 {
     CopyFieldLike(TText::CaptionsLikePassword);
+}
+
+void TMainForm::CopyOtpClick()
+{
+    const int32_t accountId = KeyAccount();
+    if (accountId <= 0)
+        return;
+    const TCont &cont = std::as_const(*m_session).Cont();
+    const TOtpField field = OtpFieldOfAccount(cont, accountId);
+    if (field.Kind == TOtpKind::None) {
+        m_platform.Notice(getText(m_lang, TText::CliNoOtp).arg(GetAccount(cont, accountId).Caption));
+        return;
+    }
+    if (field.Kind == TOtpKind::Malformed) {
+        m_platform.Notice(OtpErrorText(m_lang, field));
+        return;
+    }
+    // Cleared later as a copied password is.
+    Page<TEditPage>(EditPage)->CopyToClipboard(OtpCodeAt(field.Params, m_platform.Now().toSecsSinceEpoch()).Code);
 }
 
 void TMainForm::OpenAddressClick()

@@ -29,6 +29,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -184,6 +185,31 @@ public:
     void Lock() { emit locked(); }
 };
 
+// Base() with one-time passwords, each profile alone in a group of its own:
+// Auth (9, group 6) with a password, a malformed URI, then a bare secret
+// under "TOTP" (row 3), then a Steam URI; Broken (10, group 7) with only the
+// malformed URI.
+TCont WithOtp()
+{
+    TCont cont = Base();
+    cont.Group << TGroup{6, 1, "Two-factor", "", false} << TGroup{7, 1, "Old", "", false};
+    cont.Account << TAccount{9, 6, "Auth", ""} << TAccount{10, 7, "Broken", ""};
+    cont.AccountData << F(20, 9, "Password", "pw9") << F(21, 9, "Old", "otpauth://totp/x?secret=JBSWY3DP&digits=12")
+                     << F(22, 9, "TOTP", "JBSW Y3DP EHPK 3PXP")
+                     << F(23, 9, "Steam", "otpauth://totp/s?secret=JBSWY3DPEHPK3PXP&encoder=steam")
+                     << F(24, 10, "OTP", "otpauth://totp/x?secret=JBSWY3DP&digits=12");
+    return cont;
+}
+
+// The clock of the one-time password tests: 1700000000 (a period started 20 s
+// ago) and a quarter of a second. The codes of JBSWY3DPEHPK3PXP (SHA-1, 30 s,
+// 6 digits) were made once with Python's hmac module: 324550 up to
+// 1700000009, 367665 from 1700000010.
+QDateTime OtpClock(qint64 secondsLater = 0)
+{
+    return QDateTime::fromMSecsSinceEpoch((1700000000 + secondsLater) * 1000 + 250, QTimeZone::utc());
+}
+
 int FormHeight(int lastRow, bool note)
 {
     return (lastRow + 1) * 32 + (note ? 150 : 0);
@@ -227,6 +253,11 @@ private slots:
     void rowMenu();
     void leavingAskedEdits_data();
     void leavingAskedEdits();
+    void otpCodeTicks();
+    void otpTimerOnlyWhileShown_data();
+    void otpTimerOnlyWhileShown();
+    void otpCopied_data();
+    void otpCopied();
 };
 
 void TestGuiEditor::tabRoad_data()
@@ -1169,6 +1200,152 @@ void TestGuiEditor::leavingAskedEdits()
         QCOMPARE(f.Page(), QStringLiteral("List"));
         QVERIFY(!lockNotice->isVisible());
     }
+}
+
+// The code and the seconds left stand beside the first valid one-time
+// password field, and move on with the platform's clock, once a second.
+void TestGuiEditor::otpCodeTicks()
+{
+    TEditorWindow f;
+    TMainForm &form = f.Start(WithOtp());
+    f.platform.Clock = OtpClock();
+    f.View(9);
+
+    auto *code = form.findChild<QLabel *>(QStringLiteral("OtpCode"));
+    auto *copy = form.findChild<TToolImage *>(QStringLiteral("OtpCopy"));
+    auto *timer = form.findChild<QTimer *>(QStringLiteral("OtpTimer"));
+    QVERIFY(code && copy && timer);
+    QVERIFY(code->isVisible() && copy->isVisible());
+    // Beside row 3: the malformed URI of row 2 is passed over.
+    QVERIFY(f.Editor().Row(3)->PanelInp->isAncestorOf(code));
+    QCOMPARE(code->text(), QStringLiteral("324550 · 10 s"));
+    QCOMPARE(code->accessibleName(), QStringLiteral("One-time password 324550, 10 seconds left"));
+    QCOMPARE(copy->accessibleName(), QStringLiteral("Copy the one-time password (Ctrl+K)"));
+    // The value stays readable: the badge sits beside its text, not over it.
+    QVERIFY(f.Val(3)->textMargins().right() >= code->parentWidget()->width());
+    QVERIFY(timer->isActive() && timer->isSingleShot());
+    QCOMPARE(timer->interval(), 750);
+
+    f.platform.Clock = OtpClock(1).addMSecs(-250);
+    timer->start(1);
+    QTRY_COMPARE(code->text(), QStringLiteral("324550 · 9 s"));
+    QCOMPARE(timer->interval(), 1000);
+    QVERIFY(timer->isActive());
+
+    f.platform.Clock = OtpClock(10);
+    timer->start(1);
+    QTRY_COMPARE(code->text(), QStringLiteral("367665 · 30 s"));
+    QVERIFY(timer->isActive());
+}
+
+void TestGuiEditor::otpTimerOnlyWhileShown_data()
+{
+    QTest::addColumn<int>("account");  // viewed first
+    QTest::addColumn<QString>("then"); // what follows
+
+    QTest::newRow("a profile without") << 5 << "";
+    QTest::newRow("only a malformed one") << 10 << "";
+    QTest::newRow("back to the list") << 9 << "list";
+    QTest::newRow("edit mode") << 9 << "edit";
+    QTest::newRow("another profile") << 9 << "other";
+    QTest::newRow("the lock") << 9 << "lock";
+}
+
+void TestGuiEditor::otpTimerOnlyWhileShown()
+{
+    QFETCH(int, account);
+    QFETCH(QString, then);
+
+    TEditorWindow f;
+    TMainForm &form = f.Start(WithOtp());
+    f.platform.Clock = OtpClock();
+    f.View(account);
+    auto *timer = form.findChild<QTimer *>(QStringLiteral("OtpTimer"));
+    auto *code = form.findChild<QLabel *>(QStringLiteral("OtpCode"));
+    QVERIFY(timer && code);
+    QCOMPARE(timer->isActive(), then != u"");
+
+    if (then == u"list") {
+        form.BackClick();
+        QCOMPARE(f.Page(), QStringLiteral("List"));
+    } else if (then == u"edit") {
+        f.Edit(9);
+    } else if (then == u"other") {
+        f.View(5);
+    } else if (then == u"lock") {
+        form.LockContainer();
+        QVERIFY(!f.Session().HasFile());
+    }
+    QVERIFY(!timer->isActive());
+    QVERIFY(!code->isVisible());
+    // Nothing wakes it up later.
+    QTest::qWait(1100);
+    QVERIFY(!timer->isActive());
+
+    if (then == u"list") {
+        // Back in view mode it ticks again.
+        f.View(9);
+        QVERIFY(timer->isActive());
+        QCOMPARE(code->text(), QStringLiteral("324550 · 10 s"));
+    }
+}
+
+// The copy button and Ctrl+K copy the code as of the moment, cleared later as
+// a copied password is; Ctrl+K also works on the list.
+void TestGuiEditor::otpCopied_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("account");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("notice");
+
+    QTest::newRow("button") << "button" << 9 << "367665"
+                            << "";
+    QTest::newRow("Ctrl+K in view mode") << "view" << 9 << "367665"
+                                         << "";
+    QTest::newRow("Ctrl+K on the list") << "list" << 9 << "367665"
+                                        << "";
+    QTest::newRow("Ctrl+K, no such field") << "view" << 5 << ""
+                                           << "The profile \"Gmail\" has no one-time password (TOTP) field.";
+    QTest::newRow("Ctrl+K, malformed") << "list" << 10 << ""
+                                       << "The one-time password parameter digits has a value that is not supported.";
+}
+
+void TestGuiEditor::otpCopied()
+{
+    QFETCH(QString, how);
+    QFETCH(int, account);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, notice);
+
+    TEditorWindow f;
+    TMainForm &form = f.Start(WithOtp());
+    f.platform.Clock = OtpClock();
+    if (how == u"list") {
+        // The list of the profile's group, which has it alone, selects it.
+        f.Session().SetCurGroupId(GetAccount(f.Session().Cont(), account).GroupId);
+        form.BackClick();
+        QCOMPARE(f.Page(), QStringLiteral("List"));
+        QCOMPARE(f.Session().CurAccountId(), account);
+    } else {
+        f.View(account);
+    }
+    // The code of the moment of the copy, not of the last tick.
+    f.platform.Clock = OtpClock(15);
+    if (how == u"button")
+        f.Click(form.findChild<TToolImage *>(QStringLiteral("OtpCopy")));
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);
+
+    QCOMPARE(f.platform.Clipboard, clipboard);
+    QCOMPARE(f.platform.Notices, notice.isEmpty() ? QStringList{} : QStringList{notice});
+    auto *clear = form.findChild<QTimer *>(QStringLiteral("ClipboardTimer"));
+    QCOMPARE(clear->isActive(), !clipboard.isEmpty());
+    if (clipboard.isEmpty())
+        return;
+    QVERIFY(f.platform.ClipboardSecret);
+    clear->start(1);
+    QTRY_VERIFY(f.platform.Clipboard.isEmpty());
 }
 
 QTEST_MAIN(TestGuiEditor)

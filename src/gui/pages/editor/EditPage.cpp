@@ -7,6 +7,7 @@
 
 #include "core/ops/AccountSave.h"
 #include "core/ops/GroupLookup.h"
+#include "gui/pages/editor/OtpBadge.h"
 #include "core/session/Session.h"
 #include "core/texts/Lang.h"
 #include "core/texts/OwnTexts.h"
@@ -111,6 +112,8 @@ void TEditPage::BuildControls()
     ClipboardTimer->setSingleShot(true);
     ClipboardTimer->setInterval(ClipboardClearDelay);
 
+    OtpBadge = new TOtpBadge(m_context, this);
+
     SetEditLook(true);
 }
 
@@ -127,6 +130,8 @@ void TEditPage::ConnectHandlers()
     for (int row = 1; row <= FieldRows; ++row)
         c.On(this, Row(row)->ImCap, &TToolImage::clicked, [this, row] { ShowRowMenu(row); });
     c.On(this, ClipboardTimer, &QTimer::timeout, [this] { ClipboardTimerTimer(); });
+    connect(OtpBadge, &TOtpBadge::copyRequested, this,
+            [this](const QString &code) { m_context.Guarded([&] { CopyToClipboard(code); }); });
     // The row tool bar shows while a field row has the focus.
     connect(EditFormPanel, &TEditRows::focusMoved, PanelAct, [this](int row) { PanelAct->setVisible(row > 0); });
 
@@ -169,6 +174,7 @@ void TEditPage::SetLang(const QString &lang)
     for (int row = 1; row <= FieldRows; ++row)
         Row(row)->ImCap->setAccessibleName(getText(lang, TText::AccessAddValueToName));
     EditFormPanel->SetLang(lang);
+    OtpBadge->SetLang(lang);
 }
 
 void TEditPage::SetEditLook(bool edit)
@@ -233,6 +239,7 @@ void TEditPage::SetViewMode()
     SetEditLook(false);
     ShowAccountData(session.CurAccountId());
     EditFormPanel->UpdateEditFormHeight();
+    OtpBadge->Follow(*EditFormPanel);
     m_context.Host.SetTitle(
         GetGroupFullName(std::as_const(session).Cont(),
                          GetGroupIdFromAccount(std::as_const(session).Cont(), session.CurAccountId())),
@@ -246,6 +253,7 @@ void TEditPage::SetEditMode(TEditMode mode)
     const TSession &session = m_context.Session;
     const TSettings &options = m_context.Options;
     EditFormPanel->hide();
+    OtpBadge->Detach();
     SetEditLook(true);
     EditFormPanel->SetRowShown(0, true);
     m_newCaptions.clear();

@@ -13,6 +13,7 @@ class QScrollArea;
 class QTimer;
 class TToolImage;
 class TFlatPanel;
+class TOtpBadge;
 
 // What SetEditMode prepares: the current profile for editing, or a new one.
 enum class TEditMode { Edit, New };
@@ -127,6 +128,9 @@ public:
     QLineEdit *EditCap100;
     QPlainTextEdit *EditText100;
     QTimer *ClipboardTimer;
+    // In view mode, the one-time password of the profile beside its field;
+    // its copy button copies as a double click on a value does.
+    TOtpBadge *OtpBadge;
 
 signals:
     // The profile was saved: the list of its group is shown.
