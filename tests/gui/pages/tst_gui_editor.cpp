@@ -1278,6 +1278,9 @@ void TestGuiEditor::otpTimerOnlyWhileShown()
     }
     QVERIFY(!timer->isActive());
     QVERIFY(!code->isVisible());
+    // Leaving the profile (not only the page) lets its key go.
+    if (then != u"list")
+        QCOMPARE(code->text(), QString());
     // Nothing wakes it up later.
     QTest::qWait(1100);
     QVERIFY(!timer->isActive());
