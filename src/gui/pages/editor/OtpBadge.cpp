@@ -79,10 +79,11 @@ void TOtpBadge::Follow(TEditRows &rows)
         if (field.Kind != TOtpKind::Valid)
             continue;
         m_params = std::make_unique<TOtpParams>(std::move(field.Params));
-        m_rows = &rows;
         m_row = row;
-        setParent(r->PanelInp);
-        r->PanelInp->installEventFilter(this);
+        m_panel = r->PanelInp;
+        m_value = r->EditText;
+        setParent(m_panel);
+        m_panel->installEventFilter(this);
         Tick();
         show();
         Place();
@@ -93,13 +94,13 @@ void TOtpBadge::Follow(TEditRows &rows)
 void TOtpBadge::Detach()
 {
     Timer->stop();
-    if (m_rows && m_row > 0) {
-        const TEditRow *r = m_rows->Row(m_row);
-        r->PanelInp->removeEventFilter(this);
-        r->EditText->setTextMargins(0, 0, 0, 0);
+    if (m_panel) {
+        m_panel->removeEventFilter(this);
+        m_value->setTextMargins(0, 0, 0, 0);
     }
     m_params.reset();
-    m_rows = nullptr;
+    m_panel = nullptr;
+    m_value = nullptr;
     m_row = 0;
     CodeLabel->clear();
     CodeLabel->setAccessibleName(QString());
@@ -129,7 +130,7 @@ bool TOtpBadge::eventFilter(QObject *watched, QEvent *event)
             Timer->stop();
         else if (event->type() == QEvent::Show && m_params)
             Tick();
-    } else if (m_rows && m_row > 0 && watched == m_rows->Row(m_row)->PanelInp && event->type() == QEvent::Resize) {
+    } else if (watched == m_panel && event->type() == QEvent::Resize) {
         Place();
     }
     return QWidget::eventFilter(watched, event);
@@ -154,17 +155,15 @@ void TOtpBadge::Tick()
 
 void TOtpBadge::Place()
 {
-    if (!m_rows || m_row == 0)
+    if (!m_panel || !m_params)
         return;
-    const TEditRow *r = m_rows->Row(m_row);
     // Room for the longest code and two digits of seconds, so the badge
     // keeps its width as it ticks.
     const QString widest = getText(m_lang, TText::OtpCodeShown).arg(QString(m_params->Digits, u'0')).arg(88);
     CodeLabel->setMinimumWidth(CodeLabel->fontMetrics().horizontalAdvance(widest));
     adjustSize();
-    const QWidget *panel = r->PanelInp;
     const int w = sizeHint().width();
-    setGeometry(panel->width() - w - Gap, 0, w, panel->height());
+    setGeometry(m_panel->width() - w - Gap, 0, w, m_panel->height());
     raise();
-    r->EditText->setTextMargins(0, 0, w + Gap, 0);
+    m_value->setTextMargins(0, 0, w + Gap, 0);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QLabel;
+class QLineEdit;
 class QTimer;
 class TEditRows;
 class TToolImage;
@@ -61,8 +62,9 @@ private:
 
     TPageContext m_context;
     QWidget *m_page;
-    TEditRows *m_rows = nullptr;
     int m_row = 0;
+    QWidget *m_panel = nullptr;   // the value frame of row m_row: the badge's parent while it stands there
+    QLineEdit *m_value = nullptr; // the value box of that row
     std::unique_ptr<TOtpParams> m_params;
     QString m_lang;
 };
