@@ -112,9 +112,9 @@ QString Decoded(QStringView part)
     return QUrl::fromPercentEncoding(part.toUtf8());
 }
 
-TOtpField ReadUri(const QString &uri)
+TOtpField ReadUri(QStringView uri)
 {
-    const QStringView rest = QStringView(uri).mid(UriScheme.size());
+    const QStringView rest = uri.mid(UriScheme.size());
     const qsizetype slash = rest.indexOf(u'/');
     const QStringView type = slash < 0 ? rest : rest.left(slash);
     if (type.compare(u"hotp", Qt::CaseInsensitive) == 0)
@@ -144,9 +144,19 @@ TOtpField ReadUri(const QString &uri)
         const QStringView key = pair.left(eq);
         const QStringView raw = pair.mid(eq + 1);
         if (key.compare(u"secret", Qt::CaseInsensitive) == 0) {
-            QString secret = Decoded(raw);
-            const bool ok = DecodeBase32(secret, p.Key);
-            WipeString(secret);
+            // Read in place; only an escaped secret is copied, and wiped.
+            bool ok = false;
+            if (raw.contains(u'%')) {
+                QByteArray escaped = raw.toUtf8();
+                QByteArray bytes = QByteArray::fromPercentEncoding(escaped);
+                QString secret = QString::fromUtf8(bytes);
+                ok = DecodeBase32(secret, p.Key);
+                WipeString(secret);
+                WipeBytes(bytes);
+                WipeBytes(escaped);
+            } else {
+                ok = DecodeBase32(raw, p.Key);
+            }
             if (!ok)
                 return Malformed(TText::OtpBadSecret);
             haveSecret = true;
@@ -237,7 +247,8 @@ bool IsOtpCaption(const QString &caption)
 
 TOtpField ReadOtpField(const QString &caption, const QString &value)
 {
-    const QString v = value.trimmed();
+    // A view: no copy of the secret is made.
+    const QStringView v = QStringView(value).trimmed();
     if (v.startsWith(UriScheme, Qt::CaseInsensitive))
         return ReadUri(v);
     if (v.isEmpty() || !IsOtpCaption(caption))

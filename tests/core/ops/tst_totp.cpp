@@ -220,6 +220,8 @@ void TestTotp::bareSecret_data()
     QTest::newRow("padded") << QStringLiteral("TOTP") << QStringLiteral("JBSWY3DPEHPK3PXP========");
     QTest::newRow("a URI under the caption")
         << QStringLiteral("TOTP") << QStringLiteral("otpauth://totp/x?secret=") + PlainSecret;
+    QTest::newRow("an escaped secret in a URI")
+        << QStringLiteral("Notes") << QStringLiteral("otpauth://totp/x?secret=JBSW%20Y3DP%45HPK3PXP");
 }
 
 void TestTotp::bareSecret()
