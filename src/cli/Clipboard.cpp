@@ -122,6 +122,9 @@ bool StartKeeper(const char *mode, int seconds, const unsigned char *payload, st
     posix_spawn_file_actions_adddup2(&actions, ready[1], STDOUT_FILENO);
     // Nothing of a caller's output is held open: a script reading it goes on.
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // Nor any other descriptor this process was given: a pipe a script reads
+    // to its end, the --password-fd that carried the master password.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // A session of its own: the keeper outlives the terminal that ran us.

@@ -966,12 +966,31 @@ void TestCliVault::clipKeeperHoldsNoVault()
     const QByteArray mark = "KESTROVA_KEEPER_TEST=" + QByteArray::number(QRandomGenerator::global()->generate64());
     env.Set.append(
         {QString::fromLatin1(mark.left(mark.indexOf('='))), QString::fromLatin1(mark.mid(mark.indexOf('=') + 1))});
+    // A pipe the caller hands down, as a script's own or a --password-fd.
+    int handed[2];
+    QCOMPARE(::pipe(handed), 0);
+    // What a descriptor's link in /proc names, as it stands ("pipe:[1234]").
+    const auto link = [](const QString &path) {
+        char target[256] = {};
+        const ssize_t size = ::readlink(QFile::encodeName(path).constData(), target, sizeof target - 1);
+        return size > 0 ? QString::fromLocal8Bit(target, size) : QString();
+    };
+    const QString handedPipe = link(QStringLiteral("/proc/self/fd/%1").arg(handed[0]));
     const TRun run = RunCli({"clip", FreshVault(), "Bank", "--timeout", "60"}, Password + '\n', env);
+    ::close(handed[0]);
+    ::close(handed[1]);
     QCOMPARE(run.Err, QByteArray());
     QCOMPARE(run.Status, 0);
 
     const pid_t keeper = ProcessWithEnvironment(mark);
     QVERIFY2(keeper > 0, "no process stayed behind to clear the clipboard");
+    // The keeper holds none of the descriptors its caller was given.
+    QStringList held;
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(keeper);
+    for (const QString &fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        held << link(fds + u'/' + fd);
+    QVERIFY(!handedPipe.isEmpty());
+    QVERIFY2(!held.contains(handedPipe), qPrintable(held.join(u' ')));
     const std::optional<QByteArray> memory = WritableMemory(keeper);
     ::kill(keeper, SIGTERM);
     if (!memory)
