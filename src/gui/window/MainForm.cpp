@@ -290,7 +290,11 @@ void TMainForm::LockUnattended(TText lost)
         return;
     QString name;
     TEditorKeep keep = TEditorKeep::Nothing;
-    Guarded([&] { keep = KeepEditorInput(name); });
+    Guarded([&] {
+        // An error on the way keeps nothing of the input: the lock says so.
+        keep = TEditorKeep::Lost;
+        keep = KeepEditorInput(name);
+    });
     LockUnattendedKept(keep, name, lost);
 }
 

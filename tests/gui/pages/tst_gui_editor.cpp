@@ -2,6 +2,7 @@
 #include "core/model/Records.h"
 #include "core/ops/AccountSave.h"
 #include "core/ops/PasswordGenerator.h"
+#include "core/texts/OwnTexts.h"
 #include "core/vaultfile/ContainerFile.h"
 #include "gui/kit/GroupTreeWidget.h"
 #include "gui/kit/PanelWidget.h"
@@ -34,6 +35,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <limits>
 #include <memory>
 
 using TReply = TScriptedPlatform::TReply;
@@ -253,6 +255,7 @@ private slots:
     void rowMenu();
     void leavingAskedEdits_data();
     void leavingAskedEdits();
+    void lockSaysWhenKeepingFails();
     void otpCodeTicks();
     void otpTimerOnlyWhileShown_data();
     void otpTimerOnlyWhileShown();
@@ -1093,6 +1096,30 @@ void TestGuiEditor::leavingAskedEdits_data()
     row("idle close", "new", -1, false, "Edit", true, QString(), true);
     row("idle close", "nameless", -1, false, "OpenFile", false, lostAtClose);
     row("idle close", "untouched", -1, false, "Edit", false, QString(), true);
+}
+
+// A lock that cannot keep the input (no field id is left for it) still
+// says that it was not kept: the error box tells why, the lock line what.
+void TestGuiEditor::lockSaysWhenKeepingFails()
+{
+    TEditorWindow f;
+    TScriptedScreenLock screen;
+    f.platform.ScreenLock = &screen;
+    f.StartActive(DefaultConfig + QStringLiteral("3=1\n3_1=Login;Password\n4=1\n4_1=1\n4_2=1\n"));
+    TCont cont = Base();
+    cont.AccountData.append(F(std::numeric_limits<int32_t>::max(), 6, "Last", "id"));
+    f.LoadCont(f.WriteVault(cont));
+    f.Session().SetCurAccountId(5);
+    f.Activate(QStringLiteral("Item22"));
+    TypeText(f.Val(1), QStringLiteral("2"));
+
+    screen.Lock();
+
+    QCOMPARE(f.Page(), QStringLiteral("OpenFile"));
+    QCOMPARE(f.platform.Errors.size(), 1);
+    auto *lockNotice = f.Find<QLabel>(QStringLiteral("LockNotice"));
+    QVERIFY(lockNotice && lockNotice->isVisible());
+    QCOMPARE(lockNotice->text(), getText(QStringLiteral("en"), TText::EditorLostAtLock));
 }
 
 void TestGuiEditor::leavingAskedEdits()
