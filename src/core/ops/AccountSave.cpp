@@ -83,7 +83,7 @@ TAccountForm LoadAccountForm(const TCont &cont, int32_t accountId)
         if (form.Rows.size() == MaxFieldRows)
             break;
         const TAccountData &data = cont.AccountData[pos];
-        form.Rows.append(TFieldRow{data.Caption, data.Text});
+        form.Rows.append(TFieldRow{data.Caption, data.Text, int(form.Rows.size())});
     }
     return form;
 }
@@ -105,7 +105,7 @@ TCleanForm CleanForm(const TAccountForm &form)
     TCleanForm clean;
     clean.Name = StripSeparatorChars(form.Name);
     for (qsizetype n = 0; n < std::min<qsizetype>(form.Rows.size(), MaxFieldRows); ++n) {
-        TFieldRow row{StripSeparatorChars(form.Rows[n].Caption), StripSeparatorChars(form.Rows[n].Text)};
+        TFieldRow row{StripSeparatorChars(form.Rows[n].Caption), StripSeparatorChars(form.Rows[n].Text), form.Rows[n].Source};
         if (!row.Caption.isEmpty() || !row.Text.isEmpty())
             clean.Rows.append(row);
     }
@@ -146,6 +146,16 @@ TAccountSaveResult WriteForm(TCont &cont, const TCleanForm &form, qsizetype exis
     if (old.size() > MaxFieldRows)
         old.resize(MaxFieldRows);
 
+    // What the shown records held beyond their four fields goes with the
+    // row each was shown in, wherever the row now stands.
+    QList<TRecordRest> rests;
+    rests.reserve(old.size());
+    for (const qsizetype pos : std::as_const(old))
+        rests.append(std::move(cont.AccountData[pos].Rest));
+    const auto restOf = [&rests](const TFieldRow &row) {
+        return row.Source >= 0 && row.Source < rests.size() ? std::move(rests[row.Source]) : TRecordRest{};
+    };
+
     // The rows are numbered one after another from the first free field id.
     const QList<TFieldRow> &rows = form.Rows;
     for (qsizetype n = 0; n < rows.size(); ++n) {
@@ -155,8 +165,9 @@ TAccountSaveResult WriteForm(TCont &cont, const TCleanForm &form, qsizetype exis
             data.Id = dataId;
             data.Caption = rows[n].Caption;
             data.Text = rows[n].Text;
+            data.Rest = restOf(rows[n]);
         } else {
-            cont.AccountData.append(TAccountData{dataId, accountId, rows[n].Caption, rows[n].Text});
+            cont.AccountData.append(TAccountData{dataId, accountId, rows[n].Caption, rows[n].Text, restOf(rows[n])});
         }
     }
     for (qsizetype k = rows.size(); k < old.size(); ++k)

@@ -21,8 +21,16 @@ struct TFieldRow
 {
     QString Caption;
     QString Text;
+    // Where the row was shown from: its place among the profile's field
+    // records, -1 for a row the page added. It follows the row when rows are
+    // moved or deleted, so that what a record holds beyond its four fields
+    // stays with the field; it is no part of what the row says.
+    int Source = -1;
 
-    friend bool operator==(const TFieldRow &, const TFieldRow &) = default;
+    friend bool operator==(const TFieldRow &a, const TFieldRow &b)
+    {
+        return a.Caption == b.Caption && a.Text == b.Text;
+    }
 };
 
 // The content of the editor page.

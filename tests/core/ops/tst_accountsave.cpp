@@ -135,6 +135,54 @@ private slots:
         QCOMPARE(NoteLinesFromText(stored), lines);
     }
 
+    // What a field record holds beyond its four fields stays with the field
+    // when the editor deletes or moves rows: Card's F1 holds "r1", F3 "r3".
+    void restFollowsItsField_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QStringList>("captions"); // the rows after the edit
+        QTest::newRow("as it was") << "none" << QStringList{"F1", "F2", "F3"};
+        QTest::newRow("first row deleted") << "delete 0" << QStringList{"F2", "F3"};
+        QTest::newRow("rows 1 and 2 swapped") << "swap 0" << QStringList{"F2", "F1", "F3"};
+        QTest::newRow("last moved first") << "last first" << QStringList{"F3", "F1", "F2"};
+        QTest::newRow("new row first") << "new first" << QStringList{"New", "F1", "F2", "F3"};
+    }
+    void restFollowsItsField()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QStringList, captions);
+        TCont cont = Base();
+        cont.AccountData[4].Rest = TRecordRest(u"\x1Ar1");
+        cont.AccountData[12].Rest = TRecordRest(u"\x1Ar3");
+        TAccountForm form = LoadAccountForm(cont, 5);
+        if (edit == u"delete 0")
+            form.Rows.removeAt(0);
+        else if (edit == u"swap 0")
+            form.Rows.swapItemsAt(0, 1);
+        else if (edit == u"last first")
+            form.Rows.move(2, 0);
+        else if (edit == u"new first")
+            form.Rows.prepend(TFieldRow{"New", "n"});
+        QCOMPARE(SaveAccountForm(cont, form).Status, TAccountSaveStatus::Saved);
+
+        QStringList saved;
+        for (const TAccountData &data : std::as_const(cont.AccountData)) {
+            if (data.AccountId != 5 || data.Id == 0)
+                continue;
+            saved << data.Caption;
+            const QString expected = data.Caption == u"F1" ? QStringLiteral("\x1Ar1")
+                                     : data.Caption == u"F3" ? QStringLiteral("\x1Ar3")
+                                                             : QString();
+            QCOMPARE(data.Rest.Units().toString(), expected);
+        }
+        QCOMPARE(saved, captions);
+        // A freed record keeps nothing.
+        for (const TAccountData &data : std::as_const(cont.AccountData)) {
+            if (data.Id == 0 && data.AccountId == 0)
+                QVERIFY(data.Rest.Units().isEmpty());
+        }
+    }
+
     void loadAccountForm_data()
     {
         QTest::addColumn<TCont>("cont");

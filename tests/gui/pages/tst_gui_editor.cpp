@@ -256,6 +256,8 @@ private slots:
     void leavingAskedEdits_data();
     void leavingAskedEdits();
     void lockSaysWhenKeepingFails();
+    void rowCommandsKeepRests_data();
+    void rowCommandsKeepRests();
     void otpCodeTicks();
     void otpTimerOnlyWhileShown_data();
     void otpTimerOnlyWhileShown();
@@ -1096,6 +1098,52 @@ void TestGuiEditor::leavingAskedEdits_data()
     row("idle close", "new", -1, false, "Edit", true, QString(), true);
     row("idle close", "nameless", -1, false, "OpenFile", false, lostAtClose);
     row("idle close", "untouched", -1, false, "Edit", false, QString(), true);
+}
+
+void TestGuiEditor::rowCommandsKeepRests_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("captions"); // saved, in order
+    QTest::newRow("first deleted") << 1 << "Image15" << QStringList{"B", "C"};
+    QTest::newRow("first down") << 1 << "Image14" << QStringList{"B", "A", "C"};
+    QTest::newRow("last up") << 3 << "Image13" << QStringList{"A", "C", "B"};
+}
+
+// The row commands move what a field record holds beyond its four fields
+// with the field: A holds "ra", C "rc", through a delete or a move and the save.
+void TestGuiEditor::rowCommandsKeepRests()
+{
+    QFETCH(int, row);
+    QFETCH(QString, button);
+    QFETCH(QStringList, captions);
+
+    TEditorWindow f;
+    f.StartActive(DefaultConfig);
+    TCont cont = WithFields({"A", "B", "C"}, {"a", "b", "c"});
+    cont.AccountData[cont.AccountData.size() - 3].Rest = TRecordRest(u"\x1Ara");
+    cont.AccountData[cont.AccountData.size() - 1].Rest = TRecordRest(u"\x1Arc");
+    f.LoadCont(f.WriteVault(cont));
+    f.Session().SetCurAccountId(9);
+    f.Activate(QStringLiteral("Item22"));
+    f.Focus(f.Val(row));
+    QTest::mouseClick(f.Editor().findChild<QWidget *>(button), Qt::LeftButton);
+    f.platform.Replies.enqueue(TReply::Yes);
+    QTest::mouseClick(f.Editor().Image12, Qt::LeftButton);
+    QCOMPARE(f.platform.Questions, QStringList{"Do you want to save this account?"});
+
+    const TCont file = f.ReadVault();
+    QStringList saved;
+    for (const TAccountData &data : file.AccountData) {
+        if (data.AccountId != 9 || data.Id == 0)
+            continue;
+        saved << data.Caption;
+        const QString expected = data.Caption == u"A"   ? QStringLiteral("\x1Ara")
+                                 : data.Caption == u"C" ? QStringLiteral("\x1Arc")
+                                                        : QString();
+        QCOMPARE(data.Rest.Units().toString(), expected);
+    }
+    QCOMPARE(saved, captions);
 }
 
 // A lock that cannot keep the input (no field id is left for it) still

@@ -292,17 +292,19 @@ void TEditRows::SetLang(const QString &lang)
     }
 }
 
-std::pair<QString, QString> TEditRows::RowTexts(int row) const
+TFieldRow TEditRows::RowTexts(int row) const
 {
     const TEditRow *r = Row(row);
-    return {r->EditCap->text(), r->EditText->text()};
+    return {r->EditCap->text(), r->EditText->text(), row >= 1 && row <= FieldRows ? m_source[row] : -1};
 }
 
-void TEditRows::SetRowTexts(int row, const std::pair<QString, QString> &texts)
+void TEditRows::SetRowTexts(int row, const TFieldRow &texts)
 {
     const TEditRow *r = Row(row);
-    SetBoxText(r->EditCap, texts.first);
-    SetBoxText(r->EditText, texts.second);
+    SetBoxText(r->EditCap, texts.Caption);
+    SetBoxText(r->EditText, texts.Text);
+    if (row >= 1 && row <= FieldRows)
+        m_source[row] = texts.Source;
 }
 
 void TEditRows::ShowEditRow(int row, const QString &str1, const QString &str2)
@@ -346,6 +348,7 @@ void TEditRows::ShowForm(const TAccountForm &form)
         if (m_lastRow > FieldRows)
             break;
         ShowEditRow(m_lastRow, row.Caption, row.Text);
+        m_source[m_lastRow] = row.Source;
         ++m_lastRow;
     }
 }
@@ -367,7 +370,7 @@ TAccountForm TEditRows::ReadForm() const
     TAccountForm form;
     form.Name = EditText0->text();
     for (int row = 1; row <= m_lastRow - 1 && row <= FieldRows; ++row)
-        form.Rows.append(TFieldRow{m_rows[row].EditCap->text(), m_rows[row].EditText->text()});
+        form.Rows.append(RowTexts(row));
     form.NoteLines = NoteLinesFromText(EditText100->toPlainText());
     return form;
 }

@@ -156,8 +156,9 @@ public:
 private:
     // The highlight follows every change of the application's focus.
     void FollowFocus();
-    std::pair<QString, QString> RowTexts(int row) const;
-    void SetRowTexts(int row, const std::pair<QString, QString> &texts);
+    // A row's caption, value and the record it was shown from.
+    TFieldRow RowTexts(int row) const;
+    void SetRowTexts(int row, const TFieldRow &texts);
 
     const TSettings &m_options;
     // Rows 0 to 15 at their numbers, the note last.
@@ -166,4 +167,6 @@ private:
     int m_highlightRow = 0;
     QString m_lang;
     int m_lastRow = 0;
+    // Per field row, where it was shown from (TFieldRow::Source).
+    std::array<int, MaxFieldRows + 1> m_source{};
 };
