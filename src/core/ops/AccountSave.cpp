@@ -105,7 +105,8 @@ TCleanForm CleanForm(const TAccountForm &form)
     TCleanForm clean;
     clean.Name = StripSeparatorChars(form.Name);
     for (qsizetype n = 0; n < std::min<qsizetype>(form.Rows.size(), MaxFieldRows); ++n) {
-        TFieldRow row{StripSeparatorChars(form.Rows[n].Caption), StripSeparatorChars(form.Rows[n].Text), form.Rows[n].Source};
+        TFieldRow row{StripSeparatorChars(form.Rows[n].Caption), StripSeparatorChars(form.Rows[n].Text),
+                      form.Rows[n].Source};
         if (!row.Caption.isEmpty() || !row.Text.isEmpty())
             clean.Rows.append(row);
     }

@@ -170,7 +170,7 @@ private slots:
             if (data.AccountId != 5 || data.Id == 0)
                 continue;
             saved << data.Caption;
-            const QString expected = data.Caption == u"F1" ? QStringLiteral("\x1Ar1")
+            const QString expected = data.Caption == u"F1"   ? QStringLiteral("\x1Ar1")
                                      : data.Caption == u"F3" ? QStringLiteral("\x1Ar3")
                                                              : QString();
             QCOMPARE(data.Rest.Units().toString(), expected);
