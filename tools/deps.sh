@@ -47,15 +47,15 @@ if [ $list -eq 1 ]; then
     exit 0
 fi
 
-# A package counts as there unless dpkg has none of its files: one whose
-# triggers are pending or awaited, or whose configuration another dpkg run is
-# still doing (half-configured, unpacked), is there, so a running apt or dpkg
-# is not asked to install it again.
+# A package counts as there when it is installed, when only its triggers are
+# pending or awaited, or while a dpkg run configures it (half-configured): a
+# running apt or dpkg is not asked to install it again. One that is only
+# unpacked was left unconfigured and is installed again, which configures it.
 present() {
     local state
     state=$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null) || return 1
     case $state in
-    installed | triggers-pending | triggers-awaited | half-configured | unpacked) return 0 ;;
+    installed | triggers-pending | triggers-awaited | half-configured) return 0 ;;
     *) return 1 ;;
     esac
 }

@@ -60,7 +60,7 @@ export PATH="$work/bin:$PATH"
 : >"$work/calls"
 "$work/tree/tools/deps.sh" || fail "deps.sh exited $?"
 expected="apt-get -o DPkg::Lock::Timeout=600 update
-apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends pkg-not-installed pkg-config-files pkg-half-installed pkg-unknown"
+apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends pkg-unpacked pkg-not-installed pkg-config-files pkg-half-installed pkg-unknown"
 [ "$(cat "$work/calls")" = "$expected" ] || fail "deps.sh called:
 $(cat "$work/calls")
 instead of:
