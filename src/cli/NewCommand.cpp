@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CliOutput.h"
 #include "Commands.h"
 
 #include "core/base/Errors.h"
+#include "core/base/SafeFile.h"
 #include "core/texts/Lang.h"
 #include "core/texts/OwnTexts.h"
 #include "core/vaultfile/ContainerFile.h"
@@ -59,11 +61,19 @@ int TNewCommand::Execute(const TCliContext &context, const QStringList &args) co
 
     TCont cont;
     ClearCont(cont, getCap(context.Lang, 76));
+    TWriteResult written;
     try {
-        vault.Save(cont, password, CurrentStamp(), format, 0, true);
+        vault.Save(cont, password, CurrentStamp(), format, 0, true, &written);
     } catch (...) {
-        placeholder.remove();
-        throw;
+        // Once the container stands under the name, it stays: it opens with
+        // the password just set, and only a later step of the write failed.
+        if (!written.Replaced) {
+            placeholder.remove();
+            throw;
+        }
+        PrintErrorLine(FillArgs(getText(context.Lang, TText::CliCreateLastStepFailed),
+                                {EscapeText(fileName), SystemErrorText(written.Error)}));
+        return ExitError;
     }
     return ExitOk;
 }

@@ -234,7 +234,8 @@ void WriteFileSafely(const QString &fileName, const QByteArray &bytes, const TWr
         // The new file takes the place of the old one: the same mode and, where
         // the system allows it (root saving a user's file), the same owner.
         int error = InjectedError(TWriteStep::Mode);
-        if (!error && ::fchmod(temp.Fd(), old.st_mode & 07777) != 0)
+        const mode_t mode = old.st_mode & (options.OwnerOnly ? 07700 : 07777);
+        if (!error && ::fchmod(temp.Fd(), mode) != 0)
             error = errno;
         if (error && !WithoutModes(error))
             FailWrite(fileName, error);

@@ -92,6 +92,9 @@ struct TWriteOptions
     // replaced (a vault kept elsewhere through a link), or replaced itself by
     // a new file, owner-only, while the file it names stays as it is.
     bool FollowLink = true;
+    // The new file keeps only the owner's bits of the file it replaces, so a
+    // file others could read is closed to them as the new content goes in.
+    bool OwnerOnly = false;
 };
 
 // What a write did, for a caller that must know also when it threw.

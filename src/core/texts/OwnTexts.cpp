@@ -534,6 +534,9 @@ constexpr TTextRow Rows[] = {
     {TText::OtpCodeAccess, u"Одноразовый пароль %1, действует ещё %2 с", u"One-time password %1, %2 seconds left"},
     {TText::OtpCopyHint, u"Копировать одноразовый пароль (Ctrl+K)", u"Copy the one-time password (Ctrl+K)"},
     {TText::MenuCopyOtp, u"Копировать о&дноразовый пароль", u"Cop&y one-time password"},
+    {TText::CliCreateLastStepFailed,
+     u"Файл %1 записан, но последний шаг записи не удался: %2. Он открывается только что заданным паролем.",
+     u"The file %1 was written, but the last step of the write failed: %2. It opens with the password just set."},
 };
 
 constexpr bool RowsInEnumOrder()

@@ -288,6 +288,10 @@ enum class TText {
     OtpCopyHint,     // the hint of the button beside it that copies the code
     MenuCopyOtp,     // Accounts menu: copies the one-time password of the profile
 
+    // kestrova-cli new: the container stands, a later step of its write failed;
+    // %1 the file, %2 the system's reason
+    CliCreateLastStepFailed,
+
     Count // not a text: the number of texts
 };
 

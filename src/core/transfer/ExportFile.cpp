@@ -36,20 +36,12 @@ void WriteExportFile(const QString &fileName, const QString &text)
 
 void WriteExportBytes(const QString &fileName, const QByteArray &bytes)
 {
-    // The safe write keeps the permissions of a file it replaces, so a file that
-    // others could read is closed to them before the secrets go in.
-    constexpr QFileDevice::Permissions othersBits = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                                    QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                                    QFileDevice::WriteOther | QFileDevice::ExeOther;
-    // A link under the name is replaced by the export, never followed: the
-    // file it names is neither written nor closed.
-    const QFileInfo existing(fileName);
-    if (!existing.isSymLink() && existing.exists() && (existing.permissions() & othersBits)) {
-        QFile file(fileName);
-        if (!file.setPermissions(existing.permissions() & ~othersBits))
-            throw TKestrovaError(TText::ExportAccessNotKept, {fileName, file.errorString()});
-    }
+    // The secrets go into a new file that only its owner can read, even where
+    // the file it replaces was open to others. A link under the name is
+    // replaced by the export, never followed: the file it names is neither
+    // written nor changed.
     TWriteOptions options;
     options.FollowLink = false;
+    options.OwnerOnly = true;
     WriteFileSafely(fileName, bytes, options);
 }
