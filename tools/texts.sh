@@ -3,8 +3,9 @@
 # Checks that every text a user can see comes from the text tables
 # (src/core/texts/Lang.cpp and OwnTexts.cpp), where it has a Russian and an
 # English form. Lists every string literal elsewhere in src/ that reads as
-# words of a language: any Cyrillic, two words with a space between them, or
-# a word and a full stop at the end. Exit 1 if there is any.
+# words of a language: any Cyrillic, two words with a space between them, a
+# word and a full stop at the end, or a capitalised word handed straight to a
+# control that shows it. Exit 1 if there is any.
 #
 # Not texts for the user, and not listed: comments, the messages of qWarning
 # and its kin (the program's log for developers), static_assert, and font
@@ -26,6 +27,11 @@ found=$(find "$folder" \( -name '*.cpp' -o -name '*.h' \) ! -path '*/core/texts/
     next if m{\b(?:qWarning|qCritical|qDebug|qInfo|qFatal|static_assert|Q_ASSERT_X?)\s*\(};
     next if m{\b(?:QFont|NamedFont)\b|[Ff]amil(?:y|ies)\b};
     next if m{^\s*(?://|/?\*)};
+    # A word handed straight to a control that shows it, as a button caption.
+    if (m{\b(?:setText|setToolTip|setWindowTitle|setPlaceholderText|setAccessibleName|setAccessibleDescription|setStatusTip|setTitle|addItem|addAction|addMenu|addTab)\s*\(\s*(?:QStringLiteral\(|QString\(|tr\()?\s*u?"(\p{Lu}\p{L}+)"}) {
+        print "$ARGV:$.: \"$1\"\n";
+        next;
+    }
     # The literals of the line, with their escapes; after // outside them is a comment.
     while (m{\G(?:[^"/]|/(?!/))*?(?:u8|u|L)?"((?:[^"\\]|\\.)*)"}gc) {
         my $text = $1;
