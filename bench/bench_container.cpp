@@ -8,8 +8,11 @@
 //
 // Every figure is the median of `runs` timed calls (default 51) after one
 // untimed call; a figure that includes a key derivation takes at most 5 runs.
-// Files go to a temporary folder; a save includes the write to a temporary
-// file, the flush and the rename.
+// Files go to a temporary folder. The load and the save are those of the
+// window and kestrova-cli (TVaultFile): a load remembers what it read, a save
+// checks the disk first, writes a temporary file, flushes and renames it, and
+// remembers what it wrote. The large strong case is a vault of many records,
+// as the parse of a real one spends its time.
 
 #include "BenchVault.h"
 #include "core/format/ContCodec.h"
@@ -17,6 +20,12 @@
 #include "core/format/StrongFormat.h"
 #include "core/model/Records.h"
 #include "core/vaultfile/ContainerFile.h"
+#include "core/model/Records.h"
+#include "core/vaultfile/ContainerFile.h"
+#include "core/format/ContCodec.h"
+#include "core/format/LegacyCipher.h"
+#include "core/format/StrongFormat.h"
+#include "core/vaultfile/VaultFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -133,9 +142,13 @@ TFileFigures Measure(const TCont &source, const QString &fileName, int runs)
         MedianMs(runs, [&] { Sink = Sink + EncryptContainerText(ContToString(cont), Password).size(); });
     figures.Decrypt = MedianMs(runs, [&] { Sink = Sink + DecryptContainerText(file, Password)->size(); });
     figures.Encrypt = MedianMs(runs, [&] { Sink = Sink + EncryptContainerText(text, Password).size(); });
-    figures.Load = MedianMs(runs, [&] { Sink = Sink + (LoadFile(loaded, TSecret(Password), fileName) ? 1 : 0); });
+    // The open and the save of the window and of kestrova-cli, with what they
+    // remember of the file and the check of the disk before a save.
+    TVaultFile vault;
+    vault.Lock(fileName);
+    figures.Load = MedianMs(runs, [&] { Sink = Sink + (vault.Load(loaded, TSecret(Password)) ? 1 : 0); });
     figures.Save =
-        MedianMs(runs, [&] { SaveFile(cont, TSecret(Password), fileName, Stamp, TFileFormat::Compatible()); });
+        MedianMs(runs, [&] { vault.Save(cont, TSecret(Password), Stamp, TFileFormat::Compatible(), 0); });
     return figures;
 }
 
@@ -149,10 +162,10 @@ void Print(const char *title, const TFileFigures &f)
     std::printf("  ContToString                           %9.3f ms\n", f.Build);
     std::printf("  DecryptContainerText                   %9.3f ms\n", f.Decrypt);
     std::printf("  EncryptContainerText                   %9.3f ms\n", f.Encrypt);
-    std::printf("  LoadFile                               %9.3f ms   load/raw %6.2f\n", f.Load, f.Load / f.Raw);
+    std::printf("  TVaultFile::Load                       %9.3f ms   load/raw %6.2f\n", f.Load, f.Load / f.Raw);
     std::printf("  text + encryption of a save            %9.3f ms   save/raw encryption %6.2f\n", f.SaveInMemory,
                 f.SaveInMemory / f.RawEncrypt);
-    std::printf("  SaveFile (with the safe write to disk) %9.3f ms   save/raw encryption %6.2f\n", f.Save,
+    std::printf("  TVaultFile::Save (check, safe write)   %9.3f ms   save/raw encryption %6.2f\n", f.Save,
                 f.Save / f.RawEncrypt);
 }
 
@@ -238,9 +251,10 @@ TStrongFigures MeasureStrong(const TCont &source, const QString &fileName, int r
         StringToCont(TextOf(*DecryptStrongText(bytes, key)), loaded);
         Sink = Sink + loaded.Account.size();
     });
-    figures.Load =
-        MedianMs(std::min(runs, KdfRuns), [&] { Sink = Sink + (LoadFile(loaded, password, fileName) ? 1 : 0); });
-    figures.Save = MedianMs(std::min(runs, KdfRuns), [&] { SaveFile(cont, password, fileName, Stamp, format); });
+    TVaultFile vault;
+    vault.Lock(fileName);
+    figures.Load = MedianMs(std::min(runs, KdfRuns), [&] { Sink = Sink + (vault.Load(loaded, password) ? 1 : 0); });
+    figures.Save = MedianMs(std::min(runs, KdfRuns), [&] { vault.Save(cont, password, Stamp, format, 0); });
     return figures;
 }
 
@@ -258,8 +272,8 @@ void PrintStrong(const char *title, const TStrongFigures &f)
                 f.Encrypt / f.RawEncrypt);
     std::printf("  StringToCont                           %9.3f ms\n", f.Parse);
     std::printf("  read + decrypt + StringToCont, with the key %9.3f ms\n", f.OpenWithKey);
-    std::printf("  LoadFile                               %9.3f ms\n", f.Load);
-    std::printf("  SaveFile (with the safe write to disk) %9.3f ms\n", f.Save);
+    std::printf("  TVaultFile::Load                       %9.3f ms\n", f.Load);
+    std::printf("  TVaultFile::Save (check, safe write)   %9.3f ms\n", f.Save);
 }
 
 } // namespace
@@ -290,8 +304,10 @@ int main(int argc, char **argv)
     PrintStrong("Largest compatible container in the strong format",
                 MeasureStrong(ContOfUnits(MaxContainerTextUnits), dir.filePath("largest-strong.kvf"), runs));
     std::printf("\n");
-    PrintStrong("Strong container of 16 Mi code units (32 MiB of text)",
-                MeasureStrong(ContOfUnits(16 * 1024 * 1024), dir.filePath("huge.kvf"), std::min(runs, 11)));
+    TCont records = ListVault(100000, 1000);
+    records.DateTime = Stamp;
+    PrintStrong("Strong container of 100,000 profiles in 1,000 groups, 4 fields and a note each",
+                MeasureStrong(records, dir.filePath("records.kvf"), std::min(runs, 11)));
     std::printf("\n");
     PrintStrong("Typical container (200 profiles, 4 fields each)",
                 MeasureStrong(TypicalCont(200), dir.filePath("typical-strong.kvf"), runs));

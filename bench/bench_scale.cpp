@@ -14,14 +14,19 @@
 // its own, so memory freed by a smaller size cannot hide the cost of a larger
 // one.
 //
-// Strong file: the same vaults in the strong format with the key derived
-// apart, as an open and a save spend it besides the key derivation (timed
-// once, at the default cost) and the disk: open = decryption and parse, save
-// = build and encryption. Peak is the resident memory at its highest during
-// an open (TVaultFile::Load: the file read, its hash, its decryption and the
-// parse) above the process before it, once an open of a small vault has
-// brought the code in (median of `runs`, at least 3); "x text" is the peak
-// over the size of the text in UTF-16, the goal is below 3.
+// Strong file: the same vaults in the strong format at the cheapest cost of
+// the key derivation (timed once apart, at the default cost), through the
+// open and the save of the window and kestrova-cli: open = TVaultFile::Load
+// (the file read and remembered, its decryption and the parse), save =
+// TVaultFile::Save (the check of the disk, the build, the encryption, the
+// safe write and what it remembers). Peak is the resident memory at its
+// highest during an open above the process before it, once an open of a
+// small vault has brought the code in (median of `runs`, at least 3); "x
+// text" is the peak over the size of the text in UTF-16, the goal is below 3.
+//
+// Vault files: the same vaults at the default cost, key derivation included:
+// the window's open and save (TSession) and kestrova-cli add (open, one
+// profile more, save).
 //
 // Lookups: 1,000, 10,000 and 100,000 groups (a tree of three levels and a
 // chain as deep as a tenth of them): the list of a group and everything below
@@ -46,6 +51,19 @@
 #include "core/transfer/ExportText.h"
 #include "core/transfer/Import.h"
 #include "core/vaultfile/ContainerFile.h"
+#include "core/vaultfile/VaultFile.h"
+#include "core/ops/GroupLookup.h"
+#include "core/ops/GroupPath.h"
+#include "core/model/Records.h"
+#include "core/base/Secret.h"
+#include "core/search/AccountList.h"
+#include "core/vaultfile/ContainerFile.h"
+#include "core/format/ContCodec.h"
+#include "core/transfer/ExportData.h"
+#include "core/transfer/ExportText.h"
+#include "core/transfer/Import.h"
+#include "core/session/Session.h"
+#include "core/format/StrongFormat.h"
 #include "core/vaultfile/VaultFile.h"
 
 #include <QFile>
@@ -150,22 +168,21 @@ void CodecRow(int profiles, int runs)
 void StrongRow(int profiles, int runs)
 {
     const TSecret password(QStringLiteral("Bench-Пароль-2025"));
-    const TStrongHeader header = NewStrongHeader(MinKdfParams);
-    const TLockedBytes key = DeriveStrongKey(password, header);
+    const TFileFormat format = TFileFormat::Strong(MinKdfParams);
     QTemporaryDir dir;
     const QString fileName = dir.filePath(QStringLiteral("scale.kvf"));
     double textKb = 0;
     {
-        const QString text = ContToString(ScaleVault(profiles, 1000));
-        textKb = double(text.size()) * sizeof(char16_t) / 1024;
-        WriteFileSafely(fileName, EncryptStrongText(text, key, header));
+        TCont cont = ScaleVault(profiles, 1000);
+        textKb = double(ContToString(cont).size()) * sizeof(char16_t) / 1024;
+        SaveFile(cont, password, fileName, cont.DateTime, format);
     }
     // An open of a small vault first brings the code of an open into memory,
     // so that the peak below counts the data and not the program.
     {
         const QString warmUpName = dir.filePath(QStringLiteral("small.kvf"));
         TCont small = ScaleVault(10, 5);
-        SaveFile(small, password, warmUpName, small.DateTime, TFileFormat::Strong(MinKdfParams));
+        SaveFile(small, password, warmUpName, small.DateTime, format);
         TVaultFile vault;
         vault.Lock(warmUpName);
         if (!vault.Load(small, password))
@@ -174,10 +191,10 @@ void StrongRow(int profiles, int runs)
     malloc_trim(0);
 
     // The peak of an open as the window and kestrova-cli make it: the file
-    // read, hashed, decrypted and parsed (the key derivation at the cheapest
-    // cost), each time with the memory of the one before given back; the
-    // median of several, as one reading of a small vault varies by some tens
-    // of KiB.
+    // read, remembered, decrypted and parsed (the key derivation at the
+    // cheapest cost), each time with the memory of the one before given back;
+    // the median of several, as one reading of a small vault varies by some
+    // tens of KiB.
     bool peakKnown = true;
     std::vector<long> peaks;
     for (int i = 0; i < std::max(runs, 3); ++i) {
@@ -196,30 +213,66 @@ void StrongRow(int profiles, int runs)
     std::sort(peaks.begin(), peaks.end());
     const long peakKb = peaks[peaks.size() / 2];
 
-    const TCont parsed = ScaleVault(profiles, 1000);
-    const QByteArray file = ReadContainerFile(fileName);
-    // Each decryption in place gets the file's bytes anew, untimed.
-    TContainerBytes bytes;
-    const double openMs = MedianTiming(
-                              runs,
-                              [&] {
-                                  const std::optional<TLockedBytes> plain =
-                                      DecryptStrongText(bytes.Head(), bytes.TakeBody(), key);
-                                  TCont cont;
-                                  StringToCont(TextOf(*plain), cont);
-                                  Sink = Sink + cont.AccountData.size();
-                              },
-                              [&] { bytes = TContainerBytes(file); })
-                              .Wall;
-    const double saveMs = MedianMs(runs, [&] {
-        QString text = ContToString(parsed);
-        Sink = Sink + EncryptStrongText(text, key, header).size();
+    // The open and the save of the window and of kestrova-cli, key
+    // derivation at the cheapest cost: TVaultFile::Load (read, remember,
+    // decrypt, parse) and TVaultFile::Save (check the disk, build, encrypt,
+    // write safely, remember).
+    TVaultFile vault;
+    vault.Lock(fileName);
+    TCont cont;
+    const double openMs = MedianMs(runs, [&] {
+        if (!vault.Load(cont, password))
+            std::_Exit(1);
+        Sink = Sink + cont.AccountData.size();
     });
-    std::printf("%9d %9.1f %9.1f %9.1f %11.1f", profiles, double(file.size()) / MiB, openMs, saveMs, openMs + saveMs);
+    const double saveMs = MedianMs(runs, [&] { vault.Save(cont, password, cont.DateTime, format, 0); });
+    const qsizetype fileSize = ReadContainerFile(fileName).size();
+    std::printf("%9d %9.1f %9.1f %9.1f %11.1f", profiles, double(fileSize) / MiB, openMs, saveMs, openMs + saveMs);
     if (peakKnown)
         std::printf(" %9.1f %7.2f\n", MiBOf(double(peakKb)), double(peakKb) / textKb);
     else
         std::printf(" %9s %7s\n", "-", "-");
+    std::fflush(stdout);
+}
+
+// The same vaults at the default cost of the key derivation, through the
+// paths the user waits on: the open of the window (TSession::OpenFile), its
+// save (TSession::CheckDisk, then TSession::Save, as SavePassFile does) and
+// kestrova-cli add (a TVaultFile of its own: Lock, Load, one profile more,
+// Save, which checks the disk first).
+void VaultRow(int profiles, int runs)
+{
+    const TSecret password(QStringLiteral("Bench-Пароль-2025"));
+    const TFileFormat format = TFileFormat::Strong(DefaultKdfParams);
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("vault.kvf"));
+    {
+        TCont cont = ScaleVault(profiles, 1000);
+        SaveFile(cont, password, fileName, cont.DateTime, format);
+    }
+    TSession session;
+    const double openMs = MedianMs(runs, [&] {
+        if (!session.OpenFile(fileName, password.Clone()))
+            std::_Exit(1);
+    });
+    const double saveMs = MedianMs(runs, [&] {
+        if (session.CheckDisk() != TDiskState::Unchanged)
+            std::_Exit(1);
+        session.Save();
+    });
+    session.CloseFile();
+    int32_t added = 0;
+    const double addMs = MedianMs(runs, [&] {
+        TVaultFile vault;
+        vault.Lock(fileName);
+        TCont cont;
+        if (!vault.Load(cont, password))
+            std::_Exit(1);
+        ++added;
+        cont.Account.append(TAccount{++cont.AccountId, 2, QStringLiteral("Added %1").arg(added), QString()});
+        vault.Save(cont, password, cont.DateTime, format, 0);
+    });
+    std::printf("%9d %9.1f %9.1f %9.1f\n", profiles, openMs, saveMs, addMs);
     std::fflush(stdout);
 }
 
@@ -326,6 +379,11 @@ int main(int argc, char **argv)
                 "x text");
     for (const int profiles : {1000, 10000, 100000})
         InChild([&] { StrongRow(profiles, runs); });
+    std::printf("\nVault files at the default cost (%u passes, %llu MiB); median of %d runs\n", DefaultKdfParams.OpsLimit,
+                static_cast<unsigned long long>(DefaultKdfParams.MemLimit / MiB), runs);
+    std::printf("%9s %9s %9s %9s\n", "profiles", "open ms", "save ms", "add ms");
+    for (const int profiles : {1000, 10000, 100000})
+        InChild([&] { VaultRow(profiles, runs); });
     std::printf("\nGroup lookups; median of %d runs\n", runs);
     std::printf("%9s %13s %13s %13s %13s\n", "groups", "subgroups ms", "deep path ms", "find path ms", "find a/a ms");
     for (const int groups : {1000, 10000, 100000})
