@@ -148,6 +148,18 @@ int TWindowFixture::SettingPage() const
 
 void TWindowFixture::Activate(const QString &name)
 {
+    Press(name);
+    WaitForKey();
+}
+
+void TWindowFixture::WaitForKey() const
+{
+    if (!QTest::qWaitFor([this] { return !form->Session().KeyWorker().IsBusy(); }, 30000))
+        qWarning("a key derivation did not end");
+}
+
+void TWindowFixture::Press(const QString &name)
+{
     if (auto *item = Find<QAction>(name)) {
         QVERIFY2(item->isVisible() && item->isEnabled(), qPrintable(name));
         item->trigger();

@@ -86,8 +86,13 @@ public:
     int SettingPage() const;
 
     // A menu command or a control by name, only when a user could reach it:
-    // a menu item shown and enabled, a widget visible and enabled.
+    // a menu item shown and enabled, a widget visible and enabled; then waits
+    // until a key derivation it started is done.
     void Activate(const QString &name);
+    // The same without waiting for a key derivation.
+    void Press(const QString &name);
+    // Waits until no key derivation is under way.
+    void WaitForKey() const;
     // Types text into the line edit of that name one key event a character,
     // also for letters QTest::keyClicks cannot send.
     void TypeInto(const QString &name, const QString &text);

@@ -42,13 +42,6 @@ const unsigned char *Bytes(const QByteArray &bytes)
     return reinterpret_cast<const unsigned char *>(bytes.constData());
 }
 
-void CheckTextSize(QStringView text)
-{
-    if (text.size() > MaxStrongTextUnits)
-        throw TKestrovaError(TText::TooLargeToSave,
-                             {QString::number(text.size()), QString::number(MaxStrongTextUnits)});
-}
-
 void CheckFileSize(int64_t fileSize)
 {
     if (fileSize > MaxStrongFileSize) {
@@ -66,6 +59,13 @@ TStrongHeader CheckedHeader(const QByteArray &head, std::size_t bodySize)
 }
 
 } // namespace
+
+void CheckStrongTextSize(QStringView text)
+{
+    if (text.size() > MaxStrongTextUnits)
+        throw TKestrovaError(TText::TooLargeToSave,
+                             {QString::number(text.size()), QString::number(MaxStrongTextUnits)});
+}
 
 bool IsStrongFile(const QByteArray &file)
 {
@@ -152,13 +152,13 @@ TLockedBytes DeriveStrongKey(const TSecret &password, const TStrongHeader &heade
 QByteArray EncryptStrongText(QStringView text, const TSecret &password, const TStrongHeader &header)
 {
     // The size is checked before the costly key derivation.
-    CheckTextSize(text);
+    CheckStrongTextSize(text);
     return EncryptStrongText(text, DeriveStrongKey(password, header), header);
 }
 
 QByteArray EncryptStrongText(QStringView text, const TLockedBytes &key, const TStrongHeader &header)
 {
-    CheckTextSize(text);
+    CheckStrongTextSize(text);
     if (header.Version != StrongFormatVersion || key.Size() != StrongKeySize)
         throw TKestrovaError(TText::StrongWriteParams,
                              {QString::number(StrongFormatVersion), QString::number(StrongKeySize)});

@@ -81,6 +81,10 @@ QByteArray WriteStrongHeader(const TStrongHeader &header);
 // A header with the given parameters and a fresh random salt and nonce.
 TStrongHeader NewStrongHeader(const TKdfParams &params);
 
+// Throws TKestrovaError for a text longer than MaxStrongTextUnits: the check
+// of EncryptStrongText, for a caller to make before a costly key derivation.
+void CheckStrongTextSize(QStringView text);
+
 // The 32-byte key of Argon2id over the whole password, with the header's salt
 // and parameters. Throws TKestrovaError for parameters outside the bounds or
 // when the memory for Argon2id cannot be had.

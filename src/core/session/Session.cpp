@@ -6,7 +6,7 @@
 
 #include <utility>
 
-TSession::TSession(QObject *parent) : QObject(parent)
+TSession::TSession(QObject *parent) : QObject(parent), m_keyWorker(new TKeyWorker(this))
 {
     ClearCont(m_cont);
 }
@@ -42,6 +42,7 @@ void TSession::Adopt(TCont cont, TVaultFile vault, const QString &file, TSecret 
 {
     m_cont = std::move(cont);
     ++m_revision;
+    m_keyWorker->Cancel();
     m_vault = std::move(vault);
     m_currentFile = file;
     m_currentPassword = std::move(password);
@@ -53,13 +54,14 @@ void TSession::Adopt(TCont cont, TVaultFile vault, const QString &file, TSecret 
     emit opened();
 }
 
-bool TSession::OpenFile(const QString &file, TSecret password, TFileFormat *format)
+bool TSession::OpenFile(const QString &file, TSecret password, TFileFormat *format, TStrongKey key)
 {
     // The lock comes first: a file another program writes is not read. The
     // open container, its file, its lock and its password stay as they are
     // until the new one has been read.
     TVaultFile vault;
     vault.Lock(file, &m_vault);
+    vault.SetKey(std::move(key));
     TCont opened;
     TFileFormat read;
     const bool loaded = vault.Load(opened, password, &read);
@@ -90,10 +92,11 @@ bool TSession::Reload(TFileFormat *format)
     return true;
 }
 
-QString TSession::Create(const QString &file, TSecret password, const TFileFormat &format)
+QString TSession::Create(const QString &file, TSecret password, const TFileFormat &format, TStrongKey key)
 {
     TVaultFile vault;
     vault.Lock(file, &m_vault);
+    vault.SetKey(std::move(key));
     TWriteResult written;
     QString lastStepFailed;
     try {
@@ -109,11 +112,11 @@ QString TSession::Create(const QString &file, TSecret password, const TFileForma
     return lastStepFailed;
 }
 
-TRekeyResult TSession::Rekey(TSecret password, const TFileFormat &format)
+TRekeyResult TSession::Rekey(TSecret password, const TFileFormat &format, TStrongKey key)
 {
     BindVault();
-    TRekeyResult rekeyed =
-        m_vault.Rekey(m_cont, m_currentPassword, password, m_curDateTime, format, m_backupCopies, true);
+    TRekeyResult rekeyed = m_vault.Rekey(m_cont, m_currentPassword, password, m_curDateTime, format, m_backupCopies,
+                                         true, std::move(key));
     m_currentPassword = std::move(password);
     m_currentFormat = format;
     emit fileChanged();
@@ -122,6 +125,7 @@ TRekeyResult TSession::Rekey(TSecret password, const TFileFormat &format)
 
 void TSession::CloseFile()
 {
+    m_keyWorker->Cancel();
     m_vault.Close();
 }
 
@@ -131,6 +135,7 @@ void TSession::BeginNew(const QString &rootName)
     m_currentPassword = TSecret();
     m_currentFormat = TFileFormat();
     m_vault.Close();
+    m_keyWorker->Cancel();
     ClearCont(m_cont, rootName);
     ++m_revision;
     m_curGroupId = 0;

@@ -5,6 +5,11 @@
 #include "core/model/Records.h"
 #include "core/vaultfile/ContainerFile.h"
 #include "core/vaultfile/VaultFile.h"
+#include "core/model/Records.h"
+#include "core/base/Secret.h"
+#include "core/vaultfile/ContainerFile.h"
+#include "core/session/KeyWorker.h"
+#include "core/vaultfile/VaultFile.h"
 
 #include <QObject>
 #include <QString>
@@ -91,7 +96,10 @@ public:
     // changes; format (when given) learns the file's format either way.
     // Throws TKestrovaError when the file is locked by another program, cannot
     // be read or is damaged: then nothing changes either.
-    bool OpenFile(const QString &file, TSecret password, TFileFormat *format = nullptr);
+    // key, when given, is password's key for the file's header, derived
+    // elsewhere (on a thread of its own): with it the open needs no
+    // derivation; one for another header (the file changed since) is not used.
+    bool OpenFile(const QString &file, TSecret password, TFileFormat *format = nullptr, TStrongKey key = TStrongKey());
     // A container that has just been read elsewhere becomes the open one, as
     // OpenFile leaves it; its lock is taken at the first save.
     void Open(TCont cont, const QString &file, TSecret password, const TFileFormat &format);
@@ -105,7 +113,9 @@ public:
     // write fails: then nothing changes. When only its last step failed (the
     // sync of the folder), the file stands and is the open one all the same:
     // returns the system's reason then, else an empty text.
-    QString Create(const QString &file, TSecret password, const TFileFormat &format);
+    // key, when given, is password's key at the format's cost for a new salt
+    // (TStrongKey::DeriveNew), derived elsewhere; else it is derived here.
+    QString Create(const QString &file, TSecret password, const TFileFormat &format, TStrongKey key = TStrongKey());
     // Writes the open container to its file under password in format, whatever
     // the disk holds (ask first, see CheckDisk), re-encrypts the file's backups
     // under them (TVaultFile::Rekey), and keeps them for every later save.
@@ -113,7 +123,8 @@ public:
     // format stay. Once the file opens with the new password the session
     // holds it, also when the last step of the write failed; the result says
     // what was left undone.
-    TRekeyResult Rekey(TSecret password, const TFileFormat &format);
+    // key, as for Create: the new key, derived elsewhere for a new salt.
+    TRekeyResult Rekey(TSecret password, const TFileFormat &format, TStrongKey key = TStrongKey());
     // Lets go of the file's lock: the window is closing.
     void CloseFile();
     // A new, empty container with only the root group named rootName, no
@@ -129,6 +140,13 @@ public:
     // An empty container whose root has no name yet, no file: the state at
     // start, before the language is known. Emits nothing.
     void Clear();
+
+    // Derives the keys of an open, a create and a re-key on another thread
+    // for the window. A derivation under way is dropped (its key wiped
+    // unseen) whenever another container takes the place of the open one or
+    // the file is let go: OpenFile, Open, Reload, Create, BeginNew, Forget,
+    // CloseFile.
+    TKeyWorker &KeyWorker() { return *m_keyWorker; }
 
     // Tells every screen that shows the groups that they changed.
     void NotifyGroupsChanged() { emit groupsChanged(); }
@@ -152,6 +170,7 @@ private:
 
     TCont m_cont;
     uint64_t m_revision = 0;
+    TKeyWorker *m_keyWorker;
     QString m_currentFile;
     TSecret m_currentPassword;
     TFileFormat m_currentFormat;

@@ -537,6 +537,10 @@ constexpr TTextRow Rows[] = {
     {TText::CliCreateLastStepFailed,
      u"Файл %1 записан, но последний шаг записи не удался: %2. Он открывается только что заданным паролем.",
      u"The file %1 was written, but the last step of the write failed: %2. It opens with the password just set."},
+
+    // The button of a page while the key of the file is derived.
+    {TText::OpeningBusy, u"Открытие…", u"Opening…"},
+    {TText::EncryptingBusy, u"Шифрование…", u"Encrypting…"},
 };
 
 constexpr bool RowsInEnumOrder()

@@ -292,6 +292,10 @@ enum class TText {
     // %1 the file, %2 the system's reason
     CliCreateLastStepFailed,
 
+    // The button of a page while the key of the file is derived.
+    OpeningBusy,    // the open page
+    EncryptingBusy, // the new-file and change-password pages
+
     Count // not a text: the number of texts
 };
 

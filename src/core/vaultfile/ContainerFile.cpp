@@ -82,6 +82,13 @@ void WipeCont(TCont &cont)
 QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QString &curDateTime,
                               const TFileFormat &format)
 {
+    TStrongKey key;
+    return ContainerFileBytes(cont, password, curDateTime, format, key);
+}
+
+QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QString &curDateTime,
+                              const TFileFormat &format, TStrongKey &key)
+{
     // The stamp is part of the text, so it is set before the text is built; a
     // refused save keeps it, as a later save would set the same value anyway.
     if (cont.DateTime.isEmpty())
@@ -90,8 +97,13 @@ QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QStrin
     QByteArray bytes;
     try {
         if (format.IsStrong()) {
-            bytes = EncryptStrongText(text, password, NewStrongHeader(format.Kdf));
+            // The size is checked before the costly key derivation.
+            CheckStrongTextSize(text);
+            if (!key.Fits(password, format.Kdf))
+                key = TStrongKey::DeriveNew(password, format.Kdf);
+            bytes = EncryptStrongText(text, key.Key(), key.NewHeader());
         } else {
+            key.Clear();
             const TWipedString utf16(password.ToString());
             bytes = EncryptContainerText(text, utf16.Text);
         }
@@ -322,19 +334,40 @@ bool LoadContainerBytes(TCont &cont, const TSecret &password, const QByteArray &
 bool LoadContainerBytes(TCont &cont, const TSecret &password, TContainerBytes bytes, const QString &fileName,
                         TFileFormat *format)
 {
+    TStrongKey key;
+    return LoadContainerBytes(cont, password, std::move(bytes), fileName, format, key);
+}
+
+bool LoadContainerBytes(TCont &cont, const TSecret &password, TContainerBytes bytes, const QString &fileName,
+                        TFileFormat *format, TStrongKey &key)
+{
     TCont fresh;
     if (bytes.IsStrong()) {
         std::optional<TLockedBytes> text;
+        TStrongKey derived;
         try {
+            const TStrongHeader header = ReadStrongHeader(bytes.Head());
             if (format)
-                *format = TFileFormat::Strong(ReadStrongHeader(bytes.Head()).Params);
-            text = DecryptStrongText(bytes.Head(), bytes.TakeBody(), password);
+                *format = TFileFormat::Strong(header.Params);
+            const int64_t fileSize = bytes.Head().size() + static_cast<int64_t>(bytes.Body().Size());
+            if (key.Opens(password, header)) {
+                text = DecryptStrongText(bytes.Head(), bytes.TakeBody(), key.Key());
+            } else if (bytes.Body().Size() < StrongTagSize || fileSize > MaxContainerFileSize(TFormatKind::Strong)) {
+                // Too short for the tag, or larger than any strong file: it
+                // fails before the costly key derivation.
+                text = DecryptStrongText(bytes.Head(), bytes.TakeBody(), password);
+            } else {
+                derived = TStrongKey::Derive(password, header);
+                text = DecryptStrongText(bytes.Head(), bytes.TakeBody(), derived.Key());
+            }
         } catch (const TKestrovaError &e) {
             FailRead(fileName, e);
         }
         if (!text)
             return false;
         ParseContainerText(TextOf(*text), fresh, fileName);
+        if (!derived.IsEmpty())
+            key = std::move(derived);
     } else {
         if (format)
             *format = TFileFormat::Compatible();
@@ -349,6 +382,7 @@ bool LoadContainerBytes(TCont &cont, const TSecret &password, TContainerBytes by
             return false;
         const TWipedString wiped(std::move(*text));
         ParseContainerText(wiped.Text, fresh, fileName);
+        key.Clear();
     }
     cont = std::move(fresh);
     return true;

@@ -5,6 +5,11 @@
 #include "core/base/Secret.h"
 #include "core/format/StrongFormat.h"
 #include "core/model/Records.h"
+#include "core/format/StrongFormat.h"
+#include "core/format/StrongKey.h"
+#include "core/model/Records.h"
+#include "core/base/SafeFile.h"
+#include "core/base/Secret.h"
 
 #include <QByteArray>
 #include <QString>
@@ -55,6 +60,13 @@ int64_t MaxContainerFileSize(TFormatKind kind);
 // text does not fit the format.
 QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QString &curDateTime,
                               const TFileFormat &format);
+// The same for a file whose key is known: key is the strong key the file was
+// last read or written with (empty: none). When it is password's key at the
+// format's cost, the file keeps its salt and key and gets a fresh nonce only;
+// otherwise a new salt is drawn and key takes the key derived for it. A
+// compatible file leaves key empty.
+QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QString &curDateTime,
+                              const TFileFormat &format, TStrongKey &key);
 
 // Overwrites every text of cont in place. A text another copy still shares is
 // copied first by the write and only that copy is wiped: the copy that lives
@@ -123,6 +135,12 @@ TContainerBytes ReadContainerBytes(const QString &fileName, TFileIdentity *ident
 // is used up by its decryption.
 bool LoadContainerBytes(TCont &cont, const TSecret &password, TContainerBytes bytes, const QString &fileName,
                         TFileFormat *format = nullptr);
+// The same with the key of an earlier read or write: a strong file with its
+// salt and cost opens under it without a derivation; any other strong file's
+// key is derived and, once the file opened, key takes it. A compatible file
+// that opened leaves key empty.
+bool LoadContainerBytes(TCont &cont, const TSecret &password, TContainerBytes bytes, const QString &fileName,
+                        TFileFormat *format, TStrongKey &key);
 // The same for the bytes of a whole file.
 bool LoadContainerBytes(TCont &cont, const TSecret &password, const QByteArray &bytes, const QString &fileName,
                         TFileFormat *format = nullptr);

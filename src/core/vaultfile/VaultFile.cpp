@@ -4,7 +4,8 @@
 #include "core/base/Errors.h"
 #include "core/base/FileBackups.h"
 
-#include <QCryptographicHash>
+#include "core/vaultfile/FileFingerprint.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -14,15 +15,13 @@
 
 namespace {
 
-QByteArray Hash(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
-
 // Re-encrypts the backup at path from oldPassword to password in format.
 // Whether it opens with password now: false when it opened with neither, or
-// could not be read or written.
-bool RekeyBackup(const QString &path, const TSecret &oldPassword, const TSecret &password, const TFileFormat &format)
+// could not be read or written. A backup with the salt and cost of oldKey or
+// newKey opens without a key derivation, and it is written under newKey (a
+// fresh nonce) when that is password's key in format.
+bool RekeyBackup(const QString &path, const TSecret &oldPassword, const TSecret &password, const TFileFormat &format,
+                 const TStrongKey &oldKey, const TStrongKey &newKey)
 {
     // A link is not followed: what it names is no copy kept here.
     struct stat st = {};
@@ -31,14 +30,17 @@ bool RekeyBackup(const QString &path, const TSecret &oldPassword, const TSecret 
     TCont copy;
     TWriteResult written;
     bool done = false;
+    // Copies of the keys: a load hands the key it derived to the one it was given.
+    TStrongKey oldCopy = oldKey.Clone();
+    TStrongKey newCopy = newKey.Clone();
     try {
-        if (LoadFile(copy, oldPassword, path)) {
+        if (LoadContainerBytes(copy, oldPassword, ReadContainerBytes(path), path, nullptr, oldCopy)) {
             // Its own stamp stays: the copy says when it was saved.
-            WriteFileSafely(path, ContainerFileBytes(copy, password, copy.DateTime, format), {}, &written);
+            WriteFileSafely(path, ContainerFileBytes(copy, password, copy.DateTime, format, newCopy), {}, &written);
             done = true;
         } else {
             // Re-encrypted already, by a change that stopped short of the rest.
-            done = LoadFile(copy, password, path);
+            done = LoadContainerBytes(copy, password, ReadContainerBytes(path), path, nullptr, newCopy);
         }
     } catch (const TKestrovaError &) {
         // Only the sync of its folder failed: it is re-encrypted.
@@ -68,7 +70,8 @@ void TVaultFile::Lock(const QString &fileName, const TVaultFile *current)
         m_lock = state == TContainerLock::TState::Held ? std::move(lock) : nullptr;
     }
     m_fileName = fileName;
-    m_hash.clear();
+    m_seen.clear();
+    m_key.Clear();
 }
 
 void TVaultFile::Close()
@@ -84,31 +87,31 @@ bool TVaultFile::HoldsLock() const
 TContainerBytes TVaultFile::Read()
 {
     TContainerBytes bytes = ReadContainerBytes(m_fileName);
-    m_hash = bytes.Sha256();
+    m_seen = FileFingerprint(bytes);
     return bytes;
 }
 
 bool TVaultFile::Load(TCont &cont, const TSecret &password, TFileFormat *format)
 {
     // Only what opened is remembered: a file that another program re-keyed
-    // stays a change until this program has read it. The hash is taken first,
-    // as the decryption uses the bytes up.
+    // stays a change until this program has read it. The fingerprint is
+    // taken first, as the decryption uses the bytes up.
     TContainerBytes bytes = ReadContainerBytes(m_fileName);
-    QByteArray hash = bytes.Sha256();
-    if (!LoadContainerBytes(cont, password, std::move(bytes), m_fileName, format))
+    QByteArray seen = FileFingerprint(bytes);
+    if (!LoadContainerBytes(cont, password, std::move(bytes), m_fileName, format, m_key))
         return false;
-    m_hash = std::move(hash);
+    m_seen = std::move(seen);
     return true;
 }
 
 TDiskState TVaultFile::Check()
 {
-    if (m_hash.isEmpty())
+    if (m_seen.isEmpty())
         return TDiskState::Unchanged;
     struct stat st = {};
     if (::stat(QFile::encodeName(m_fileName).constData(), &st) != 0 && errno == ENOENT)
         return TDiskState::Missing;
-    return Hash(ReadContainerFile(m_fileName)) == m_hash ? TDiskState::Unchanged : TDiskState::Changed;
+    return FileFingerprintOnDisk(m_fileName) == m_seen ? TDiskState::Unchanged : TDiskState::Changed;
 }
 
 void TVaultFile::Save(TCont &cont, const TSecret &password, const QString &stamp, const TFileFormat &format,
@@ -119,37 +122,52 @@ void TVaultFile::Save(TCont &cont, const TSecret &password, const QString &stamp
     written = TWriteResult();
     if (!overwriteChanges && Check() != TDiskState::Unchanged)
         throw TKestrovaError(TText::FileChangedNotSaved, {m_fileName});
-    const QByteArray bytes = ContainerFileBytes(cont, password, stamp, format);
+    const QByteArray bytes = ContainerFileBytes(cont, password, stamp, format, m_key);
     try {
         WriteFileSafely(m_fileName, bytes, TWriteOptions{backups}, &written);
     } catch (...) {
         // Only the sync of the folder failed: the new content stands.
         if (written.Replaced)
-            m_hash = Hash(bytes);
+            m_seen = FileFingerprint(bytes);
         throw;
     }
-    m_hash = Hash(bytes);
+    m_seen = FileFingerprint(bytes);
     if (HoldsLock())
         RemoveStaleTemporaries(m_fileName, m_lock->SinceNs());
 }
 
 TRekeyResult TVaultFile::Rekey(TCont &cont, const TSecret &oldPassword, const TSecret &password, const QString &stamp,
-                               const TFileFormat &format, int backups, bool overwriteChanges)
+                               const TFileFormat &format, int backups, bool overwriteChanges, TStrongKey newKey)
 {
+    // A new password, or a new format, gets a new salt and key: the one
+    // given (derived for it elsewhere, for a salt of its own) or one derived
+    // here. The old key stays for the backups, and for later saves when the
+    // file is not written.
+    TStrongKey oldKey = std::move(m_key);
+    m_key = std::move(newKey);
+    if (!m_key.Fits(password, format.Kdf) || m_key.Salt() == oldKey.Salt())
+        m_key.Clear();
     TRekeyResult rekeyed;
     TWriteResult written;
     try {
         Save(cont, password, stamp, format, backups, overwriteChanges, &written);
     } catch (const TKestrovaError &) {
-        if (!written.Replaced)
+        if (!written.Replaced) {
+            m_key = std::move(oldKey);
             throw;
+        }
         rekeyed.LastStepFailed = SystemErrorText(written.Error);
     }
     // The copy of the old file this save kept is among them: every backup
     // opens with the new password from now on, or is named.
     for (const QString &path : BackupsOf(m_fileName)) {
-        if (!RekeyBackup(path, oldPassword, password, format))
+        if (!RekeyBackup(path, oldPassword, password, format, oldKey, m_key))
             rekeyed.BackupsLeft << path;
     }
     return rekeyed;
+}
+
+void TVaultFile::SetKey(TStrongKey key)
+{
+    m_key = std::move(key);
 }

@@ -31,10 +31,12 @@ struct TRekeyResult
     QStringList BackupsLeft;
 };
 
-// The container file a program works on: its name, the writer's lock, and what
-// this program last read from it or wrote to it (a SHA-256 of its bytes), so
+// The container file a program works on: its name, the writer's lock, what
+// this program last read from it or wrote to it (its FileFingerprint), so
 // that a save notices a change made by anyone else since (another program, a
-// sync tool) instead of undoing it. The window and
+// sync tool) instead of undoing it, and the key of a strong file, so that it
+// is derived once: every later save under the same password and cost keeps
+// the file's salt and key and draws a new nonce only. The window and
 // kestrova-cli both go through it; the password and the format stay with the
 // caller, which passes them to each save.
 class TVaultFile
@@ -65,8 +67,9 @@ public:
     // The bytes of the file (ReadContainerBytes), remembered as its state.
     TContainerBytes Read();
     // Reads the file and loads it into cont with LoadContainerBytes (cont is
-    // replaced only on success); the bytes are remembered only when they
-    // opened.
+    // replaced only on success); the bytes, and a strong file's key, are
+    // remembered only when they opened. A strong file with the salt and cost
+    // of the key held opens without a derivation.
     bool Load(TCont &cont, const TSecret &password, TFileFormat *format = nullptr);
 
     // Compares the file on disk with what was last read or written here. The
@@ -77,7 +80,9 @@ public:
     // when the file is there but cannot be read (or is no regular file).
     TDiskState Check();
 
-    // Writes cont under password in format (ContainerFileBytes), keeping
+    // Writes cont under password in format (ContainerFileBytes, with the key
+    // held: a strong file keeps its salt when password and cost are those of
+    // the key, and gets a new one otherwise), keeping
     // backups copies of the old file, and remembers what it wrote. Unless
     // overwriteChanges, a file changed on disk (Check) is not written:
     // TKestrovaError "... was changed by another program ...; nothing was
@@ -95,11 +100,21 @@ public:
     // was not written: then the file and its backups are as before. Once the
     // file opens with the new password nothing is thrown: result says what was
     // left undone (a failed last step of the write, backups left).
+    // The file gets a new salt and key: newKey when it was derived for
+    // password at the format's cost with a salt of its own, else one derived
+    // here. A backup with the old salt opens without a derivation.
     TRekeyResult Rekey(TCont &cont, const TSecret &oldPassword, const TSecret &password, const QString &stamp,
-                       const TFileFormat &format, int backups, bool overwriteChanges = false);
+                       const TFileFormat &format, int backups, bool overwriteChanges = false,
+                       TStrongKey newKey = TStrongKey());
+
+    // A key derived elsewhere (on a thread of its own) for the next Load or
+    // Save: one for the file's header saves a derivation at the Load, one for
+    // a new salt is the key of the next Save. Lock forgets it.
+    void SetKey(TStrongKey key);
 
 private:
     QString m_fileName;
     std::shared_ptr<TContainerLock> m_lock;
-    QByteArray m_hash; // of the bytes read or written here last; empty: none yet
+    QByteArray m_seen; // the fingerprint of what was read or written here last; empty: none yet
+    TStrongKey m_key;  // of the strong file read or written here last; empty: none yet
 };

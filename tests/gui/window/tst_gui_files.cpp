@@ -446,6 +446,7 @@ void TestGuiFiles::lifeOfAVault()
 
     f.TypeInto(QStringLiteral("Password"), PasswordA);
     QTest::keyClick(f.Edit(QStringLiteral("Password")), Qt::Key_Return);
+    f.WaitForKey();
     QCOMPARE(f.platform.Notices, QStringList{WrongOrDamaged});
     QCOMPARE(f.Page(), QStringLiteral("List"));
     QCOMPARE(f.form->windowTitle(), Caption(path));

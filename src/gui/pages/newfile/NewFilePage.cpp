@@ -14,7 +14,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+
+#include <memory>
 
 TNewFilePage::TNewFilePage(const TPageContext &context, TConfig &config, QWidget *parent)
     : TPage(parent), m_context(context), m_config(config)
@@ -53,6 +56,8 @@ TNewFilePage::TNewFilePage(const TPageContext &context, TConfig &config, QWidget
 
     connect(Password2, &QLineEdit::returnPressed, SpeedButton15, &QPushButton::click);
     m_context.On(this, SpeedButton15, &QPushButton::clicked, [this] { SpeedButton15Click(); });
+    // Busy while a key is derived: the page cannot be used twice.
+    connect(&m_context.Session.KeyWorker(), &TKeyWorker::busyChanged, this, &TNewFilePage::ShowBusy);
 }
 
 void TNewFilePage::SetLang(const QString &lang)
@@ -60,7 +65,7 @@ void TNewFilePage::SetLang(const QString &lang)
     SetLabelText(Label7, getCap(lang, 48));
     SetLabelText(Label8, getCap(lang, 60));
     CompatibleCheck->setText(getText(lang, TText::NewFileCompatible));
-    SpeedButton15->setText(getCap(lang, 59));
+    ShowBusy(!SpeedButton15->isEnabled());
 }
 
 void TNewFilePage::ShowNewFile()
@@ -88,6 +93,8 @@ void TNewFilePage::FocusPassword()
 
 void TNewFilePage::SpeedButton15Click()
 {
+    if (m_context.Session.KeyWorker().IsBusy())
+        return;
     auto clearFields = [this] {
         Password1->clear();
         Password2->clear();
@@ -106,17 +113,50 @@ void TNewFilePage::SpeedButton15Click()
     TSession &session = m_context.Session;
     const TFileFormat format =
         kind == TFormatKind::Compatible ? TFileFormat::Compatible() : TFileFormat::Strong(session.NewFileKdf());
+    if (!format.IsStrong()) {
+        FinishCreate(fileName, std::move(password), format, TKeyWorker::TResult());
+        return;
+    }
+    // The key, for a salt of its own, is derived on another thread while the
+    // window goes on; the page is busy meanwhile.
+    clearFields();
+    auto typed = std::make_shared<TSecret>(std::move(password));
+    QPointer<TNewFilePage> self(this);
+    session.KeyWorker().Start(*typed, NewStrongHeader(format.Kdf),
+                              [self, fileName, format, typed](TKeyWorker::TResult derived) {
+                                  if (self)
+                                      self->m_context.Guarded([&] {
+                                          self->FinishCreate(fileName, std::move(*typed), format, std::move(derived));
+                                      });
+                              });
+}
+
+void TNewFilePage::FinishCreate(const QString &fileName, TSecret password, const TFileFormat &format,
+                                TKeyWorker::TResult derived)
+{
+    Password1->clear();
+    Password2->clear();
+    if (derived.Error)
+        std::rethrow_exception(derived.Error);
     // The new container becomes the open one only once its file is written; a
     // failed write leaves no file, password or caption behind.
     QString lastStepFailed;
     {
         const TBusyCursor busy;
-        lastStepFailed = session.Create(fileName, std::move(password), format);
+        lastStepFailed = m_context.Session.Create(fileName, std::move(password), format, std::move(derived.Key));
     }
-    clearFields();
     // SaveIni: the file created is the one offered at the next start.
     m_config.SaveLastFile(fileName);
     if (!lastStepFailed.isEmpty())
         m_context.Platform.ErrorBox(
             FillArgs(getText(m_context.Lang, TText::CreateLastStepFailed), {fileName, lastStepFailed}));
+}
+
+void TNewFilePage::ShowBusy(bool busy)
+{
+    Password1->setEnabled(!busy);
+    Password2->setEnabled(!busy);
+    CompatibleCheck->setEnabled(!busy);
+    SpeedButton15->setEnabled(!busy);
+    SpeedButton15->setText(busy ? getText(m_context.Lang, TText::EncryptingBusy) : getCap(m_context.Lang, 59));
 }

@@ -2,6 +2,10 @@
 #pragma once
 
 #include "gui/services/Page.h"
+#include "core/base/Secret.h"
+#include "core/vaultfile/ContainerFile.h"
+#include "core/session/KeyWorker.h"
+#include "gui/services/Page.h"
 
 class QCheckBox;
 class QLabel;
@@ -37,6 +41,13 @@ public:
     QPushButton *SpeedButton15; // writes the new container to a file
 
 private:
+    // The write of the new file once its key is derived (derived holds it, or
+    // the error of its derivation), or at once for a compatible file.
+    void FinishCreate(const QString &fileName, TSecret password, const TFileFormat &format,
+                      TKeyWorker::TResult derived);
+    // The button says the file is being encrypted and nothing takes input.
+    void ShowBusy(bool busy);
+
     TPageContext m_context;
     TConfig &m_config;
 };

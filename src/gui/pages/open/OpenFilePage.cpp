@@ -10,12 +10,26 @@
 #include "gui/kit/PasswordField.h"
 #include "gui/kit/ReadOnlyBox.h"
 #include "gui/kit/Ui.h"
+#include "core/base/Errors.h"
+#include "core/settings/Config.h"
+#include "core/texts/Lang.h"
+#include "core/texts/OwnTexts.h"
+#include "core/vaultfile/ContainerFile.h"
+#include "core/session/Session.h"
+#include "gui/kit/FlatButtons.h"
+#include "gui/kit/PasswordField.h"
+#include "gui/kit/ReadOnlyBox.h"
+#include "gui/kit/Ui.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -77,6 +91,8 @@ TOpenFilePage::TOpenFilePage(const TPageContext &context, TConfig &config, QWidg
     connect(Password, &QLineEdit::returnPressed, SpeedButton14, &QPushButton::click);
     m_context.On(this, SpeedButton8, &QPushButton::clicked, [this] { SpeedButton8Click(); });
     m_context.On(this, SpeedButton14, &QPushButton::clicked, [this] { SpeedButton14Click(); });
+    // Busy while a key is derived: the page cannot be used twice.
+    connect(&m_context.Session.KeyWorker(), &TKeyWorker::busyChanged, this, &TOpenFilePage::ShowBusy);
     OfferLastFile();
 }
 
@@ -85,7 +101,7 @@ void TOpenFilePage::SetLang(const QString &lang)
     SetLabelText(Label5, getCap(lang, 47));
     SetLabelText(Label6, getCap(lang, 48));
     SpeedButton8->setText(getCap(lang, 49));
-    SpeedButton14->setText(getCap(lang, 50));
+    ShowBusy(!SpeedButton14->isEnabled());
 }
 
 void TOpenFilePage::SetPendingFile(const QString &path)
@@ -132,6 +148,8 @@ void TOpenFilePage::SpeedButton8Click()
 
 void TOpenFilePage::SpeedButton14Click()
 {
+    if (m_context.Session.KeyWorker().IsBusy())
+        return;
     const QString fileName = m_pendingFile;
     TPlatform &platform = m_context.Platform;
     const QString &lang = m_context.Lang;
@@ -167,6 +185,42 @@ void TOpenFilePage::SpeedButton14Click()
         return;
     }
 
+    // A strong file's key is derived on another thread while the window goes
+    // on; the page is busy meanwhile. A header that cannot be read is left
+    // to the open below, which says why.
+    if (look.Kind() == TFormatKind::Strong) {
+        std::optional<TStrongHeader> header;
+        try {
+            header = ReadStrongHeader(look.Head);
+        } catch (const TKestrovaError &) {
+        }
+        if (header) {
+            Password->clear();
+            auto typed = std::make_shared<TSecret>(std::move(password));
+            QPointer<TOpenFilePage> self(this);
+            m_context.Session.KeyWorker().Start(*typed, *header, [self, fileName, look, typed](TKeyWorker::TResult r) {
+                if (self)
+                    self->m_context.Guarded([&] { self->FinishOpen(fileName, look, std::move(*typed), std::move(r)); });
+            });
+            return;
+        }
+    }
+    FinishOpen(fileName, look, std::move(password), TKeyWorker::TResult());
+}
+
+void TOpenFilePage::FinishOpen(const QString &fileName, const TFileLook &look, TSecret password,
+                               TKeyWorker::TResult derived)
+{
+    TPlatform &platform = m_context.Platform;
+    const QString &lang = m_context.Lang;
+    if (derived.Error) {
+        Password->clear();
+        try {
+            std::rethrow_exception(derived.Error);
+        } catch (const TKestrovaError &e) {
+            throw TKestrovaError(TText::FileCannotRead, {fileName}, e);
+        }
+    }
     // The session reads the file into a container of its own, after taking
     // its lock: a wrong password or an error leaves the open container, its
     // file, its lock and its password as they are.
@@ -174,7 +228,7 @@ void TOpenFilePage::SpeedButton14Click()
     bool loaded = false;
     {
         const TBusyCursor busy;
-        loaded = m_context.Session.OpenFile(fileName, std::move(password), &format);
+        loaded = m_context.Session.OpenFile(fileName, std::move(password), &format, std::move(derived.Key));
     }
     Password->clear();
     if (!loaded) {
@@ -187,8 +241,17 @@ void TOpenFilePage::SpeedButton14Click()
             platform.Notice(getMsg(lang, Msg::IncorrectPassword));
         else
             platform.Notice(NotOpenedText(why, fileName, lang, ImportWay(lang)));
+        FocusPassword();
         return;
     }
     // SaveIni: the file opened is the one offered at the next start.
     m_config.SaveLastFile(fileName);
+}
+
+void TOpenFilePage::ShowBusy(bool busy)
+{
+    Password->setEnabled(!busy);
+    SpeedButton8->setEnabled(!busy);
+    SpeedButton14->setEnabled(!busy);
+    SpeedButton14->setText(busy ? getText(m_context.Lang, TText::OpeningBusy) : getCap(m_context.Lang, 50));
 }

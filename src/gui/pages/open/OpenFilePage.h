@@ -2,6 +2,9 @@
 #pragma once
 
 #include "gui/services/Page.h"
+#include "core/base/Secret.h"
+#include "core/session/KeyWorker.h"
+#include "gui/services/Page.h"
 
 #include <QString>
 
@@ -9,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TConfig;
+struct TFileLook;
 
 // Page OpenFile: the container file to open and its master password.
 //
@@ -50,6 +54,11 @@ public:
 
 private:
     void SetPendingFile(const QString &path);
+    // The open once the key of a strong file is derived (derived holds it, or
+    // the error of its derivation), or at once for any other file.
+    void FinishOpen(const QString &fileName, const TFileLook &look, TSecret password, TKeyWorker::TResult derived);
+    // The button says the file is being opened and nothing takes input.
+    void ShowBusy(bool busy);
 
     TPageContext m_context;
     TConfig &m_config;

@@ -14,7 +14,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+
+#include <memory>
 
 TPasswordPage::TPasswordPage(const TPageContext &context, QWidget *parent) : TPage(parent), m_context(context)
 {
@@ -53,6 +56,8 @@ TPasswordPage::TPasswordPage(const TPageContext &context, QWidget *parent) : TPa
     connect(Password22, &QLineEdit::returnPressed, SpeedButton19, &QPushButton::click);
     m_context.On(this, SpeedButton19, &QPushButton::clicked, [this] { SpeedButton19Click(); });
     connect(&m_context.Session, &TSession::fileChanged, this, &TPasswordPage::ShowFileFormat);
+    // Busy while a key is derived: the page cannot be used twice.
+    connect(&m_context.Session.KeyWorker(), &TKeyWorker::busyChanged, this, &TPasswordPage::ShowBusy);
     ShowFileFormat();
 }
 
@@ -61,7 +66,7 @@ void TPasswordPage::SetLang(const QString &lang)
     SetLabelText(Label9, getCap(lang, 53));
     SetLabelText(Label10, getCap(lang, 54));
     StrongCheck->setText(getText(lang, TText::PasswordUseStrong));
-    SpeedButton19->setText(getCap(lang, 57));
+    ShowBusy(!SpeedButton19->isEnabled());
 }
 
 void TPasswordPage::FocusPassword()
@@ -80,6 +85,8 @@ void TPasswordPage::ShowFileFormat()
 
 void TPasswordPage::SpeedButton19Click()
 {
+    if (m_context.Session.KeyWorker().IsBusy())
+        return;
     auto clearFields = [this] {
         Password21->clear();
         Password22->clear();
@@ -108,11 +115,40 @@ void TPasswordPage::SpeedButton19Click()
         clearFields();
         return;
     }
+    if (!format.IsStrong()) {
+        FinishRekey(std::move(password), format, TKeyWorker::TResult());
+        return;
+    }
+    // The new key, for a new salt, is derived on another thread while the
+    // window goes on; the page is busy meanwhile. Another file opened, a new
+    // container or a lock in the meantime drops it.
+    Password21->clear();
+    Password22->clear();
+    auto typed = std::make_shared<TSecret>(std::move(password));
+    QPointer<TPasswordPage> self(this);
+    session.KeyWorker().Start(*typed, NewStrongHeader(format.Kdf), [self, format, typed](TKeyWorker::TResult derived) {
+        if (self)
+            self->m_context.Guarded([&] { self->FinishRekey(std::move(*typed), format, std::move(derived)); });
+    });
+}
+
+void TPasswordPage::FinishRekey(TSecret password, const TFileFormat &format, TKeyWorker::TResult derived)
+{
+    auto clearFields = [this] {
+        Password21->clear();
+        Password22->clear();
+        FocusPassword();
+    };
+    if (derived.Error) {
+        clearFields();
+        std::rethrow_exception(derived.Error);
+    }
+    TSession &session = m_context.Session;
     const QString fileName = session.CurrentFile();
     TRekeyResult rekeyed;
     {
         const TBusyCursor busy;
-        rekeyed = session.Rekey(std::move(password), format);
+        rekeyed = session.Rekey(std::move(password), format, std::move(derived.Key));
     }
     // The file opens with the new password now, whatever else is told.
     clearFields();
@@ -124,4 +160,13 @@ void TPasswordPage::SpeedButton19Click()
     if (!rekeyed.BackupsLeft.isEmpty())
         m_context.Platform.ErrorBox(
             FillArgs(getText(m_context.Lang, TText::RekeyBackupsLeft), {rekeyed.BackupsLeft.join(u'\n')}));
+}
+
+void TPasswordPage::ShowBusy(bool busy)
+{
+    Password21->setEnabled(!busy);
+    Password22->setEnabled(!busy);
+    StrongCheck->setEnabled(!busy);
+    SpeedButton19->setEnabled(!busy);
+    SpeedButton19->setText(busy ? getText(m_context.Lang, TText::EncryptingBusy) : getCap(m_context.Lang, 57));
 }

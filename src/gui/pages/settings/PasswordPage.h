@@ -2,6 +2,10 @@
 #pragma once
 
 #include "gui/services/Page.h"
+#include "core/base/Secret.h"
+#include "core/vaultfile/ContainerFile.h"
+#include "core/session/KeyWorker.h"
+#include "gui/services/Page.h"
 
 class QCheckBox;
 class QLabel;
@@ -36,6 +40,11 @@ private:
     // The offer to convert stays while a compatible file is open; it starts
     // unticked for every file and after every re-key.
     void ShowFileFormat();
+    // The re-key once the new key is derived (derived holds it, or the error
+    // of its derivation), or at once for a compatible file.
+    void FinishRekey(TSecret password, const TFileFormat &format, TKeyWorker::TResult derived);
+    // The button says the file is being encrypted and nothing takes input.
+    void ShowBusy(bool busy);
 
     TPageContext m_context;
 };

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "KeyWorker.h"
+
+#include <QMetaObject>
+#include <QThreadPool>
+
+#include <mutex>
+#include <utility>
+
+// What the pool's thread and the worker share. Owner is the worker while it
+// waits for this job; it is cleared, under the mutex, when the job is
+// dropped, so the thread never reaches a worker that is gone.
+struct TKeyWorker::TJob
+{
+    TSecret Password;
+    TStrongHeader Header;
+    TDerive Derive;
+    std::mutex Mutex;
+    TKeyWorker *Owner = nullptr;
+    TResult Result;
+};
+
+TKeyWorker::TKeyWorker(QObject *parent) : QObject(parent), m_derive(&TStrongKey::Derive) {}
+
+TKeyWorker::~TKeyWorker()
+{
+    if (m_job) {
+        const std::lock_guard<std::mutex> lock(m_job->Mutex);
+        m_job->Owner = nullptr;
+        m_job->Result = TResult();
+    }
+}
+
+void TKeyWorker::Start(const TSecret &password, const TStrongHeader &header, TDone done)
+{
+    const bool wasBusy = IsBusy();
+    if (m_job) {
+        const std::lock_guard<std::mutex> lock(m_job->Mutex);
+        m_job->Owner = nullptr;
+    }
+    auto job = std::make_shared<TJob>();
+    job->Password = password.Clone();
+    job->Header = header;
+    job->Derive = m_derive;
+    job->Owner = this;
+    m_job = job;
+    m_done = std::move(done);
+    QThreadPool::globalInstance()->start([job] {
+        TResult result;
+        try {
+            result.Key = job->Derive(job->Password, job->Header);
+        } catch (...) {
+            result.Error = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> lock(job->Mutex);
+        job->Password = TSecret();
+        if (!job->Owner)
+            return; // dropped: the key goes with result, wiped
+        job->Result = std::move(result);
+        // Queued to the worker's thread; a worker deleted before it runs
+        // takes the call with it, and the job's key goes with the job.
+        QMetaObject::invokeMethod(
+            job->Owner, [owner = job->Owner, job] { owner->Finish(job); }, Qt::QueuedConnection);
+    });
+    if (!wasBusy)
+        emit busyChanged(true);
+}
+
+void TKeyWorker::Cancel()
+{
+    if (!m_job)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(m_job->Mutex);
+        m_job->Owner = nullptr;
+        m_job->Result = TResult();
+    }
+    m_job.reset();
+    m_done = nullptr;
+    emit busyChanged(false);
+}
+
+void TKeyWorker::Finish(const std::shared_ptr<TJob> &job)
+{
+    if (job != m_job)
+        return;
+    TResult result;
+    {
+        const std::lock_guard<std::mutex> lock(job->Mutex);
+        job->Owner = nullptr;
+        result = std::move(job->Result);
+    }
+    TDone done = std::move(m_done);
+    m_done = nullptr;
+    m_job.reset();
+    emit busyChanged(false);
+    if (done)
+        done(std::move(result));
+}

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/format/StrongKey.h"
+#include "core/base/Secret.h"
+
+#include <QObject>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+// Derives strong keys on a thread of the global thread pool, so that the
+// thread that asked goes on answering its events meanwhile. One derivation
+// at a time: a new one, Cancel and the destruction of the worker drop the one
+// under way, whose key is then wiped unseen when its thread is done.
+class TKeyWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How a key is derived (TStrongKey::Derive); a test puts a stand-in here
+    // that waits for it. Called on the pool's thread.
+    using TDerive = std::function<TStrongKey(const TSecret &password, const TStrongHeader &header)>;
+    // What a derivation came to: the key, or the error it threw.
+    struct TResult
+    {
+        TStrongKey Key;
+        std::exception_ptr Error;
+    };
+    using TDone = std::function<void(TResult result)>;
+
+    explicit TKeyWorker(QObject *parent = nullptr);
+    ~TKeyWorker() override;
+
+    // Starts deriving password's key (a copy is taken) for header's salt and
+    // cost. done runs on this object's thread once the key is there, after
+    // busyChanged(false), unless the derivation was dropped first.
+    void Start(const TSecret &password, const TStrongHeader &header, TDone done);
+    bool IsBusy() const { return m_job != nullptr; }
+    // Drops the derivation under way, if any.
+    void Cancel();
+
+    void SetDerive(TDerive derive) { m_derive = std::move(derive); }
+
+    struct TJob;
+
+signals:
+    void busyChanged(bool busy);
+
+private:
+    void Finish(const std::shared_ptr<TJob> &job);
+
+    TDerive m_derive;
+    std::shared_ptr<TJob> m_job;
+    TDone m_done;
+};
