@@ -147,8 +147,7 @@ TFileFigures Measure(const TCont &source, const QString &fileName, int runs)
     TVaultFile vault;
     vault.Lock(fileName);
     figures.Load = MedianMs(runs, [&] { Sink = Sink + (vault.Load(loaded, TSecret(Password)) ? 1 : 0); });
-    figures.Save =
-        MedianMs(runs, [&] { vault.Save(cont, TSecret(Password), Stamp, TFileFormat::Compatible(), 0); });
+    figures.Save = MedianMs(runs, [&] { vault.Save(cont, TSecret(Password), Stamp, TFileFormat::Compatible(), 0); });
     return figures;
 }
 

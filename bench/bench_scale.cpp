@@ -379,8 +379,8 @@ int main(int argc, char **argv)
                 "x text");
     for (const int profiles : {1000, 10000, 100000})
         InChild([&] { StrongRow(profiles, runs); });
-    std::printf("\nVault files at the default cost (%u passes, %llu MiB); median of %d runs\n", DefaultKdfParams.OpsLimit,
-                static_cast<unsigned long long>(DefaultKdfParams.MemLimit / MiB), runs);
+    std::printf("\nVault files at the default cost (%u passes, %llu MiB); median of %d runs\n",
+                DefaultKdfParams.OpsLimit, static_cast<unsigned long long>(DefaultKdfParams.MemLimit / MiB), runs);
     std::printf("%9s %9s %9s %9s\n", "profiles", "open ms", "save ms", "add ms");
     for (const int profiles : {1000, 10000, 100000})
         InChild([&] { VaultRow(profiles, runs); });

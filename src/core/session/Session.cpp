@@ -115,8 +115,8 @@ QString TSession::Create(const QString &file, TSecret password, const TFileForma
 TRekeyResult TSession::Rekey(TSecret password, const TFileFormat &format, TStrongKey key)
 {
     BindVault();
-    TRekeyResult rekeyed = m_vault.Rekey(m_cont, m_currentPassword, password, m_curDateTime, format, m_backupCopies,
-                                         true, std::move(key));
+    TRekeyResult rekeyed =
+        m_vault.Rekey(m_cont, m_currentPassword, password, m_curDateTime, format, m_backupCopies, true, std::move(key));
     m_currentPassword = std::move(password);
     m_currentFormat = format;
     emit fileChanged();

@@ -326,7 +326,8 @@ constexpr TTextRow Rows[] = {
     {TText::CaptionsLikeLogin, u"Логин;Login;Имя пользователя;Пользователь;Username;User name;User",
      u"Login;Логин;Username;User name;User;Имя пользователя;Пользователь"},
     {TText::CaptionsLikePassword, u"Пароль;Password;PIN", u"Password;Пароль;PIN"},
-    {TText::CaptionsLikeAddress, u"Адрес;URL;Сайт;Website;Site;Ссылка;Link", u"URL;Адрес;Website;Site;Сайт;Link;Ссылка"},
+    {TText::CaptionsLikeAddress, u"Адрес;URL;Сайт;Website;Site;Ссылка;Link",
+     u"URL;Адрес;Website;Site;Сайт;Link;Ссылка"},
 
     // Import: what the source holds and the import leaves out
     {TText::ImportRecycleBin, u"Корзина не импортирована, профилей в ней: %1",

@@ -159,27 +159,27 @@ enum class TText {
 
     // Finding profiles and the keyboard: the find box, menu entries of our
     // own (with their & mnemonics) and names a screen reader announces.
-    FindBox,             // placeholder and accessible name of the find box
-    FindValues,          // check box: look in the values and the note too
-    MenuFind,            // Accounts menu: to the find box
-    MenuSave,            // Accounts menu: the editor's profile, then the container
-    MenuOpenAccount,     // Accounts menu: the selected profile in view mode
-    MenuDeleteAccount,   // Accounts menu: deletes the selected profile
-    MenuCopyLogin,       // Accounts menu: copies the login-like field
-    MenuCopyPassword,    // Accounts menu: copies the password-like field
-    MenuOpenAddress,     // Accounts menu: opens the address of the profile
-    MenuAddRow,          // Accounts menu, editor: adds a field row
-    MenuDeleteRow,       // Accounts menu, editor: deletes the focused row
-    MenuRowUp,           // Accounts menu, editor: moves the focused row up
-    MenuRowDown,         // Accounts menu, editor: moves the focused row down
-    MenuGenerate,        // Accounts menu, editor: a password into the focused row
-    MenuValueToName,     // Accounts menu, editor: the focused row's value to the name
-    MenuSaveTemplate,    // Accounts menu, editor: the captions as the group template
-    AccessGroupTree,     // accessible name of a group tree
-    AccessAccountList,   // accessible name of the profile list
-    AccessAccountItem,   // a row of the profile list: %1 the name, %2 the group path
-    AccessFieldCaption,  // %1 the row number
-    AccessFieldValue,    // %1 the row number, while the row has no caption
+    FindBox,              // placeholder and accessible name of the find box
+    FindValues,           // check box: look in the values and the note too
+    MenuFind,             // Accounts menu: to the find box
+    MenuSave,             // Accounts menu: the editor's profile, then the container
+    MenuOpenAccount,      // Accounts menu: the selected profile in view mode
+    MenuDeleteAccount,    // Accounts menu: deletes the selected profile
+    MenuCopyLogin,        // Accounts menu: copies the login-like field
+    MenuCopyPassword,     // Accounts menu: copies the password-like field
+    MenuOpenAddress,      // Accounts menu: opens the address of the profile
+    MenuAddRow,           // Accounts menu, editor: adds a field row
+    MenuDeleteRow,        // Accounts menu, editor: deletes the focused row
+    MenuRowUp,            // Accounts menu, editor: moves the focused row up
+    MenuRowDown,          // Accounts menu, editor: moves the focused row down
+    MenuGenerate,         // Accounts menu, editor: a password into the focused row
+    MenuValueToName,      // Accounts menu, editor: the focused row's value to the name
+    MenuSaveTemplate,     // Accounts menu, editor: the captions as the group template
+    AccessGroupTree,      // accessible name of a group tree
+    AccessAccountList,    // accessible name of the profile list
+    AccessAccountItem,    // a row of the profile list: %1 the name, %2 the group path
+    AccessFieldCaption,   // %1 the row number
+    AccessFieldValue,     // %1 the row number, while the row has no caption
     AccessAddValueToName, // the caption button of a row
     CaptionsLikeLogin,    // captions a login field goes by, ";" between them
     CaptionsLikePassword, // captions a password field goes by
@@ -199,12 +199,12 @@ enum class TText {
     // Errors of the core's formats, files and settings, and of the window's
     // start; %1, %2 ... as each row says. A row whose last argument is a
     // cause takes the text of the error that caused it.
-    CryptoInitFailed,      // libsodium cannot start
-    NoFreeId,              // the largest id there is is taken
-    IniCannotWrite,        // %1 the file, %2 the cause
-    ContainerDamaged,      // %1 the file, %2 the cause
-    CodecBadInteger,       // %1 the quoted piece
-    CodecShortRecord,      // %1 the quoted record
+    CryptoInitFailed, // libsodium cannot start
+    NoFreeId,         // the largest id there is is taken
+    IniCannotWrite,   // %1 the file, %2 the cause
+    ContainerDamaged, // %1 the file, %2 the cause
+    CodecBadInteger,  // %1 the quoted piece
+    CodecShortRecord, // %1 the quoted record
     CodecFewSections,
     LegacyTooShort, // %1 the file's size, %2 the header's
     LegacyNoLength,

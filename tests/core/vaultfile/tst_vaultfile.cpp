@@ -204,52 +204,171 @@ private slots:
         QVERIFY(free.HoldsLock());
     }
 
-    // What counts as a change on disk since the file was read here.
+    // What counts as a change on disk since the file was read here, in both
+    // formats. A strong file is known by its header, tag and size: a write
+    // anew has a fresh nonce, even with the same content; bytes of its body
+    // changed in place, header and tag kept, are no write by anyone who has
+    // the key (the tag no longer verifies) and a save may go over them.
     void diskState_data()
     {
+        QTest::addColumn<bool>("strong");
         QTest::addColumn<QString>("change");
         QTest::addColumn<int>("state");
-        QTest::newRow("none") << "none" << int(TDiskState::Unchanged);
-        QTest::newRow("same bytes written anew") << "same bytes" << int(TDiskState::Unchanged);
-        QTest::newRow("other container") << "other" << int(TDiskState::Changed);
-        QTest::newRow("same size and time, other bytes") << "in place" << int(TDiskState::Changed);
-        QTest::newRow("deleted") << "deleted" << int(TDiskState::Missing);
-        QTest::newRow("moved away") << "moved" << int(TDiskState::Missing);
+        for (const bool strong : {false, true}) {
+            const char *kind = strong ? "strong" : "compatible";
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s: %s", kind, name) << strong;
+            };
+            row("none") << "none" << int(TDiskState::Unchanged);
+            row("same bytes written anew") << "same bytes" << int(TDiskState::Unchanged);
+            row("other container") << "other" << int(TDiskState::Changed);
+            row("same size and time, last byte changed") << "in place" << int(TDiskState::Changed);
+            row("deleted") << "deleted" << int(TDiskState::Missing);
+            row("moved away") << "moved" << int(TDiskState::Missing);
+            row("grown by a byte") << "grown" << int(TDiskState::Changed);
+        }
+        // The compatible cipher has no nonce: the same text makes the same bytes.
+        QTest::newRow("compatible: the same content written again")
+            << false << "new nonce" << int(TDiskState::Unchanged);
+        QTest::newRow("strong: the same content under a new nonce") << true << "new nonce" << int(TDiskState::Changed);
+        QTest::newRow("compatible: a byte in the middle of the body") << false << "middle" << int(TDiskState::Changed);
+        QTest::newRow("strong: a byte in the middle of the body") << true << "middle" << int(TDiskState::Unchanged);
     }
     void diskState()
     {
+        QFETCH(bool, strong);
         QFETCH(QString, change);
         QFETCH(int, state);
-        const QString path = Path(QStringLiteral("state-%1.kvf").arg(QTest::currentDataTag()));
+        const TFileFormat format = strong ? TFileFormat::Strong(MinKdfParams) : Format;
+        const QString path = Path(QStringLiteral("state-%1.kvf").arg(QTest::currentDataTag()).replace(u':', u'-'));
         TCont mine = Named("Mine");
-        SaveFile(mine, Pw(), path, Stamp, Format);
+        for (int i = 0; i < 40; ++i)
+            mine.Account.append(TAccount{i + 1, 1, QStringLiteral("Profile %1").arg(i), QStringLiteral("note")});
+        SaveFile(mine, Pw(), path, Stamp, format);
         TVaultFile vault;
         vault.Lock(path);
         TCont read;
         QVERIFY(vault.Load(read, Pw()));
         const QByteArray bytes = ReadBytes(path);
 
-        if (change == u"same bytes") {
-            WriteFileSafely(path, bytes);
-        } else if (change == u"other") {
-            TCont theirs = Named("Theirs");
-            SaveFile(theirs, Pw(), path, Stamp, Format);
-        } else if (change == u"in place") {
-            // A rewrite that keeps the size and, on a coarse clock, the time.
+        // A rewrite that keeps the size and, on a coarse clock, the time.
+        const auto flipInPlace = [&](qsizetype at) {
             const timespec before = Mtime(path);
             QByteArray other = bytes;
-            other[other.size() - 1] = char(other.back() ^ 0x5A);
+            other[at] = char(other[at] ^ 0x5A);
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
             QCOMPARE(file.write(other), other.size());
             file.close();
             SetMtime(path, before);
+        };
+        if (change == u"same bytes") {
+            WriteFileSafely(path, bytes);
+        } else if (change == u"other") {
+            TCont theirs = Named("Theirs");
+            SaveFile(theirs, Pw(), path, Stamp, format);
+        } else if (change == u"in place") {
+            flipInPlace(bytes.size() - 1);
+        } else if (change == u"middle") {
+            flipInPlace(bytes.size() / 2);
         } else if (change == u"deleted") {
             QVERIFY(QFile::remove(path));
         } else if (change == u"moved") {
             QVERIFY(QFile::rename(path, path + ".old"));
+        } else if (change == u"new nonce") {
+            // Another program with the same key: the same text, a fresh nonce.
+            SaveFile(read, Pw(), path, Stamp, format);
+            if (strong)
+                QCOMPARE(ReadBytes(path).size(), bytes.size());
+        } else if (change == u"grown") {
+            WriteFileSafely(path, bytes + '\0');
         }
         QCOMPARE(int(vault.Check()), state);
+    }
+
+    // A session derives a strong file's key once: every save keeps the salt
+    // and draws a new nonce, and the file opens with the password after each;
+    // a change of password, or of the format, draws a new salt.
+    void saveKeepsSalt_data()
+    {
+        QTest::addColumn<bool>("throughSession");
+        QTest::newRow("vault file") << false;
+        QTest::newRow("session") << true;
+    }
+    void saveKeepsSalt()
+    {
+        QFETCH(bool, throughSession);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("salt.kvf");
+        const TFileFormat format = TFileFormat::Strong(MinKdfParams);
+        TCont cont = Named("Mine");
+        SaveFile(cont, Pw(), path, Stamp, format);
+        const TStrongHeader first = ReadStrongHeader(ReadBytes(path));
+
+        TSession session;
+        session.SetBackupCopies(2);
+        TVaultFile vault;
+        TCont loaded;
+        if (throughSession) {
+            QVERIFY(session.OpenFile(path, Pw()));
+        } else {
+            vault.Lock(path);
+            QVERIFY(vault.Load(loaded, Pw()));
+        }
+        const auto save = [&](const QString &root) {
+            if (throughSession) {
+                session.Cont().Group[0].Name = root;
+                session.Save();
+            } else {
+                loaded.Group[0].Name = root;
+                vault.Save(loaded, Pw(), Stamp, format, 2);
+            }
+        };
+        QList<TStrongHeader> headers{first};
+        for (const QString root : {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}) {
+            save(root);
+            const TStrongHeader header = ReadStrongHeader(ReadBytes(path));
+            QCOMPARE(header.Salt, first.Salt);
+            QCOMPARE(header.Params, first.Params);
+            for (const TStrongHeader &before : headers)
+                QVERIFY(header.Nonce != before.Nonce);
+            headers << header;
+            QCOMPARE(Read(path).Group[0].Name, root);
+            QVERIFY(!Opens(path, NewPw()));
+        }
+        // The backups the saves kept share the salt and open too.
+        QCOMPARE(BackupsOf(path).size(), 2);
+        for (const QString &backup : BackupsOf(path)) {
+            QVERIFY2(Opens(backup, Pw()), qPrintable(backup));
+            QCOMPARE(ReadStrongHeader(ReadBytes(backup)).Salt, first.Salt);
+        }
+
+        if (throughSession)
+            session.Rekey(NewPw(), format);
+        else
+            vault.Rekey(loaded, Pw(), NewPw(), Stamp, format, 2);
+        const TStrongHeader rekeyed = ReadStrongHeader(ReadBytes(path));
+        QVERIFY(rekeyed.Salt != first.Salt);
+        QVERIFY(Opens(path, NewPw()));
+        QVERIFY(!Opens(path, Pw()));
+        for (const QString &backup : BackupsOf(path))
+            QVERIFY2(Opens(backup, NewPw()), qPrintable(backup));
+        // The saves after it keep the new salt under the new password.
+        if (throughSession) {
+            session.Save();
+        } else {
+            vault.Save(loaded, NewPw(), Stamp, format, 2);
+        }
+        QCOMPARE(ReadStrongHeader(ReadBytes(path)).Salt, rekeyed.Salt);
+        QVERIFY(Opens(path, NewPw()));
+
+        // A save under another password than the key's (a caller's mistake)
+        // is never written under the old key.
+        if (!throughSession) {
+            vault.Save(loaded, Pw(), Stamp, format, 2, true);
+            QVERIFY(Opens(path, Pw()));
+            QVERIFY(ReadStrongHeader(ReadBytes(path)).Salt != rekeyed.Salt);
+        }
     }
 
     // A save does not undo a change made on disk by someone else, unless told

@@ -3,6 +3,7 @@
 // export, driven by clicks and typing with a scripted platform. Every file the
 // window writes is read back with the core reader.
 
+#include "gui/window/MainForm.h"
 #include "core/base/FileBackups.h"
 #include "core/base/SafeFile.h"
 #include "core/format/LegacyCipher.h"
@@ -10,6 +11,13 @@
 #include "core/vaultfile/ContainerFile.h"
 #include "gui/pages/list/ListPage.h"
 #include "gui/window/MainForm.h"
+#include "core/base/FileBackups.h"
+#include "core/model/Records.h"
+#include "core/base/SafeFile.h"
+#include "gui/pages/list/ListPage.h"
+#include "core/vaultfile/ContainerFile.h"
+#include "core/session/KeyWorker.h"
+#include "core/format/LegacyCipher.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -28,13 +36,17 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -286,6 +298,8 @@ private slots:
     void convertOnPasswordPage();
     void laterStartOffersTheFile_data();
     void laterStartOffersTheFile();
+    void deriveOffTheWindow_data();
+    void deriveOffTheWindow();
 };
 
 void TestGuiFiles::create_data()
@@ -1431,9 +1445,6 @@ void TestGuiFiles::laterStartOffersTheFile()
     QCOMPARE(f.Session().Cont(), ReadCont(pathB, PasswordB));
 }
 
-QTEST_MAIN(TestGuiFiles)
-#include "tst_gui_files.moc"
-
 // A new vault is strong unless the compatible format is chosen on the page;
 // the choice holds for every later save and is offered afresh each time.
 void TestGuiFiles::newFileFormat_data()
@@ -1565,3 +1576,152 @@ void TestGuiFiles::convertOnPasswordPage()
     QCOMPARE(FormatOnDisk(path), std::optional(after));
     QVERIFY(f.platform.Errors.isEmpty());
 }
+
+// The key derivation of an open, a create and a re-key runs off the window's
+// thread: while it waits (here on a gate the test opens), the window handles
+// its events, the page is busy and takes no second press, and the end of the
+// window or a lock drops the key when it comes.
+void TestGuiFiles::deriveOffTheWindow_data()
+{
+    QTest::addColumn<QString>("action"); // open, create, rekey
+    QTest::addColumn<QString>("then");   // finish, press again, close, lock
+    for (const char *action : {"open", "create", "rekey"}) {
+        for (const char *then : {"finish", "press again", "close", "lock"}) {
+            // A new container has no file to lock.
+            if (QByteArrayView(action) == "create" && QByteArrayView(then) == "lock")
+                continue;
+            QTest::addRow("%s, %s", action, then) << action << then;
+        }
+    }
+}
+
+void TestGuiFiles::deriveOffTheWindow()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, then);
+    TVaultWindow f;
+    const QString path = f.Path(QStringLiteral("Gate.kvf"));
+    const QString other = f.Path(QStringLiteral("Open.kvf"));
+    f.StartActive();
+    // The rekey and the lock need a file open first.
+    if (action != u"create")
+        f.OpenSample(other, PasswordA, SampleCont(), TFileFormat::Strong(MinKdfParams));
+    if (action == u"open") {
+        TCont cont = OtherCont();
+        SaveFile(cont, TSecret(PasswordB), path, StartStamp, TFileFormat::Strong(MinKdfParams));
+    }
+
+    auto gate = std::make_shared<QSemaphore>();
+    // A failed check must not leave the pool's thread waiting for ever.
+    const std::shared_ptr<void> opened(nullptr, [gate](void *) { gate->release(8); });
+    auto derivations = std::make_shared<std::atomic<int>>(0);
+    f.Session().KeyWorker().SetDerive([gate, derivations](const TSecret &password, const TStrongHeader &header) {
+        ++*derivations;
+        gate->acquire();
+        return TStrongKey::Derive(password, header);
+    });
+
+    QString button;
+    QString busyText;
+    if (action == u"open") {
+        f.Activate(QStringLiteral("Item12"));
+        f.platform.OpenFileNames.enqueue(path);
+        f.Activate(QStringLiteral("SpeedButton8"));
+        f.TypeInto(QStringLiteral("Password"), PasswordB);
+        button = QStringLiteral("SpeedButton14");
+        busyText = QStringLiteral("Opening…");
+    } else if (action == u"create") {
+        f.platform.Replies.enqueue(TReply::Yes);
+        f.Activate(QStringLiteral("Item11"));
+        f.TypeInto(QStringLiteral("Password1"), PasswordB);
+        f.TypeInto(QStringLiteral("Password2"), PasswordB);
+        f.platform.SaveFileNames.enqueue(path);
+        button = QStringLiteral("SpeedButton15");
+        busyText = QStringLiteral("Encrypting…");
+    } else {
+        f.Activate(QStringLiteral("Item32"));
+        f.TypeInto(QStringLiteral("Password21"), PasswordB);
+        f.TypeInto(QStringLiteral("Password22"), PasswordB);
+        button = QStringLiteral("SpeedButton19");
+        busyText = QStringLiteral("Encrypting…");
+    }
+    auto *pressed = f.Find<QPushButton>(button);
+    const QString idleText = pressed->text();
+    f.Press(button);
+    QVERIFY(f.Session().KeyWorker().IsBusy());
+
+    // The window goes on: a timer fires and a repaint is done while the
+    // derivation waits.
+    bool fired = false;
+    QTimer::singleShot(0, f.form.get(), [&fired] { fired = true; });
+    QVERIFY(QTest::qWaitFor([&fired] { return fired; }, 5000));
+    struct TPaintSeen : QObject
+    {
+        bool Seen = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            Seen = Seen || event->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    pressed->installEventFilter(&paints);
+    pressed->update();
+    QVERIFY(QTest::qWaitFor([&paints] { return paints.Seen; }, 5000));
+    pressed->removeEventFilter(&paints);
+    QVERIFY(QTest::qWaitFor([&derivations] { return derivations->load() == 1; }, 5000));
+    QVERIFY(!pressed->isEnabled());
+    QCOMPARE(pressed->text(), busyText);
+    QVERIFY(f.Session().KeyWorker().IsBusy());
+
+    if (then == u"press again") {
+        // Neither a click nor Return in the password box starts another.
+        QTest::mouseClick(pressed, Qt::LeftButton, {}, pressed->rect().center());
+        const QString box = action == u"open"     ? QStringLiteral("Password")
+                            : action == u"create" ? QStringLiteral("Password2")
+                                                  : QStringLiteral("Password22");
+        QTest::keyClick(f.Edit(box), Qt::Key_Return);
+        QTest::qWait(20);
+        QCOMPARE(derivations->load(), 1);
+        gate->release();
+        f.WaitForKey();
+        QCOMPARE(derivations->load(), 1);
+    } else if (then == u"close") {
+        // The window goes while the key is derived; the key comes to nothing.
+        f.form.reset();
+        gate->release();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        if (action == u"create")
+            QVERIFY(!QFileInfo::exists(path));
+        else if (action == u"rekey")
+            QVERIFY(Opens(other, PasswordA));
+        return;
+    } else if (then == u"lock") {
+        f.Press(QStringLiteral("LockMenuItem"));
+        QVERIFY(!f.Session().KeyWorker().IsBusy());
+        gate->release();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        // Nothing of the dropped derivation is opened or written.
+        QVERIFY(!f.Session().HasFile());
+        QCOMPARE(f.Page(), QStringLiteral("OpenFile"));
+        QVERIFY(Opens(other, PasswordA));
+        QVERIFY(f.Find<QPushButton>(QStringLiteral("SpeedButton14"))->isEnabled());
+        return;
+    } else {
+        gate->release();
+        f.WaitForKey();
+    }
+    QVERIFY(pressed->isEnabled());
+    QCOMPARE(pressed->text(), idleText);
+    if (action == u"rekey") {
+        QVERIFY(Opens(other, PasswordB));
+        QVERIFY(!Opens(other, PasswordA));
+    } else {
+        QCOMPARE(f.Session().CurrentFile(), path);
+        QVERIFY(Opens(path, PasswordB));
+    }
+}
+
+QTEST_MAIN(TestGuiFiles)
+#include "tst_gui_files.moc"
