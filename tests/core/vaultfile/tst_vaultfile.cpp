@@ -325,7 +325,7 @@ private slots:
             }
         };
         QList<TStrongHeader> headers{first};
-        for (const QString root : {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}) {
+        for (const QString &root : {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}) {
             save(root);
             const TStrongHeader header = ReadStrongHeader(ReadBytes(path));
             QCOMPARE(header.Salt, first.Salt);

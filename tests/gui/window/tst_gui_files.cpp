@@ -1585,12 +1585,13 @@ void TestGuiFiles::deriveOffTheWindow_data()
 {
     QTest::addColumn<QString>("action"); // open, create, rekey
     QTest::addColumn<QString>("then");   // finish, press again, close, lock
-    for (const char *action : {"open", "create", "rekey"}) {
-        for (const char *then : {"finish", "press again", "close", "lock"}) {
+    for (const QString &action : {QStringLiteral("open"), QStringLiteral("create"), QStringLiteral("rekey")}) {
+        for (const QString &then :
+             {QStringLiteral("finish"), QStringLiteral("press again"), QStringLiteral("close"), QStringLiteral("lock")}) {
             // A new container has no file to lock.
-            if (QByteArrayView(action) == "create" && QByteArrayView(then) == "lock")
+            if (action == u"create" && then == u"lock")
                 continue;
-            QTest::addRow("%s, %s", action, then) << action << then;
+            QTest::newRow(qPrintable(action + QStringLiteral(", ") + then)) << action << then;
         }
     }
 }
