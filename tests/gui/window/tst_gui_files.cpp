@@ -1586,8 +1586,8 @@ void TestGuiFiles::deriveOffTheWindow_data()
     QTest::addColumn<QString>("action"); // open, create, rekey
     QTest::addColumn<QString>("then");   // finish, press again, close, lock
     for (const QString &action : {QStringLiteral("open"), QStringLiteral("create"), QStringLiteral("rekey")}) {
-        for (const QString &then :
-             {QStringLiteral("finish"), QStringLiteral("press again"), QStringLiteral("close"), QStringLiteral("lock")}) {
+        for (const QString &then : {QStringLiteral("finish"), QStringLiteral("press again"), QStringLiteral("close"),
+                                    QStringLiteral("lock")}) {
             // A new container has no file to lock.
             if (action == u"create" && then == u"lock")
                 continue;
