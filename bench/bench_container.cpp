@@ -250,9 +250,15 @@ TStrongFigures MeasureStrong(const TCont &source, const QString &fileName, int r
         StringToCont(TextOf(*DecryptStrongText(bytes, key)), loaded);
         Sink = Sink + loaded.Account.size();
     });
+    // An open binds a vault file of its own, as the window and kestrova-cli
+    // do, so it derives the key; the saves of one vault file after it reuse it.
+    figures.Load = MedianMs(std::min(runs, KdfRuns), [&] {
+        TVaultFile opened;
+        opened.Lock(fileName);
+        Sink = Sink + (opened.Load(loaded, password) ? 1 : 0);
+    });
     TVaultFile vault;
     vault.Lock(fileName);
-    figures.Load = MedianMs(std::min(runs, KdfRuns), [&] { Sink = Sink + (vault.Load(loaded, password) ? 1 : 0); });
     figures.Save = MedianMs(std::min(runs, KdfRuns), [&] { vault.Save(cont, password, Stamp, format, 0); });
     return figures;
 }

@@ -217,14 +217,16 @@ void StrongRow(int profiles, int runs)
     // derivation at the cheapest cost: TVaultFile::Load (read, remember,
     // decrypt, parse) and TVaultFile::Save (check the disk, build, encrypt,
     // write safely, remember).
-    TVaultFile vault;
-    vault.Lock(fileName);
     TCont cont;
     const double openMs = MedianMs(runs, [&] {
-        if (!vault.Load(cont, password))
+        TVaultFile opened;
+        opened.Lock(fileName);
+        if (!opened.Load(cont, password))
             std::_Exit(1);
         Sink = Sink + cont.AccountData.size();
     });
+    TVaultFile vault;
+    vault.Lock(fileName);
     const double saveMs = MedianMs(runs, [&] { vault.Save(cont, password, cont.DateTime, format, 0); });
     const qsizetype fileSize = ReadContainerFile(fileName).size();
     std::printf("%9d %9.1f %9.1f %9.1f %11.1f", profiles, double(fileSize) / MiB, openMs, saveMs, openMs + saveMs);
