@@ -125,7 +125,8 @@ TFileFigures Measure(const TCont &source, const QString &fileName, int runs)
     const TRc2Key key = DeriveRc2Key(Password, TKeyVariant::Default);
 
     TCont loaded;
-    if (!LoadFile(loaded, TSecret(Password), fileName) || loaded != source) {
+    if (!LoadFile(loaded, TSecret(Password), fileName) || loaded.Group != source.Group ||
+        loaded.Account != source.Account || loaded.AccountData != source.AccountData) {
         std::fprintf(stderr, "%s does not load back as written\n", qPrintable(fileName));
         std::exit(1);
     }
@@ -230,7 +231,8 @@ TStrongFigures MeasureStrong(const TCont &source, const QString &fileName, int r
     const TLockedBytes key = DeriveStrongKey(password, header);
 
     TCont loaded;
-    if (!LoadFile(loaded, password, fileName) || loaded != source) {
+    if (!LoadFile(loaded, password, fileName) || loaded.Group != source.Group || loaded.Account != source.Account ||
+        loaded.AccountData != source.AccountData) {
         std::fprintf(stderr, "%s does not load back as written\n", qPrintable(fileName));
         std::exit(1);
     }
