@@ -285,7 +285,7 @@ void KdfRow()
     const auto start = std::chrono::steady_clock::now();
     const TLockedBytes key = DeriveStrongKey(password, header);
     const auto stop = std::chrono::steady_clock::now();
-    std::printf("Key derivation apart, once per open and per save: Argon2id, %u passes over %llu MiB, %.0f ms\n",
+    std::printf("Key derivation apart, once per open (saves reuse the key): Argon2id, %u passes over %llu MiB, %.0f ms\n",
                 DefaultKdfParams.OpsLimit, static_cast<unsigned long long>(DefaultKdfParams.MemLimit / MiB),
                 std::chrono::duration<double, std::milli>(stop - start).count());
     std::fflush(stdout);
