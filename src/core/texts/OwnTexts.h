@@ -296,6 +296,11 @@ enum class TText {
     OpeningBusy,    // the open page
     EncryptingBusy, // the new-file and change-password pages
 
+    // The button of a page while the key of the file is derived: on the open
+    // page, and on the new-file and change-password pages.
+    OpeningBusy,
+    EncryptingBusy,
+
     Count // not a text: the number of texts
 };
 
