@@ -542,10 +542,6 @@ constexpr TTextRow Rows[] = {
     // The button of a page while the key of the file is derived.
     {TText::OpeningBusy, u"Открытие…", u"Opening…"},
     {TText::EncryptingBusy, u"Шифрование…", u"Encrypting…"},
-
-    // The button of a page while the key of the file is derived.
-    {TText::OpeningBusy, u"Открытие…", u"Opening…"},
-    {TText::EncryptingBusy, u"Шифрование…", u"Encrypting…"},
 };
 
 constexpr bool RowsInEnumOrder()

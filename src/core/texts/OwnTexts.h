@@ -292,10 +292,6 @@ enum class TText {
     // %1 the file, %2 the system's reason
     CliCreateLastStepFailed,
 
-    // The button of a page while the key of the file is derived.
-    OpeningBusy,    // the open page
-    EncryptingBusy, // the new-file and change-password pages
-
     // The button of a page while the key of the file is derived: on the open
     // page, and on the new-file and change-password pages.
     OpeningBusy,
