@@ -1515,8 +1515,9 @@ void TestGuiEditor::secretsShowAsDots()
         f.Edit(9);
     else
         f.View(9);
-    CheckHidden(form, f.Val(row), row, secret, name);
     QToolButton *eye = EyeButton(form, row);
+    QVERIFY(eye);
+    CheckHidden(form, f.Val(row), row, secret, name);
     QCOMPARE(eye->isVisible(), secret);
     if (secret) {
         const QString tip =
@@ -1561,6 +1562,7 @@ void TestGuiEditor::secretRevealed()
     else if (how == u"key in plain row")
         f.Focus(f.Val(7));
     QWidget *focus = QApplication::focusWidget();
+    QVERIFY(EyeButton(form, row));
     auto press = [&] {
         if (how == u"button")
             f.Click(EyeButton(form, row));
@@ -1604,6 +1606,7 @@ void TestGuiEditor::secretHiddenAfterLeaving()
         f.Edit(9);
     else
         f.View(9);
+    QVERIFY(EyeButton(form, 2));
     f.Click(EyeButton(form, 2));
     CheckHidden(form, f.Val(2), 2, false, QStringLiteral("Password"));
 
