@@ -542,6 +542,14 @@ constexpr TTextRow Rows[] = {
     // The button of a page while the key of the file is derived.
     {TText::OpeningBusy, u"Открытие…", u"Opening…"},
     {TText::EncryptingBusy, u"Шифрование…", u"Encrypting…"},
+
+    // Secret fields shown as dots.
+    {TText::SecretHiddenAccess, u"%1, скрыто", u"%1, hidden"},
+    {TText::SecretReveal, u"Показать значение (Ctrl+H)", u"Show the value (Ctrl+H)"},
+    {TText::SecretHide, u"Скрыть значение (Ctrl+H)", u"Hide the value (Ctrl+H)"},
+    {TText::MenuRevealSecret, u"Показать или скрыть с&екрет", u"Show or &hide the secret"},
+    {TText::ExportShowAsk, u"Экспорт покажет все пароли открытым текстом. Показать его?",
+     u"The export shows every password in plain text. Show it?"},
 };
 
 constexpr bool RowsInEnumOrder()

@@ -297,6 +297,13 @@ enum class TText {
     OpeningBusy,
     EncryptingBusy,
 
+    // Secret fields (passwords, PINs, one-time password keys) shown as dots
+    SecretHiddenAccess, // the accessible name of a hidden value: %1 its caption
+    SecretReveal,       // the eye button beside a hidden value
+    SecretHide,         // the same button while the value is shown
+    MenuRevealSecret,   // Accounts menu: shows or hides the secret of the focused row
+    ExportShowAsk,      // asked before the text export shows the passwords
+
     Count // not a text: the number of texts
 };
 

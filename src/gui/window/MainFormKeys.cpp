@@ -43,6 +43,10 @@ QString FieldKindName(const QString &lang, TText captions)
     return CaptionList(getText(lang, captions)).value(0);
 }
 
+// The key that shows or hides a secret value in the editor, in the
+// Accounts menu by its name.
+const QString RevealSecretName = QStringLiteral("ItemRevealSecret");
+
 } // namespace
 
 void TMainForm::CreateKeyCommands()
@@ -64,6 +68,7 @@ void TMainForm::CreateKeyCommands()
     ItemCopyPassword = action("ItemCopyPassword", QKeySequence(Qt::CTRL | Qt::Key_C));
     ItemOpenAddress = action("ItemOpenAddress", QKeySequence(Qt::CTRL | Qt::Key_U));
     ItemCopyOtp = action("ItemCopyOtp", QKeySequence(Qt::CTRL | Qt::Key_K));
+    action("ItemRevealSecret", QKeySequence(Qt::CTRL | Qt::Key_H));
     N22 = Menu2->addSeparator();
     N22->setObjectName(QStringLiteral("N22"));
     ItemAddRow = action("ItemAddRow", QKeySequence(Qt::ALT | Qt::Key_Insert));
@@ -97,6 +102,12 @@ void TMainForm::ConnectKeyCommands()
     On(ItemCopyPassword, &QAction::triggered, [this] { CopyPasswordClick(); });
     On(ItemOpenAddress, &QAction::triggered, [this] { OpenAddressClick(); });
     On(ItemCopyOtp, &QAction::triggered, [this] { CopyOtpClick(); });
+    // In the editor, viewing or editing.
+    On(findChild<QAction *>(RevealSecretName), &QAction::triggered, [this] {
+        auto *edit = m_pages->Built<TEditPage>(EditPage);
+        if (m_menusEnabled && edit && IsShown(edit))
+            edit->RevealClick();
+    });
     On(ItemAddRow, &QAction::triggered, [this] { OnEditor(&TEditPage::AddImageClick); });
     On(ItemDeleteRow, &QAction::triggered, [this] { OnEditor(&TEditPage::Image15Click); });
     On(ItemRowUp, &QAction::triggered, [this] { OnEditor(&TEditPage::Image13Click); });
@@ -126,6 +137,7 @@ void TMainForm::SetKeyLang(const QString &lang)
     ItemCopyLogin->setText(getText(lang, TText::MenuCopyLogin));
     ItemCopyPassword->setText(getText(lang, TText::MenuCopyPassword));
     ItemCopyOtp->setText(getText(lang, TText::MenuCopyOtp));
+    findChild<QAction *>(RevealSecretName)->setText(getText(lang, TText::MenuRevealSecret));
     ItemOpenAddress->setText(getText(lang, TText::MenuOpenAddress));
     ItemAddRow->setText(getText(lang, TText::MenuAddRow));
     ItemDeleteRow->setText(getText(lang, TText::MenuDeleteRow));
@@ -148,6 +160,7 @@ void TMainForm::UpdateKeyCommands()
          {Item21, Item22, Item23, ItemFind, ItemSave, ItemCopyLogin, ItemCopyPassword, ItemOpenAddress, ItemAddRow,
           ItemDeleteRow, ItemRowUp, ItemRowDown, ItemGenerate, ItemValueToName, ItemSaveTemplate, ItemCopyOtp})
         item->setEnabled(m_menusEnabled);
+    findChild<QAction *>(RevealSecretName)->setEnabled(m_menusEnabled);
     ItemOpenAccount->setEnabled(onList);
     ItemDeleteAccount->setEnabled(onList);
 }

@@ -17,6 +17,7 @@
 #include "support/ScriptedWatch.h"
 #include "support/WindowFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -212,6 +213,50 @@ QDateTime OtpClock(qint64 secondsLater = 0)
     return QDateTime::fromMSecsSinceEpoch((1700000000 + secondsLater) * 1000 + 250, QTimeZone::utc());
 }
 
+// Profile 9 (Rows, in Bank) with a plain field, secrets under the password
+// captions of both languages and PIN, a base32 key under "TOTP" and an
+// otpauth URI under a caption of its own, then another plain field.
+const QStringList SecretCaptions = {"Login", "Password", "Пароль", "PIN", "TOTP", "Key", "Notes"};
+const QStringList SecretValues = {"anna",       "Tr0ub4dor&3",      "секрет42",
+                                  "9731",       "JBSWY3DPEHPK3PXP", "otpauth://totp/x?secret=JBSWY3DPEHPK3PXP",
+                                  "plain words"};
+
+TCont WithSecrets()
+{
+    return WithFields(SecretCaptions, SecretValues);
+}
+
+QToolButton *EyeButton(const TMainForm &form, int row)
+{
+    return form.findChild<QToolButton *>(QStringLiteral("EyeButton%1").arg(row));
+}
+
+// What a screen reader can read of a box: its value and its whole text.
+QString SpokenText(QWidget *box)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(box);
+    if (!face)
+        return QStringLiteral("<no interface>");
+    QString spoken = face->text(QAccessible::Value) + u'|' + face->text(QAccessible::Name);
+    if (QAccessibleTextInterface *text = face->textInterface())
+        spoken += u'|' + text->text(0, text->characterCount());
+    return spoken;
+}
+
+// Whether the value of row shows as dots, with everything that goes with it.
+void CheckHidden(const TMainForm &form, QLineEdit *box, int row, bool hidden, const QString &name)
+{
+    const QString value = SecretValues[row - 1];
+    QCOMPARE(box->echoMode(), hidden ? QLineEdit::Password : QLineEdit::Normal);
+    // The box keeps the real value for the copy and the save.
+    QCOMPARE(box->text(), value);
+    QCOMPARE(box->accessibleName(), name);
+    QCOMPARE(SpokenText(box).contains(value), !hidden);
+    QToolButton *eye = EyeButton(form, row);
+    QVERIFY(eye);
+    QCOMPARE(eye->isChecked(), !hidden && eye->isVisible());
+}
+
 int FormHeight(int lastRow, bool note)
 {
     return (lastRow + 1) * 32 + (note ? 150 : 0);
@@ -263,6 +308,14 @@ private slots:
     void otpTimerOnlyWhileShown();
     void otpCopied_data();
     void otpCopied();
+    void secretsShowAsDots_data();
+    void secretsShowAsDots();
+    void secretRevealed_data();
+    void secretRevealed();
+    void secretHiddenAfterLeaving_data();
+    void secretHiddenAfterLeaving();
+    void hiddenValueCopiedAndSaved_data();
+    void hiddenValueCopiedAndSaved();
 };
 
 void TestGuiEditor::tabRoad_data()
@@ -1424,6 +1477,221 @@ void TestGuiEditor::otpCopied()
     QVERIFY(f.platform.ClipboardSecret);
     clear->start(1);
     QTRY_VERIFY(f.platform.Clipboard.isEmpty());
+}
+
+void TestGuiEditor::secretsShowAsDots_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("secret");
+    QTest::addColumn<QString>("name"); // the accessible name of the value box
+
+    for (const bool edit : {false, true}) {
+        const char *mode = edit ? "edit" : "view";
+        QTest::addRow("%s, Password", mode) << "en" << edit << 2 << true << "Password, hidden";
+        QTest::addRow("%s, Пароль under English", mode) << "en" << edit << 3 << true << "Пароль, hidden";
+        QTest::addRow("%s, Пароль", mode) << "ru" << edit << 3 << true << "Пароль, скрыто";
+        QTest::addRow("%s, Password under Russian", mode) << "ru" << edit << 2 << true << "Password, скрыто";
+        QTest::addRow("%s, PIN", mode) << "en" << edit << 4 << true << "PIN, hidden";
+        QTest::addRow("%s, TOTP key", mode) << "en" << edit << 5 << true << "TOTP, hidden";
+        QTest::addRow("%s, otpauth URI", mode) << "en" << edit << 6 << true << "Key, hidden";
+        QTest::addRow("%s, plain field", mode) << "en" << edit << 1 << false << "Login";
+        QTest::addRow("%s, plain field last", mode) << "ru" << edit << 7 << false << "Notes";
+    }
+}
+
+void TestGuiEditor::secretsShowAsDots()
+{
+    QFETCH(QString, lang);
+    QFETCH(bool, edit);
+    QFETCH(int, row);
+    QFETCH(bool, secret);
+    QFETCH(QString, name);
+
+    TEditorWindow f;
+    TMainForm &form = f.Start(WithSecrets(), DefaultConfig + QStringLiteral("[Interface]\nLanguage=") + lang + u'\n');
+    if (edit)
+        f.Edit(9);
+    else
+        f.View(9);
+    QToolButton *eye = EyeButton(form, row);
+    QVERIFY(eye);
+    CheckHidden(form, f.Val(row), row, secret, name);
+    QCOMPARE(eye->isVisible(), secret);
+    if (secret) {
+        const QString tip =
+            lang == u"en" ? QStringLiteral("Show the value (Ctrl+H)") : QStringLiteral("Показать значение (Ctrl+H)");
+        QCOMPARE(eye->toolTip(), tip);
+        QCOMPARE(eye->accessibleName(), tip);
+    }
+}
+
+// The eye button and Ctrl+H show the value of one row, a second time hide it;
+// Ctrl+H takes the focused row, else the first secret row.
+void TestGuiEditor::secretRevealed_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<int>("row"); // the row revealed
+
+    for (const bool edit : {false, true}) {
+        const char *mode = edit ? "edit" : "view";
+        QTest::addRow("%s, eye button", mode) << "button" << edit << 4;
+        QTest::addRow("%s, Ctrl+H in a secret row", mode) << "key in row" << edit << 6;
+        QTest::addRow("%s, Ctrl+H in a plain row", mode) << "key in plain row" << edit << 2;
+    }
+    QTest::newRow("view, Ctrl+H on the title") << "key" << false << 2;
+    QTest::newRow("edit, Ctrl+H in the name") << "key" << true << 2;
+}
+
+void TestGuiEditor::secretRevealed()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, edit);
+    QFETCH(int, row);
+
+    TEditorWindow f;
+    TMainForm &form = f.Start(WithSecrets());
+    if (edit)
+        f.Edit(9);
+    else
+        f.View(9);
+    if (how == u"key in row")
+        f.Focus(f.Val(row));
+    else if (how == u"key in plain row")
+        f.Focus(f.Val(7));
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(EyeButton(form, row));
+    auto press = [&] {
+        if (how == u"button")
+            f.Click(EyeButton(form, row));
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::ControlModifier);
+    };
+
+    press();
+    for (int r = 2; r <= 6; ++r) {
+        const QString caption = SecretCaptions[r - 1];
+        CheckHidden(form, f.Val(r), r, r != row, r == row ? caption : caption + QStringLiteral(", hidden"));
+    }
+    QCOMPARE(EyeButton(form, row)->toolTip(), QStringLiteral("Hide the value (Ctrl+H)"));
+    // The focus stays where it was; a key typed goes on into the row.
+    QCOMPARE(QApplication::focusWidget(), focus);
+
+    press();
+    for (int r = 2; r <= 6; ++r)
+        CheckHidden(form, f.Val(r), r, true, SecretCaptions[r - 1] + QStringLiteral(", hidden"));
+    QCOMPARE(EyeButton(form, row)->toolTip(), QStringLiteral("Show the value (Ctrl+H)"));
+}
+
+void TestGuiEditor::secretHiddenAfterLeaving_data()
+{
+    QTest::addColumn<QString>("then");
+
+    QTest::newRow("another profile") << "other";
+    QTest::newRow("back to the list") << "list";
+    QTest::newRow("edit mode") << "edit";
+    QTest::newRow("the lock") << "lock";
+    QTest::newRow("rows moved") << "move";
+}
+
+void TestGuiEditor::secretHiddenAfterLeaving()
+{
+    QFETCH(QString, then);
+
+    TEditorWindow f;
+    TMainForm &form = f.Start(WithSecrets());
+    if (then == u"move")
+        f.Edit(9);
+    else
+        f.View(9);
+    QVERIFY(EyeButton(form, 2));
+    f.Click(EyeButton(form, 2));
+    CheckHidden(form, f.Val(2), 2, false, QStringLiteral("Password"));
+
+    if (then == u"other") {
+        f.View(5);
+        QCOMPARE(f.Val(2)->text(), QStringLiteral("pw1"));
+        QCOMPARE(f.Val(2)->echoMode(), QLineEdit::Password);
+    } else if (then == u"list") {
+        form.BackClick();
+        QCOMPARE(f.Page(), QStringLiteral("List"));
+    } else if (then == u"edit") {
+        f.Edit(9);
+        CheckHidden(form, f.Val(2), 2, true, QStringLiteral("Password, hidden"));
+        return;
+    } else if (then == u"lock") {
+        form.LockContainer();
+        QVERIFY(!f.Session().HasFile());
+        f.LoadCont(WithSecrets());
+    } else if (then == u"move") {
+        // The shown value moves down with its row, hidden again; the row that
+        // comes up is no secret.
+        f.Focus(f.Val(2));
+        QTest::mouseClick(f.Editor().Image14, Qt::LeftButton);
+        QCOMPARE(f.Val(3)->text(), SecretValues[1]);
+        QCOMPARE(f.Val(3)->echoMode(), QLineEdit::Password);
+        QCOMPARE(f.Val(2)->text(), SecretValues[2]);
+        QCOMPARE(f.Val(2)->echoMode(), QLineEdit::Password);
+        return;
+    }
+    f.View(9);
+    CheckHidden(form, f.Val(2), 2, true, QStringLiteral("Password, hidden"));
+}
+
+// A hidden value is copied and saved as it is, and stays hidden.
+void TestGuiEditor::hiddenValueCopiedAndSaved_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("edit");
+
+    QTest::newRow("view, double click") << "double click" << false;
+    QTest::newRow("edit, double click") << "double click" << true;
+    QTest::newRow("view, Ctrl+C in the box") << "Ctrl+C" << false;
+    QTest::newRow("edit, Ctrl+C in the box") << "Ctrl+C" << true;
+    QTest::newRow("view, Ctrl+C copies the password") << "copy password" << false;
+    QTest::newRow("edit, save") << "save" << true;
+}
+
+void TestGuiEditor::hiddenValueCopiedAndSaved()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, edit);
+
+    TEditorWindow f;
+    TMainForm &form = f.Start(WithSecrets());
+    if (edit)
+        f.Edit(9);
+    else
+        f.View(9);
+    QLineEdit *box = f.Val(2);
+    CheckHidden(form, box, 2, true, QStringLiteral("Password, hidden"));
+    f.platform.Clipboard = QStringLiteral("before");
+    if (how == u"double click") {
+        QTest::mouseDClick(box, Qt::LeftButton, {}, box->rect().center());
+    } else if (how == u"Ctrl+C") {
+        f.Focus(box);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    } else if (how == u"copy password") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    } else {
+        f.platform.Replies.enqueue(TReply::Yes);
+        QTest::mouseClick(f.Editor().Image12, Qt::LeftButton);
+        QCOMPARE(f.Page(), QStringLiteral("List"));
+        QStringList saved;
+        for (const TAccountData &d : f.Saved().AccountData) {
+            if (d.AccountId == 9)
+                saved << d.Text;
+        }
+        QCOMPARE(saved, SecretValues);
+        return;
+    }
+    QCOMPARE(f.platform.Clipboard, SecretValues[1]);
+    QVERIFY(f.platform.ClipboardSecret);
+    QVERIFY(f.Editor().ClipboardTimer->isActive());
+    CheckHidden(form, box, 2, true, QStringLiteral("Password, hidden"));
 }
 
 QTEST_MAIN(TestGuiEditor)

@@ -289,6 +289,8 @@ private slots:
     void exportText();
     void exportSave_data();
     void exportSave();
+    void exportAsksFirst_data();
+    void exportAsksFirst();
     void readOnlyFolder_data();
     void readOnlyFolder();
     void newFileFormat_data();
@@ -1191,6 +1193,8 @@ void TestGuiFiles::exportText()
     const TCont before = form.Session().Cont();
     const QByteArray bytes = ReadBytes(path);
 
+    // The export asks before it shows the passwords.
+    f.platform.Replies.enqueue(TReply::Yes);
     f.Activate(QStringLiteral("Item14"));
 
     QCOMPARE(f.Page(), QStringLiteral("System"));
@@ -1211,8 +1215,61 @@ void TestGuiFiles::exportText()
     // Switching the language leaves the text as it is; a new export takes the new words.
     form.SetLang(lang == u"en" ? QStringLiteral("ru") : QStringLiteral("en"));
     QCOMPARE(memo->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'), text);
+    f.platform.Replies.enqueue(TReply::Yes);
     f.Activate(QStringLiteral("Item14"));
     QVERIFY(memo->toPlainText().startsWith(lang == u"en" ? QStringLiteral("Группа\t") : QStringLiteral("Group\t")));
+}
+
+void TestGuiFiles::exportAsksFirst_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<TReply>("reply");
+    QTest::addColumn<bool>("shownBefore"); // an export was shown and left before
+
+    for (const char *lang : {"en", "ru"}) {
+        QTest::addRow("%s, Yes", lang) << lang << TReply::Yes << false;
+        QTest::addRow("%s, No", lang) << lang << TReply::No << false;
+        QTest::addRow("%s, box closed", lang) << lang << TReply::NoAnswer << false;
+        QTest::addRow("%s, No after an export", lang) << lang << TReply::No << true;
+    }
+}
+
+void TestGuiFiles::exportAsksFirst()
+{
+    QFETCH(QString, lang);
+    QFETCH(TReply, reply);
+    QFETCH(bool, shownBefore);
+
+    TVaultWindow f;
+    const QString path = f.Path(QStringLiteral("Vault.kvf"));
+    f.StartActive(QStringLiteral("[Interface]\nLanguage=") + lang + u'\n');
+    f.OpenSample(path, PasswordA);
+    auto *memo = f.Find<QPlainTextEdit>(QStringLiteral("Memo1"));
+    if (shownBefore) {
+        f.platform.Replies.enqueue(TReply::Yes);
+        f.Activate(QStringLiteral("Item14"));
+        QVERIFY(memo->toPlainText().contains(u"anna"));
+        f.Activate(QStringLiteral("AccListMainButton"));
+        f.platform.Questions.clear();
+    }
+    const QString pageBefore = f.Page();
+    const QString titleBefore = f.Title();
+
+    f.platform.Replies.enqueue(reply);
+    f.Activate(QStringLiteral("Item14"));
+
+    QCOMPARE(f.platform.Questions,
+             QStringList{lang == u"en" ? QStringLiteral("The export shows every password in plain text. Show it?")
+                                       : QStringLiteral("Экспорт покажет все пароли открытым текстом. Показать его?")});
+    if (reply == TReply::Yes) {
+        QCOMPARE(f.Page(), QStringLiteral("System"));
+        QVERIFY(memo->toPlainText().contains(u"anna"));
+        return;
+    }
+    // A refusal shows nothing and keeps nothing of an earlier export.
+    QCOMPARE(f.Page(), pageBefore);
+    QCOMPARE(f.Title(), titleBefore);
+    QCOMPARE(memo->toPlainText(), QString());
 }
 
 void TestGuiFiles::exportSave_data()
@@ -1250,7 +1307,9 @@ void TestGuiFiles::exportSave()
     }
 
     f.platform.FileDialogs.clear();
+    f.platform.Replies.enqueue(TReply::Yes);
     f.Activate(QStringLiteral("Item14"));
+    f.platform.Questions.clear();
     // The user edits the text: a line added at the end, the first word replaced.
     auto *memo = f.Find<QPlainTextEdit>(QStringLiteral("Memo1"));
     memo->setFocus();
@@ -1332,6 +1391,7 @@ void TestGuiFiles::readOnlyFolder()
         f.TypeInto(QStringLiteral("Password21"), PasswordNew);
         f.TypeInto(QStringLiteral("Password22"), PasswordNew);
     } else if (action == u"export") {
+        f.platform.Replies.enqueue(TReply::Yes);
         f.Activate(QStringLiteral("Item14"));
     }
     const QString configBefore = f.ReadConfig();

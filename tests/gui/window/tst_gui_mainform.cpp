@@ -394,6 +394,10 @@ void TestMainForm::transitions()
         form.SetAboutMode();
     QCOMPARE(f.BackIconShown(), startEditing);
     form.Session().SetCurAccountId(accountId);
+    // The export asks before it shows the passwords; the other commands ask nothing.
+    const bool asks = control == u"Item14";
+    if (asks)
+        f.platform.Replies.enqueue(TScriptedPlatform::TReply::Yes);
 
     Activate(f, control);
 
@@ -404,7 +408,7 @@ void TestMainForm::transitions()
     if (settingPage >= 0)
         QCOMPARE(f.SettingPage(), settingPage);
     QCOMPARE(f.platform.Notices, notice.isEmpty() ? QStringList() : QStringList{notice});
-    QVERIFY(f.platform.Questions.isEmpty());
+    QCOMPARE(f.platform.Questions.size(), asks ? 1 : 0);
     QVERIFY(f.platform.Errors.isEmpty());
 }
 

@@ -194,6 +194,14 @@ bool TEditPage::FilterEditorEvent(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        // A box that shows dots copies nothing itself: its selection is
+        // copied as the double click copies a value.
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        if (key->matches(QKeySequence::Copy) && box && box->echoMode() != QLineEdit::Normal) {
+            if (box->hasSelectedText())
+                m_context.Guarded([&] { CopyToClipboard(box->selectedText()); });
+            return true;
+        }
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             return false;
         const bool backtab =
@@ -356,6 +364,14 @@ void TEditPage::SaveProfileTemplate()
 void TEditPage::AddImageClick()
 {
     EditFormPanel->AddRow();
+}
+
+void TEditPage::RevealClick()
+{
+    int row = GetRowFocusId();
+    if (!EditFormPanel->IsSecretRow(row))
+        row = EditFormPanel->FirstSecretRow();
+    EditFormPanel->SetRevealed(row, !EditFormPanel->Revealed(row));
 }
 
 void TEditPage::Image13Click()

@@ -103,6 +103,10 @@ public:
     void ShowRowMenu(int row);
     // The caption button of the focused row, from the keyboard.
     void ValueToNameClick() { ShowRowMenu(GetRowFocusId()); }
+    // The reveal key: shows the secret value of the focused row, or of the
+    // first secret row when the focused row holds none; hides it again when
+    // it is shown.
+    void RevealClick();
     void ClipboardTimerTimer();
     // Puts value on the clipboard as a secret, to be taken off again
     // ClipboardClearDelay ms later; an empty value only stops the timer.

@@ -5,6 +5,7 @@
 
 #include "EditRows.h"
 
+#include "core/ops/SecretField.h"
 #include "core/texts/OwnTexts.h"
 #include "gui/kit/ToolIconWidget.h"
 #include "gui/kit/Ui.h"
@@ -15,8 +16,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QTextCursor>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -59,6 +63,21 @@ QLineEdit *NewRowEdit(QWidget *parent, const QByteArray &name, int maxLength, co
     return edit;
 }
 
+constexpr int EyeButtonSize = 22;
+
+// The eye drawn on the button beside a secret value.
+QIcon EyeIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x50, 0x50, 0x50), 1.4));
+    painter.drawEllipse(QRectF(1.5, 4.5, 13, 7));
+    painter.setBrush(QColor(0x50, 0x50, 0x50));
+    painter.drawEllipse(QRectF(5.5, 5.5, 5, 5));
+    return QIcon(pixmap);
+}
 
 } // namespace
 
@@ -156,8 +175,9 @@ void TEditRows::BuildRow(int row, QBoxLayout *capColumn, QBoxLayout *textColumn)
     r.PanelText = new TFlatPanel(Panel11, Qt::white);
     r.PanelText->setObjectName(QLatin1StringView(RowName("PanelText", row)));
     r.PanelText->setFixedHeight(note ? NoteHeight : RowHeight);
-    auto *textCell = new QVBoxLayout(r.PanelText);
+    auto *textCell = new QHBoxLayout(r.PanelText);
     textCell->setContentsMargins(0, 2, 5, 5);
+    textCell->setSpacing(2);
     r.PanelInp = new TFlatPanel(r.PanelText, Qt::white);
     r.PanelInp->setObjectName(QLatin1StringView(RowName("PanelInp", row)));
     r.PanelInp->SetBevel(true);
@@ -181,11 +201,26 @@ void TEditRows::BuildRow(int row, QBoxLayout *capColumn, QBoxLayout *textColumn)
         r.EditText = NewRowEdit(r.PanelInp, RowName("EditText", row), row == 0 ? MaxName : MaxValue, Qt::white);
         inpBox->addWidget(r.EditText);
     }
+    if (field) {
+        r.EyeButton = new QToolButton(r.PanelText);
+        r.EyeButton->setObjectName(QLatin1StringView(RowName("EyeButton", row)));
+        r.EyeButton->setIcon(EyeIcon());
+        r.EyeButton->setAutoRaise(true);
+        r.EyeButton->setCheckable(true);
+        r.EyeButton->setFixedSize(EyeButtonSize, EyeButtonSize);
+        // The focus stays in the row while its value is shown or hidden.
+        r.EyeButton->setFocusPolicy(Qt::NoFocus);
+        r.EyeButton->hide();
+        textCell->addWidget(r.EyeButton, 0, Qt::AlignVCenter);
+        connect(r.EyeButton, &QToolButton::clicked, this, [this, row](bool shown) { SetRevealed(row, shown); });
+    }
     textColumn->addWidget(r.PanelText);
 
     if (field) {
-        // A value box is announced by its row's caption once it has one.
+        // A value box is announced by its row's caption once it has one, and
+        // its caption and value say whether it is a secret.
         connect(r.EditCap, &QLineEdit::textChanged, this, [this, row] { UpdateValueName(row); });
+        connect(r.EditText, &QLineEdit::textChanged, this, [this, row] { UpdateValueName(row); });
     }
 }
 
@@ -276,8 +311,62 @@ void TEditRows::UpdateValueName(int row)
 {
     const TEditRow &r = m_rows[row];
     const QString caption = r.EditCap->text();
-    r.EditText->setAccessibleName(
-        caption.isEmpty() ? getText(m_lang, TText::AccessFieldValue).arg(row) : caption);
+    const bool secret = IsSecretRow(row);
+    const bool hidden = secret && !m_revealed[row];
+    r.EditText->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
+    r.EyeButton->setVisible(secret);
+    r.EyeButton->setChecked(secret && m_revealed[row]);
+    const QString tip = getText(m_lang, hidden ? TText::SecretReveal : TText::SecretHide);
+    r.EyeButton->setToolTip(tip);
+    r.EyeButton->setAccessibleName(tip);
+    const QString name = caption.isEmpty() ? getText(m_lang, TText::AccessFieldValue).arg(row) : caption;
+    r.EditText->setAccessibleName(hidden ? getText(m_lang, TText::SecretHiddenAccess).arg(name) : name);
+}
+
+bool TEditRows::IsSecretRow(int row) const
+{
+    if (row < 1 || row > FieldRows)
+        return false;
+    const TEditRow &r = m_rows[row];
+    return IsSecretField(r.EditCap->text(), r.EditText->text());
+}
+
+bool TEditRows::Revealed(int row) const
+{
+    return IsSecretRow(row) && m_revealed[row];
+}
+
+void TEditRows::SetRevealed(int row, bool reveal)
+{
+    if (!IsSecretRow(row))
+        return;
+    m_revealed[row] = reveal;
+    UpdateValueName(row);
+}
+
+int TEditRows::FirstSecretRow() const
+{
+    for (int row = 1; row < m_lastRow && row <= FieldRows; ++row) {
+        if (RowShown(row) && IsSecretRow(row))
+            return row;
+    }
+    return 0;
+}
+
+void TEditRows::HideSecrets()
+{
+    for (int row = 1; row <= FieldRows; ++row) {
+        if (m_revealed[row]) {
+            m_revealed[row] = false;
+            UpdateValueName(row);
+        }
+    }
+}
+
+void TEditRows::hideEvent(QHideEvent *event)
+{
+    HideSecrets();
+    TFlatPanel::hideEvent(event);
 }
 
 void TEditRows::SetLang(const QString &lang)
@@ -301,10 +390,15 @@ TFieldRow TEditRows::RowTexts(int row) const
 void TEditRows::SetRowTexts(int row, const TFieldRow &texts)
 {
     const TEditRow *r = Row(row);
+    if (row >= 1 && row <= FieldRows) {
+        // A value shown stays shown only where it was revealed.
+        m_revealed[row] = false;
+        m_source[row] = texts.Source;
+    }
     SetBoxText(r->EditCap, texts.Caption);
     SetBoxText(r->EditText, texts.Text);
     if (row >= 1 && row <= FieldRows)
-        m_source[row] = texts.Source;
+        UpdateValueName(row);
 }
 
 void TEditRows::ShowEditRow(int row, const QString &str1, const QString &str2)

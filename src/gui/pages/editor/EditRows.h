@@ -13,6 +13,7 @@ class QBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QScrollArea;
+class QToolButton;
 class TToolImage;
 
 // The controls of one editor row. Row 0 is the profile name, rows 1 to 15 the
@@ -29,6 +30,7 @@ struct TEditRow
     TFlatPanel *PanelInp = nullptr;  // the value's frame
     QLineEdit *EditText = nullptr;   // rows 0 to 15; the note is TEditRows::EditText100
     QBoxLayout *CapBox = nullptr;    // holds EditCap; its margins are the caption's margins
+    QToolButton *EyeButton = nullptr; // rows 1 to 15: shows or hides a secret value, beside its frame
 };
 
 // EditFormPanel, the rows of the profile editor: the caption column Panel14
@@ -88,6 +90,23 @@ public:
 
     int LastRow() const { return m_lastRow; }
 
+    // Secret rows: a field row whose caption and value make a secret
+    // (IsSecretField) shows its value as dots, with the eye button EyeButtonN
+    // beside it, until it is revealed. Its value box is then announced as
+    // "<caption>, hidden" and gives no text to a screen reader. The box keeps
+    // the real value: copying, saving and reading the form see it.
+    bool IsSecretRow(int row) const;
+    bool Revealed(int row) const;
+    // Shows (reveal = true) or hides the value of a secret row; rows that are
+    // no secret stay as they are.
+    void SetRevealed(int row, bool reveal);
+    // The first shown secret row, 0 when there is none.
+    int FirstSecretRow() const;
+    // Every secret row hidden again: when another profile is shown, when a
+    // row's texts change places, and when the rows are hidden (another page,
+    // a lock).
+    void HideSecrets();
+
     // ShowEditRow, HideEditRow: a field row with its texts, shown; hidden and
     // emptied. Numbers outside 1 to 15 do nothing.
     void ShowEditRow(int row, const QString &str1, const QString &str2);
@@ -142,9 +161,14 @@ signals:
     // The application's focus moved; row is the field row that has it now (0: none).
     void focusMoved(int row);
 
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void BuildRow(int row, QBoxLayout *capColumn, QBoxLayout *textColumn);
     TEditRow *MutableRow(int row);
+    // The echo mode, the eye button and the accessible name of a field row
+    // as its caption, its value and its revealed state say.
     void UpdateValueName(int row);
 public:
     // The hints of the name, caption and value boxes in lang, and the
@@ -169,4 +193,6 @@ private:
     int m_lastRow = 0;
     // Per field row, where it was shown from (TFieldRow::Source).
     std::array<int, MaxFieldRows + 1> m_source{};
+    // Per field row, whether its secret value is shown.
+    std::array<bool, MaxFieldRows + 1> m_revealed{};
 };

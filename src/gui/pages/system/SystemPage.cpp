@@ -84,12 +84,19 @@ void TSystemPage::SetLang(const QString &lang)
     Memo1->setAccessibleName(getCap(lang, 74));
 }
 
-void TSystemPage::ShowExport()
+bool TSystemPage::ShowExport()
 {
     const QString &lang = m_context.Lang;
+    // The export shows every password as it is: only when the user says so.
+    // On a refusal the page keeps no export and the window stays where it is.
+    if (m_context.Platform.Question(getText(lang, TText::ExportShowAsk)) != TPlatform::TAnswer::Yes) {
+        SetExportText(QString());
+        return false;
+    }
     SetExportText(ExportContText(std::as_const(m_context.Session).Cont(), getCap(lang, 77), getCap(lang, 78)));
     m_context.Host.SetTitle(getCap(lang, 74), TBackIcon::Hidden);
     m_context.Host.ShowPage(this);
+    return true;
 }
 
 void TSystemPage::SpeedButton16Click()

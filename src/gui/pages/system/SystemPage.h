@@ -18,8 +18,10 @@ public:
 
     void SetLang(const QString &lang) override;
 
-    // Item14Click: the export of the open container on the page.
-    void ShowExport();
+    // Item14Click: asks first, as the export shows every password; then the
+    // export of the open container on the page. False when the user said no:
+    // nothing is shown and the text of an earlier export is dropped.
+    bool ShowExport();
     // Handlers.
     void SpeedButton16Click();
     // SaveExportFile: the text as the page shows it into a file the user chooses.
