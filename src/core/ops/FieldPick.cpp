@@ -1,14 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FieldPick.h"
 
-namespace {
+#include <QUrl>
 
-bool IsWebAddress(const QString &value)
-{
-    const QString v = value.trimmed();
-    return v.startsWith(QLatin1StringView("http://"), Qt::CaseInsensitive) ||
-           v.startsWith(QLatin1StringView("https://"), Qt::CaseInsensitive);
-}
+namespace {
 
 bool NamedLike(const TAccountData &field, const QStringList &captions)
 {
@@ -21,6 +16,21 @@ bool NamedLike(const TAccountData &field, const QStringList &captions)
 }
 
 } // namespace
+
+bool IsWebAddress(const QString &url)
+{
+    if (url.isEmpty() || url.size() > MaxUrlLength)
+        return false;
+    for (const QChar c : url) {
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            return false;
+    }
+    const QUrl parsed(url, QUrl::TolerantMode);
+    if (!parsed.isValid() || parsed.host().isEmpty())
+        return false;
+    const QString scheme = parsed.scheme().toLower();
+    return scheme == u"http" || scheme == u"https";
+}
 
 QStringList CaptionList(const QString &text)
 {
@@ -50,12 +60,13 @@ QString AddressOfAccount(const TCont &cont, int32_t accountId, const QStringList
         return {};
     QString anyAddress;
     for (const TAccountData &d : cont.AccountData) {
-        if (!IsFieldOf(d, accountId) || !IsWebAddress(d.Text))
+        const QString address = d.Text.trimmed();
+        if (!IsFieldOf(d, accountId) || !IsWebAddress(address))
             continue;
         if (NamedLike(d, captions))
-            return d.Text.trimmed();
+            return address;
         if (anyAddress.isEmpty())
-            anyAddress = d.Text.trimmed();
+            anyAddress = address;
     }
     return anyAddress;
 }
