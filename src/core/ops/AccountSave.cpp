@@ -271,8 +271,5 @@ QStringList GetNewAccountCaptions(const TCont &cont, int32_t groupId, bool set3,
     if (text.isEmpty() && set3)
         text = set3Edit1;
 
-    QStringList captions = text.split(u';', Qt::SkipEmptyParts);
-    if (captions.size() > MaxFieldRows)
-        captions.resize(MaxFieldRows);
-    return captions;
+    return CaptionList(text, MaxFieldRows);
 }

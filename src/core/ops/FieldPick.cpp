@@ -9,7 +9,7 @@ bool NamedLike(const TAccountData &field, const QStringList &captions)
 {
     const QString caption = field.Caption.trimmed();
     for (const QString &c : captions) {
-        if (caption.compare(c, Qt::CaseInsensitive) == 0)
+        if (caption.compare(c.trimmed(), Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -30,17 +30,6 @@ bool IsWebAddress(const QString &url)
         return false;
     const QString scheme = parsed.scheme().toLower();
     return scheme == u"http" || scheme == u"https";
-}
-
-QStringList CaptionList(const QString &text)
-{
-    QStringList captions;
-    for (const QString &part : text.split(u';')) {
-        const QString c = part.trimmed();
-        if (!c.isEmpty())
-            captions.append(c);
-    }
-    return captions;
 }
 
 QString FieldValueByCaption(const TCont &cont, int32_t accountId, const QStringList &captions)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/model/Records.h"
+#include "core/model/TextHelpers.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,11 +18,8 @@ inline constexpr int MaxUrlLength = 255;
 // never reaches the browser.
 bool IsWebAddress(const QString &url);
 
-// The captions of text, separated by ";", blanks around each dropped.
-QStringList CaptionList(const QString &text);
-
 // The value of the first field of profile accountId, in the order of its
-// rows, whose caption is one of captions (blanks around it and case aside);
+// rows, whose caption is one of captions (blanks around either and case aside);
 // empty when the profile has no such field.
 QString FieldValueByCaption(const TCont &cont, int32_t accountId, const QStringList &captions);
 

@@ -37,8 +37,6 @@ class TestFieldPick : public QObject
 private slots:
     void isWebAddress_data();
     void isWebAddress();
-    void captionList_data();
-    void captionList();
     void fieldValueByCaption_data();
     void fieldValueByCaption();
     void addressOfAccount_data();
@@ -78,22 +76,6 @@ void TestFieldPick::isWebAddress()
     QCOMPARE(IsWebAddress(url), web);
 }
 
-void TestFieldPick::captionList_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("captions");
-    QTest::newRow("two") << "Login;Password" << QStringList{"Login", "Password"};
-    QTest::newRow("blanks and empty pieces") << " Login ;; User name ;" << QStringList{"Login", "User name"};
-    QTest::newRow("empty") << "" << QStringList{};
-}
-
-void TestFieldPick::captionList()
-{
-    QFETCH(QString, text);
-    QFETCH(QStringList, captions);
-    QCOMPARE(CaptionList(text), captions);
-}
-
 void TestFieldPick::fieldValueByCaption_data()
 {
     QTest::addColumn<int>("account");
@@ -103,6 +85,7 @@ void TestFieldPick::fieldValueByCaption_data()
     QTest::newRow("any case") << 1 << QStringList{"password"} << "pw";
     QTest::newRow("first in row order") << 1 << QStringList{"Password", "Login"} << "john";
     QTest::newRow("cyrillic, blanks around") << 2 << QStringList{"Логин"} << "ivan";
+    QTest::newRow("blanks around the name looked for") << 1 << QStringList{" Login "} << "john";
     QTest::newRow("freed field ignored") << 2 << QStringList{"Login"} << "";
     QTest::newRow("part of a caption is no match") << 1 << QStringList{"Log"} << "";
     QTest::newRow("profile without fields") << 3 << QStringList{"Login"} << "";
