@@ -47,6 +47,7 @@
 #include "core/transfer/Import.h"
 #include "core/vaultfile/ContainerFile.h"
 #include "core/vaultfile/VaultFile.h"
+#include "support/ContainerFiles.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -248,7 +249,7 @@ void LookupRow(int groups, int runs)
     const int32_t deepest = cont.Group.last().Id;
     const QString typed = GetGroupFullName(cont, chainTop + 1);
 
-    const double subMs = MedianMs(runs, [&] { Sink = Sink + GetSubGroup(cont, RootGroupId).size(); });
+    const double subMs = MedianMs(runs, [&] { Sink = Sink + GetSubGroupIds(cont, RootGroupId).size(); });
     const double pathMs = MedianMs(runs, [&] { Sink = Sink + GetGroupFullName(cont, deepest).size(); });
     const double findMs = MedianMs(runs, [&] { Sink = Sink + FindGroupsByPath(cont, typed).size(); });
     // The chain once more with one name throughout: every group of it ends
