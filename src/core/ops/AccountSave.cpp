@@ -62,12 +62,6 @@ QString NoteTextFromLines(const QStringList &lines)
     return text;
 }
 
-TAccount GetAccount(const TCont &cont, int32_t accountId)
-{
-    const qsizetype index = FindAccountIndex(cont, accountId);
-    return index >= 0 ? cont.Account[index] : TAccount{};
-}
-
 TAccountForm LoadAccountForm(const TCont &cont, int32_t accountId)
 {
     TAccountForm form;

@@ -33,6 +33,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 using TReply = TScriptedPlatform::TReply;
@@ -458,7 +459,11 @@ void TestGuiEditor::viewMode()
     QCOMPARE(f.Title(), title);
     QVERIFY(f.BackIcon());
     CheckRows(f, captions, values);
-    QCOMPARE(f.Editor().EditText0->text(), GetAccount(f.Session().Cont(), account).Caption);
+    const QList<TAccount> &accounts = f.Session().Cont().Account;
+    const auto shown =
+        std::find_if(accounts.cbegin(), accounts.cend(), [&](const TAccount &a) { return a.Id == account; });
+    QVERIFY(shown != accounts.cend());
+    QCOMPARE(f.Editor().EditText0->text(), shown->Caption);
     QVERIFY(f.Editor().Panel3->isHidden());
     QCOMPARE(QApplication::focusWidget(), f.form->findChild<QWidget *>(QStringLiteral("TitlePanel")));
     QVERIFY(f.Editor().EditText0->isReadOnly());
