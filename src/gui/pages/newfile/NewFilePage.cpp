@@ -57,10 +57,10 @@ TNewFilePage::TNewFilePage(const TPageContext &context, TConfig &config, QWidget
 
 void TNewFilePage::SetLang(const QString &lang)
 {
-    SetLabelText(Label7, getCap(lang, 48));
-    SetLabelText(Label8, getCap(lang, 60));
+    SetLabelText(Label7, getCap(lang, Cap::Password));
+    SetLabelText(Label8, getCap(lang, Cap::ConfirmPassword));
     CompatibleCheck->setText(getText(lang, TText::NewFileCompatible));
-    SpeedButton15->setText(getCap(lang, 59));
+    SpeedButton15->setText(getCap(lang, Cap::SaveFile));
 }
 
 void TNewFilePage::ShowNewFile()
@@ -71,9 +71,9 @@ void TNewFilePage::ShowNewFile()
         return;
     // Nothing of the old container stays: not its file, its groups, a move
     // of profiles begun in it, nor its export.
-    m_context.Session.BeginNew(getCap(m_context.Lang, 76));
+    m_context.Session.BeginNew(getCap(m_context.Lang, Cap::AllGroups));
     // Only the text: the back icon and the margin stay as they are.
-    m_context.Host.SetTitleText(getCap(m_context.Lang, 58));
+    m_context.Host.SetTitleText(getCap(m_context.Lang, Cap::NewContainerFile));
     Password1->clear();
     Password2->clear();
     CompatibleCheck->setChecked(false);

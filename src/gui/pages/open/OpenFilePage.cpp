@@ -82,10 +82,10 @@ TOpenFilePage::TOpenFilePage(const TPageContext &context, TConfig &config, QWidg
 
 void TOpenFilePage::SetLang(const QString &lang)
 {
-    SetLabelText(Label5, getCap(lang, 47));
-    SetLabelText(Label6, getCap(lang, 48));
-    SpeedButton8->setText(getCap(lang, 49));
-    SpeedButton14->setText(getCap(lang, 50));
+    SetLabelText(Label5, getCap(lang, Cap::SelectContainerFile));
+    SetLabelText(Label6, getCap(lang, Cap::Password));
+    SpeedButton8->setText(getCap(lang, Cap::ChooseFile));
+    SpeedButton14->setText(getCap(lang, Cap::OpenFile));
 }
 
 void TOpenFilePage::SetPendingFile(const QString &path)
@@ -103,7 +103,7 @@ void TOpenFilePage::OfferLastFile()
 
 void TOpenFilePage::ShowOpenFile()
 {
-    m_context.Host.SetTitle(getCap(m_context.Lang, 5), TBackIcon::Hidden);
+    m_context.Host.SetTitle(getCap(m_context.Lang, Cap::OpenContainerTitle), TBackIcon::Hidden);
     OfferLastFile();
     Password->clear();
     m_context.Host.ShowPage(this);

@@ -58,10 +58,10 @@ TPasswordPage::TPasswordPage(const TPageContext &context, QWidget *parent) : TPa
 
 void TPasswordPage::SetLang(const QString &lang)
 {
-    SetLabelText(Label9, getCap(lang, 53));
-    SetLabelText(Label10, getCap(lang, 54));
+    SetLabelText(Label9, getCap(lang, Cap::NewPassword));
+    SetLabelText(Label10, getCap(lang, Cap::ConfirmNewPassword));
     StrongCheck->setText(getText(lang, TText::PasswordUseStrong));
-    SpeedButton19->setText(getCap(lang, 57));
+    SpeedButton19->setText(getCap(lang, Cap::SetPassword));
 }
 
 void TPasswordPage::FocusPassword()
