@@ -20,12 +20,8 @@
 #include "core/format/StrongFormat.h"
 #include "core/model/Records.h"
 #include "core/vaultfile/ContainerFile.h"
-#include "core/model/Records.h"
-#include "core/vaultfile/ContainerFile.h"
-#include "core/format/ContCodec.h"
-#include "core/format/LegacyCipher.h"
-#include "core/format/StrongFormat.h"
 #include "core/vaultfile/VaultFile.h"
+#include "support/ContainerFiles.h"
 
 #include <QByteArray>
 #include <QString>

@@ -47,24 +47,13 @@
 #include "core/ops/GroupLookup.h"
 #include "core/ops/GroupPath.h"
 #include "core/search/AccountList.h"
-#include "core/transfer/ExportData.h"
-#include "core/transfer/ExportText.h"
-#include "core/transfer/Import.h"
-#include "core/vaultfile/ContainerFile.h"
-#include "core/vaultfile/VaultFile.h"
-#include "core/ops/GroupLookup.h"
-#include "core/ops/GroupPath.h"
-#include "core/model/Records.h"
-#include "core/base/Secret.h"
-#include "core/search/AccountList.h"
-#include "core/vaultfile/ContainerFile.h"
-#include "core/format/ContCodec.h"
-#include "core/transfer/ExportData.h"
-#include "core/transfer/ExportText.h"
-#include "core/transfer/Import.h"
 #include "core/session/Session.h"
-#include "core/format/StrongFormat.h"
+#include "core/transfer/ExportData.h"
+#include "core/transfer/ExportText.h"
+#include "core/transfer/Import.h"
+#include "core/vaultfile/ContainerFile.h"
 #include "core/vaultfile/VaultFile.h"
+#include "support/ContainerFiles.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -303,7 +292,7 @@ void LookupRow(int groups, int runs)
     const int32_t deepest = cont.Group.last().Id;
     const QString typed = GetGroupFullName(cont, chainTop + 1);
 
-    const double subMs = MedianMs(runs, [&] { Sink = Sink + GetSubGroup(cont, RootGroupId).size(); });
+    const double subMs = MedianMs(runs, [&] { Sink = Sink + GetSubGroupIds(cont, RootGroupId).size(); });
     const double pathMs = MedianMs(runs, [&] { Sink = Sink + GetGroupFullName(cont, deepest).size(); });
     const double findMs = MedianMs(runs, [&] { Sink = Sink + FindGroupsByPath(cont, typed).size(); });
     // The chain once more with one name throughout: every group of it ends

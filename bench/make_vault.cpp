@@ -12,6 +12,7 @@
 #include "core/format/LegacyCipher.h"
 #include "core/model/Records.h"
 #include "core/vaultfile/ContainerFile.h"
+#include "support/ContainerFiles.h"
 
 #include <QString>
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "InstanceChannel.h"
 
+#include "core/base/RetryIo.h"
+
 #include <QFile>
 #include <QScopeGuard>
 #include <QSocketNotifier>
@@ -116,13 +118,11 @@ public:
         char chunk[4096];
         while (m_buffer.size() <= MaxMessageBytes) {
             const auto room = std::min<qsizetype>(qsizetype(sizeof(chunk)), MaxMessageBytes + 1 - m_buffer.size());
-            const ssize_t got = ::recv(m_fd, chunk, static_cast<size_t>(room), 0);
+            const ssize_t got = RetryIo::OnEintr([&] { return ::recv(m_fd, chunk, static_cast<size_t>(room), 0); });
             if (got > 0) {
                 m_buffer.append(chunk, got);
                 continue;
             }
-            if (got < 0 && errno == EINTR)
-                continue;
             ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
             break;
         }
@@ -138,7 +138,7 @@ public:
             return;
         }
         // One byte back tells the second start that it was heard.
-        (void)::send(m_fd, "1", 1, MSG_NOSIGNAL);
+        (void)RetryIo::SendAll(m_fd, "1", 1, MSG_NOSIGNAL);
         HangUp();
         emit m_channel.startRequested(file);
     }
@@ -202,9 +202,10 @@ bool TInstanceChannel::Listen()
 void TInstanceChannel::Accept()
 {
     for (;;) {
-        const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        const int fd =
+            RetryIo::OnEintr([this] { return ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK); });
         if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
+            if (errno == ECONNABORTED)
                 continue;
             if (errno != EAGAIN && errno != EWOULDBLOCK) {
                 // Out of descriptors or memory: the waiting peer is tried
@@ -241,17 +242,9 @@ bool TInstanceChannel::Send(const QString &socketPath, const QString &file, int 
     if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0)
         return false;
     const QByteArray message = EncodeStartMessage(file);
-    for (qsizetype sent = 0; sent < message.size();) {
-        const ssize_t n = ::send(fd, message.constData() + sent, static_cast<size_t>(message.size() - sent), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        sent += n;
-    }
+    if (RetryIo::SendAll(fd, message.constData(), static_cast<size_t>(message.size()), MSG_NOSIGNAL) != 0)
+        return false;
     char answer = 0;
-    ssize_t got;
-    while ((got = ::recv(fd, &answer, 1, 0)) < 0 && errno == EINTR) {
-    }
+    const ssize_t got = RetryIo::OnEintr([fd, &answer] { return ::recv(fd, &answer, 1, 0); });
     return got == 1 && answer == '1';
 }

@@ -86,7 +86,7 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
         }
     }
 
-    TSecret given = context.Passwords.Read(getCap(context.Lang, 48) + QStringLiteral(": "));
+    TSecret given = context.Passwords.Read(getCap(context.Lang, Cap::Password) + QStringLiteral(": "));
     if (given.IsEmpty())
         throw TCliFailure(ExitError, getMsg(context.Lang, Msg::PasswordNotSet));
     // A password longer than the file's format takes cannot have been set
@@ -109,7 +109,7 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
         *format = read;
 }
 
-TSecret AskNewPassword(const TCliContext &context, int firstCaption, int secondCaption, TFormatKind kind)
+TSecret AskNewPassword(const TCliContext &context, Cap firstCaption, Cap secondCaption, TFormatKind kind)
 {
     TSecret first = context.Passwords.Read(getCap(context.Lang, firstCaption) + QStringLiteral(": "));
     const TSecret second = context.Passwords.Read(getCap(context.Lang, secondCaption) + QStringLiteral(": "));

@@ -4,6 +4,7 @@
 #include "PasswordInput.h"
 #include "core/model/Records.h"
 #include "core/settings/Settings.h"
+#include "core/texts/Lang.h"
 #include "core/vaultfile/ContainerFile.h"
 #include "core/vaultfile/VaultFile.h"
 
@@ -96,7 +97,7 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
 // Asks for a new password twice, for a file of format kind. Throws
 // TCliFailure when both answers are empty, they differ, or the password is
 // longer than that format takes.
-TSecret AskNewPassword(const TCliContext &context, int firstCaption, int secondCaption, TFormatKind kind);
+TSecret AskNewPassword(const TCliContext &context, Cap firstCaption, Cap secondCaption, TFormatKind kind);
 
 // The current local time in the form of a container's stamp.
 QString CurrentStamp();

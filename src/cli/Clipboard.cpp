@@ -3,6 +3,7 @@
 
 #include "ClipboardX11.h"
 
+#include "core/base/RetryIo.h"
 #include "core/base/Secret.h"
 #include "core/format/LegacyCipher.h"
 
@@ -37,45 +38,20 @@ bool OnPath(const char *program)
     return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
 }
 
-bool WriteAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 void SleepSeconds(int seconds)
 {
     timespec left{seconds, 0};
-    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    RetryIo::OnEintr([&] { return ::nanosleep(&left, &left); });
 }
 
 bool ReadExactly(int fd, void *into, std::size_t size)
 {
-    auto *const out = static_cast<unsigned char *>(into);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, out + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return RetryIo::ReadFull(fd, into, size) == static_cast<ssize_t>(size);
 }
 
 bool WriteBytes(int fd, const void *bytes, std::size_t size)
 {
-    return WriteAll(fd, QByteArray::fromRawData(static_cast<const char *>(bytes), static_cast<qsizetype>(size)));
+    return RetryIo::WriteAll(fd, bytes, size) == 0;
 }
 
 // Tells the starter that the clipboard is in the keeper's care, then lets go
@@ -249,15 +225,13 @@ int RunTool(const QList<QByteArray> &argv, const QByteArray &input, QByteArray *
 
     // A tool that exits without reading gives a broken pipe, not a signal.
     const auto previous = ::signal(SIGPIPE, SIG_IGN);
-    WriteAll(in[1], input);
+    RetryIo::WriteAll(in[1], input.constData(), static_cast<size_t>(input.size()));
     ::close(in[1]);
     ::signal(SIGPIPE, previous);
     if (output) {
         char buffer[4096];
         for (;;) {
-            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
+            const ssize_t n = RetryIo::Read(out[0], buffer, sizeof buffer);
             if (n <= 0)
                 break;
             output->append(buffer, n);
@@ -265,10 +239,8 @@ int RunTool(const QList<QByteArray> &argv, const QByteArray &input, QByteArray *
         ::close(out[0]);
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
-    }
+    if (RetryIo::OnEintr([&] { return ::waitpid(pid, &status, 0); }) < 0)
+        return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

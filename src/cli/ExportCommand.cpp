@@ -45,7 +45,7 @@ int TExportCommand::Execute(const TCliContext &context, const QStringList &args)
         bytes = QJsonDocument(ContJson(cont)).toJson(QJsonDocument::Indented);
     const bool toFile = context.Options.isSet(OutputOption);
     if (format == u"text") {
-        const QString text = ExportContText(cont, getCap(context.Lang, 77), getCap(context.Lang, 78));
+        const QString text = ExportContText(cont, getCap(context.Lang, Cap::Group), getCap(context.Lang, Cap::Account));
         // The file takes the window's form of the export, CR LF line ends.
         bytes = toFile ? ExportFileBytes(text) : text.toUtf8();
     }

@@ -41,7 +41,7 @@ int TNewCommand::Execute(const TCliContext &context, const QStringList &args) co
         throw TKestrovaError(getText(context.Lang, TText::CliFileExists).arg(fileName));
     const TFileFormat format =
         context.Options.isSet(QStringLiteral("compatible")) ? TFileFormat::Compatible() : TFileFormat::Strong();
-    const TSecret password = AskNewPassword(context, 48, 60, format.Kind);
+    const TSecret password = AskNewPassword(context, Cap::Password, Cap::ConfirmPassword, format.Kind);
     // The writer's lock before the name is claimed: a program that holds it
     // may be about to write the file.
     TVaultFile vault;
@@ -60,7 +60,7 @@ int TNewCommand::Execute(const TCliContext &context, const QStringList &args) co
     placeholder.close();
 
     TCont cont;
-    ClearCont(cont, getCap(context.Lang, 76));
+    ClearCont(cont, getCap(context.Lang, Cap::AllGroups));
     TWriteResult written;
     try {
         vault.Save(cont, password, CurrentStamp(), format, 0, true, &written);

@@ -26,7 +26,7 @@ int TPasswdCommand::Execute(const TCliContext &context, const QStringList &args)
     // the cost of a new file.
     if (context.Options.isSet(QStringLiteral("strong")) && !vault.Format().IsStrong())
         vault.SetFormat(TFileFormat::Strong());
-    const TSecret password = AskNewPassword(context, 53, 54, vault.Format().Kind);
+    const TSecret password = AskNewPassword(context, Cap::NewPassword, Cap::ConfirmNewPassword, vault.Format().Kind);
     // The container keeps its stamp; only one without any gets the current time.
     const TRekeyResult rekeyed = vault.Rekey(password);
     if (!rekeyed.BackupsLeft.isEmpty()) {

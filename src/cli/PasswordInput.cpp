@@ -2,6 +2,7 @@
 #include "PasswordInput.h"
 
 #include "core/base/Errors.h"
+#include "core/base/RetryIo.h"
 #include "core/format/LegacyCipher.h"
 
 #include <QByteArray>
@@ -80,15 +81,8 @@ private:
 
 void WriteToStderr(const QByteArray &bytes)
 {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(STDERR_FILENO, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return; // a prompt that cannot be shown does not stop the input
-        done += n;
-    }
+    // A prompt that cannot be shown does not stop the input.
+    (void)RetryIo::WriteAll(STDERR_FILENO, bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 // One byte at a time straight from the descriptor: no stdio buffer keeps a
@@ -100,9 +94,7 @@ QByteArray ReadLine(int fd)
     line.reserve(128);
     for (;;) {
         char c = 0;
-        const ssize_t n = read(fd, &c, 1);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = RetryIo::Read(fd, &c, 1);
         if (n < 0) {
             const int error = errno;
             WipeBytes(line);
@@ -168,9 +160,7 @@ QString ReadRest(int fd)
     QByteArray bytes;
     char buffer[4096];
     for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = RetryIo::Read(fd, buffer, sizeof buffer);
         if (n < 0) {
             const int error = errno;
             throw TKestrovaError(QString::fromLocal8Bit(strerror(error)));

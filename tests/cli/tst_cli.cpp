@@ -10,6 +10,7 @@
 #include "core/transfer/ExportText.h"
 #include "core/vaultfile/ContainerFile.h"
 #include "support/CliRun.h"
+#include "support/ContainerFiles.h"
 #include "support/ForeignFiles.h"
 #include "support/NewPasswordCases.h"
 

@@ -10,6 +10,7 @@
 #include "core/vaultfile/ContainerFile.h"
 #include "core/vaultfile/ContainerLock.h"
 #include "support/CliRun.h"
+#include "support/ContainerFiles.h"
 #include "support/PrivateXvfb.h"
 #include "support/VaultLines.h"
 

@@ -6,6 +6,7 @@
 #include "gui/pages/groups/AddPage.h"
 #include "gui/pages/list/ListPage.h"
 #include "gui/pages/open/OpenFilePage.h"
+#include "support/ContainerFiles.h"
 #include "support/TestFiles.h"
 
 #include <QAction>

@@ -3,6 +3,7 @@
 
 #include "Errors.h"
 #include "FileBackups.h"
+#include "RetryIo.h"
 #include "SafeFileIo.h"
 
 #include <QDir>
@@ -122,9 +123,7 @@ qsizetype TFileReader::ReadAt(int64_t offset, void *into, qsizetype count)
     auto *const out = static_cast<char *>(into);
     qsizetype done = 0;
     while (done < count) {
-        const ssize_t n = ::pread(m_fd, out + done, static_cast<size_t>(count - done), offset + done);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = RetryIo::ReadAt(m_fd, out + done, static_cast<size_t>(count - done), offset + done);
         if (n < 0)
             FailRead(m_fileName, errno);
         if (n == 0)
@@ -148,9 +147,7 @@ QByteArray TFileReader::ReadAll(int64_t maxSize)
                 break;
             bytes.resize(static_cast<qsizetype>(std::min<int64_t>(std::max<int64_t>(2 * done, 4096), limit)));
         }
-        const ssize_t n = ::pread(m_fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done), done);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = RetryIo::ReadAt(m_fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done), done);
         if (n < 0)
             FailRead(m_fileName, errno);
         if (n == 0)
@@ -187,9 +184,7 @@ QByteArray ReadSourceFile(const QString &fileName, int64_t maxSize)
     QByteArray bytes;
     char buffer[64 * 1024];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = RetryIo::Read(fd, buffer, sizeof buffer);
         if (n < 0) {
             const int error = errno;
             ::close(fd);

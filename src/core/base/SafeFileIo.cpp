@@ -2,6 +2,7 @@
 #include "SafeFileIo.h"
 
 #include "Errors.h"
+#include "RetryIo.h"
 
 #include <QFile>
 
@@ -73,24 +74,14 @@ void FailWrite(const QString &fileName, int error)
 
 int WriteAll(int fd, const char *data, qsizetype size)
 {
-    qsizetype done = 0;
-    while (done < size) {
-        if (const int injected = InjectedError(TWriteStep::Write)) {
-            // As a full disk does it: part of the data went out first.
-            (void)::write(fd, data, static_cast<size_t>(size / 2));
-            return injected;
-        }
-        const ssize_t n = ::write(fd, data + done, static_cast<size_t>(size - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        // A write that takes nothing and reports nothing would loop forever.
-        if (n == 0)
-            return ENOSPC;
-        done += n;
+    if (size == 0)
+        return 0;
+    if (const int injected = InjectedError(TWriteStep::Write)) {
+        // As a full disk does it: part of the data went out first.
+        (void)::write(fd, data, static_cast<size_t>(size / 2));
+        return injected;
     }
-    return 0;
+    return RetryIo::WriteAll(fd, data, static_cast<size_t>(size));
 }
 
 int SyncFd(int fd, TWriteStep step)
@@ -118,9 +109,7 @@ int CopyAll(int in, int out)
     for (;;) {
         if (const int injected = InjectedError(TWriteStep::Backup))
             return injected;
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = RetryIo::Read(in, buffer, sizeof buffer);
         if (n < 0)
             return errno;
         if (n == 0)

@@ -2,6 +2,9 @@
 #include "core/format/LegacyCipher.h"
 
 #include "core/base/Errors.h"
+#include "core/base/Secret.h"
+
+#include <QtEndian>
 
 #include <nettle/arctwo.h>
 #include <nettle/cbc.h>
@@ -12,7 +15,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -38,36 +40,12 @@ void WipeMemory(void *data, size_t size)
     }
 }
 
-// Bytes that hold plaintext or key material; overwritten when they go out of
-// scope, also when an exception leaves the function. Never resized, so the
-// storage is never reallocated behind the wipe.
-class TSecretBytes
+// The password's UTF-16LE form, two bytes for each of its n code units (a
+// character outside the BMP counts as two units), into out[0..2n). The hash
+// input is the first n of these bytes.
+void WriteUtf16Le(const QString &password, uint8_t *out)
 {
-public:
-    explicit TSecretBytes(size_t size) : m_bytes(size) {}
-    ~TSecretBytes() { WipeMemory(m_bytes.data(), m_bytes.size()); }
-    TSecretBytes(const TSecretBytes &) = delete;
-    TSecretBytes &operator=(const TSecretBytes &) = delete;
-
-    uint8_t *Data() { return m_bytes.data(); }
-    const uint8_t *Data() const { return m_bytes.data(); }
-    size_t Size() const { return m_bytes.size(); }
-    uint8_t &operator[](size_t i) { return m_bytes[i]; }
-    uint8_t operator[](size_t i) const { return m_bytes[i]; }
-
-private:
-    std::vector<uint8_t> m_bytes;
-};
-
-// The first n bytes of the password's UTF-16LE form, n being its length in
-// code units (a character outside the BMP counts as two), into out[0..n).
-void WriteHashInput(const QString &password, uint8_t *out)
-{
-    const QChar *units = password.constData();
-    for (qsizetype i = 0; i < password.size(); ++i) {
-        const char16_t unit = units[i / 2].unicode();
-        out[i] = static_cast<uint8_t>(i % 2 == 0 ? unit & 0xFF : unit >> 8);
-    }
+    qToLittleEndian<char16_t>(password.utf16(), password.size(), out);
 }
 
 // SHA-1 of the password's hash input.
@@ -76,11 +54,12 @@ class TPasswordDigest
 public:
     explicit TPasswordDigest(const QString &password)
     {
-        TSecretBytes input(static_cast<size_t>(password.size()));
-        WriteHashInput(password, input.Data());
+        const auto units = static_cast<size_t>(password.size());
+        TLockedBytes input(2 * units);
+        WriteUtf16Le(password, input.Data());
         sha1_ctx ctx;
         sha1_init(&ctx);
-        sha1_update(&ctx, input.Size(), input.Data());
+        sha1_update(&ctx, units, input.Data());
         sha1_digest(&ctx, m_digest.size(), m_digest.data());
         WipeMemory(&ctx, sizeof ctx);
     }
@@ -164,22 +143,22 @@ std::optional<QString> TryKey(const TRc2Cbc &cipher, const uint8_t *payload, siz
     // The first block alone tells a wrong key: it must be the start of the
     // marker. This spares decrypting the whole payload three times.
     {
-        TSecretBytes first(BlockSize);
+        TLockedBytes first(BlockSize);
         cipher.Decrypt(first.Data(), payload, BlockSize);
         if (std::memcmp(first.Data(), Marker.data(), BlockSize) != 0) {
             return std::nullopt;
         }
     }
 
-    TSecretBytes plain(payloadSize);
+    TLockedBytes plain(payloadSize);
     cipher.Decrypt(plain.Data(), payload, payloadSize);
 
-    const uint8_t padding = plain[payloadSize - 1];
+    const uint8_t padding = plain.Data()[payloadSize - 1];
     if (padding < 1 || padding > BlockSize) {
         return std::nullopt;
     }
     for (size_t i = payloadSize - padding; i < payloadSize; ++i) {
-        if (plain[i] != padding) {
+        if (plain.Data()[i] != padding) {
             return std::nullopt;
         }
     }
@@ -191,18 +170,14 @@ std::optional<QString> TryKey(const TRc2Cbc &cipher, const uint8_t *payload, siz
     if (size < TextOffset) {
         throw TKestrovaError(TText::LegacyNoLength);
     }
-    const size_t units = static_cast<size_t>(plain[LengthOffset]) | static_cast<size_t>(plain[LengthOffset + 1]) << 8;
+    const size_t units = qFromLittleEndian<uint16_t>(plain.Data() + LengthOffset);
     if (size < TextOffset + 2 * units) {
         throw TKestrovaError(TText::LegacyTruncated,
                              {QString::number(units), QString::number((size - TextOffset) / 2)});
     }
 
     QString text(static_cast<qsizetype>(units), Qt::Uninitialized);
-    QChar *out = text.data();
-    const uint8_t *in = plain.Data() + TextOffset;
-    for (size_t i = 0; i < units; ++i) {
-        out[i] = QChar(static_cast<char16_t>(in[2 * i] | in[2 * i + 1] << 8));
-    }
+    qFromLittleEndian<char16_t>(plain.Data() + TextOffset, static_cast<qsizetype>(units), text.data());
     return text;
 }
 
@@ -220,8 +195,9 @@ void CheckRawArguments(const QByteArray &data, const TRc2Key &key)
 
 QByteArray PasswordHashInput(const QString &password)
 {
-    QByteArray bytes(password.size(), Qt::Uninitialized);
-    WriteHashInput(password, reinterpret_cast<uint8_t *>(bytes.data()));
+    QByteArray bytes(2 * password.size(), Qt::Uninitialized);
+    WriteUtf16Le(password, reinterpret_cast<uint8_t *>(bytes.data()));
+    bytes.truncate(password.size());
     return bytes;
 }
 
@@ -244,16 +220,10 @@ QByteArray EncryptContainerText(const QString &text, const QString &password)
 
     const size_t size = TextOffset + 2 * static_cast<size_t>(units);
     const size_t padding = BlockSize - size % BlockSize; // a whole block when already aligned
-    TSecretBytes plain(size + padding);
+    TLockedBytes plain(size + padding);
     std::memcpy(plain.Data(), Marker.data(), Marker.size());
-    plain[LengthOffset] = static_cast<uint8_t>(units & 0xFF);
-    plain[LengthOffset + 1] = static_cast<uint8_t>(units >> 8);
-    const QChar *in = text.constData();
-    for (qsizetype i = 0; i < units; ++i) {
-        const char16_t unit = in[i].unicode();
-        plain[TextOffset + 2 * i] = static_cast<uint8_t>(unit & 0xFF);
-        plain[TextOffset + 2 * i + 1] = static_cast<uint8_t>(unit >> 8);
-    }
+    qToLittleEndian<uint16_t>(static_cast<uint16_t>(units), plain.Data() + LengthOffset);
+    qToLittleEndian<char16_t>(text.utf16(), units, plain.Data() + TextOffset);
     std::memset(plain.Data() + size, static_cast<int>(padding), padding);
 
     const TPasswordDigest digest(password);

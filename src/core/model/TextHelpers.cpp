@@ -90,6 +90,14 @@ QString PrepareGroupTemplate(const QString &str)
     return ImplodeStr(pieces, TemplateSep, MaxTemplateCaptions, MaxCaptionLength);
 }
 
+QStringList CaptionList(const QString &text, qsizetype maxCount)
+{
+    QStringList captions = text.split(TemplateSep, Qt::SkipEmptyParts);
+    if (maxCount >= 0 && captions.size() > maxCount)
+        captions.resize(maxCount);
+    return captions;
+}
+
 bool HasSeparatorChars(const QString &str)
 {
     return std::any_of(str.cbegin(), str.cend(), IsSeparatorChar);

@@ -29,6 +29,12 @@ QString ClearStr(const QString &str);
 // separators, no empty captions, at most 15 captions of at most 64 characters.
 QString PrepareGroupTemplate(const QString &str);
 
+// The captions of a ";"-list (a field template, the default captions, the
+// names a kind of field goes by): the parts between the ";" characters, empty
+// parts skipped and blanks kept, at most maxCount of them (all when maxCount
+// is negative). A text without ";" is one caption.
+QStringList CaptionList(const QString &text, qsizetype maxCount = -1);
+
 // The container text separates sections, records and fields with these
 // characters; no stored text may hold them.
 inline constexpr QChar SectionSep{0x19};

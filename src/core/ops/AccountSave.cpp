@@ -62,12 +62,6 @@ QString NoteTextFromLines(const QStringList &lines)
     return text;
 }
 
-TAccount GetAccount(const TCont &cont, int32_t accountId)
-{
-    const qsizetype index = FindAccountIndex(cont, accountId);
-    return index >= 0 ? cont.Account[index] : TAccount{};
-}
-
 TAccountForm LoadAccountForm(const TCont &cont, int32_t accountId)
 {
     TAccountForm form;
@@ -283,8 +277,5 @@ QStringList GetNewAccountCaptions(const TCont &cont, int32_t groupId, bool set3,
     if (text.isEmpty() && set3)
         text = set3Edit1;
 
-    QStringList captions = text.split(u';', Qt::SkipEmptyParts);
-    if (captions.size() > MaxFieldRows)
-        captions.resize(MaxFieldRows);
-    return captions;
+    return CaptionList(text, MaxFieldRows);
 }

@@ -53,9 +53,6 @@ QStringList NoteLinesFromText(const QString &text);
 // The stored form of a note: every line followed by CR LF. No line gives "".
 QString NoteTextFromLines(const QStringList &lines);
 
-// A copy of the first profile with that Id; an empty profile (Id 0) if none.
-TAccount GetAccount(const TCont &cont, int32_t accountId);
-
 // The page for the profile accountId: its name, group, note lines and its
 // fields in the order of cont.AccountData, at most fifteen. A profile that does
 // not exist gives an empty page with no rows (AccountId stays as given).

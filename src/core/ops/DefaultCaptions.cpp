@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DefaultCaptions.h"
 
+#include "core/model/TextHelpers.h"
 #include "core/texts/OwnTexts.h"
 
 QString DefaultCaptionsFor(const QString &lang)
@@ -10,11 +11,5 @@ QString DefaultCaptionsFor(const QString &lang)
 
 QStringList DefaultCaptions(const QString &set3Edit1)
 {
-    QStringList captions;
-    for (const QString &part : set3Edit1.split(u';', Qt::SkipEmptyParts)) {
-        if (captions.size() == MaxDefaultCaptions)
-            break;
-        captions.append(part);
-    }
-    return captions;
+    return CaptionList(set3Edit1, MaxDefaultCaptions);
 }

@@ -1,20 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FieldPick.h"
 
-namespace {
+#include <QUrl>
 
-bool IsWebAddress(const QString &value)
-{
-    const QString v = value.trimmed();
-    return v.startsWith(QLatin1StringView("http://"), Qt::CaseInsensitive) ||
-           v.startsWith(QLatin1StringView("https://"), Qt::CaseInsensitive);
-}
+namespace {
 
 bool NamedLike(const TAccountData &field, const QStringList &captions)
 {
     const QString caption = field.Caption.trimmed();
     for (const QString &c : captions) {
-        if (caption.compare(c, Qt::CaseInsensitive) == 0)
+        if (caption.compare(c.trimmed(), Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -22,15 +17,19 @@ bool NamedLike(const TAccountData &field, const QStringList &captions)
 
 } // namespace
 
-QStringList CaptionList(const QString &text)
+bool IsWebAddress(const QString &url)
 {
-    QStringList captions;
-    for (const QString &part : text.split(u';')) {
-        const QString c = part.trimmed();
-        if (!c.isEmpty())
-            captions.append(c);
+    if (url.isEmpty() || url.size() > MaxUrlLength)
+        return false;
+    for (const QChar c : url) {
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            return false;
     }
-    return captions;
+    const QUrl parsed(url, QUrl::TolerantMode);
+    if (!parsed.isValid() || parsed.host().isEmpty())
+        return false;
+    const QString scheme = parsed.scheme().toLower();
+    return scheme == u"http" || scheme == u"https";
 }
 
 QString FieldValueByCaption(const TCont &cont, int32_t accountId, const QStringList &captions)
@@ -50,12 +49,13 @@ QString AddressOfAccount(const TCont &cont, int32_t accountId, const QStringList
         return {};
     QString anyAddress;
     for (const TAccountData &d : cont.AccountData) {
-        if (!IsFieldOf(d, accountId) || !IsWebAddress(d.Text))
+        const QString address = d.Text.trimmed();
+        if (!IsFieldOf(d, accountId) || !IsWebAddress(address))
             continue;
         if (NamedLike(d, captions))
-            return d.Text.trimmed();
+            return address;
         if (anyAddress.isEmpty())
-            anyAddress = d.Text.trimmed();
+            anyAddress = address;
     }
     return anyAddress;
 }

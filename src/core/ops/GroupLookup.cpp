@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <charconv>
 #include <vector>
 
 qsizetype FindGroupIndex(const TCont &cont, int32_t groupId)
@@ -18,14 +17,6 @@ qsizetype FindGroupIndex(const TCont &cont, int32_t groupId)
 }
 
 namespace {
-
-// The decimal text of n at the end of out, without a temporary string.
-void AppendDecimal(QString &out, int32_t n)
-{
-    char digits[16];
-    const char *const end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    out += QLatin1StringView(digits, end - digits);
-}
 
 template <typename Find> QString FullName(const TCont &cont, int32_t groupId, Find find)
 {
@@ -166,17 +157,6 @@ QList<int32_t> GetSubGroupIds(const TCont &cont, int32_t groupId)
         listed.insert(id);
         result.append(id);
         stack.push_back(childrenOf(id));
-    }
-    return result;
-}
-
-QString GetSubGroup(const TCont &cont, int32_t groupId)
-{
-    QString result;
-    for (const int32_t id : GetSubGroupIds(cont, groupId)) {
-        if (!result.isEmpty())
-            result += u'|';
-        AppendDecimal(result, id);
     }
     return result;
 }

@@ -18,13 +18,10 @@
 // stop at the first group already on the path.
 QString GetGroupFullName(const TCont &cont, int32_t groupId);
 
-// The decimal ids of the group and all groups below it, depth first, siblings
-// in array order, joined by "|": "5|7|12|8". Deleted children whose ParentId
-// still names a listed group are included with their negative id. A group
-// already listed is not listed or visited again.
-QString GetSubGroup(const TCont &cont, int32_t groupId);
-
-// The same ids as a list, for callers that look them up rather than show them.
+// The ids of the group and all groups below it, depth first, siblings in
+// array order: 5, 7, 12, 8. Deleted children whose ParentId still names a
+// listed group are included with their negative id. A group already listed is
+// not listed or visited again.
 QList<int32_t> GetSubGroupIds(const TCont &cont, int32_t groupId);
 
 // GroupId of the first profile with that Id; 0 if there is none.

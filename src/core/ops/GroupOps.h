@@ -102,7 +102,7 @@ bool UpdateGroup(TCont &cont, int32_t groupId, const QString &name, const QStrin
 bool UpdateGroupAt(TCont &cont, qsizetype index, int32_t groupId, const QString &name, const QString &templ);
 
 // Deletes groupId and every group below it: each live group listed by
-// GetSubGroup gets its profiles moved to GroupId 0 (they stay live and are
+// GetSubGroupIds gets its profiles moved to GroupId 0 (they stay live and are
 // listed under the root) and then its Id negated. Returns false and changes
 // nothing for the root and for an id that no live group has.
 bool DeleteGroup(TCont &cont, int32_t groupId);

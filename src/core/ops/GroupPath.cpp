@@ -23,11 +23,6 @@ QStringList SplitGroupPath(const QString &path)
     return names;
 }
 
-bool GroupPathMatches(const QString &fullName, const QString &typed)
-{
-    return fullName == typed || SplitGroupPath(fullName) == SplitGroupPath(typed);
-}
-
 namespace {
 
 // Whether the display path of groups (GetGroupFullName) is a typed path, name

@@ -18,11 +18,6 @@
 // dropped. "", "/" and " / " give no name.
 QStringList SplitGroupPath(const QString &path);
 
-// Whether the display path of a group (GetGroupFullName) is the typed path:
-// equal as written (so a name holding "/" can still be named), or equal name
-// by name once both are split by SplitGroupPath.
-bool GroupPathMatches(const QString &fullName, const QString &typed);
-
 // The live groups shown in the group tree whose path is typed, in tree order.
 // A path without names, or the root's own name, is the root. Empty when no
 // group has that path; more than one id when several have it.

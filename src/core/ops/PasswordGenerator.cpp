@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PasswordGenerator.h"
 
-#include "core/base/Errors.h"
+#include "core/base/Secret.h"
 
 #include <QStringView>
 
-#include <sys/random.h>
+#include <sodium.h>
 
-#include <cerrno>
-#include <cstring>
 #include <iterator>
 #include <stdexcept>
 
@@ -23,19 +21,8 @@ constexpr int FallbackLength = 8;
 
 uint32_t SystemRandom()
 {
-    uint32_t value = 0;
-    auto *out = reinterpret_cast<unsigned char *>(&value);
-    size_t filled = 0;
-    while (filled < sizeof value) {
-        const ssize_t got = getrandom(out + filled, sizeof value - filled, 0);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw TKestrovaError(TText::RandomSourceFailed, {QString::fromLocal8Bit(std::strerror(errno))});
-        }
-        filled += static_cast<size_t>(got);
-    }
-    return value;
+    EnsureSodium();
+    return randombytes_random();
 }
 
 int UniformIndex(int n, const TRandomSource &source)

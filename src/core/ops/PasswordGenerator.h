@@ -18,8 +18,9 @@ inline constexpr char16_t Sym2[] =
 // A source of uniformly distributed 32-bit values.
 using TRandomSource = std::function<uint32_t()>;
 
-// 32 bits from the operating system's cryptographic random source
-// (getrandom(2)). Throws TKestrovaError when the system cannot deliver them.
+// 32 bits from libsodium's random source (randombytes_random), the one every
+// salt, nonce and key of the program comes from. Throws TKestrovaError when
+// libsodium cannot start.
 uint32_t SystemRandom();
 
 // An index from 0 to n - 1, every one equally likely: values of the source at

@@ -334,6 +334,11 @@ QString getMsg(const QString &lang, int id)
     return Lookup(lang, id, Msg_Russian, Msg_English);
 }
 
+QString getCap(const QString &lang, Cap id)
+{
+    return getCap(lang, static_cast<int>(id));
+}
+
 QString getMsg(const QString &lang, Msg id)
 {
     return getMsg(lang, static_cast<int>(id));

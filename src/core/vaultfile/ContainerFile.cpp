@@ -115,12 +115,6 @@ QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QStrin
     return bytes;
 }
 
-void SaveFile(TCont &cont, const TSecret &password, const QString &fileName, const QString &curDateTime,
-              const TFileFormat &format, const TWriteOptions &options, TWriteResult *result)
-{
-    WriteFileSafely(fileName, ContainerFileBytes(cont, password, curDateTime, format), options, result);
-}
-
 QByteArray ReadContainerFile(const QString &fileName, TFileIdentity *identity)
 {
     TFileReader reader(fileName);

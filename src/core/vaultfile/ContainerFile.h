@@ -73,14 +73,6 @@ QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QStrin
 // long is the one to wipe.
 void WipeCont(TCont &cont);
 
-// Writes cont to fileName under password in the given format (see
-// ContainerFileBytes) with WriteFileSafely: a failed save never damages the
-// previous file; a new file is readable by its owner only, an existing one
-// keeps its permissions. Throws TKestrovaError (with the path and the system's
-// reason) when the text does not fit the file or the write fails.
-void SaveFile(TCont &cont, const TSecret &password, const QString &fileName, const QString &curDateTime,
-              const TFileFormat &format, const TWriteOptions &options = {}, TWriteResult *result = nullptr);
-
 // The bytes of the container file fileName: only a regular file, and no more
 // than the largest file of the format its first bytes show (anything without
 // the strong signature is read as a compatible file). Throws TKestrovaError

@@ -72,16 +72,21 @@ THeaderPanel::THeaderPanel(QWidget *parent) : QWidget(parent)
 
 void THeaderPanel::SetLang(const QString &lang)
 {
-    const std::pair<QPushButton *, QToolButton *> pairs[] = {{AccListMainButton, Image23},
-                                                             {NewAccMainButton, Image24},
-                                                             {SettingMainButton, Image25},
-                                                             {AboutMainButton, Image26}};
-    for (int i = 0; i < 4; ++i) {
-        pairs[i].first->setText(getCap(lang, i));
+    const struct
+    {
+        QPushButton *Button;
+        QToolButton *Icon;
+        Cap Text;
+    } tabs[] = {{AccListMainButton, Image23, Cap::AccountsTab},
+                {NewAccMainButton, Image24, Cap::NewAccountTab},
+                {SettingMainButton, Image25, Cap::OptionsTab},
+                {AboutMainButton, Image26, Cap::AboutTab}};
+    for (const auto &tab : tabs) {
+        tab.Button->setText(getCap(lang, tab.Text));
         // The button beside the icon does the same and says it: a screen
         // reader meets the command once, as the button.
-        pairs[i].second->setToolTip(getCap(lang, i));
-        pairs[i].second->setAccessibleName(QString());
+        tab.Icon->setToolTip(getCap(lang, tab.Text));
+        tab.Icon->setAccessibleName(QString());
     }
 }
 

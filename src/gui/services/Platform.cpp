@@ -19,21 +19,6 @@ int64_t TPlatform::MonotonicMs() const
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool IsWebAddress(const QString &url)
-{
-    if (url.isEmpty() || url.size() > MaxUrlLength)
-        return false;
-    for (const QChar c : url) {
-        if (c.isSpace() || c.category() == QChar::Other_Control)
-            return false;
-    }
-    const QUrl parsed(url, QUrl::TolerantMode);
-    if (!parsed.isValid() || parsed.host().isEmpty())
-        return false;
-    const QString scheme = parsed.scheme().toLower();
-    return scheme == u"http" || scheme == u"https";
-}
-
 QUrl HelpPageUrl(const QString &file)
 {
     const QFileInfo info(file);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ops/FieldPick.h"
+
 #include <QDateTime>
 #include <QPoint>
 #include <QString>
@@ -96,13 +98,6 @@ public:
     // Ends the event loop at once: no window is asked to close.
     virtual void Quit() = 0;
 };
-
-inline constexpr int MaxUrlLength = 255;
-
-// True for an absolute http or https address with a host, at most
-// MaxUrlLength characters long. Longer texts are refused rather than cut, so a
-// shortened (and different) address never reaches the browser.
-bool IsWebAddress(const QString &url);
 
 // The file: URL of a help page at the absolute path file, or an empty URL when
 // file is relative or not an existing regular file.

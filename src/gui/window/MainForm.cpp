@@ -170,7 +170,7 @@ void TMainForm::FormCreate()
         // The last file waits for its password: the keyboard starts there.
         open->FocusPassword();
     } else {
-        SetTitle(getCap(m_lang, 4), TBackIcon::Hidden);
+        SetTitle(getCap(m_lang, Cap::Welcome), TBackIcon::Hidden);
         m_pages->Show(SelectPage);
     }
     m_session->SetCurDateTime(m_platform.Now().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));  // untranslated: a date format
@@ -328,7 +328,7 @@ bool TMainForm::LockNow()
     const QString file = m_session->CurrentFile();
     const int32_t groupId = m_session->CurGroupId();
     ClearOwnClipboard();
-    m_session->Forget(getCap(m_lang, 76));
+    m_session->Forget(getCap(m_lang, Cap::AllGroups));
     m_lockedFile = file;
     m_lockedGroup = groupId;
     DisableMenu();

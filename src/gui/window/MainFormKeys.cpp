@@ -228,7 +228,7 @@ void TMainForm::CopyOtpClick()
     const TCont &cont = std::as_const(*m_session).Cont();
     const TOtpField field = OtpFieldOfAccount(cont, accountId);
     if (field.Kind == TOtpKind::None) {
-        m_platform.Notice(getText(m_lang, TText::CliNoOtp).arg(GetAccount(cont, accountId).Caption));
+        m_platform.Notice(getText(m_lang, TText::CliNoOtp).arg(LoadAccountForm(cont, accountId).Name));
         return;
     }
     if (field.Kind == TOtpKind::Malformed) {

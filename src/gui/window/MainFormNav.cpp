@@ -170,7 +170,7 @@ QWidget *TMainForm::TitlePanel() const
 
 void TMainForm::SetAboutMode()
 {
-    SetTitle(getCap(m_lang, 12), TBackIcon::Hidden);
+    SetTitle(getCap(m_lang, Cap::AboutTitle), TBackIcon::Hidden);
     m_pages->Show(AboutPage);
 }
 

@@ -22,6 +22,7 @@
 
 #include <sodium.h>
 
+#include "support/ContainerFiles.h"
 #include "support/TestFiles.h"
 
 namespace {

@@ -261,6 +261,37 @@ private slots:
         QCOMPARE(PrepareGroupTemplate(str), expected);
     }
 
+    // Every ";"-list of captions splits the same way: the group template, the
+    // default captions and the names of a kind of field.
+    void captionList_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maxCount");
+        QTest::addColumn<QStringList>("captions");
+        QStringList twenty;
+        for (int i = 1; i <= 20; ++i)
+            twenty << QStringLiteral("C%1").arg(i);
+        QTest::newRow("two") << "Login;Password" << -1 << QStringList{"Login", "Password"};
+        QTest::newRow("one, without separator") << "URL" << -1 << QStringList{"URL"};
+        QTest::newRow("empty") << "" << -1 << QStringList{};
+        QTest::newRow("only separators") << ";;;" << -1 << QStringList{};
+        QTest::newRow("empty parts skipped, blanks kept")
+            << " Login ;; User name ;" << -1 << QStringList{" Login ", " User name "};
+        QTest::newRow("a blank is a caption") << "A; ;B" << -1 << QStringList{"A", " ", "B"};
+        QTest::newRow("commas are not separators") << "Login,Password" << -1 << QStringList{"Login,Password"};
+        QTest::newRow("all of twenty") << twenty.join(u';') << -1 << twenty;
+        QTest::newRow("at most fifteen, counted after skipping")
+            << ";;" + twenty.join(QStringLiteral(";;")) << 15 << twenty.mid(0, 15);
+        QTest::newRow("none wanted") << "A;B" << 0 << QStringList{};
+    }
+    void captionList()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, maxCount);
+        QFETCH(QStringList, captions);
+        QCOMPARE(CaptionList(text, maxCount), captions);
+    }
+
     // Every reader of the fields takes the same ones: those whose AccountId
     // names the profile, whatever their own Id.
     void fieldsWithoutId_data()

@@ -104,7 +104,11 @@ private slots:
         QFETCH(TCont, cont);
         QFETCH(int, groupId);
         QFETCH(QString, expected);
-        QCOMPARE(GetSubGroup(cont, groupId), expected);
+        // The table joins the ids with "|", in the order they are listed.
+        QList<int32_t> ids;
+        for (const QString &id : expected.split(u'|', Qt::SkipEmptyParts))
+            ids.append(id.toInt());
+        QCOMPARE(GetSubGroupIds(cont, groupId), ids);
     }
 
     void deepChain_data()
@@ -128,13 +132,12 @@ private slots:
         for (int32_t id = 2; id <= depth + 1; ++id)
             cont.Group.append(G(id, id - 1, "g"));
         cont.Account = {TAccount{1, depth + 1, "Bottom", ""}};
-        const QString last = QString::number(depth + 1);
         QString typed = QStringLiteral("g");
         typed.reserve(depth * 2);
         for (int i = 1; i < depth; ++i)
             typed += QStringLiteral("/g");
 
-        QVERIFY(GetSubGroup(cont, 1).endsWith(u'|' + last));
+        QCOMPARE(GetSubGroupIds(cont, 1).constLast(), depth + 1);
         QCOMPARE(GetSubGroupIds(cont, 2).size(), depth);
         const QString path = GetGroupFullName(cont, depth + 1);
         QCOMPARE(path.size(), 4 * depth - 3);

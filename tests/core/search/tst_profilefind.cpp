@@ -46,6 +46,14 @@ QList<int32_t> Ids(const QList<TAccountRow> &rows)
     return ids;
 }
 
+// Whether the display path of a group (GetGroupFullName) is the typed path:
+// equal as written (so a name holding "/" can still be named), or equal name
+// by name once both are split by SplitGroupPath.
+bool GroupPathMatches(const QString &fullName, const QString &typed)
+{
+    return fullName == typed || SplitGroupPath(fullName) == SplitGroupPath(typed);
+}
+
 // What FindGroupsByPath promises, spelled out with the lookups it stands on:
 // the groups of the tree, in tree order and each id once, whose display path
 // is the typed path; the root for a path without names or its own name.

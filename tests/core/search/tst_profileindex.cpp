@@ -37,17 +37,17 @@ QList<int32_t> Ids(const QList<TAccountRow> &rows)
 }
 
 // The profile list as the window's rules describe it, step by step: every
-// live record whose group is in GetSubGroup of the selected group (all of
+// live record whose group is in GetSubGroupIds of the selected group (all of
 // them for the root), "name|path" from the record's own group, sorted by
 // that text without moving equal ones.
 QList<TAccountRow> ListedRows(const TCont &cont, int32_t selId)
 {
     if (selId == 0)
         selId = RootGroupId;
-    const QStringList listed = GetSubGroup(cont, selId).split(u'|');
+    const QList<int32_t> listed = GetSubGroupIds(cont, selId);
     QList<TAccountRow> rows;
     for (const TAccount &a : cont.Account) {
-        if (a.Id > 0 && (selId == RootGroupId || listed.contains(QString::number(a.GroupId))))
+        if (a.Id > 0 && (selId == RootGroupId || listed.contains(a.GroupId)))
             rows.append({a.Id, a.Caption + u'|' + GetGroupFullName(cont, a.GroupId)});
     }
     std::stable_sort(rows.begin(), rows.end(),

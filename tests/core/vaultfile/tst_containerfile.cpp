@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/ContainerFiles.h"
 #include "support/NewPasswordCases.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestFiles.h"

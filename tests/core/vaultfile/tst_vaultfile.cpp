@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/ContainerFiles.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestFiles.h"
 

@@ -159,7 +159,7 @@ void TestCommonPage::languageTexts()
         const QString name = QStringLiteral("StaticText%1").arg(i);
         QCOMPARE(m_page->findChild<QLabel *>(name)->text(), getCap(lang, 33 + i));
     }
-    QCOMPARE(Child<QPushButton>("SpeedButton9")->text(), getCap(lang, 16));
+    QCOMPARE(Child<QPushButton>("SpeedButton9")->text(), getCap(lang, Cap::Apply));
 
     // Every input is named by its label, every icon by its hint.
     const struct
@@ -171,8 +171,8 @@ void TestCommonPage::languageTexts()
                    {"Set6", "StaticText7"}, {"Set7Check1", "StaticText10"}};
     for (const auto &buddy : buddies)
         QCOMPARE(Child<QWidget>(buddy.control)->accessibleName(), Child<QLabel>(buddy.label)->text());
-    QVERIFY(Edit("Set4Edit1")->accessibleName().startsWith(getCap(lang, 37)));
-    QVERIFY(Edit("Set7Edit1")->accessibleName().startsWith(getCap(lang, 41)));
+    QVERIFY(Edit("Set4Edit1")->accessibleName().startsWith(getCap(lang, Cap::CloseAfter)));
+    QVERIFY(Edit("Set7Edit1")->accessibleName().startsWith(getCap(lang, Cap::PasswordOf)));
     QCOMPARE(Child<QLabel>("StaticText11")->text(), getText(lang, TText::BackupCopies));
     QCOMPARE(Child<QLabel>("StaticText12")->text(), getText(lang, TText::BackupCopiesNote));
     QVERIFY(Edit("Set8Edit1")->accessibleName().startsWith(getText(lang, TText::BackupCopies)));

@@ -37,6 +37,7 @@
 #include <QTreeWidget>
 
 #include <limits>
+#include <algorithm>
 #include <memory>
 
 using TReply = TScriptedPlatform::TReply;
@@ -547,7 +548,11 @@ void TestGuiEditor::viewMode()
     QCOMPARE(f.Title(), title);
     QVERIFY(f.BackIcon());
     CheckRows(f, captions, values);
-    QCOMPARE(f.Editor().EditText0->text(), GetAccount(f.Session().Cont(), account).Caption);
+    const QList<TAccount> &accounts = f.Session().Cont().Account;
+    const auto shown =
+        std::find_if(accounts.cbegin(), accounts.cend(), [&](const TAccount &a) { return a.Id == account; });
+    QVERIFY(shown != accounts.cend());
+    QCOMPARE(f.Editor().EditText0->text(), shown->Caption);
     QVERIFY(f.Editor().Panel3->isHidden());
     QCOMPARE(QApplication::focusWidget(), f.form->findChild<QWidget *>(QStringLiteral("TitlePanel")));
     QVERIFY(f.Editor().EditText0->isReadOnly());
@@ -1454,7 +1459,7 @@ void TestGuiEditor::otpCopied()
     f.platform.Clock = OtpClock();
     if (how == u"list") {
         // The list of the profile's group, which has it alone, selects it.
-        f.Session().SetCurGroupId(GetAccount(f.Session().Cont(), account).GroupId);
+        f.Session().SetCurGroupId(LoadAccountForm(f.Session().Cont(), account).GroupId);
         form.BackClick();
         QCOMPARE(f.Page(), QStringLiteral("List"));
         QCOMPARE(f.Session().CurAccountId(), account);

@@ -104,8 +104,6 @@ class TestPlatform : public QObject
     Q_OBJECT
 
 private slots:
-    void isWebAddress_data();
-    void isWebAddress();
     void helpPageFile_data();
     void helpPageFile();
     void helpFoldersFindInstalledPages();
@@ -119,37 +117,6 @@ private slots:
     void question_data();
     void question();
 };
-
-void TestPlatform::isWebAddress_data()
-{
-    QTest::addColumn<QString>("url");
-    QTest::addColumn<bool>("web");
-
-    const QString longPath = QStringLiteral("https://example.org/") + QString(255 - 20, u'a');
-    QTest::newRow("https") << "https://example.org/help_en.htm" << true;
-    QTest::newRow("http") << "http://example.org" << true;
-    QTest::newRow("upper-case scheme") << "HTTPS://Example.org/x" << true;
-    QTest::newRow("query and port") << "http://example.org:8080/a?b=c&d=e#f" << true;
-    QTest::newRow("255 characters") << longPath << true;
-    QTest::newRow("256 characters") << longPath + u'a' << false;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("no scheme") << "example.org" << false;
-    QTest::newRow("file") << "file:///etc/passwd" << false;
-    QTest::newRow("ftp") << "ftp://example.org/x" << false;
-    QTest::newRow("javascript") << "javascript:alert(1)" << false;
-    QTest::newRow("mailto") << "mailto:a@example.org" << false;
-    QTest::newRow("no host") << "https:///path" << false;
-    QTest::newRow("space inside") << "https://example.org/a b" << false;
-    QTest::newRow("leading blank") << " https://example.org" << false;
-    QTest::newRow("line break") << "https://example.org\nfile:///x" << false;
-}
-
-void TestPlatform::isWebAddress()
-{
-    QFETCH(QString, url);
-    QFETCH(bool, web);
-    QCOMPARE(IsWebAddress(url), web);
-}
 
 namespace {
 

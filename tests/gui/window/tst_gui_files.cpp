@@ -52,6 +52,7 @@
 
 #include <sys/stat.h>
 
+#include "support/ContainerFiles.h"
 #include "support/ForeignFiles.h"
 #include "support/NewPasswordCases.h"
 #include "support/ReadOnlyFolder.h"

@@ -263,7 +263,7 @@ void TestMainForm::pagesBuiltOnFirstUse()
     Activate(f, QStringLiteral("Item11"));
     QCOMPARE(form.Pages().currentIndex(), int(TMainForm::NewFilePage));
     QCOMPARE(form.Pages().currentWidget(), form.Pages().Built<QWidget>(TMainForm::NewFilePage));
-    QCOMPARE(f.Find<QPushButton>(QStringLiteral("SpeedButton15"))->text(), getCap(QStringLiteral("en"), 59));
+    QCOMPARE(f.Find<QPushButton>(QStringLiteral("SpeedButton15"))->text(), getCap(QStringLiteral("en"), Cap::SaveFile));
     QCOMPARE(form.Pages().count(), 9);
     QVERIFY(!form.findChild<TEditPage *>());
 

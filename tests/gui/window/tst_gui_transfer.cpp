@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include "support/ContainerFiles.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "support/CliRun.h"
+#include "support/ContainerFiles.h"
 #include "support/WindowFixture.h"
 
 namespace {

@@ -49,7 +49,7 @@ TAboutPage::TAboutPage(QWidget *parent) : TPage(parent)
 
 void TAboutPage::SetLang(const QString &lang)
 {
-    VersionLabel->setText(getCap(lang, 52) + u' ' + QLatin1StringView(ProgramVersion));
+    VersionLabel->setText(getCap(lang, Cap::Version) + u' ' + QLatin1StringView(ProgramVersion));
     LicenceLabel->setText(getText(lang, TText::AboutLicence));
     LicenceLabel->resize(LicenceWidth, LicenceLabel->heightForWidth(LicenceWidth));
 }

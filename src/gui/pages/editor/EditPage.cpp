@@ -156,19 +156,19 @@ void TEditPage::ConnectHandlers()
 
 void TEditPage::SetLang(const QString &lang)
 {
-    EditCap0->setText(getCap(lang, 17));
-    EditCap100->setText(getCap(lang, 18));
-    EditCap0->setAccessibleName(getCap(lang, 17));
-    EditCap100->setAccessibleName(getCap(lang, 18));
-    EditText0->setAccessibleName(getCap(lang, 17));
-    EditText100->setAccessibleName(getCap(lang, 18));
-    SetHint(Image12, getCap(lang, 27));
-    SetHint(AddImage, getCap(lang, 28));
-    SetHint(Image10, getCap(lang, 29));
-    SetHint(Image6, getCap(lang, 30));
-    SetHint(Image13, getCap(lang, 31));
-    SetHint(Image14, getCap(lang, 32));
-    SetHint(Image15, getCap(lang, 33));
+    EditCap0->setText(getCap(lang, Cap::AccountName));
+    EditCap100->setText(getCap(lang, Cap::Notes));
+    EditCap0->setAccessibleName(getCap(lang, Cap::AccountName));
+    EditCap100->setAccessibleName(getCap(lang, Cap::Notes));
+    EditText0->setAccessibleName(getCap(lang, Cap::AccountName));
+    EditText100->setAccessibleName(getCap(lang, Cap::Notes));
+    SetHint(Image12, getCap(lang, Cap::SaveAccount));
+    SetHint(AddImage, getCap(lang, Cap::AddRow));
+    SetHint(Image10, getCap(lang, Cap::SaveTemplate));
+    SetHint(Image6, getCap(lang, Cap::GeneratePassword));
+    SetHint(Image13, getCap(lang, Cap::MoveRowUp));
+    SetHint(Image14, getCap(lang, Cap::MoveRowDown));
+    SetHint(Image15, getCap(lang, Cap::DeleteRow));
     // The caption buttons have no hint of their own; a screen reader names
     // them by what they do.
     for (int row = 1; row <= FieldRows; ++row)
@@ -267,7 +267,7 @@ void TEditPage::SetEditMode(TEditMode mode)
     m_newCaptions.clear();
     if (mode == TEditMode::Edit) {
         ShowAccountData(session.CurAccountId());
-        m_context.Host.SetTitle(getCap(m_context.Lang, 79), TBackIcon::Shown);
+        m_context.Host.SetTitle(getCap(m_context.Lang, Cap::EditingAccount), TBackIcon::Shown);
     } else {
         m_newCaptions =
             GetNewAccountCaptions(std::as_const(session).Cont(), session.CurGroupId(), options.Set3, options.Set3Edit1);
@@ -286,7 +286,8 @@ void TEditPage::ShowNewAccount(const QString &groupCaption)
 {
     m_context.Session.SetCurAccountId(0);
     SetEditMode(TEditMode::New);
-    m_context.Host.SetTitle(getCap(m_context.Lang, 7) + QStringLiteral(" : ") + groupCaption, TBackIcon::Hidden);
+    m_context.Host.SetTitle(getCap(m_context.Lang, Cap::NewAccountTitle) + QStringLiteral(" : ") + groupCaption,
+                            TBackIcon::Hidden);
 }
 
 TAccountForm TEditPage::ReadAccountForm() const

@@ -171,15 +171,15 @@ void TAddPage::ConnectHandlers()
 
 void TAddPage::SetLang(const QString &lang)
 {
-    SpeedButton18->setText(getCap(lang, 19));
-    SetHint(Image21, getCap(lang, 22));
-    SetHint(Image27, getCap(lang, 23));
-    SetHint(Image28, getCap(lang, 25));
-    SetHint(Image29, getCap(lang, 26));
-    SetHint(Image30, getCap(lang, 24));
-    SetLabelText(EditLabel1, getCap(lang, 68));
-    SetLabelText(EditLabel2, getCap(lang, 69));
-    SaveGroupButton->setText(getCap(lang, 67));
+    SpeedButton18->setText(getCap(lang, Cap::CreateAccount));
+    SetHint(Image21, getCap(lang, Cap::AddGroup));
+    SetHint(Image27, getCap(lang, Cap::EditGroup));
+    SetHint(Image28, getCap(lang, Cap::MoveUp));
+    SetHint(Image29, getCap(lang, Cap::MoveDown));
+    SetHint(Image30, getCap(lang, Cap::DeleteGroup));
+    SetLabelText(EditLabel1, getCap(lang, Cap::NewGroupName));
+    SetLabelText(EditLabel2, getCap(lang, Cap::WhereToAdd));
+    SaveGroupButton->setText(getCap(lang, Cap::Add));
     TreeView3->setAccessibleName(getText(lang, TText::AccessGroupTree));
 }
 
@@ -208,7 +208,7 @@ void TAddPage::SelectNode(int32_t selIndex)
 void TAddPage::ShowSelectGroup()
 {
     TSession &session = m_context.Session;
-    m_context.Host.SetTitle(getCap(m_context.Lang, 8), TBackIcon::Hidden);
+    m_context.Host.SetTitle(getCap(m_context.Lang, Cap::NewAccountSelectGroup), TBackIcon::Hidden);
     session.SetCurAccountId(0);
     if (session.CurGroupId() == 0)
         session.SetCurGroupId(RootGroupId);
@@ -226,7 +226,8 @@ void TAddPage::TreeView3Change(QTreeWidgetItem *node)
         return;
     EditGroupPanel->hide();
     const int32_t groupId = TGroupTree::GroupId(node);
-    SelectGroupLabel->setText(groupId == RootGroupId ? getCap(m_context.Lang, 66) : node->text(0));
+    SelectGroupLabel->setText(groupId == RootGroupId ? getCap(m_context.Lang, Cap::AccountWithoutGroup)
+                                                     : node->text(0));
     m_context.Session.SetCurGroupId(groupId);
 }
 

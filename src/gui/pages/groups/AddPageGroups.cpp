@@ -80,14 +80,14 @@ void TAddPage::SetNewGroupMode()
 {
     const QString &lang = m_context.Lang;
     const QTreeWidgetItem *node = TreeView3->currentItem();
-    SetLabelText(EditLabel1, getCap(lang, 68));
+    SetLabelText(EditLabel1, getCap(lang, Cap::NewGroupName));
     Edit1->clear();
-    SetLabelText(EditLabel2, getCap(lang, 69));
+    SetLabelText(EditLabel2, getCap(lang, Cap::WhereToAdd));
     // Only tells where the group goes.
-    SetBoxText(Edit2,
-               getCap(lang, 70) + QStringLiteral(" «") + (node ? node->text(0) : QString()) + QStringLiteral("»"));
+    SetBoxText(Edit2, getCap(lang, Cap::AddIntoGroup) + QStringLiteral(" «") + (node ? node->text(0) : QString()) +
+                          QStringLiteral("»"));
     Edit2->setEnabled(false);
-    SaveGroupButton->setText(getCap(lang, 67));
+    SaveGroupButton->setText(getCap(lang, Cap::Add));
     EditGroupPanel->show();
 }
 
@@ -99,19 +99,19 @@ void TAddPage::SetEditGroupMode()
     if (!GoesOn(m_context.Platform, lang, CheckEditGroupMode(groupId, node ? node->text(0) : QString())))
         return;
     const TGroup group = GetRecGroup(groupId, std::as_const(m_context.Session).Cont());
-    SetLabelText(EditLabel1, getCap(lang, 71));
-    SetLabelText(EditLabel2, getCap(lang, 72));
+    SetLabelText(EditLabel1, getCap(lang, Cap::GroupName));
+    SetLabelText(EditLabel2, getCap(lang, Cap::DefaultCaptions));
     SetBoxText(Edit1, group.Name);
     SetBoxText(Edit2, group.Template);
     Edit2->setEnabled(true);
-    SaveGroupButton->setText(getCap(lang, 73));
+    SaveGroupButton->setText(getCap(lang, Cap::Save));
     EditGroupPanel->show();
 }
 
 void TAddPage::SaveGroupButtonClick()
 {
     // The caption of the button tells the two modes of the form apart.
-    if (SaveGroupButton->text() == getCap(m_context.Lang, 67))
+    if (SaveGroupButton->text() == getCap(m_context.Lang, Cap::Add))
         AddGroup();
     else
         EditGroup();

@@ -210,11 +210,11 @@ void TListPage::ConnectHandlers()
 
 void TListPage::SetLang(const QString &lang)
 {
-    SetHint(Image7, getCap(lang, 19));
-    SetHint(Image8, getCap(lang, 20));
-    SetHint(Image9, getCap(lang, 21));
-    N15->setText(getCap(lang, 44));
-    N14->setText(getCap(lang, 45));
+    SetHint(Image7, getCap(lang, Cap::CreateAccount));
+    SetHint(Image8, getCap(lang, Cap::EditAccount));
+    SetHint(Image9, getCap(lang, Cap::DeleteAccount));
+    N15->setText(getCap(lang, Cap::EditSelectedAccount));
+    N14->setText(getCap(lang, Cap::MoveAccounts));
     FindEdit->setPlaceholderText(getText(lang, TText::FindBox));
     FindEdit->setAccessibleName(getText(lang, TText::FindBox));
     FindValues->setText(getText(lang, TText::FindValues));
@@ -591,7 +591,7 @@ void TListPage::StartMoveMode()
     if (rows.isEmpty() && AccountGrid->CurrentRow() >= 0)
         rows.append(AccountGrid->CurrentRow());
     m_moveList = rows.isEmpty() ? QList<int32_t>{} : BuildMoveList(m_gridRow, rows.first(), rows.last());
-    GroupLabel->setText(getCap(m_context.Lang, 46));
+    GroupLabel->setText(getCap(m_context.Lang, Cap::SelectMoveGroup));
     TreeView1->expandAll();
     Timer3->start();
     m_mode = TListMode::Moving;

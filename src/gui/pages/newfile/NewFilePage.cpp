@@ -62,8 +62,8 @@ TNewFilePage::TNewFilePage(const TPageContext &context, TConfig &config, QWidget
 
 void TNewFilePage::SetLang(const QString &lang)
 {
-    SetLabelText(Label7, getCap(lang, 48));
-    SetLabelText(Label8, getCap(lang, 60));
+    SetLabelText(Label7, getCap(lang, Cap::Password));
+    SetLabelText(Label8, getCap(lang, Cap::ConfirmPassword));
     CompatibleCheck->setText(getText(lang, TText::NewFileCompatible));
     ShowBusy(!SpeedButton15->isEnabled());
 }
@@ -76,9 +76,9 @@ void TNewFilePage::ShowNewFile()
         return;
     // Nothing of the old container stays: not its file, its groups, a move
     // of profiles begun in it, nor its export.
-    m_context.Session.BeginNew(getCap(m_context.Lang, 76));
+    m_context.Session.BeginNew(getCap(m_context.Lang, Cap::AllGroups));
     // Only the text: the back icon and the margin stay as they are.
-    m_context.Host.SetTitleText(getCap(m_context.Lang, 58));
+    m_context.Host.SetTitleText(getCap(m_context.Lang, Cap::NewContainerFile));
     Password1->clear();
     Password2->clear();
     CompatibleCheck->setChecked(false);
@@ -158,5 +158,5 @@ void TNewFilePage::ShowBusy(bool busy)
     Password2->setEnabled(!busy);
     CompatibleCheck->setEnabled(!busy);
     SpeedButton15->setEnabled(!busy);
-    SpeedButton15->setText(busy ? getText(m_context.Lang, TText::EncryptingBusy) : getCap(m_context.Lang, 59));
+    SpeedButton15->setText(busy ? getText(m_context.Lang, TText::EncryptingBusy) : getCap(m_context.Lang, Cap::SaveFile));
 }

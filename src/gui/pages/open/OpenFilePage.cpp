@@ -98,9 +98,9 @@ TOpenFilePage::TOpenFilePage(const TPageContext &context, TConfig &config, QWidg
 
 void TOpenFilePage::SetLang(const QString &lang)
 {
-    SetLabelText(Label5, getCap(lang, 47));
-    SetLabelText(Label6, getCap(lang, 48));
-    SpeedButton8->setText(getCap(lang, 49));
+    SetLabelText(Label5, getCap(lang, Cap::SelectContainerFile));
+    SetLabelText(Label6, getCap(lang, Cap::Password));
+    SpeedButton8->setText(getCap(lang, Cap::ChooseFile));
     ShowBusy(!SpeedButton14->isEnabled());
 }
 
@@ -119,7 +119,7 @@ void TOpenFilePage::OfferLastFile()
 
 void TOpenFilePage::ShowOpenFile()
 {
-    m_context.Host.SetTitle(getCap(m_context.Lang, 5), TBackIcon::Hidden);
+    m_context.Host.SetTitle(getCap(m_context.Lang, Cap::OpenContainerTitle), TBackIcon::Hidden);
     OfferLastFile();
     Password->clear();
     m_context.Host.ShowPage(this);
@@ -253,5 +253,5 @@ void TOpenFilePage::ShowBusy(bool busy)
     Password->setEnabled(!busy);
     SpeedButton8->setEnabled(!busy);
     SpeedButton14->setEnabled(!busy);
-    SpeedButton14->setText(busy ? getText(m_context.Lang, TText::OpeningBusy) : getCap(m_context.Lang, 50));
+    SpeedButton14->setText(busy ? getText(m_context.Lang, TText::OpeningBusy) : getCap(m_context.Lang, Cap::OpenFile));
 }

@@ -86,6 +86,6 @@ TSelectPage::TSelectPage(QWidget *parent) : TPage(parent)
 
 void TSelectPage::SetLang(const QString &lang)
 {
-    OpenFileButton->setText(getCap(lang, 61));
-    CreateFileButton->setText(getCap(lang, 62));
+    OpenFileButton->setText(getCap(lang, Cap::OpenPasswordFile));
+    CreateFileButton->setText(getCap(lang, Cap::CreatePasswordFile));
 }

@@ -26,6 +26,11 @@
 
 namespace {
 
+// The texts of StaticText1 to StaticText10, in that order.
+constexpr Cap OptionTexts[] = {Cap::OpenAtStart,   Cap::StayOnTop,    Cap::UseDefaultCaptions, Cap::CloseAfter,
+                               Cap::IdleMinutes,   Cap::TreeExpanded, Cap::ShowNotes,          Cap::PasswordOf,
+                               Cap::PasswordChars, Cap::SpecialChars};
+
 constexpr int PageWidth = 604;
 constexpr int PageHeight = 407;
 constexpr int MaxCaptionsText = 2048;
@@ -238,25 +243,26 @@ QToolButton *TCommonPage::AddSpinner(const char *name, int x, int y, bool up)
 void TCommonPage::SetLang(const QString &lang)
 {
     m_lang = lang;
-    for (int i = 0; i < 10; ++i) {
-        StaticText[i]->setText(getCap(lang, 34 + i));
+    static_assert(std::size(OptionTexts) == std::extent_v<decltype(StaticText)>);
+    for (std::size_t i = 0; i < std::size(OptionTexts); ++i) {
+        StaticText[i]->setText(getCap(lang, OptionTexts[i]));
         StaticText[i]->adjustSize();
     }
-    SpeedButton9->setText(getCap(lang, 16));
+    SpeedButton9->setText(getCap(lang, Cap::Apply));
 
     // Every input carries the text of its label, for screen readers.
-    Set1->setAccessibleName(getCap(lang, 34));
-    Set2->setAccessibleName(getCap(lang, 35));
-    Set3->setAccessibleName(getCap(lang, 36));
-    Set3Edit1->setAccessibleName(getCap(lang, 36));
-    Set4->setAccessibleName(getCap(lang, 37));
-    const QString minutesName = getCap(lang, 37) + u' ' + getCap(lang, 38);
+    Set1->setAccessibleName(getCap(lang, Cap::OpenAtStart));
+    Set2->setAccessibleName(getCap(lang, Cap::StayOnTop));
+    Set3->setAccessibleName(getCap(lang, Cap::UseDefaultCaptions));
+    Set3Edit1->setAccessibleName(getCap(lang, Cap::UseDefaultCaptions));
+    Set4->setAccessibleName(getCap(lang, Cap::CloseAfter));
+    const QString minutesName = getCap(lang, Cap::CloseAfter) + u' ' + getCap(lang, Cap::IdleMinutes);
     Set4Edit1->setAccessibleName(minutesName);
-    Set5->setAccessibleName(getCap(lang, 39));
-    Set6->setAccessibleName(getCap(lang, 40));
-    const QString lengthName = getCap(lang, 41) + u' ' + getCap(lang, 42);
+    Set5->setAccessibleName(getCap(lang, Cap::TreeExpanded));
+    Set6->setAccessibleName(getCap(lang, Cap::ShowNotes));
+    const QString lengthName = getCap(lang, Cap::PasswordOf) + u' ' + getCap(lang, Cap::PasswordChars);
     Set7Edit1->setAccessibleName(lengthName);
-    Set7Check1->setAccessibleName(getCap(lang, 43));
+    Set7Check1->setAccessibleName(getCap(lang, Cap::SpecialChars));
 
     SetHint(Image11, IncreaseText(lang), minutesName);
     SetHint(Image31, DecreaseText(lang), minutesName);

@@ -63,8 +63,8 @@ TPasswordPage::TPasswordPage(const TPageContext &context, QWidget *parent) : TPa
 
 void TPasswordPage::SetLang(const QString &lang)
 {
-    SetLabelText(Label9, getCap(lang, 53));
-    SetLabelText(Label10, getCap(lang, 54));
+    SetLabelText(Label9, getCap(lang, Cap::NewPassword));
+    SetLabelText(Label10, getCap(lang, Cap::ConfirmNewPassword));
     StrongCheck->setText(getText(lang, TText::PasswordUseStrong));
     ShowBusy(!SpeedButton19->isEnabled());
 }
@@ -168,5 +168,5 @@ void TPasswordPage::ShowBusy(bool busy)
     Password22->setEnabled(!busy);
     StrongCheck->setEnabled(!busy);
     SpeedButton19->setEnabled(!busy);
-    SpeedButton19->setText(busy ? getText(m_context.Lang, TText::EncryptingBusy) : getCap(m_context.Lang, 57));
+    SpeedButton19->setText(busy ? getText(m_context.Lang, TText::EncryptingBusy) : getCap(m_context.Lang, Cap::SetPassword));
 }

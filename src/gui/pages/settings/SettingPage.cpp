@@ -81,8 +81,8 @@ TSettingPage::TSettingPage(const TPageContext &context, QWidget *parent) : TPage
 
 void TSettingPage::SetLang(const QString &lang)
 {
-    SetButton1->setText(getCap(lang, 13));
-    SetButton2->setText(getCap(lang, 14));
+    SetButton1->setText(getCap(lang, Cap::Options));
+    SetButton2->setText(getCap(lang, Cap::ChangePassword));
     m_common->SetLang(lang);
     m_password->SetLang(lang);
 }
@@ -90,11 +90,11 @@ void TSettingPage::SetLang(const QString &lang)
 void TSettingPage::ShowSet(TSettingSheet page)
 {
     if (page == TSettingSheet::Common) {
-        m_context.Host.SetTitle(getCap(m_context.Lang, 9), TBackIcon::Hidden);
+        m_context.Host.SetTitle(getCap(m_context.Lang, Cap::OptionsTitle), TBackIcon::Hidden);
         SetCurrentPage(0);
         m_context.Host.ShowPage(this);
     } else if (page == TSettingSheet::Password) {
-        m_context.Host.SetTitle(getCap(m_context.Lang, 10), TBackIcon::Hidden);
+        m_context.Host.SetTitle(getCap(m_context.Lang, Cap::ChangePasswordTitle), TBackIcon::Hidden);
         SetCurrentPage(1);
         m_context.Host.ShowPage(this);
         m_password->FocusPassword();

@@ -80,8 +80,8 @@ QString TSystemPage::ExportText() const
 
 void TSystemPage::SetLang(const QString &lang)
 {
-    SpeedButton16->setText(getCap(lang, 75));
-    Memo1->setAccessibleName(getCap(lang, 74));
+    SpeedButton16->setText(getCap(lang, Cap::SaveAsText));
+    Memo1->setAccessibleName(getCap(lang, Cap::ExportTitle));
 }
 
 bool TSystemPage::ShowExport()
@@ -93,8 +93,8 @@ bool TSystemPage::ShowExport()
         SetExportText(QString());
         return false;
     }
-    SetExportText(ExportContText(std::as_const(m_context.Session).Cont(), getCap(lang, 77), getCap(lang, 78)));
-    m_context.Host.SetTitle(getCap(lang, 74), TBackIcon::Hidden);
+    SetExportText(ExportContText(std::as_const(m_context.Session).Cont(), getCap(lang, Cap::Group), getCap(lang, Cap::Account)));
+    m_context.Host.SetTitle(getCap(lang, Cap::ExportTitle), TBackIcon::Hidden);
     m_context.Host.ShowPage(this);
     return true;
 }
