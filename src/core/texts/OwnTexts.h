@@ -112,8 +112,6 @@ enum class TText {
     TooLargeToSave,      // %1 the container's text length, %2 the most a file holds
     NoFreeFieldId,       // no field id left for a profile's fields
     NoFreeGroupId,       // no group id left for a new group
-    RandomSourceFailed,  // %1 the system's reason
-    ExportAccessNotKept, // %1 the export file, %2 the system's reason
 
     // Container formats: the choice of format, the notice and the open error.
     NewFileCompatible,      // check box of the new-file page

@@ -341,11 +341,10 @@ void TestLang::errorTexts_data()
     QTest::addColumn<QString>("unknown"); // an error without a text
 
     QTest::newRow("en") << "en"
-                        << "Cannot write the file /tmp/a%2b: other users' access to it cannot be removed: %1 denied"
+                        << "Cannot write the file /tmp/a%2b: %1 denied"
                         << "Unknown error.";
     QTest::newRow("ru") << "ru"
-                        << "Не удаётся записать файл /tmp/a%2b: не получается закрыть к нему доступ другим "
-                           "пользователям: %1 denied"
+                        << "Не удаётся записать файл /tmp/a%2b: %1 denied"
                         << "Неизвестная ошибка.";
 }
 
@@ -356,7 +355,7 @@ void TestLang::errorTexts()
     QFETCH(QString, unknown);
 
     try {
-        throw TKestrovaError(TText::ExportAccessNotKept, {QStringLiteral("/tmp/a%2b"), QStringLiteral("%1 denied")});
+        throw TKestrovaError(TText::FileCannotWrite, {QStringLiteral("/tmp/a%2b"), QStringLiteral("%1 denied")});
     } catch (const TKestrovaError &e) {
         QCOMPARE(e.Text(lang), expected);
         QCOMPARE(e.Text(), QString::fromUtf8(e.what()));
@@ -366,7 +365,7 @@ void TestLang::errorTexts()
     const TKestrovaError plain(QStringLiteral("Unable to write to /x"));
     QCOMPARE(plain.Text(lang), QStringLiteral("Unable to write to /x"));
 
-    const TKestrovaError own(TText::ExportAccessNotKept, {QStringLiteral("/tmp/a%2b"), QStringLiteral("%1 denied")});
+    const TKestrovaError own(TText::FileCannotWrite, {QStringLiteral("/tmp/a%2b"), QStringLiteral("%1 denied")});
     QCOMPARE(ErrorText(std::make_exception_ptr(own), lang), expected);
     QCOMPARE(ErrorText(std::make_exception_ptr(plain), lang), QStringLiteral("Unable to write to /x"));
     QCOMPARE(ErrorText(std::make_exception_ptr(std::runtime_error("Диск заполнен")), lang),
