@@ -17,6 +17,16 @@ bool NamedLike(const TAccountData &field, const QStringList &captions)
 
 } // namespace
 
+QStringList CaptionsOfBothLanguages(TText id)
+{
+    QStringList captions = CaptionList(getText(QStringLiteral("ru"), id));
+    for (const QString &c : CaptionList(getText(QStringLiteral("en"), id))) {
+        if (!captions.contains(c, Qt::CaseInsensitive))
+            captions.append(c);
+    }
+    return captions;
+}
+
 bool IsWebAddress(const QString &url)
 {
     if (url.isEmpty() || url.size() > MaxUrlLength)

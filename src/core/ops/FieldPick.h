@@ -3,6 +3,7 @@
 
 #include "core/model/Records.h"
 #include "core/model/TextHelpers.h"
+#include "core/texts/OwnTexts.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,11 @@ inline constexpr int MaxUrlLength = 255;
 // texts are refused rather than cut, so a shortened (and different) address
 // never reaches the browser.
 bool IsWebAddress(const QString &url);
+
+// The captions a kind of field goes by (a CaptionsLike... text) in both
+// languages, each once: a profile written under the other interface language
+// still has its field found.
+QStringList CaptionsOfBothLanguages(TText id);
 
 // The value of the first field of profile accountId, in the order of its
 // rows, whose caption is one of captions (blanks around either and case aside);

@@ -7,12 +7,7 @@
 
 bool IsSecretField(const QString &caption, const QString &value)
 {
-    const QString c = caption.trimmed();
-    for (const char16_t *lang : {u"ru", u"en"}) {
-        for (const QString &name : CaptionList(getText(QString::fromUtf16(lang), TText::CaptionsLikePassword))) {
-            if (c.compare(name, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-    }
+    if (CaptionsOfBothLanguages(TText::CaptionsLikePassword).contains(caption.trimmed(), Qt::CaseInsensitive))
+        return true;
     return IsOtpCaption(caption) || ReadOtpField(caption, value).Kind != TOtpKind::None;
 }

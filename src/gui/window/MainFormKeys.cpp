@@ -24,18 +24,6 @@
 
 namespace {
 
-// The captions of a kind in both languages: a profile written under the
-// other interface language still has its login found.
-QStringList CaptionsOfBothLanguages(TText id)
-{
-    QStringList captions = CaptionList(getText(QStringLiteral("ru"), id));
-    for (const QString &c : CaptionList(getText(QStringLiteral("en"), id))) {
-        if (!captions.contains(c, Qt::CaseInsensitive))
-            captions.append(c);
-    }
-    return captions;
-}
-
 // The name a message gives a kind of field: the first caption it goes by in
 // the interface language.
 QString FieldKindName(const QString &lang, TText captions)
