@@ -63,7 +63,7 @@ TMeasure FindMeasure(const char *what, int32_t group, const char *query, TFindSc
 
 int main(int argc, char **argv)
 {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     const int32_t topGroup = 2;       // a top-level group: its own profiles and those of 24 below it
     const int32_t leafGroup = Groups; // a group of the third level
     const std::vector<TMeasure> measures = {
@@ -165,11 +165,11 @@ int main(int argc, char **argv)
             memory.push_back(mib);
         }
         for (size_t m = 0; m < measures.size(); ++m)
-            results[m].push_back(measures[m].Time(cont, index, runs));
+            results[m].push_back(measures[m].Time(cont, index, repeats));
     }
 
     std::printf("Profile list and find, %d groups, 4 fields and a note per profile\n", Groups);
-    std::printf("ms: median of %d runs, wall (processor); budget of one frame %.1f ms\n\n", runs, FrameBudgetMs);
+    std::printf("ms: median of %d runs, wall (processor); budget of one frame %.1f ms\n\n", repeats, FrameBudgetMs);
     std::vector<TTimingRow> rows;
     for (size_t m = 0; m < measures.size(); ++m)
         rows.push_back({measures[m].What, measures[m].FrameGoal, results[m]});

@@ -102,7 +102,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     TWidgets widgets;
 
     const std::vector<TMeasure> measures = {
@@ -137,12 +137,12 @@ int main(int argc, char **argv)
         const TCont cont = ListVault(size, Groups);
         TProfileIndex index(cont);
         for (size_t m = 0; m < measures.size(); ++m)
-            results[m].push_back(measures[m].Time(cont, index, widgets, runs));
+            results[m].push_back(measures[m].Time(cont, index, widgets, repeats));
     }
 
     std::printf("List widgets, %d groups; grid %d x %d px\n", Groups, widgets.Grid->viewport()->width(),
                 widgets.Grid->viewport()->height());
-    std::printf("ms: median of %d runs, wall (processor); budget of one frame %.1f ms\n\n", runs, FrameBudgetMs);
+    std::printf("ms: median of %d runs, wall (processor); budget of one frame %.1f ms\n\n", repeats, FrameBudgetMs);
     std::vector<TTimingRow> rows;
     for (size_t m = 0; m < measures.size(); ++m)
         rows.push_back({measures[m].What, true, results[m]});

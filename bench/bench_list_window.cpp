@@ -101,7 +101,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     DrawWithoutPixmapCache(); // as the program draws
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
 
     const std::vector<TMeasure> measures = {
         {"root's list refilled, laid out, painted", true,
@@ -164,11 +164,11 @@ int main(int argc, char **argv)
         gridWidth = window.List->AccountGrid->viewport()->width();
         gridHeight = window.List->AccountGrid->viewport()->height();
         for (size_t m = 0; m < measures.size(); ++m)
-            results[m].push_back(measures[m].Time(window, runs));
+            results[m].push_back(measures[m].Time(window, repeats));
     }
 
     std::printf("The window's list page, %d groups; grid %d x %d px\n", Groups, gridWidth, gridHeight);
-    std::printf("ms: median of %d runs, wall (processor); budget of one frame %.1f ms\n\n", runs, FrameBudgetMs);
+    std::printf("ms: median of %d runs, wall (processor); budget of one frame %.1f ms\n\n", repeats, FrameBudgetMs);
     std::vector<TTimingRow> rows;
     for (size_t m = 0; m < measures.size(); ++m)
         rows.push_back({measures[m].What, measures[m].Goal, results[m]});

@@ -81,6 +81,11 @@ for page in help_en.html help_ru.html; do
     [ -f "/usr/bin/../share/kestrova/help/$page" ] || fail "help page $page not found beside the program"
 done
 man -w kestrova kestrova-cli
+# No tests' build: the variable that makes one take the weak key derivation
+# cost changes nothing, a new vault gets DefaultKdfParams (3 passes, 256 MiB).
+printf 'check-pass\ncheck-pass\n' | KESTROVA_TEST_WEAK_KDF=1 /usr/bin/kestrova-cli new "$scratch/weak.kvf"
+cost="$(od -An -tu4 -j12 -N4 "$scratch/weak.kvf" | tr -d ' ') passes, $(od -An -tu8 -j16 -N8 "$scratch/weak.kvf" | tr -d ' ') bytes"
+[ "$cost" = "3 passes, 268435456 bytes" ] || fail "the installed kestrova-cli made a new vault at $cost"
 
 step "desktop integration"
 # No desktop environment here: xdg-mime reads the desktop database and

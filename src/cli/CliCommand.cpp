@@ -134,6 +134,15 @@ QString CurrentStamp()
     return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));  // untranslated: a date format
 }
 
+TKdfParams NewFileKdf()
+{
+#ifdef KESTROVA_TEST_BUILD
+    if (qEnvironmentVariable("KESTROVA_TEST_WEAK_KDF") == u"1")
+        return MinKdfParams;
+#endif
+    return DefaultKdfParams;
+}
+
 TCliVault::TCliVault(const TCliContext &context, QString fileName)
     : m_fileName(std::move(fileName)), m_backups(BackupCopiesFromText(context.Settings.Set8Edit1))
 {

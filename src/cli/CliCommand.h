@@ -102,6 +102,13 @@ TSecret AskNewPassword(const TCliContext &context, Cap firstCaption, Cap secondC
 // The current local time in the form of a container's stamp.
 QString CurrentStamp();
 
+// The key derivation cost of a file a command makes strong: DefaultKdfParams.
+// Only a build configured with KESTROVA_TEST_BUILD (the tests' build, never
+// the package or a Release build) takes the cheapest cost instead when
+// KESTROVA_TEST_WEAK_KDF=1 is set, so that its tests do not spend seconds in
+// Argon2id; every other build never reads the variable.
+TKdfParams NewFileKdf();
+
 // A container opened to be changed and saved again. Every writing command
 // goes through it: the writer's lock of the file is taken first (another
 // program holding it ends the command: "... is in use by another program."),

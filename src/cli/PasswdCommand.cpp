@@ -25,7 +25,7 @@ int TPasswdCommand::Execute(const TCliContext &context, const QStringList &args)
     // A strong file keeps its own key derivation cost; a converted one gets
     // the cost of a new file.
     if (context.Options.isSet(QStringLiteral("strong")) && !vault.Format().IsStrong())
-        vault.SetFormat(TFileFormat::Strong());
+        vault.SetFormat(TFileFormat::Strong(NewFileKdf()));
     const TSecret password = AskNewPassword(context, Cap::NewPassword, Cap::ConfirmNewPassword, vault.Format().Kind);
     // The container keeps its stamp; only one without any gets the current time.
     const TRekeyResult rekeyed = vault.Rekey(password);

@@ -48,6 +48,13 @@ const QString FixturePassword = QStringLiteral("fixture-pw");
 // a gibibyte made in its place.
 constexpr char FifoContent[] = "<named pipe>";
 constexpr char GibibyteContent[] = "<1 GiB>";
+// The cost of a new strong file when the run asks for the weak one: only the
+// tests' build (KESTROVA_TEST_BUILD) listens.
+#ifdef KESTROVA_TEST_BUILD
+constexpr TKdfParams TestBuildKdf = MinKdfParams;
+#else
+constexpr TKdfParams TestBuildKdf = DefaultKdfParams;
+#endif
 
 QJsonArray ManifestCases()
 {
@@ -170,7 +177,9 @@ private slots:
     void terminalInput();
 
 private:
-    TEnv Env(const QString &locale = QStringLiteral("C.UTF-8")) const;
+    // The runs ask for the weak key derivation cost of the tests' build unless
+    // told not to.
+    TEnv Env(const QString &locale = QStringLiteral("C.UTF-8"), bool weakKdf = true) const;
     QString Vector(const QString &name) const { return VectorsDir + u'/' + name; }
     // A writable copy of a vector in the working folder.
     QString CopyVector(const QString &name);
@@ -180,9 +189,12 @@ private:
     QString m_fixture;
 };
 
-TEnv TestCli::Env(const QString &locale) const
+TEnv TestCli::Env(const QString &locale, bool weakKdf) const
 {
-    return TEnv{locale, m_config.path(), m_work.path(), {}, {}};
+    TEnv env{locale, m_config.path(), m_work.path(), {}, {QStringLiteral("KESTROVA_TEST_WEAK_KDF")}};
+    if (weakKdf)
+        env.Set.append({QStringLiteral("KESTROVA_TEST_WEAK_KDF"), QStringLiteral("1")});
+    return env;
 }
 
 QString TestCli::CopyVector(const QString &name)
@@ -656,16 +668,19 @@ void TestCli::newContainer_data()
     QTest::addColumn<QByteArray>("password");
     QTest::addColumn<QString>("rootName");
     QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("weakKdf");
     QTest::addColumn<TFileFormat>("format");
 
-    // New files are strong, at the default cost, unless asked otherwise.
+    // New files are strong, at the default cost, unless asked otherwise; the
+    // tests' build takes the weak cost when the environment asks for it.
     const TFileFormat strong = TFileFormat::Strong(DefaultKdfParams);
-    QTest::newRow("english") << "C.UTF-8" << QByteArray("new-pass1") << "All groups" << QStringList() << strong;
+    QTest::newRow("english") << "C.UTF-8" << QByteArray("new-pass1") << "All groups" << QStringList() << false
+                             << strong;
     QTest::newRow("russian") << "ru_RU.UTF-8" << QStringLiteral("новый пароль").toUtf8() << "Все группы"
-                             << QStringList() << strong;
+                             << QStringList() << true << TFileFormat::Strong(TestBuildKdf);
     // There is nobody to ask whether a short password is meant: it is taken.
     QTest::newRow("short password") << "C.UTF-8" << QByteArray("abc") << "All groups" << QStringList{"--compatible"}
-                                    << TFileFormat::Compatible();
+                                    << true << TFileFormat::Compatible();
 }
 
 void TestCli::newContainer()
@@ -674,13 +689,14 @@ void TestCli::newContainer()
     QFETCH(QByteArray, password);
     QFETCH(QString, rootName);
     QFETCH(QStringList, options);
+    QFETCH(bool, weakKdf);
     QFETCH(TFileFormat, format);
 
     const QString file = m_work.filePath(QStringLiteral("new-%1.kvf").arg(QTest::currentDataTag()));
     QFile::remove(file);
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     const TRun created = RunCli(QStringList{QStringLiteral("new")} + options + QStringList{file},
-                                password + '\n' + password + '\n', Env(locale));
+                                password + '\n' + password + '\n', Env(locale, weakKdf));
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
     QCOMPARE(created.Err, QByteArray());
     QCOMPARE(created.Status, 0);
@@ -871,6 +887,7 @@ void TestCli::passwd_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("weakKdf");
     QTest::addColumn<TFileFormat>("format"); // of the file afterwards
 
     // Every file keeps its format.
@@ -879,7 +896,7 @@ void TestCli::passwd_data()
         if (!ExpectedEnglishExport(c.value(u"text").toString()))
             continue; // no readable container to re-key
         QTest::addRow("%s", qPrintable(c.value(u"name").toString()))
-            << c.value(u"file").toString() << c.value(u"password").toString() << QStringList()
+            << c.value(u"file").toString() << c.value(u"password").toString() << QStringList() << true
             << TFileFormat::Compatible();
     }
     // --strong converts a compatible file at the cost of a new one; a strong
@@ -887,11 +904,11 @@ void TestCli::passwd_data()
     const TFileFormat cheap = TFileFormat::Strong(TKdfParams{1, 8 * KiB});
     QTest::newRow("compatible, --strong")
         << "ascii_example.kvf"
-        << "Secret2024!" << QStringList{"--strong"} << TFileFormat::Strong(DefaultKdfParams);
+        << "Secret2024!" << QStringList{"--strong"} << false << TFileFormat::Strong(DefaultKdfParams);
     QTest::newRow("strong") << "strong/ascii.kvf"
-                            << "Secret2024!" << QStringList() << cheap;
+                            << "Secret2024!" << QStringList() << true << cheap;
     QTest::newRow("strong, --strong") << "strong/cyrillic.kvf"
-                                      << "Пароль ✓ 𝄞" << QStringList{"--strong"}
+                                      << "Пароль ✓ 𝄞" << QStringList{"--strong"} << true
                                       << TFileFormat::Strong(TKdfParams{2, 64 * KiB});
 }
 
@@ -900,6 +917,7 @@ void TestCli::passwd()
     QFETCH(QString, file);
     QFETCH(QString, password);
     QFETCH(QStringList, options);
+    QFETCH(bool, weakKdf);
     QFETCH(TFileFormat, format);
 
     const QString copy = CopyVector(file);
@@ -910,7 +928,8 @@ void TestCli::passwd()
 
     const QByteArray newPassword = QStringLiteral("Новый-pass 2").toUtf8();
     const TRun run = RunCli(QStringList{QStringLiteral("passwd")} + options + QStringList{copy},
-                            (password + u'\n').toUtf8() + newPassword + '\n' + newPassword + '\n', Env());
+                            (password + u'\n').toUtf8() + newPassword + '\n' + newPassword + '\n',
+                            Env(QStringLiteral("C.UTF-8"), weakKdf));
     QCOMPARE(run.Err, QByteArray());
     QCOMPARE(run.Status, 0);
     QCOMPARE(run.Out, QByteArray("Password changed successfully.\n"));

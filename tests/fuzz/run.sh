@@ -20,7 +20,7 @@ build=build/fuzz
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DKESTROVA_FUZZ=ON "${launcher[@]}" >/dev/null
+    -DKESTROVA_FUZZ=ON -DKESTROVA_WERROR=ON "${launcher[@]}" >/dev/null
 # Only the harnesses and the core library they link, not the window.
 cmake --build "$build" -j "$(nproc)" --target "${harnesses[@]/#/fuzz_}"
 

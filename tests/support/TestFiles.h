@@ -44,8 +44,8 @@ inline QByteArrayList MappingFlags(const void *address)
     bool inside = false;
     for (const QByteArray &line : smaps.readAll().split('\n')) {
         // A mapping starts with its range, "from-to perms offset dev inode path".
-        const int dash = line.indexOf('-');
-        const int space = line.indexOf(' ');
+        const qsizetype dash = line.indexOf('-');
+        const qsizetype space = line.indexOf(' ');
         if (dash > 0 && space > dash && !line.left(space).contains(':')) {
             const quintptr from = line.left(dash).toULongLong(nullptr, 16);
             const quintptr to = line.mid(dash + 1, space - dash - 1).toULongLong(nullptr, 16);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Errors.h"
 
+#include <utility>
+
 TKestrovaError::TKestrovaError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
 
 TKestrovaError::TKestrovaError(TText id, const QStringList &args)
@@ -49,7 +51,7 @@ QString FillArgs(const QString &text, const QStringList &args)
 QString ErrorText(std::exception_ptr error, const QString &lang)
 {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const TKestrovaError &e) {
         return e.Text(lang);
     } catch (const std::exception &e) {

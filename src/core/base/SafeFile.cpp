@@ -234,8 +234,10 @@ void WriteFileSafely(const QString &fileName, const QByteArray &bytes, const TWr
             error = errno;
         if (error && !WithoutModes(error))
             FailWrite(fileName, error);
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-            (void)::fchown(temp.Fd(), old.st_uid, old.st_gid);
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+            // Refused without root: the new file is then the saver's.
+            [[maybe_unused]] const int refused = ::fchown(temp.Fd(), old.st_uid, old.st_gid);
+        }
     }
     if (const int error = WriteAll(temp.Fd(), bytes.constData(), bytes.size()))
         FailWrite(fileName, error);

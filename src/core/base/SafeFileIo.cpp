@@ -78,7 +78,7 @@ int WriteAll(int fd, const char *data, qsizetype size)
         return 0;
     if (const int injected = InjectedError(TWriteStep::Write)) {
         // As a full disk does it: part of the data went out first.
-        (void)::write(fd, data, static_cast<size_t>(size / 2));
+        [[maybe_unused]] const ssize_t part = ::write(fd, data, static_cast<size_t>(size / 2));
         return injected;
     }
     return RetryIo::WriteAll(fd, data, static_cast<size_t>(size));

@@ -132,6 +132,8 @@ TSecret::TSecret(QStringView text)
     qsizetype units = 0;
     for (qsizetype i = 0; i < text.size(); i += units)
         size += Utf8Size(PointAt(text, i, units));
+    if (size == 0)
+        return;
     m_bytes = TLockedBytes(size);
     unsigned char *out = m_bytes.Data();
     for (qsizetype i = 0; i < text.size(); i += units)

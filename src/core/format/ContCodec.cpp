@@ -184,7 +184,8 @@ public:
         if (caption.isEmpty() || caption.size() > MaxCachedLength)
             return MakeString(from, to);
         // A cheap spread over the slots: the captions of one vault are few.
-        const size_t key = size_t(caption.size()) * 31 + caption.front().unicode() + caption.back().unicode() * 7u;
+        const size_t key =
+            size_t(caption.size()) * 31 + caption.front().unicode() + size_t(caption.back().unicode()) * 7;
         QString &slot = m_slots[key % SlotCount];
         if (slot.size() != caption.size() ||
             std::memcmp(slot.constData(), from, size_t(caption.size()) * sizeof(char16_t)) != 0)

@@ -54,7 +54,7 @@ inline constexpr qsizetype StrongTagSize = 16;
 inline constexpr qsizetype StrongKeySize = 32;
 // The longest container text a strong file holds, in UTF-16 code units (64 MiB
 // of ciphertext).
-inline constexpr qsizetype MaxStrongTextUnits = 32 * 1024 * 1024;
+inline constexpr qsizetype MaxStrongTextUnits = qsizetype{32} * 1024 * 1024;
 
 struct TStrongHeader
 {

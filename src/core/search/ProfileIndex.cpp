@@ -199,7 +199,7 @@ std::vector<char> TProfileIndex::GroupsIn(int32_t selId) const
     const QSet<int32_t> listedSet(listed.cbegin(), listed.cend());
     std::vector<char> in(static_cast<size_t>(m_groupIds.size()));
     for (qsizetype key = 0; key < m_groupIds.size(); ++key)
-        in[static_cast<size_t>(key)] = listedSet.contains(m_groupIds[key]);
+        in[static_cast<size_t>(key)] = static_cast<char>(listedSet.contains(m_groupIds[key]));
     return in;
 }
 
@@ -355,7 +355,7 @@ QList<TAccountRow> TProfileIndex::Find(int32_t selId, const QString &query, TFin
             MarkRuns(values, m_valueStart, needle, slotHit);
         }
         for (qsizetype key = 0; key < m_foldedPaths.size(); ++key)
-            pathHit[static_cast<size_t>(key)] = FindUnits(m_foldedPaths[key], needle) >= 0;
+            pathHit[static_cast<size_t>(key)] = static_cast<char>(FindUnits(m_foldedPaths[key], needle) >= 0);
     } else {
         MarkThroughQt(query, scope, slotHit, pathHit);
     }
@@ -368,7 +368,7 @@ void TProfileIndex::MarkThroughQt(const QString &query, TFindScope scope, std::v
     const TProfileQuery folded(query);
     const bool values = scope == TFindScope::NamesAndValues;
     for (qsizetype key = 0; key < m_paths.size(); ++key)
-        pathHit[static_cast<size_t>(key)] = folded.FoundIn(m_paths[key]);
+        pathHit[static_cast<size_t>(key)] = static_cast<char>(folded.FoundIn(m_paths[key]));
     for (size_t slot = 0; slot < m_slotRecord.size(); ++slot) {
         const TAccount &a = m_cont->Account[m_slotRecord[slot]];
         bool hit = folded.FoundIn(a.Caption) || (values && folded.FoundIn(a.Note));
@@ -376,6 +376,6 @@ void TProfileIndex::MarkThroughQt(const QString &query, TFindScope scope, std::v
             const TAccountData &d = m_cont->AccountData[m_fields[static_cast<size_t>(f)]];
             hit = folded.FoundIn(d.Caption) || (values && folded.FoundIn(d.Text));
         }
-        slotHit[slot] = hit;
+        slotHit[slot] = static_cast<char>(hit);
     }
 }

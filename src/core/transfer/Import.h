@@ -100,7 +100,7 @@ TImportCaptions ImportCaptionsFor(const QString &lang);
 
 // The largest export read for an import (ReadSourceFile): more than the text
 // of the largest container, in any encoding of an export, can hold.
-inline constexpr int64_t MaxImportSourceSize = 256 * 1024 * 1024;
+inline constexpr int64_t MaxImportSourceSize = int64_t{256} * 1024 * 1024;
 
 // Reads an export file. Auto tells the format by the content: "<" opens
 // KeePass XML, "{" a JSON export (Bitwarden's holds "items", ours

@@ -155,7 +155,9 @@ private slots:
             const qsizetype early = call == TCall::ReadFull ? payload.size() / 2 : 0;
             QCOMPARE(::write(pipe.Write, payload.constData(), static_cast<size_t>(early)), ssize_t(early));
             std::thread writer = InterruptThenFinish([&] {
-                (void)::write(pipe.Write, payload.constData() + early, static_cast<size_t>(payload.size() - early));
+                // What it wrote shows in what the call read, checked below.
+                [[maybe_unused]] const ssize_t rest =
+                    ::write(pipe.Write, payload.constData() + early, static_cast<size_t>(payload.size() - early));
             });
             QByteArray got(payload.size(), '\0');
             const ssize_t n = call == TCall::Read

@@ -45,7 +45,7 @@ double ChiSquare(const QList<int> &counts)
     qint64 total = 0;
     for (int c : counts)
         total += c;
-    const double expected = double(total) / counts.size();
+    const double expected = double(total) / double(counts.size());
     double chi = 0;
     for (int c : counts)
         chi += (c - expected) * (c - expected) / expected;

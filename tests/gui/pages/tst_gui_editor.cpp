@@ -636,7 +636,7 @@ void TestGuiEditor::newProfile()
     QVERIFY(f.Editor().EditText100->toPlainText().isEmpty());
     QVERIFY(f.Editor().RowShown(TEditPage::NoteRow));
     CheckRows(f, captions, QStringList(captions.size(), QString()));
-    QCOMPARE(f.Editor().EditFormPanel->maximumHeight(), FormHeight(captions.size() + 1, true));
+    QCOMPARE(f.Editor().EditFormPanel->maximumHeight(), FormHeight(int(captions.size()) + 1, true));
     QCOMPARE(QApplication::focusWidget(), f.Val(0));
 }
 

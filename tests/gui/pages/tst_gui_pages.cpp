@@ -259,12 +259,12 @@ void TestGuiPages::texts()
 
     // Set the other language first: SetLang must replace texts, not only fill empty ones.
     const auto widget = MakePage(page, lang == u"ru" ? QStringLiteral("en") : QStringLiteral("ru"));
-    if (auto *p = qobject_cast<TListPage *>(widget.get()))
-        p->SetLang(lang);
-    else if (auto *p = qobject_cast<TAddPage *>(widget.get()))
-        p->SetLang(lang);
-    else if (auto *p = qobject_cast<TEditPage *>(widget.get()))
-        p->SetLang(lang);
+    if (auto *list = qobject_cast<TListPage *>(widget.get()))
+        list->SetLang(lang);
+    else if (auto *add = qobject_cast<TAddPage *>(widget.get()))
+        add->SetLang(lang);
+    else if (auto *edit = qobject_cast<TEditPage *>(widget.get()))
+        edit->SetLang(lang);
 
     QObject *control = widget->findChild<QObject *>(name);
     QVERIFY(control);
