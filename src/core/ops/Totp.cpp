@@ -77,7 +77,8 @@ bool DecodeBase32(QStringView text, TLockedBytes &out)
             bytes.Data()[at++] = static_cast<unsigned char>(buffer >> bits);
         }
     }
-    buffer = 0;
+    // The last bits of the key leave no copy behind.
+    sodium_memzero(&buffer, sizeof buffer);
     out = std::move(bytes);
     return true;
 }

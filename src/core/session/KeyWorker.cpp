@@ -18,6 +18,7 @@ struct TKeyWorker::TJob
     std::mutex Mutex;
     TKeyWorker *Owner = nullptr;
     TResult Result;
+    bool Done = false; // Result is there
 };
 
 TKeyWorker::TKeyWorker(QObject *parent) : QObject(parent), m_derive(&TStrongKey::Derive) {}
@@ -57,10 +58,10 @@ void TKeyWorker::Start(const TSecret &password, const TStrongHeader &header, TDo
         if (!job->Owner)
             return; // dropped: the key goes with result, wiped
         job->Result = std::move(result);
+        job->Done = true;
         // Queued to the worker's thread; a worker deleted before it runs
         // takes the call with it, and the job's key goes with the job.
-        QMetaObject::invokeMethod(
-            job->Owner, [owner = job->Owner, job] { owner->Finish(job); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(job->Owner, "Finish", Qt::QueuedConnection);
     });
     if (!wasBusy)
         emit busyChanged(true);
@@ -80,13 +81,17 @@ void TKeyWorker::Cancel()
     emit busyChanged(false);
 }
 
-void TKeyWorker::Finish(const std::shared_ptr<TJob> &job)
+void TKeyWorker::Finish()
 {
-    if (job != m_job)
+    // A call for a job dropped since finds a later one not done yet, or none.
+    const std::shared_ptr<TJob> job = m_job;
+    if (!job)
         return;
     TResult result;
     {
         const std::lock_guard<std::mutex> lock(job->Mutex);
+        if (!job->Done)
+            return;
         job->Owner = nullptr;
         result = std::move(job->Result);
     }

@@ -49,7 +49,8 @@ signals:
     void busyChanged(bool busy);
 
 private:
-    void Finish(const std::shared_ptr<TJob> &job);
+    // Queued from the pool's thread once the current job has its result.
+    Q_INVOKABLE void Finish();
 
     TDerive m_derive;
     std::shared_ptr<TJob> m_job;
