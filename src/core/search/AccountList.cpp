@@ -52,13 +52,31 @@ TAccountListing ListAccountRecords(const TCont &cont, int32_t selId)
 
 QList<TAccountRow> BuildAccountRows(const TCont &cont, int32_t selId)
 {
-    const TAccountListing listing = ListAccountRecords(cont, selId);
-    QList<TAccountRow> rows;
-    rows.reserve(qsizetype(listing.Records.size()));
-    for (const qsizetype i : listing.Records) {
-        const TAccount &a = cont.Account[i];
-        rows.append({a.Id, a.Caption + u'|' + listing.Paths.value(a.GroupId)});
+    // Only the rows shown are made and sorted: for a single answer this is
+    // cheaper than TProfileIndex, which is made for many.
+    if (selId == 0)
+        selId = RootGroupId;
+    const bool all = selId == RootGroupId;
+    QSet<int32_t> groupIds;
+    if (!all) {
+        const QList<int32_t> ids = GetSubGroupIds(cont, selId);
+        groupIds = QSet<int32_t>(ids.cbegin(), ids.cend());
     }
+
+    // Many profiles share a group: build each path once.
+    const TGroupIndex groupIndex(cont);
+    QHash<int32_t, QString> paths;
+    QList<TAccountRow> rows;
+    rows.reserve(all ? cont.Account.size() : 0);
+    for (const TAccount &a : cont.Account) {
+        if (a.Id <= 0 || (!all && !groupIds.contains(a.GroupId)))
+            continue;
+        auto path = paths.constFind(a.GroupId);
+        if (path == paths.cend())
+            path = paths.insert(a.GroupId, groupIndex.FullName(a.GroupId));
+        rows.append({a.Id, a.Caption + u'|' + *path});
+    }
+    SortAccountRows(rows);
     return rows;
 }
 
