@@ -17,7 +17,10 @@
 // refills the root's list), laid out and painted.
 //
 // The first refill after the container changed builds the profile index
-// anew; that cost is shown on a line of its own.
+// anew; that cost is shown on a line of its own. The find box's first focus
+// after such a refill prepares what a find looks at, so that the first key
+// waits no longer than the others; it is timed from the list holding the
+// focus to the box holding it.
 
 #include "BenchVault.h"
 #include "core/session/Session.h"
@@ -62,6 +65,7 @@ struct TWindow
         Form->Session().Open(std::move(cont), QString(), TSecret(), TFileFormat());
         Form->resize(1000, 700);
         Form->show();
+        Form->activateWindow(); // so that focus moves
         List = Form->Page<TListPage>(TMainForm::ListPage);
         List->ShowAccountList();
         QApplication::processEvents();
@@ -135,6 +139,23 @@ int main(int argc, char **argv)
              const TTiming t = MedianTiming(runs, w.FindKeys(QStringLiteral("example"), true));
              w.List->ClearFind();
              w.List->FindValues->setChecked(false);
+             return t;
+         }},
+        {"find box's first focus after a change (texts folded)", true,
+         [](TWindow &w, int runs) {
+             const TTiming t = MedianTiming(
+                 runs,
+                 [&] {
+                     w.List->FindEdit->setFocus(Qt::OtherFocusReason);
+                     if (!w.List->FindEdit->hasFocus())
+                         std::_Exit(2); // nothing was timed
+                 },
+                 [&] {
+                     w.Form->Session().Cont(); // as a page that changes it
+                     w.List->ShowAccountGrid(RootGroupId);
+                     w.Paint();
+                     w.List->AccountGrid->setFocus(Qt::OtherFocusReason);
+                 });
              return t;
          }},
         {"group trees rebuilt (1,000 groups), root's list", true,

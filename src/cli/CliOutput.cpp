@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -68,7 +69,19 @@ QString EscapeText(const QString &text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar ch : text) {
+    AppendEscaped(out, text);
+    return out;
+}
+
+void AppendEscaped(QString &out, QStringView text)
+{
+    // Most texts need nothing escaped: those are appended whole.
+    const auto plain = std::find_if(text.cbegin(), text.cend(), [](QChar ch) {
+        const char16_t c = ch.unicode();
+        return c == u'\\' || NeedsEscape(c);
+    });
+    out += text.first(plain - text.cbegin());
+    for (const QChar ch : text.sliced(plain - text.cbegin())) {
         const char16_t c = ch.unicode();
         switch (c) {
         case u'\\':
@@ -90,5 +103,4 @@ QString EscapeText(const QString &text)
                 out += ch;
         }
     }
-    return out;
 }

@@ -23,3 +23,5 @@ bool FlushOut();
 // bidirectional controls) "\u" with four hex digits. So a tab in a name cannot
 // split a line, and nothing raw reaches the terminal.
 QString EscapeText(const QString &text);
+// The same, appended to out.
+void AppendEscaped(QString &out, QStringView text);

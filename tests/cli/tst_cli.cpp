@@ -365,6 +365,22 @@ void TestCli::list_data()
                                            "Mail\tWork / Mail\n"
                                            "Pipe|Name\tWork\n"
                                            "alice\tWork\n");
+    // Records that repeat an id are each listed with their own name and
+    // path, among records whose ids are their own.
+    TCont twins = ListFixture();
+    twins.Account = {{4, 3, QStringLiteral("Twin"), QString()},
+                     {2, 2, QStringLiteral("Solo"), QString()},
+                     {4, 2, QStringLiteral("Twin"), QString()},
+                     {3, 0, QStringLiteral("Tab\tName"), QString()},
+                     {4, 0, QStringLiteral("Other"), QString()}};
+    const QString twinsFile = m_work.filePath(QStringLiteral("twins.kvf"));
+    SaveFile(twins, TSecret(FixturePassword), twinsFile, QString(), TFileFormat::Compatible());
+    QTest::newRow("repeated ids") << twinsFile << FixturePassword
+                                  << QByteArray("Other\t\n"
+                                                "Solo\tWork\n"
+                                                "Tab\\tName\t\n"
+                                                "Twin\tWork\n"
+                                                "Twin\tWork / Mail\n");
     QTest::newRow("ascii") << Vector(QStringLiteral("ascii_example.kvf")) << "Secret2024!"
                            << QByteArray("Bank\tMail\n");
     QTest::newRow("cyrillic") << Vector(QStringLiteral("cyrillic_password.kvf")) << "пароль123"

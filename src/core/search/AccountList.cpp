@@ -9,6 +9,47 @@
 
 #include <vector>
 
+TAccountListing ListAccountRecords(const TCont &cont, int32_t selId)
+{
+    // Only the rows shown are sorted: for a single answer this is cheaper
+    // than TProfileIndex, which is made for many.
+    if (selId == 0)
+        selId = RootGroupId;
+    const bool all = selId == RootGroupId;
+    QSet<int32_t> groupIds;
+    if (!all) {
+        const QList<int32_t> ids = GetSubGroupIds(cont, selId);
+        groupIds = QSet<int32_t>(ids.cbegin(), ids.cend());
+    }
+
+    // Many profiles share a group: build each path once. The texts
+    // "name|path" are ordered as their pieces, not put together.
+    const TGroupIndex groupIndex(cont);
+    TAccountListing listing;
+    std::vector<TTextPieces> texts;
+    std::vector<qsizetype> records;
+    texts.reserve(all ? static_cast<size_t>(cont.Account.size()) : 0);
+    records.reserve(texts.capacity());
+    static const char16_t bar = u'|';
+    for (qsizetype i = 0; i < cont.Account.size(); ++i) {
+        const TAccount &a = cont.Account[i];
+        if (a.Id <= 0 || (!all && !groupIds.contains(a.GroupId)))
+            continue;
+        auto path = listing.Paths.constFind(a.GroupId);
+        if (path == listing.Paths.cend())
+            path = listing.Paths.insert(a.GroupId, groupIndex.FullName(a.GroupId));
+        // The view is of the path's units, which stay where they are when
+        // the hash grows and moves its strings.
+        texts.push_back(TTextPieces{{a.Caption, QStringView(&bar, 1), *path}});
+        records.push_back(i);
+    }
+    const std::vector<uint32_t> order = OrdinalOrder(texts);
+    listing.Records.reserve(order.size());
+    for (const uint32_t k : order)
+        listing.Records.push_back(records[k]);
+    return listing;
+}
+
 QList<TAccountRow> BuildAccountRows(const TCont &cont, int32_t selId)
 {
     // Only the rows shown are made and sorted: for a single answer this is

@@ -274,6 +274,26 @@ void TProfileIndex::Prepare(TFindScope scope)
         starts.reserve(slotCount + 1);
         qsizetype size = 0;
         for (size_t slot = 0; slot < slotCount; ++slot) {
+            // The texts lie all over memory: ask for the records of the slots
+            // ahead, then for the texts of the nearer ones, whose records
+            // have arrived by then. constData(), not utf16(), which copies
+            // a text that does not own its units, to end it with a zero.
+            if (slot + 2 * PrefetchAhead < slotCount) {
+                const size_t later = slot + 2 * PrefetchAhead;
+                __builtin_prefetch(&accounts[m_slotRecord[later]]);
+                const qsizetype first = m_fieldStart[later];
+                const qsizetype last = m_fieldStart[later + 1];
+                if (first < last) {
+                    __builtin_prefetch(&data[m_fields[static_cast<size_t>(first)]]);
+                    __builtin_prefetch(&data[m_fields[static_cast<size_t>(last - 1)]]);
+                }
+            }
+            if (slot + PrefetchAhead < slotCount) {
+                const size_t near = slot + PrefetchAhead;
+                __builtin_prefetch(textOf(accounts[m_slotRecord[near]]).constData());
+                for (qsizetype f = m_fieldStart[near]; f < m_fieldStart[near + 1]; ++f)
+                    __builtin_prefetch(fieldTextOf(data[m_fields[static_cast<size_t>(f)]]).constData());
+            }
             starts.push_back(size);
             AppendFolded(base, size, textOf(accounts[m_slotRecord[slot]]));
             for (qsizetype f = m_fieldStart[slot]; f < m_fieldStart[slot + 1]; ++f)

@@ -55,6 +55,17 @@ QList<TAccountRow> ListedRows(const TCont &cont, int32_t selId)
     return rows;
 }
 
+// The rows of the records of a listing, in its order.
+QList<TAccountRow> RowsOf(const TCont &cont, const TAccountListing &listing)
+{
+    QList<TAccountRow> rows;
+    for (const qsizetype i : listing.Records) {
+        const TAccount &a = cont.Account[i];
+        rows.append({a.Id, a.Caption + u'|' + listing.Paths.value(a.GroupId)});
+    }
+    return rows;
+}
+
 // The rows of ListedRows whose profile holds the query by Qt's
 // case-insensitive comparison: the texts of the first record with the row's
 // id, its group's path and its fields' captions, with values also its
@@ -387,6 +398,7 @@ private slots:
         for (const int32_t group : std::as_const(groups)) {
             QCOMPARE(index.Rows(group), ListedRows(cont, group));
             QCOMPARE(BuildAccountRows(cont, group), ListedRows(cont, group));
+            QCOMPARE(RowsOf(cont, ListAccountRecords(cont, group)), ListedRows(cont, group));
         }
         const QStringList queries{"",
                                   "mail",
