@@ -13,6 +13,7 @@
 #include "core/format/StrongFormat.h"
 #include "core/model/Records.h"
 #include "core/vaultfile/ContainerFile.h"
+#include "support/ContainerFiles.h"
 
 #include <QString>
 
