@@ -25,10 +25,12 @@ public:
     // Registers the page of index; indices are registered in order from 0.
     void Register(int index, TFactory factory);
 
-    // The page of index, built now if it was not built before.
-    template <class T> T *Page(int index) { return static_cast<T *>(Build(index)); }
-    // The page of index when it has been built; null otherwise (and not built).
-    template <class T> T *Built(int index) const { return static_cast<T *>(m_pages.at(size_t(index)).Page); }
+    // The page of index, built now if it was not built before; null when the
+    // page of index is no T (a wrong pair is a null, never a wrong type).
+    template <class T> T *Page(int index) { return dynamic_cast<T *>(Build(index)); }
+    // The page of index when it has been built and is a T; null otherwise
+    // (and not built).
+    template <class T> T *Built(int index) const { return dynamic_cast<T *>(m_pages.at(size_t(index)).Page); }
     // Every page built so far, in the order of their indices.
     QList<TPage *> BuiltPages() const;
 

@@ -258,6 +258,11 @@ void TestMainForm::pagesBuiltOnFirstUse()
     QCOMPARE(built.constFirst().at(0).toInt(), int(TMainForm::AboutPage));
     Activate(f, QStringLiteral("Item42"));
     QCOMPARE(built.count(), 1);
+    // A page asked for by its index and the type it is comes back; by the
+    // index of another type, a null, built or not, never a cast to a wrong type.
+    QVERIFY(form.Page<TAboutPage>(TMainForm::AboutPage));
+    QCOMPARE(form.Page<TEditPage>(TMainForm::AboutPage), nullptr);
+    QCOMPARE(form.Pages().Built<TListPage>(TMainForm::AboutPage), nullptr);
 
     f.platform.Replies.enqueue(TReply::Yes);
     Activate(f, QStringLiteral("Item11"));
