@@ -264,8 +264,9 @@ void TestMainForm::pagesBuiltOnFirstUse()
     QCOMPARE(form.Page<TEditPage>(TMainForm::AboutPage), nullptr);
     QCOMPARE(form.Pages().Built<TListPage>(TMainForm::AboutPage), nullptr);
 
-    f.platform.Replies.enqueue(TReply::Yes);
+    // With nothing open, the new file asks nothing.
     Activate(f, QStringLiteral("Item11"));
+    QCOMPARE(f.platform.Questions, QStringList());
     QCOMPARE(form.Pages().currentIndex(), int(TMainForm::NewFilePage));
     QCOMPARE(form.Pages().currentWidget(), form.Pages().Built<QWidget>(TMainForm::NewFilePage));
     QCOMPARE(f.Find<QPushButton>(QStringLiteral("SpeedButton15"))->text(), getCap(QStringLiteral("en"), Cap::SaveFile));
