@@ -144,6 +144,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The menus and commands that need an open container, shown or not.
+    void SetMenusShown(bool shown);
     void CreateMenus();
     // The entries of our own in the Accounts menu, and the shortcuts of the menus.
     void CreateKeyCommands();

@@ -186,25 +186,23 @@ void TMainForm::ShowSet(TSettingSheet page)
 
 void TMainForm::DisableMenu()
 {
-    m_menusEnabled = false;
-    for (QAction *item :
-         {Item13, Item14, ImportMenuItem, ExportDataMenuItem, LockMenuItem, Menu2->menuAction(), Menu3->menuAction()})
-        item->setVisible(false);
-    HeaderPanel->setEnabled(false);
-    if (auto *setting = m_pages->Built<TSettingPage>(SettingPage))
-        setting->SetButtonsEnabled(false);
-    UpdateKeyCommands();
+    SetMenusShown(false);
 }
 
 void TMainForm::EnableMenu()
 {
-    m_menusEnabled = true;
+    SetMenusShown(true);
+}
+
+void TMainForm::SetMenusShown(bool shown)
+{
+    m_menusEnabled = shown;
     for (QAction *item :
          {Item13, Item14, ImportMenuItem, ExportDataMenuItem, LockMenuItem, Menu2->menuAction(), Menu3->menuAction()})
-        item->setVisible(true);
-    HeaderPanel->setEnabled(true);
+        item->setVisible(shown);
+    HeaderPanel->setEnabled(shown);
     if (auto *setting = m_pages->Built<TSettingPage>(SettingPage))
-        setting->SetButtonsEnabled(true);
+        setting->SetButtonsEnabled(shown);
     UpdateKeyCommands();
 }
 
