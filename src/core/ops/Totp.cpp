@@ -234,16 +234,7 @@ template <std::size_t N> std::uint32_t Truncate(std::array<unsigned char, N> &ma
 
 bool IsOtpCaption(const QString &caption)
 {
-    const QString c = caption.trimmed();
-    if (c.isEmpty())
-        return false;
-    for (const QString &lang : {QStringLiteral("ru"), QStringLiteral("en")}) {
-        for (const QString &known : CaptionList(getText(lang, TText::CaptionsLikeOtp))) {
-            if (c.compare(known, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-    }
-    return false;
+    return CaptionsOfBothLanguages(TText::CaptionsLikeOtp).contains(caption.trimmed(), Qt::CaseInsensitive);
 }
 
 TOtpField ReadOtpField(const QString &caption, const QString &value)
