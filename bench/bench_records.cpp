@@ -396,7 +396,14 @@ void WindowTimingPart(TFigures &out, const QString &fileName, int profiles, int 
                 page->ShowAccountGrid(groupId);
                 window.Paint();
             },
-            [&] { session.Cont(); }); // as a page that changes it
+            [&] {
+                // As a page that changes it: the list's profile index is
+                // out of date then.
+                const uint64_t revision = session.Revision();
+                session.Cont();
+                if (session.Revision() == revision)
+                    Fail("taking the container to change it no longer moves the revision on");
+            });
         rows = page->AccountGrid->RowCount();
         if (rows <= 0)
             Fail("the list shows no profile");
