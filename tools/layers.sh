@@ -56,55 +56,96 @@ report() {
     broken=1
 }
 
-# The place of a path below src/: "side layer screen", or nothing when the
-# order does not know its folder.
+# The place of a path below src/, in the globals p_side, p_layer and
+# p_screen ("-" for none); p_side is empty when the order does not know its
+# folder. Builtins only: it runs for every include of the tree.
 place() {
-    local path=$1 side rest layer screen=
-    side=${path%%/*}
+    local path=$1 rest
+    p_side=${path%%/*}
+    p_layer=
+    p_screen=-
     rest=${path#*/}
-    if [[ -n ${flat[$side]:-} ]]; then
-        echo "$side $side -"
+    if [[ -n ${flat[$p_side]:-} ]]; then
+        p_layer=$p_side
         return
     fi
-    [[ $rest == */* ]] || return 0
-    layer=${rest%%/*}
-    [[ -n ${rank[$side/$layer]:-} ]] || return 0
-    if [[ -n ${screens[$side/$layer]:-} ]]; then
-        screen=${rest#*/}
-        [[ $screen == */* ]] && screen=${screen%%/*} || screen=-
+    if [[ $rest != */* ]]; then
+        p_side=
+        return
     fi
-    echo "$side $layer ${screen:--}"
+    p_layer=${rest%%/*}
+    if [[ -z ${rank[$p_side/$p_layer]:-} ]]; then
+        p_side=
+        return
+    fi
+    if [[ -n ${screens[$p_side/$p_layer]:-} ]]; then
+        rest=${rest#*/}
+        [[ $rest == */* ]] && p_screen=${rest%%/*}
+    fi
 }
 
+# A relative path with its "." and ".." steps taken, in the global n_path;
+# n_path is empty when it climbs out above its start.
+normalize() {
+    local -a steps=() parts
+    local part
+    IFS=/ read -ra parts <<<"$1"
+    for part in "${parts[@]}"; do
+        case $part in
+        '' | .) ;;
+        ..)
+            if ((${#steps[@]} == 0)); then
+                n_path=
+                return
+            fi
+            unset 'steps[${#steps[@]}-1]'
+            ;;
+        *) steps+=("$part") ;;
+        esac
+    done
+    n_path=$(
+        IFS=/
+        echo "${steps[*]}"
+    )
+}
+
+include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"'
 while IFS= read -r -d '' file; do
     rel=${file#src/}
-    read -r side layer screen < <(place "$rel"; echo) || true
+    place "$rel"
+    side=$p_side layer=$p_layer screen=$p_screen
     if [[ -z $side ]]; then
         report "$file" "sits in no folder of $order"
         continue
     fi
-    while IFS= read -r hit; do
-        number=${hit%%:*}
-        header=$(sed -E 's/^[^"]*"([^"]+)".*/\1/' <<<"${hit#*:}")
-        if [[ -f src/$(dirname "$rel")/$header ]]; then
-            target=$(realpath -m --relative-to=src "src/$(dirname "$rel")/$header")
+    folder=${rel%/*}
+    [[ $rel == */* ]] || folder=.
+    number=0
+    while IFS= read -r text || [[ -n $text ]]; do
+        number=$((number + 1))
+        [[ $text =~ $include_re ]] || continue
+        header=${BASH_REMATCH[1]}
+        if [[ -f src/$folder/$header ]]; then
+            normalize "$folder/$header"
+            target=$n_path
+            [[ -n $target ]] || target=../$header
         elif [[ -f src/$header ]]; then
             target=$header
         else
             continue
         fi
-        read -r hside hlayer hscreen < <(place "$target"; echo) || true
+        place "$target"
         where="$file:$number: includes $header"
-        if [[ -z $hside ]]; then
+        if [[ -z $p_side ]]; then
             report "$where" "which sits in no folder of $order"
-        elif [[ $hside != "$side" ]]; then
-            [[ -n ${reach[$side>$hside]:-} ]] || report "$where" "src/$side does not stand on src/$hside"
-        elif [[ -z ${flat[$side]:-} ]] && ((${rank[$side/$hlayer]} > ${rank[$side/$layer]})); then
-            report "$where" "$side/$hlayer is above $side/$layer"
-        elif [[ $screen != - && $hscreen != - && $screen != "$hscreen" ]]; then
-            report "$where" "the screen $screen includes the screen $hscreen"
+        elif [[ $p_side != "$side" ]]; then
+            [[ -n ${reach[$side>$p_side]:-} ]] || report "$where" "src/$side does not stand on src/$p_side"
+        elif [[ -z ${flat[$side]:-} ]] && ((${rank[$side/$p_layer]} > ${rank[$side/$layer]})); then
+            report "$where" "$side/$p_layer is above $side/$layer"
+        elif [[ $screen != - && $p_screen != - && $screen != "$p_screen" ]]; then
+            report "$where" "the screen $screen includes the screen $p_screen"
         fi
-    done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
+    done <"$file"
 done < <(find src -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
 
 # The file lists of the two libraries: each file on its library's side.
