@@ -9,8 +9,10 @@
 #include <QStringList>
 #include <QStringView>
 
-// Picking a field of a profile by what its caption says, for the commands
-// that copy a login or a password or open an address without the editor.
+// Picking a field of a profile by what its caption says: the one rule of which
+// field is a profile's login, password, address or one-time password, for the
+// window's commands that copy or open one without the editor, kestrova-cli,
+// the captions an import gives, and the editor's secret fields.
 
 inline constexpr int MaxUrlLength = 255;
 
@@ -42,7 +44,8 @@ QString RoleCaption(const QString &lang, TFieldRole role);
 
 // The field of profile accountId that has role: the first in the order of its
 // rows whose caption has it (FieldRoleOf), whatever its value; nullptr when
-// there is none, and always for Other. A pointer into cont, valid until cont changes.
+// there is none, and always for Other. A pointer into cont, valid until cont
+// changes.
 const TAccountData *FieldOfRole(const TCont &cont, int32_t accountId, TFieldRole role);
 
 // The web address of profile accountId: the value of the first field of role
