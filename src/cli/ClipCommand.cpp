@@ -4,7 +4,7 @@
 #include "Commands.h"
 
 #include "core/format/LegacyCipher.h"
-#include "core/settings/Settings.h"
+#include "core/ops/FieldPick.h"
 #include "core/texts/OwnTexts.h"
 
 #include <QCommandLineOption>
@@ -15,17 +15,6 @@ namespace {
 const QString TimeoutOption = QStringLiteral("timeout");
 constexpr int DefaultClipSeconds = 20;
 constexpr int MaxClipSeconds = 3600;
-
-// The caption copied when none is given: the second default caption
-// (the password's) of either language, in any case.
-bool IsPasswordCaption(const QString &caption)
-{
-    for (const QString &lang : {QStringLiteral("en"), QStringLiteral("ru")}) {
-        if (caption.compare(DefaultCaptions(DefaultCaptionsFor(lang)).value(1), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -82,16 +71,22 @@ int TClipCommand::Execute(const TCliContext &context, const QStringList &args) c
     TCont cont;
     OpenContainer(context, args[0], cont);
     const int32_t id = PickProfile(context, cont, args[1], args[0]);
+    // A caption given is taken as it is; without one the password is the
+    // field the window's copy command takes.
     const bool named = args.size() > 2;
     const TAccountData *field = nullptr;
-    for (const TAccountData &d : cont.AccountData) {
-        if (IsFieldOf(d, id) && (named ? d.Caption == args[2] : IsPasswordCaption(d.Caption))) {
-            field = &d;
-            break;
+    if (named) {
+        for (const TAccountData &d : cont.AccountData) {
+            if (IsFieldOf(d, id) && d.Caption == args[2]) {
+                field = &d;
+                break;
+            }
         }
+    } else {
+        field = FieldOfRole(cont, id, TFieldRole::Password);
     }
     if (!field) {
-        const QString caption = named ? args[2] : DefaultCaptions(DefaultCaptionsFor(context.Lang)).value(1);
+        const QString caption = named ? args[2] : RoleCaption(context.Lang, TFieldRole::Password);
         throw TCliFailure(ExitError, getText(context.Lang, TText::CliNoField).arg(EscapeText(caption)));
     }
     if (field->Text.isEmpty())

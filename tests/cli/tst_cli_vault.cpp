@@ -281,32 +281,8 @@ TEnv TestCliVault::ClipEnv(const QString &display) const
 {
     // A fake wl-copy and wl-paste on the PATH record how they are called and
     // what they are given, and keep "the clipboard" in a file.
-    const QString bin = m_work.filePath(QStringLiteral("bin"));
-    QDir().mkpath(bin);
-    for (const char *tool : {"wl-copy", "wl-paste"}) {
-        const QString path = bin + u'/' + QString::fromLatin1(tool);
-        WriteBytes(path, "#!/bin/sh\n"
-                         "tool=${0##*/}\n"
-                         "echo \"$tool $*\" >> \"$FAKE_CLIP_LOG\"\n"
-                         "case \"$tool $*\" in\n"
-                         "  wl-paste*) cat \"$FAKE_CLIP_DATA\" ;;\n"
-                         "  *--clear*) : > \"$FAKE_CLIP_DATA\" ;;\n"
-                         "  *) cat > \"$FAKE_CLIP_DATA\"; { printf 'in: '; cat \"$FAKE_CLIP_DATA\";"
-                         " echo; } >> \"$FAKE_CLIP_LOG\" ;;\n"
-                         "esac\n");
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    }
-    QFile::remove(ClipLog());
-    QFile::remove(ClipData());
-
-    TEnv env{QStringLiteral("C.UTF-8"),
-             m_config.path(),
-             m_work.path(),
-             {},
-             {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("DISPLAY")}};
-    env.Set = {{QStringLiteral("PATH"), bin + u':' + qEnvironmentVariable("PATH")},
-               {QStringLiteral("FAKE_CLIP_LOG"), ClipLog()},
-               {QStringLiteral("FAKE_CLIP_DATA"), ClipData()}};
+    TEnv env = FakeWaylandClipboard(TEnv{QStringLiteral("C.UTF-8"), m_config.path(), m_work.path(), {}, {}},
+                                    m_work.filePath(QStringLiteral("bin")), ClipLog());
     if (display == u"x11")
         env.Set.append({QStringLiteral("DISPLAY"), QString::fromStdString(m_xvfb.Display())});
     else if (display == u"wayland")

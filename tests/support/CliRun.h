@@ -5,6 +5,7 @@
 // XDG_CONFIG_HOME, an explicit locale, the passwords on standard input.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QPair>
@@ -85,6 +86,36 @@ TRun RunCli(const QStringList &args, const QByteArray &input, const TEnv &env)
 {
     QFile file(fileName);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A stand-in for wl-copy and wl-paste, written into the folder bin: each call
+// is logged to log (what wl-copy is given on a line "in: " after it), and
+// "the clipboard" is kept in the file log + ".data". The environment env gets
+// them first on its PATH and loses DISPLAY and WAYLAND_DISPLAY: setting
+// WAYLAND_DISPLAY afterwards makes kestrova-cli use them.
+[[maybe_unused]] TEnv FakeWaylandClipboard(TEnv env, const QString &bin, const QString &log)
+{
+    QDir().mkpath(bin);
+    for (const char *tool : {"wl-copy", "wl-paste"}) {
+        const QString path = bin + u'/' + QString::fromLatin1(tool);
+        WriteBytes(path, "#!/bin/sh\n"
+                         "tool=${0##*/}\n"
+                         "echo \"$tool $*\" >> \"$FAKE_CLIP_LOG\"\n"
+                         "case \"$tool $*\" in\n"
+                         "  wl-paste*) cat \"$FAKE_CLIP_DATA\" ;;\n"
+                         "  *--clear*) : > \"$FAKE_CLIP_DATA\" ;;\n"
+                         "  *) cat > \"$FAKE_CLIP_DATA\"; { printf 'in: '; cat \"$FAKE_CLIP_DATA\";"
+                         " echo; } >> \"$FAKE_CLIP_LOG\" ;;\n"
+                         "esac\n");
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    QFile::remove(log);
+    QFile::remove(log + QStringLiteral(".data"));
+    env.Unset << QStringLiteral("WAYLAND_DISPLAY") << QStringLiteral("DISPLAY");
+    env.Set << qMakePair(QStringLiteral("PATH"), bin + u':' + qEnvironmentVariable("PATH"))
+            << qMakePair(QStringLiteral("FAKE_CLIP_LOG"), log)
+            << qMakePair(QStringLiteral("FAKE_CLIP_DATA"), log + QStringLiteral(".data"));
+    return env;
 }
 
 } // namespace

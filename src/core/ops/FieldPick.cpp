@@ -3,28 +3,56 @@
 
 #include <QUrl>
 
+#include <array>
+#include <utility>
+
 namespace {
 
-bool NamedLike(const TAccountData &field, const QStringList &captions)
+// The roles a caption can name, each with the text of the captions it goes by.
+constexpr std::array<std::pair<TFieldRole, TText>, 4> NamedRoles = {{
+    {TFieldRole::Login, TText::CaptionsLikeLogin},
+    {TFieldRole::Password, TText::CaptionsLikePassword},
+    {TFieldRole::Address, TText::CaptionsLikeAddress},
+    {TFieldRole::Otp, TText::CaptionsLikeOtp},
+}};
+
+const QStringList InterfaceLanguages = {QStringLiteral("ru"), QStringLiteral("en")};
+
+// Every caption of either language with its role, trimmed, each once.
+const QList<std::pair<QString, TFieldRole>> &RoleCaptions()
 {
-    const QString caption = field.Caption.trimmed();
-    for (const QString &c : captions) {
-        if (caption.compare(c.trimmed(), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    static const QList<std::pair<QString, TFieldRole>> captions = [] {
+        QList<std::pair<QString, TFieldRole>> all;
+        for (const auto &[role, text] : NamedRoles) {
+            for (const QString &lang : InterfaceLanguages) {
+                for (const QString &caption : CaptionList(getText(lang, text)))
+                    all.append({caption.trimmed(), role});
+            }
+        }
+        return all;
+    }();
+    return captions;
 }
 
 } // namespace
 
-QStringList CaptionsOfBothLanguages(TText id)
+TFieldRole FieldRoleOf(QStringView caption)
 {
-    QStringList captions = CaptionList(getText(QStringLiteral("ru"), id));
-    for (const QString &c : CaptionList(getText(QStringLiteral("en"), id))) {
-        if (!captions.contains(c, Qt::CaseInsensitive))
-            captions.append(c);
+    const QStringView trimmed = caption.trimmed();
+    for (const auto &[known, role] : RoleCaptions()) {
+        if (trimmed.compare(known, Qt::CaseInsensitive) == 0)
+            return role;
     }
-    return captions;
+    return TFieldRole::Other;
+}
+
+QString RoleCaption(const QString &lang, TFieldRole role)
+{
+    for (const auto &[named, text] : NamedRoles) {
+        if (named == role)
+            return CaptionList(getText(lang, text)).value(0).trimmed();
+    }
+    return {};
 }
 
 bool IsWebAddress(const QString &url)
@@ -42,18 +70,18 @@ bool IsWebAddress(const QString &url)
     return scheme == u"http" || scheme == u"https";
 }
 
-QString FieldValueByCaption(const TCont &cont, int32_t accountId, const QStringList &captions)
+const TAccountData *FieldOfRole(const TCont &cont, int32_t accountId, TFieldRole role)
 {
-    if (accountId <= 0)
-        return {};
+    if (accountId <= 0 || role == TFieldRole::Other)
+        return nullptr;
     for (const TAccountData &d : cont.AccountData) {
-        if (IsFieldOf(d, accountId) && NamedLike(d, captions))
-            return d.Text;
+        if (IsFieldOf(d, accountId) && FieldRoleOf(d.Caption) == role)
+            return &d;
     }
-    return {};
+    return nullptr;
 }
 
-QString AddressOfAccount(const TCont &cont, int32_t accountId, const QStringList &captions)
+QString AddressOfAccount(const TCont &cont, int32_t accountId)
 {
     if (accountId <= 0)
         return {};
@@ -62,7 +90,7 @@ QString AddressOfAccount(const TCont &cont, int32_t accountId, const QStringList
         const QString address = d.Text.trimmed();
         if (!IsFieldOf(d, accountId) || !IsWebAddress(address))
             continue;
-        if (NamedLike(d, captions))
+        if (FieldRoleOf(d.Caption) == TFieldRole::Address)
             return address;
         if (anyAddress.isEmpty())
             anyAddress = address;

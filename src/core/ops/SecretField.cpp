@@ -3,11 +3,11 @@
 
 #include "core/ops/FieldPick.h"
 #include "core/ops/Totp.h"
-#include "core/texts/OwnTexts.h"
 
 bool IsSecretField(const QString &caption, const QString &value)
 {
-    if (CaptionsOfBothLanguages(TText::CaptionsLikePassword).contains(caption.trimmed(), Qt::CaseInsensitive))
+    const TFieldRole role = FieldRoleOf(caption);
+    if (role == TFieldRole::Password || role == TFieldRole::Otp)
         return true;
-    return IsOtpCaption(caption) || ReadOtpField(caption, value).Kind != TOtpKind::None;
+    return ReadOtpField(caption, value).Kind != TOtpKind::None;
 }

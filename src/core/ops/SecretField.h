@@ -4,7 +4,7 @@
 #include <QString>
 
 // Whether a field holds a secret that is shown as dots until the user asks to
-// see it: a field whose caption is one of the captions a password goes by
-// (in either language, blanks around it and case aside), or a one-time
-// password field (its key is a secret too, malformed or not).
+// see it: a field whose caption gives it the role Password or Otp
+// (FieldRoleOf), or whose value is a one-time password's address (its key is
+// a secret too, malformed or not).
 bool IsSecretField(const QString &caption, const QString &value);

@@ -234,7 +234,7 @@ template <std::size_t N> std::uint32_t Truncate(std::array<unsigned char, N> &ma
 
 bool IsOtpCaption(const QString &caption)
 {
-    return CaptionsOfBothLanguages(TText::CaptionsLikeOtp).contains(caption.trimmed(), Qt::CaseInsensitive);
+    return FieldRoleOf(caption) == TFieldRole::Otp;
 }
 
 TOtpField ReadOtpField(const QString &caption, const QString &value)

@@ -48,8 +48,7 @@ struct TOtpCode
     int SecondsLeft = 0; // until the next code, 1 to the period
 };
 
-// Whether caption is one of the captions a one-time password field goes by,
-// in either language (blanks around it and case aside).
+// Whether caption gives a field the role Otp (FieldRoleOf).
 bool IsOtpCaption(const QString &caption);
 
 // Reads a field: a value that starts with "otpauth://" is a one-time

@@ -180,8 +180,6 @@ constexpr TTextRow Rows[] = {
      u"serves the clipboard itself and marks the value as a password for clipboard managers."},
     {TText::CliHelpTimeout, u"Очистить буфер обмена через S секунд (по умолчанию %1).",
      u"Clear the clipboard after S seconds (default %1)."},
-    {TText::ImportCaptionUrl, u"Адрес", u"URL"},
-    {TText::ImportCaptionOtp, u"Код TOTP", u"TOTP"},
     {TText::ImportUntitled, u"Без названия", u"Untitled"},
     {TText::ImportNoHeader, u"В CSV-файле нет строки заголовков со столбцом названия.",
      u"The CSV file has no header line with a title column."},

@@ -90,8 +90,6 @@ enum class TText {
     CliHelpGenerate,
     CliHelpClip,
     CliHelpTimeout,
-    ImportCaptionUrl,
-    ImportCaptionOtp,
     ImportUntitled,
     ImportNoHeader,
     ImportNotAnObject,

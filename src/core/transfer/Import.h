@@ -86,8 +86,9 @@ enum class TImportFormat {
 // "json"); false for an unknown name.
 bool ImportFormatFromName(const QString &name, TImportFormat &format);
 
-// The captions an import gives the standard fields of the sources, and the
-// name of an entry without title, in lang.
+// The captions an import gives the standard fields of the sources, the
+// caption of each one's role in lang (RoleCaption), so that the window and
+// the CLI find them by it, and the name of an entry without title, in lang.
 struct TImportCaptions
 {
     QString Login;

@@ -5,7 +5,7 @@
 #include "core/format/ContCodec.h"
 #include "core/model/TextHelpers.h"
 #include "core/ops/AccountSave.h"
-#include "core/ops/DefaultCaptions.h"
+#include "core/ops/FieldPick.h"
 #include "core/ops/GroupLookup.h"
 #include "core/ops/GroupOps.h"
 #include "core/ops/GroupPath.h"
@@ -60,9 +60,9 @@ bool ImportFormatFromName(const QString &name, TImportFormat &format)
 
 TImportCaptions ImportCaptionsFor(const QString &lang)
 {
-    const QStringList captions = DefaultCaptions(DefaultCaptionsFor(lang));
-    return TImportCaptions{captions.value(0), captions.value(1), getText(lang, TText::ImportCaptionUrl),
-                           getText(lang, TText::ImportCaptionOtp), getText(lang, TText::ImportUntitled)};
+    return TImportCaptions{RoleCaption(lang, TFieldRole::Login), RoleCaption(lang, TFieldRole::Password),
+                           RoleCaption(lang, TFieldRole::Address), RoleCaption(lang, TFieldRole::Otp),
+                           getText(lang, TText::ImportUntitled)};
 }
 
 TImportData ReadImport(const QByteArray &bytes, TImportFormat format, const QString &lang)

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QString>
 
+enum class TFieldRole;
 enum class TFindReach;
 
 class QAction;
@@ -157,9 +158,9 @@ private:
     // The profile the keyboard commands act on: the list's current one; 0
     // when there is none or the commands cannot be used now.
     int32_t KeyAccount() const;
-    // The value of the first field of the profile named like one of the
-    // captions of text (either language), to the clipboard.
-    void CopyFieldLike(TText captions);
+    // The value of the profile's field of role (FieldOfRole) to the
+    // clipboard; when there is no such field or it is empty, the user is told.
+    void CopyFieldOfRole(TFieldRole role);
     // Runs command on the editor while it edits a profile; nothing otherwise.
     void OnEditor(void (TEditPage::*command)());
     void CreatePages();

@@ -24,13 +24,6 @@
 
 namespace {
 
-// The name a message gives a kind of field: the first caption it goes by in
-// the interface language.
-QString FieldKindName(const QString &lang, TText captions)
-{
-    return CaptionList(getText(lang, captions)).value(0);
-}
-
 // The key that shows or hides a secret value in the editor, in the
 // Accounts menu by its name.
 const QString RevealSecretName = QStringLiteral("ItemRevealSecret");
@@ -184,28 +177,31 @@ void TMainForm::DeleteAccountClick()
         list->Image9Click();
 }
 
-void TMainForm::CopyFieldLike(TText captions)
+void TMainForm::CopyFieldOfRole(TFieldRole role)
 {
     const int32_t accountId = KeyAccount();
     if (accountId <= 0)
         return;
-    const QStringList names = CaptionsOfBothLanguages(captions);
-    const QString value = FieldValueByCaption(std::as_const(*m_session).Cont(), accountId, names);
-    if (value.isEmpty()) {
-        m_platform.Notice(getText(m_lang, TText::CliNoField).arg(FieldKindName(m_lang, captions)));
+    const TAccountData *field = FieldOfRole(std::as_const(*m_session).Cont(), accountId, role);
+    if (!field) {
+        m_platform.Notice(getText(m_lang, TText::CliNoField).arg(RoleCaption(m_lang, role)));
         return;
     }
-    Page<TEditPage>(EditPage)->CopyToClipboard(value);
+    if (field->Text.isEmpty()) {
+        m_platform.Notice(getText(m_lang, TText::CliFieldEmpty).arg(field->Caption));
+        return;
+    }
+    Page<TEditPage>(EditPage)->CopyToClipboard(field->Text);
 }
 
 void TMainForm::CopyLoginClick()
 {
-    CopyFieldLike(TText::CaptionsLikeLogin);
+    CopyFieldOfRole(TFieldRole::Login);
 }
 
 void TMainForm::CopyPasswordClick()
 {
-    CopyFieldLike(TText::CaptionsLikePassword);
+    CopyFieldOfRole(TFieldRole::Password);
 }
 
 void TMainForm::CopyOtpClick()
@@ -232,10 +228,9 @@ void TMainForm::OpenAddressClick()
     const int32_t accountId = KeyAccount();
     if (accountId <= 0)
         return;
-    const QStringList names = CaptionsOfBothLanguages(TText::CaptionsLikeAddress);
-    const QString address = AddressOfAccount(std::as_const(*m_session).Cont(), accountId, names);
+    const QString address = AddressOfAccount(std::as_const(*m_session).Cont(), accountId);
     if (address.isEmpty()) {
-        m_platform.Notice(getText(m_lang, TText::CliNoField).arg(FieldKindName(m_lang, TText::CaptionsLikeAddress)));
+        m_platform.Notice(getText(m_lang, TText::CliNoField).arg(RoleCaption(m_lang, TFieldRole::Address)));
         return;
     }
     m_platform.OpenUrl(address);

@@ -324,10 +324,12 @@ private slots:
             result = RowNames(FindAccountRows(cont, 0, QStringLiteral("url"), TFindScope::Names));
         else if (reader == u"find value")
             result = RowNames(FindAccountRows(cont, 0, QStringLiteral("S3CRET"), TFindScope::NamesAndValues));
-        else if (reader == u"copy")
-            result = FieldValueByCaption(cont, 1, {QStringLiteral("Password")});
-        else if (reader == u"address")
-            result = AddressOfAccount(cont, 1, {QStringLiteral("URL")});
+        else if (reader == u"copy") {
+            const TAccountData *field = FieldOfRole(cont, 1, TFieldRole::Password);
+            QVERIFY(field);
+            result = field->Text;
+        } else if (reader == u"address")
+            result = AddressOfAccount(cont, 1);
         else if (reader == u"text")
             result = ExportContText(cont, QStringLiteral("Group"), QStringLiteral("Account"));
         else if (reader == u"profile json")
