@@ -97,6 +97,27 @@ pid_t ProcessWithEnvironment(const QByteArray &mark)
     return 0;
 }
 
+// Stops the kestrova-cli that stayed behind with the environment entry mark
+// and waits until it is gone; false when there is none, or it does not end.
+bool StopKeeper(const QByteArray &mark)
+{
+    const pid_t keeper = ProcessWithEnvironment(mark);
+    if (keeper <= 0 || ::kill(keeper, SIGTERM) != 0)
+        return false;
+    // It is gone once its entry is, or once it is a zombie that whoever
+    // adopted it has yet to reap.
+    const QString stat = QStringLiteral("/proc/%1/stat").arg(keeper);
+    const auto running = [&] {
+        const QByteArray line = FileBytes(stat);
+        const qsizetype end = line.lastIndexOf(')');
+        return end >= 0 && line.size() > end + 2 && line.at(end + 2) != 'Z';
+    };
+    const QDeadlineTimer deadline(10000);
+    while (running() && !deadline.hasExpired())
+        QThread::msleep(10);
+    return !running();
+}
+
 // The readable and writable memory of process pid (its heap, stacks and
 // data), or nothing when it cannot be read. Mappings of more than 256 MB are
 // address space reserved by the sanitizers, not data.
@@ -826,29 +847,34 @@ void TestCliVault::clip_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("err");
     QTest::addColumn<bool>("withoutId"); // the password field record has Id 0
+    // Whether the row waits out the timeout to see the clipboard emptied;
+    // the others only check the copy and stop the process that stayed behind.
+    QTest::addColumn<bool>("untilCleared");
 
     QTest::newRow("password by default") << QStringList{"Bank"} << "x11"
-                                         << "b@nk" << false << 0 << "" << false;
+                                         << "b@nk" << false << 0 << "" << false << true;
     QTest::newRow("named caption") << QStringList{"Bank", "Login"} << "x11"
-                                   << "ivan" << false << 0 << "" << false;
+                                   << "ivan" << false << 0 << "" << false << false;
     QTest::newRow("someone else's copy stays") << QStringList{"Bank"} << "x11"
-                                               << "b@nk" << true << 0 << "" << false;
+                                               << "b@nk" << true << 0 << "" << false << true;
     QTest::newRow("wayland") << QStringList{"Bank"} << "wayland"
-                             << "b@nk" << false << 0 << "" << false;
+                             << "b@nk" << false << 0 << "" << false << true;
     QTest::newRow("wayland, someone else's copy stays") << QStringList{"Bank"} << "wayland"
-                                                        << "b@nk" << true << 0 << "" << false;
+                                                        << "b@nk" << true << 0 << "" << false << true;
+    QTest::newRow("wayland, named caption") << QStringList{"Bank", "Login"} << "wayland"
+                                            << "ivan" << false << 0 << "" << false << false;
     QTest::newRow("ambiguous") << QStringList{"GitHub"} << "x11"
-                               << "" << false << 1 << "More than one profile" << false;
+                               << "" << false << 1 << "More than one profile" << false << false;
     QTest::newRow("picked by index") << QStringList{"GitHub", "Login", "--index", "2"} << "x11"
-                                     << "mail-octo" << false << 0 << "" << false;
+                                     << "mail-octo" << false << 0 << "" << false << false;
     QTest::newRow("no such field") << QStringList{"Bank", "PIN"} << "x11"
-                                   << "" << false << 1 << "no field \"PIN\"" << false;
+                                   << "" << false << 1 << "no field \"PIN\"" << false << false;
     QTest::newRow("no password field") << QStringList{"GitHub", "--group", "Work"} << "x11"
-                                       << "" << false << 1 << "no field \"Password\"" << false;
+                                       << "" << false << 1 << "no field \"Password\"" << false << false;
     QTest::newRow("field without id") << QStringList{"Bank"} << "x11"
-                                      << "b@nk" << false << 0 << "" << true;
+                                      << "b@nk" << false << 0 << "" << true << false;
     QTest::newRow("no tool") << QStringList{"Bank"} << "none"
-                             << "" << false << 1 << "No clipboard tool found" << false;
+                             << "" << false << 1 << "No clipboard tool found" << false << false;
 }
 
 void TestCliVault::clip()
@@ -860,11 +886,17 @@ void TestCliVault::clip()
     QFETCH(int, status);
     QFETCH(QString, err);
     QFETCH(bool, withoutId);
+    QFETCH(bool, untilCleared);
 
     const bool x11 = display == u"x11";
     if (x11 && !XAvailable())
         QSKIP("no private X server and xclip (packages xvfb and xclip)");
-    const TEnv env = ClipEnv(display);
+    TEnv env = ClipEnv(display);
+    // The keeper that stays behind to clear the clipboard is told by this
+    // mark in its environment.
+    const QByteArray mark = "KESTROVA_KEEPER_TEST=" + QByteArray::number(QRandomGenerator::global()->generate64());
+    env.Set.append(
+        {QString::fromLatin1(mark.left(mark.indexOf('='))), QString::fromLatin1(mark.mid(mark.indexOf('=') + 1))});
     const TRun run =
         RunCli(QStringList{"clip", FreshVault(withoutId ? VaultWithFieldWithoutId() : Vault()), "--timeout", "2"} + args,
                Password + '\n', env);
@@ -886,6 +918,10 @@ void TestCliVault::clip()
         for (const char *target : {"UTF8_STRING", "text/plain;charset=utf-8", "x-kde-passwordManagerHint"})
             QVERIFY2(targets.contains(target), targets.join(' ').constData());
         QCOMPARE(XClip({"-o", "-t", "x-kde-passwordManagerHint"}), QByteArray("secret"));
+        if (!untilCleared) {
+            QVERIFY(StopKeeper(mark));
+            return;
+        }
         if (overwrite)
             QVERIFY(XClip({"-i"}, "mine").isEmpty());
         // After the timeout the value is gone, unless someone else's copy
@@ -906,6 +942,10 @@ void TestCliVault::clip()
     for (const QByteArray &line : calls.split('\n')) {
         if (!line.startsWith("in: "))
             QVERIFY2(!line.contains(value.toUtf8()), line.constData());
+    }
+    if (!untilCleared) {
+        QVERIFY(StopKeeper(mark));
+        return;
     }
     if (overwrite)
         QVERIFY(WriteBytes(data, "mine"));
