@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "BreachList.h"
+
+#include "core/base/Errors.h"
+#include "core/base/RetryIo.h"
+
+#include <QFile>
+
+#include <nettle/sha1.h>
+#include <sodium.h>
+
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int HashDigits = 40;
+// The part of a line a lookup reads: the hash, the colon and a count of
+// up to 19 digits, with room to spare.
+constexpr int KeyBytes = 64;
+
+char Upper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+QString ErrnoText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
+TSha1 PasswordSha1(QStringView password)
+{
+    QByteArray utf8 = password.toUtf8();
+    sha1_ctx ctx;
+    sha1_init(&ctx);
+    sha1_update(&ctx, static_cast<size_t>(utf8.size()), reinterpret_cast<const uint8_t *>(utf8.constData()));
+    TSha1 hash{};
+    sha1_digest(&ctx, hash.size(), hash.data());
+    sodium_memzero(utf8.data(), static_cast<size_t>(utf8.size()));
+    sodium_memzero(&ctx, sizeof ctx);
+    return hash;
+}
+
+QString Sha1Hex(const TSha1 &hash)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    QString hex(HashDigits, Qt::Uninitialized);
+    for (size_t i = 0; i < hash.size(); ++i) {
+        hex[qsizetype(2 * i)] = QLatin1Char(digits[hash[i] >> 4]);
+        hex[qsizetype(2 * i + 1)] = QLatin1Char(digits[hash[i] & 0xF]);
+    }
+    return hex;
+}
+
+TBreachList::TBreachList(const QString &path) : m_path(path)
+{
+    m_fd = RetryIo::OnEintr([&] { return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC); });
+    if (m_fd < 0)
+        throw TKestrovaError(TText::CliCannotReadFile, {path, ErrnoText()});
+    struct stat st = {};
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const QString reason = S_ISREG(st.st_mode) ? ErrnoText() : QString::fromLocal8Bit(std::strerror(EINVAL));
+        ::close(m_fd);
+        throw TKestrovaError(TText::CliCannotReadFile, {path, reason});
+    }
+    m_size = st.st_size;
+}
+
+TBreachList::~TBreachList()
+{
+    ::close(m_fd);
+}
+
+int64_t TBreachList::ReadAt(int64_t offset, char *into, int64_t size) const
+{
+    int64_t done = 0;
+    while (done < size) {
+        m_reads.fetch_add(1, std::memory_order_relaxed);
+        const ssize_t got = RetryIo::ReadAt(m_fd, into + done, static_cast<size_t>(size - done), offset + done);
+        if (got < 0)
+            throw TKestrovaError(TText::CliCannotReadFile, {m_path, ErrnoText()});
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+int64_t TBreachList::LineStartFrom(int64_t offset) const
+{
+    if (offset <= 0)
+        return 0;
+    // A line starts at offset when the byte before it ends a line.
+    char block[BlockSize];
+    for (int64_t at = offset - 1; at < m_size; at += BlockSize) {
+        const int64_t got = ReadAt(at, block, BlockSize);
+        if (got <= 0)
+            break;
+        if (const void *end = std::memchr(block, '\n', static_cast<size_t>(got)))
+            return at + (static_cast<const char *>(end) - block) + 1;
+    }
+    return m_size;
+}
+
+int64_t TBreachList::Count(const TSha1 &hash) const
+{
+    const QByteArray key = Sha1Hex(hash).toLatin1();
+    // The line of the hash, when the file holds one, starts in [lo, hi);
+    // lo is always the start of a line.
+    int64_t lo = 0;
+    int64_t hi = m_size;
+    char line[KeyBytes];
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        const int64_t start = LineStartFrom(mid);
+        if (start >= hi) {
+            // No line starts in [mid, hi): mid lies past lo (lo starts a line).
+            hi = mid;
+            continue;
+        }
+        const int64_t got = ReadAt(start, line, KeyBytes);
+        int length = 0;
+        while (length < got && line[length] != ':' && line[length] != '\r' && line[length] != '\n')
+            ++length;
+        int order = 0;
+        for (int i = 0; i < HashDigits && order == 0; ++i) {
+            const char c = i < length ? Upper(line[i]) : '\0';
+            order = key[i] < c ? -1 : (key[i] > c ? 1 : 0);
+        }
+        if (order == 0 && length > HashDigits)
+            order = -1; // the line's field is longer: the key sorts first
+        if (order == 0) {
+            int64_t count = 0;
+            int digits = 0;
+            for (int64_t i = length + 1; length < got && line[length] == ':' && i < got; ++i, ++digits) {
+                if (line[i] < '0' || line[i] > '9' || digits >= 18)
+                    break;
+                count = count * 10 + (line[i] - '0');
+            }
+            return count > 0 ? count : 1;
+        }
+        if (order < 0)
+            hi = start;
+        else
+            lo = LineStartFrom(start + 1);
+    }
+    return 0;
+}
