@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -67,6 +69,22 @@ void RateAll(std::vector<TDistinct> &all, const TBreachList *breaches)
 }
 
 } // namespace
+
+QStringList WeaknessTexts(const QString &lang, uint32_t weaknesses)
+{
+    static constexpr std::pair<TWeakness, TText> texts[] = {
+        {WeaknessShort, TText::ReportWeakShort},       {WeaknessWord, TText::ReportWeakWord},
+        {WeaknessLeet, TText::ReportWeakLeet},         {WeaknessRepeat, TText::ReportWeakRepeat},
+        {WeaknessSequence, TText::ReportWeakSequence}, {WeaknessKeyboard, TText::ReportWeakKeyboard},
+        {WeaknessDate, TText::ReportWeakDate}};
+    static_assert(std::size(texts) == std::size(AllWeaknesses));
+    QStringList words;
+    for (const auto &[bit, text] : texts) {
+        if (weaknesses & bit)
+            words.append(getText(lang, text));
+    }
+    return words;
+}
 
 bool IsOlderThanAYear(const TStamp &changed, int64_t nowMillis)
 {

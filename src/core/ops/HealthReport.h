@@ -6,6 +6,8 @@
 #include "core/ops/PasswordStrength.h"
 
 #include <QList>
+#include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -93,3 +95,7 @@ bool IsOlderThanAYear(const TStamp &changed, int64_t nowMillis);
 // on several threads when there are many. Throws TKestrovaError when the
 // breach list cannot be read.
 THealthReport BuildHealthReport(const TCont &cont, const THealthInput &input);
+
+// What makes a password weak, worded in lang: one text for each bit of
+// weaknesses, in the order of AllWeaknesses.
+QStringList WeaknessTexts(const QString &lang, uint32_t weaknesses);
