@@ -9,6 +9,7 @@
 #include <nettle/sha1.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <fcntl.h>
@@ -18,9 +19,6 @@
 namespace {
 
 constexpr int HashDigits = 40;
-// The part of a line a lookup reads: the hash, the colon and a count of
-// up to 19 digits, with room to spare.
-constexpr int KeyBytes = 64;
 
 char Upper(char c)
 {
@@ -94,18 +92,51 @@ int64_t TBreachList::ReadAt(int64_t offset, char *into, int64_t size) const
 
 int64_t TBreachList::LineStartFrom(int64_t offset) const
 {
-    if (offset <= 0)
-        return 0;
+    return LineFrom(offset, nullptr).Start;
+}
+
+TBreachList::TLine TBreachList::LineFrom(int64_t offset, char *key) const
+{
+    TLine line;
+    line.Start = m_size;
     // A line starts at offset when the byte before it ends a line.
     char block[BlockSize];
-    for (int64_t at = offset - 1; at < m_size; at += BlockSize) {
-        const int64_t got = ReadAt(at, block, BlockSize);
-        if (got <= 0)
-            break;
-        if (const void *end = std::memchr(block, '\n', static_cast<size_t>(got)))
-            return at + (static_cast<const char *>(end) - block) + 1;
+    int64_t at = std::max<int64_t>(0, offset - 1);
+    int64_t got = 0;
+    qsizetype inBlock = -1; // where the line starts in block
+    if (offset <= 0) {
+        got = ReadAt(0, block, BlockSize);
+        line.Start = 0;
+        inBlock = 0;
+    } else {
+        for (; at < m_size; at += BlockSize) {
+            got = ReadAt(at, block, BlockSize);
+            if (got <= 0)
+                return line;
+            if (const void *end = std::memchr(block, '\n', static_cast<size_t>(got))) {
+                inBlock = static_cast<const char *>(end) - block + 1;
+                line.Start = at + inBlock;
+                break;
+            }
+        }
+        if (inBlock < 0)
+            return line;
     }
-    return m_size;
+    if (!key)
+        return line;
+    // The start of the line, and the start of the next when the block holds it.
+    if (inBlock + KeyBytes > got && at + got < m_size) {
+        at = line.Start;
+        got = ReadAt(at, block, BlockSize);
+        inBlock = 0;
+    }
+    line.KeyLength = static_cast<int>(std::min<int64_t>(KeyBytes, got - inBlock));
+    std::memcpy(key, block + inBlock, static_cast<size_t>(line.KeyLength));
+    if (const void *end = std::memchr(block + inBlock, '\n', static_cast<size_t>(got - inBlock)))
+        line.Next = at + (static_cast<const char *>(end) - block) + 1;
+    else if (at + got >= m_size)
+        line.Next = m_size;
+    return line;
 }
 
 int64_t TBreachList::Count(const TSha1 &hash) const
@@ -118,13 +149,13 @@ int64_t TBreachList::Count(const TSha1 &hash) const
     char line[KeyBytes];
     while (lo < hi) {
         const int64_t mid = lo + (hi - lo) / 2;
-        const int64_t start = LineStartFrom(mid);
-        if (start >= hi) {
+        const TLine found = LineFrom(mid, line);
+        if (found.Start >= hi) {
             // No line starts in [mid, hi): mid lies past lo (lo starts a line).
             hi = mid;
             continue;
         }
-        const int64_t got = ReadAt(start, line, KeyBytes);
+        const int got = found.KeyLength;
         int length = 0;
         while (length < got && line[length] != ':' && line[length] != '\r' && line[length] != '\n')
             ++length;
@@ -138,7 +169,7 @@ int64_t TBreachList::Count(const TSha1 &hash) const
         if (order == 0) {
             int64_t count = 0;
             int digits = 0;
-            for (int64_t i = length + 1; length < got && line[length] == ':' && i < got; ++i, ++digits) {
+            for (int i = length + 1; length < got && line[length] == ':' && i < got; ++i, ++digits) {
                 if (line[i] < '0' || line[i] > '9' || digits >= 18)
                     break;
                 count = count * 10 + (line[i] - '0');
@@ -146,9 +177,9 @@ int64_t TBreachList::Count(const TSha1 &hash) const
             return count > 0 ? count : 1;
         }
         if (order < 0)
-            hi = start;
+            hi = found.Start;
         else
-            lo = LineStartFrom(start + 1);
+            lo = found.Next >= 0 ? found.Next : LineStartFrom(found.Start + 1);
     }
     return 0;
 }

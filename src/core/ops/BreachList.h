@@ -49,8 +49,22 @@ public:
     static constexpr int BlockSize = 4096;
 
 private:
+    // The part of a line a lookup reads: the hash, the colon and a count of
+    // up to 19 digits, with room to spare.
+    static constexpr int KeyBytes = 64;
+
+    struct TLine
+    {
+        int64_t Start = 0; // the file's size when no line starts there
+        int KeyLength = 0; // the bytes of the line copied to the key
+        int64_t Next = -1; // the start of the line after it; -1 when not known yet
+    };
     // The first line start at or after offset (the file's size when none).
     int64_t LineStartFrom(int64_t offset) const;
+    // The same, with the first KeyBytes bytes of the line (fewer at the end
+    // of the file) copied into key when key is given, and the start of the
+    // next line when the same read found it: one read a line mostly.
+    TLine LineFrom(int64_t offset, char *key) const;
     // Up to size bytes at offset; the count read.
     int64_t ReadAt(int64_t offset, char *into, int64_t size) const;
 

@@ -7,10 +7,12 @@
 #include "support/TestFiles.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <bit>
 
 Q_DECLARE_METATYPE(TSha1)
 Q_DECLARE_METATYPE(TStamp)
@@ -330,10 +332,17 @@ void TestHealthReport::breachLookup()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const TBreachList list(WriteList(dir, lines, eol, lastEol));
+    const QString path = WriteList(dir, lines, eol, lastEol);
+    const TBreachList list(path);
     QCOMPARE(qint64(list.Count(hash)), count);
-    // A binary search: a handful of reads, however long the list.
-    QVERIFY2(list.Reads() < 64 + 8 * 4, qPrintable(QString::number(list.Reads())));
+    // A binary search: a read or two for each halving of the file, and one
+    // more for each block of a line longer than a block.
+    const auto size = quint64(QFileInfo(path).size());
+    qsizetype longest = 0;
+    for (const QByteArray &line : lines)
+        longest = std::max(longest, line.size());
+    const auto bound = qint64((2 + longest / TBreachList::BlockSize) * std::bit_width(size) + 4);
+    QVERIFY2(list.Reads() <= bound, qPrintable(QStringLiteral("%1 reads").arg(list.Reads())));
 }
 
 void TestHealthReport::breachLookupUnsorted()
