@@ -49,9 +49,10 @@ QString Sha1Hex(const TSha1 &hash)
 {
     static const char digits[] = "0123456789ABCDEF";
     QString hex(HashDigits, Qt::Uninitialized);
-    for (size_t i = 0; i < hash.size(); ++i) {
-        hex[qsizetype(2 * i)] = QLatin1Char(digits[hash[i] >> 4]);
-        hex[qsizetype(2 * i + 1)] = QLatin1Char(digits[hash[i] & 0xF]);
+    qsizetype at = 0;
+    for (const uint8_t byte : hash) {
+        hex[at++] = QLatin1Char(digits[byte >> 4]);
+        hex[at++] = QLatin1Char(digits[byte & 0xF]);
     }
     return hex;
 }

@@ -395,6 +395,11 @@ void TestHealthReport::reportFindings()
     QVERIFY(report.Old.isEmpty());
     QVERIFY(!report.BreachChecked);
     QVERIFY(report.Breached.isEmpty());
+
+    // With its PIN emptied, 5 holds only empty password fields: none.
+    TCont emptied = cont;
+    emptied.AccountData[7].Text.clear();
+    QCOMPARE(BuildHealthReport(emptied, THealthInput{}).NoPassword, (QList<int32_t>{4, 5}));
 }
 
 void TestHealthReport::reportOldPasswords_data()
