@@ -81,8 +81,10 @@ TReportPage::TReportPage(const TPageContext &context, QWidget *parent) : TPage(p
     CheckBreachesButton = new QPushButton(ReportBar);
     CheckBreachesButton->setObjectName(QStringLiteral("CheckBreachesButton"));
     CheckBreachesButton->setCursor(Qt::PointingHandCursor);
+    CheckBreachesButton->setFont(DefaultFont());
     ReportHint = new QLabel(ReportBar);
     ReportHint->setObjectName(QStringLiteral("ReportHint"));
+    ReportHint->setFont(DefaultFont());
     auto *bar = new QHBoxLayout(ReportBar);
     bar->setContentsMargins(16, 5, 16, 6);
     bar->addWidget(CheckBreachesButton);
@@ -95,7 +97,7 @@ TReportPage::TReportPage(const TPageContext &context, QWidget *parent) : TPage(p
     ReportTree->setColumnCount(1);
     ReportTree->setFrameShape(QFrame::NoFrame);
     ReportTree->setUniformRowHeights(true);
-    ReportTree->setFont(NamedFont({QStringLiteral("Tahoma")}, 10));
+    ReportTree->setFont(ArialFont(13));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
