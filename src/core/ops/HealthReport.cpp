@@ -111,12 +111,16 @@ THealthReport BuildHealthReport(const TCont &cont, const THealthInput &input)
 
     // The password fields, ordered by profile and then by field, and each
     // distinct text once.
+    // The role of a field comes from its caption alone, as for the copy of a password.
     const QStringList captions = CaptionsOfBothLanguages(TText::CaptionsLikePassword);
+    const auto isPassword = [&](const TAccountData &d) {
+        return captions.contains(d.Caption.trimmed(), Qt::CaseInsensitive);
+    };
     std::vector<std::pair<qsizetype, qsizetype>> fields; // (place of the profile, field)
     for (qsizetype f = 0; f < cont.AccountData.size(); ++f) {
         const TAccountData &d = cont.AccountData[f];
         const auto owner = place.constFind(FieldOwner(d));
-        if (owner == place.cend() || d.Text.isEmpty() || !captions.contains(d.Caption.trimmed(), Qt::CaseInsensitive))
+        if (owner == place.cend() || d.Text.isEmpty() || !isPassword(d))
             continue;
         fields.emplace_back(*owner, f);
     }
