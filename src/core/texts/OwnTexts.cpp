@@ -581,7 +581,7 @@ constexpr TTextRow Rows[] = {
      u"A double click or Enter opens the profile."},
     {TText::CliHelpReport,
      u"Вывести отчёт о паролях: слабые, общие для нескольких профилей, не менявшиеся больше года, из списка утечек "
-     u"(с --breached), и профили без пароля.\nПаролем считается поле с подписью вроде «Пароль» или PIN; сами пароли "
+     u"(с --breached) и профили без пароля.\nПаролем считается поле с подписью вроде «Пароль» или PIN; сами пароли "
      u"не выводятся.",
      u"Print a report on the passwords: weak ones, ones used by more than one profile, ones unchanged for more than a "
      u"year, ones in a breach list (with --breached), and profiles without a password.\nA password is a field with a "
