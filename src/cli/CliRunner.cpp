@@ -43,12 +43,13 @@ const TImportCommand ImportCommand;
 const TNewCommand NewCommand;
 const TPasswdCommand PasswdCommand;
 const TInfoCommand InfoCommand;
+const TReportCommand ReportCommand;
 
 // In the order of the command list of the help.
-const std::array<const TCliCommand *, 17> Commands = {
-    &NewCommand,      &ListCommand,   &ShowCommand,   &SearchCommand, &ClipCommand,      &TotpCommand,
-    &AddCommand,      &EditCommand,   &RemoveCommand, &MoveCommand,   &MakeGroupCommand, &RemoveGroupCommand,
-    &GenerateCommand, &ExportCommand, &ImportCommand, &PasswdCommand, &InfoCommand};
+const std::array<const TCliCommand *, 18> Commands = {
+    &NewCommand,         &ListCommand,     &ShowCommand,   &SearchCommand, &ClipCommand,   &TotpCommand,
+    &ReportCommand,      &AddCommand,      &EditCommand,   &RemoveCommand, &MoveCommand,   &MakeGroupCommand,
+    &RemoveGroupCommand, &GenerateCommand, &ExportCommand, &ImportCommand, &PasswdCommand, &InfoCommand};
 
 const QString Program = QStringLiteral("kestrova-cli");
 

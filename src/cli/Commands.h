@@ -55,6 +55,9 @@ KESTROVA_CLI_COMMAND(TClipCommand, "clip", QStringLiteral("FILE"), QStringLitera
 // totp FILE NAME: the current one-time password of the profile, or with
 // --clip the code on the clipboard for a while.
 KESTROVA_CLI_COMMAND(TTotpCommand, "totp", QStringLiteral("FILE"), QStringLiteral("NAME"));
+// report FILE: weak, reused, old and (with --breached PATH) breached
+// passwords, and profiles without one; --format json.
+KESTROVA_CLI_COMMAND(TReportCommand, "report", QStringLiteral("FILE"));
 
 // generate: a password from the window's generator, without a file.
 class TGenerateCommand : public TCliCommand

@@ -175,6 +175,19 @@ TCont TotpVault()
 // 2023-11-14 22:13:20 UTC.
 constexpr qint64 TotpTime = 1700000000;
 
+// The vault with passwords to report on: Bank's "b@nk" is weak, Shop and
+// Forum share one, Forum holds it a second time, and the GitHub profiles and
+// Sixteen have none.
+TCont ReportVault()
+{
+    TCont cont = Vault();
+    cont.Account << TAccount{6, 4, "Shop", ""} << TAccount{7, 2, "Forum", ""};
+    cont.AccountData << TAccountData{30, 6, "Password", "kH8$pQ2!vW9zR4"}
+                     << TAccountData{31, 7, "\u041f\u0430\u0440\u043e\u043b\u044c", "kH8$pQ2!vW9zR4"}
+                     << TAccountData{32, 7, "PIN", "kH8$pQ2!vW9zR4"};
+    return cont;
+}
+
 } // namespace
 
 class TestCliVault : public QObject
@@ -211,6 +224,9 @@ private slots:
     void totp_data();
     void totp();
     void totpClip();
+    void report_data();
+    void report();
+    void reportJson();
     void russian_data();
     void russian();
     void backupsFollowOptions_data();
@@ -1091,6 +1107,104 @@ void TestCliVault::totpClip()
     QCOMPARE(run.Err, QByteArray());
     QCOMPARE(FileBytes(ClipData()), QByteArray("2KM2P"));
     QVERIFY2(FileBytes(ClipLog()).startsWith("wl-copy \nin: 2KM2P\n"), FileBytes(ClipLog()).constData());
+}
+
+void TestCliVault::report_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("hashes"); // the breach list, when given
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err"); // a part of it
+
+    const QByteArray weak = "Weak passwords: 1\n"
+                            "Bank\tHome\tPassword\tscore 1 of 4\ttoo short, "
+                            "a common word with look-alike characters for letters\n";
+    const QByteArray reused = "\nPasswords used by more than one profile: 1\n"
+                              "1\tShop\tHome\tPassword\n"
+                              "1\tForum\tWork\t\u041f\u0430\u0440\u043e\u043b\u044c\n";
+    const QByteArray old = "\nPasswords unchanged for more than a year: 0\n"
+                           "The file keeps no times of change of its fields (the compatible format does not store "
+                           "them), so the age of the passwords is not known.\n";
+    const QByteArray none = "\nProfiles without a password: 3\n"
+                            "GitHub\tWork\n"
+                            "GitHub\tWork / Mail\n"
+                            "Sixteen\tHome\n";
+    QTest::newRow("text") << QStringList{} << QByteArray() << 0 << weak + reused + old + none << QByteArray();
+
+    // CR LF lines, as the published list has them.
+    const QByteArray others = "0000000000000000000000000000000000000000:1\r\n"
+                              "8DB4A3A9E9AFBE8DFD50A9DD25C2A9AC3B6B5E06:12\r\n"
+                              "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF:1\r\n";
+    QTest::newRow("breached, none found")
+        << QStringList{"--breached", "HASHES"} << others << 0
+        << weak + reused + old + "\nPasswords found in the breach list: 0\n" + none << QByteArray();
+    // "b@nk" and the shared password, which Forum holds twice.
+    const QByteArray found = "0000000000000000000000000000000000000000:1\r\n"
+                             "5D13B362A91CE338AEFDE16964178C0BEA4E0CB6:3\r\n"
+                             "8DB4A3A9E9AFBE8DFD50A9DD25C2A9AC3B6B5E06:12\r\n"
+                             "C8A0918B01E19FA96870048E1B18558724DDEEDA:1492\r\n"
+                             "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF:1\r\n";
+    QTest::newRow("breached") << QStringList{"--breached", "HASHES"} << found << 0
+                              << weak + reused + old +
+                                     "\nPasswords found in the breach list: 4\n"
+                                     "Bank\tHome\tPassword\tseen in breaches: 1492\n"
+                                     "Shop\tHome\tPassword\tseen in breaches: 3\n"
+                                     "Forum\tWork\t\u041f\u0430\u0440\u043e\u043b\u044c\tseen in breaches: 3\n"
+                                     "Forum\tWork\tPIN\tseen in breaches: 3\n" +
+                                     none
+                              << QByteArray();
+    QTest::newRow("no breach list") << QStringList{"--breached", "MISSING"} << QByteArray() << 1 << QByteArray()
+                                    << QByteArray("missing.txt: No such file or directory");
+    QTest::newRow("unknown format") << QStringList{"--format", "csv"} << QByteArray() << 2 << QByteArray()
+                                    << QByteArray("Unknown format \"csv\"");
+}
+
+void TestCliVault::report()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, hashes);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+
+    const QString list = m_work.filePath(QStringLiteral("hashes-%1.txt").arg(QTest::currentDataTag()));
+    QVERIFY(WriteBytes(list, hashes));
+    options.replaceInStrings(QStringLiteral("HASHES"), list);
+    options.replaceInStrings(QStringLiteral("MISSING"), m_work.filePath(QStringLiteral("missing.txt")));
+    const TRun run = Run(QStringList{"report", FreshVault(ReportVault())} + options);
+    QCOMPARE(run.Status, status);
+    QCOMPARE(run.Out, out);
+    if (err.isEmpty())
+        QCOMPARE(run.Err, QByteArray());
+    else
+        QVERIFY2(run.Err.contains(err), run.Err.constData());
+}
+
+void TestCliVault::reportJson()
+{
+    const QString list = m_work.filePath(QStringLiteral("hashes-json.txt"));
+    QVERIFY(WriteBytes(list, "3E1B2D1E4F0F6E4C9D0B1B7E0A2C1F8E9D7C6B5A:3\n"));
+    const TRun run = Run({"report", FreshVault(ReportVault()), "--format", "json", "--breached", list});
+    QCOMPARE(run.Status, 0);
+    const QJsonObject report = QJsonDocument::fromJson(run.Out).object();
+    const QJsonArray weak = report.value("weak").toArray();
+    QCOMPARE(weak.size(), 1);
+    QCOMPARE(weak[0].toObject().value("name").toString(), QStringLiteral("Bank"));
+    QCOMPARE(weak[0].toObject().value("field").toString(), QStringLiteral("Password"));
+    QCOMPARE(weak[0].toObject().value("score").toInt(), 1);
+    QCOMPARE(weak[0].toObject().value("weaknesses").toArray(), (QJsonArray{"short", "leet"}));
+    const QJsonArray reused = report.value("reused").toArray();
+    QCOMPARE(reused.size(), 1);
+    QCOMPARE(reused[0].toArray().size(), 2);
+    QCOMPARE(reused[0].toArray()[1].toObject().value("group").toString(), QStringLiteral("Work"));
+    // No field times in a compatible file: not an empty list, but none.
+    QVERIFY(report.value("old").isNull());
+    QCOMPARE(report.value("breached").toArray(), QJsonArray());
+    QCOMPARE(report.value("noPassword").toArray().size(), 3);
+    // The passwords themselves are never printed.
+    QVERIFY(!run.Out.contains("b@nk"));
+    QVERIFY(!run.Out.contains("kH8$pQ2"));
 }
 
 void TestCliVault::russian_data()

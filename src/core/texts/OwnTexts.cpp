@@ -543,6 +543,53 @@ constexpr TTextRow Rows[] = {
     {TText::MenuRevealSecret, u"Показать или скрыть с&екрет", u"Show or &hide the secret"},
     {TText::ExportShowAsk, u"Экспорт покажет все пароли открытым текстом. Показать его?",
      u"The export shows every password in plain text. Show it?"},
+    // The health report of the passwords.
+    {TText::MenuHealthReport, u"Отчёт о &паролях", u"Password &health report"},
+    {TText::ReportTitle, u"Отчёт о паролях", u"Password health report"},
+    {TText::ReportWeak, u"Слабые пароли: %1", u"Weak passwords: %1"},
+    {TText::ReportReused, u"Пароли, общие для нескольких профилей: %1", u"Passwords used by more than one profile: %1"},
+    {TText::ReportReusedGroup, u"Один пароль у профилей: %1", u"One password held by %1 profiles"},
+    {TText::ReportOld, u"Пароли, не менявшиеся больше года: %1", u"Passwords unchanged for more than a year: %1"},
+    {TText::ReportOldUnknown,
+     u"Файл не хранит время изменения полей (совместимый формат его не записывает), поэтому возраст паролей "
+     u"неизвестен.",
+     u"The file keeps no times of change of its fields (the compatible format does not store them), so the age of "
+     u"the passwords is not known."},
+    {TText::ReportBreached, u"Пароли из списка утечек: %1", u"Passwords found in the breach list: %1"},
+    {TText::ReportBreachNotChecked,
+     u"Пароли ещё не проверены по списку утечек. Список загружается отдельно; сами пароли никуда не отправляются.",
+     u"The passwords have not been looked up in a breach list. The list is downloaded separately; the passwords "
+     u"themselves are sent nowhere."},
+    {TText::ReportNoPassword, u"Профили без пароля: %1", u"Profiles without a password: %1"},
+    {TText::ReportScore, u"оценка %1 из 4", u"score %1 of 4"},
+    {TText::ReportChanged, u"изменён %1", u"changed %1"},
+    {TText::ReportBreachCount, u"встречается в утечках: %1", u"seen in breaches: %1"},
+    {TText::ReportWeakShort, u"слишком короткий", u"too short"},
+    {TText::ReportWeakWord, u"распространённое слово или пароль", u"a common word or password"},
+    {TText::ReportWeakLeet, u"распространённое слово с похожими знаками вместо букв",
+     u"a common word with look-alike characters for letters"},
+    {TText::ReportWeakRepeat, u"повторяющиеся знаки или части", u"repeated characters or parts"},
+    {TText::ReportWeakSequence, u"последовательность букв или цифр", u"a run of letters or digits"},
+    {TText::ReportWeakKeyboard, u"соседние клавиши подряд", u"a path of neighbouring keys"},
+    {TText::ReportWeakDate, u"дата или год", u"a date or a year"},
+    {TText::ReportCheckBreaches, u"Проверить по списку утечек…", u"Check against a breach list…"},
+    {TText::ReportBreachFilter, u"Списки хешей SHA-1 (*.txt);;Все файлы (*)",
+     u"SHA-1 hash lists (*.txt);;All files (*)"},
+    {TText::ReportOpenHint, u"Двойной щелчок или Enter открывает профиль.",
+     u"A double click or Enter opens the profile."},
+    {TText::CliHelpReport,
+     u"Вывести отчёт о паролях: слабые, общие для нескольких профилей, не менявшиеся больше года, из списка утечек "
+     u"(с --breached) и профили без пароля.\nПаролем считается поле с подписью вроде «Пароль» или PIN; сами пароли "
+     u"не выводятся.",
+     u"Print a report on the passwords: weak ones, ones used by more than one profile, ones unchanged for more than a "
+     u"year, ones in a breach list (with --breached), and profiles without a password.\nA password is a field with a "
+     u"caption such as Password or PIN; the passwords themselves are not printed."},
+    {TText::CliHelpReportBreached,
+     u"Проверить каждый пароль по файлу PATH — отсортированному списку хешей SHA-1 утёкших паролей (строки "
+     u"HASH:COUNT, как их записывает загрузчик Pwned Passwords). Файл читается по частям; ничего не отправляется в "
+     u"сеть.",
+     u"Look every password up in PATH, a sorted list of SHA-1 hashes of breached passwords (HASH:COUNT lines, as the "
+     u"Pwned Passwords downloader writes them). The file is read in small parts; nothing goes to the network."},
 };
 
 constexpr bool RowsInEnumOrder()

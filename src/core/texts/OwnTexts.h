@@ -107,9 +107,9 @@ enum class TText {
     UnknownError,      // an error that carries no text
 
     // Errors of the core the window shows; %1, %2 as each row says
-    TooLargeToSave,      // %1 the container's text length, %2 the most a file holds
-    NoFreeFieldId,       // no field id left for a profile's fields
-    NoFreeGroupId,       // no group id left for a new group
+    TooLargeToSave, // %1 the container's text length, %2 the most a file holds
+    NoFreeFieldId,  // no field id left for a profile's fields
+    NoFreeGroupId,  // no group id left for a new group
 
     // Container formats: the choice of format, the notice and the open error.
     NewFileCompatible,      // check box of the new-file page
@@ -299,6 +299,34 @@ enum class TText {
     SecretHide,         // the same button while the value is shown
     MenuRevealSecret,   // Accounts menu: shows or hides the secret of the focused row
     ExportShowAsk,      // asked before the text export shows the passwords
+
+    // The health report of the passwords: its page, kestrova-cli report, and
+    // what makes a password weak
+    MenuHealthReport,       // Accounts menu: the report page
+    ReportTitle,            // the title of the page
+    ReportWeak,             // heading: %1 how many
+    ReportReused,           // heading: %1 how many passwords
+    ReportReusedGroup,      // one password shared: %1 how many profiles hold it
+    ReportOld,              // heading: %1 how many
+    ReportOldUnknown,       // in place of the old passwords of a file that keeps no field times
+    ReportBreached,         // heading: %1 how many
+    ReportBreachNotChecked, // in place of the breached passwords before a list was chosen
+    ReportNoPassword,       // heading: %1 how many
+    ReportScore,            // %1 the score 0 to 4
+    ReportChanged,          // %1 the date the password last changed
+    ReportBreachCount,      // %1 how often the list saw the password
+    ReportWeakShort,        // what makes a password weak, one text each
+    ReportWeakWord,
+    ReportWeakLeet,
+    ReportWeakRepeat,
+    ReportWeakSequence,
+    ReportWeakKeyboard,
+    ReportWeakDate,
+    ReportCheckBreaches,   // the button that looks the passwords up in a list
+    ReportBreachFilter,    // the filter of its file dialog
+    ReportOpenHint,        // the hint of the list: how a line leads to its profile
+    CliHelpReport,         // kestrova-cli report
+    CliHelpReportBreached, // its --breached PATH
 
     Count // not a text: the number of texts
 };

@@ -408,6 +408,7 @@ void TMainForm::SetLang(const QString &lang)
     ExportDataMenuItem->setText(getText(lang, TText::MenuExportData));
     LockMenuItem->setText(getText(lang, TText::MenuLock));
     QuitMenuItem->setText(getText(lang, TText::MenuQuit));
+    ReportMenuItem->setText(getText(lang, TText::MenuHealthReport));
 
     SetKeyLang(lang);
     HeaderPanel->SetLang(lang);

@@ -34,7 +34,7 @@ enum class TSavedNotice { Silent, Shown };
 enum class TEditorSave { WithFile, IntoContainer };
 
 // The one window of the program: the header bar, the title bar and the page
-// control Main with the nine screens, the main menu, the activity watch, the
+// control Main with the ten screens, the main menu, the activity watch, the
 // language and the options. The window conducts: it builds the pages (each on
 // first use) with the session, the platform, the options and the language,
 // leads the menus and the header to them and passes their requests on; the
@@ -55,7 +55,8 @@ public:
         AboutPage = 5,
         NewFilePage = 6,
         SelectPage = 7,
-        SystemPage = 8
+        SystemPage = 8,
+        ReportPage = 9
     };
 
     // configPath is the config.ini this window reads and writes.
@@ -254,6 +255,7 @@ private:
     QAction *Item21 = nullptr; // a new profile
     QAction *Item22 = nullptr; // the current profile in edit mode
     QAction *Item23 = nullptr; // the profile list
+    QAction *ReportMenuItem = nullptr; // the health report of the passwords
     QAction *N21 = nullptr;
     QAction *ItemFind = nullptr;         // the find box
     QAction *ItemSave = nullptr;         // the editor's profile, then the container

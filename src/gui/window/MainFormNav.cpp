@@ -16,6 +16,7 @@
 #include "gui/pages/list/ListPage.h"
 #include "gui/pages/newfile/NewFilePage.h"
 #include "gui/pages/open/OpenFilePage.h"
+#include "gui/pages/report/ReportPage.h"
 #include "gui/pages/system/SystemPage.h"
 #include "gui/services/DataTransfer.h"
 #include "gui/services/HelpPages.h"
@@ -71,6 +72,7 @@ void TMainForm::CreateMenus()
     Item21 = action(Menu2, "Item21");
     Item22 = action(Menu2, "Item22");
     Item23 = action(Menu2, "Item23");
+    ReportMenuItem = action(Menu2, "ReportMenuItem");
 
     Menu3 = submenu(this, "Menu3");
     Item31 = action(Menu3, "Item31");
@@ -120,6 +122,7 @@ void TMainForm::ConnectHandlers()
     On(Item21, &QAction::triggered, newAccount);
     On(Item22, &QAction::triggered, [this] { Item22Click(); });
     On(Item23, &QAction::triggered, Leaving([this] { BackClick(); }));
+    On(ReportMenuItem, &QAction::triggered, Leaving([this] { Page<TReportPage>(ReportPage)->ShowReport(); }));
     On(Item31, &QAction::triggered, Leaving([this] { ShowSet(TSettingSheet::Common); }));
     On(Item32, &QAction::triggered, Leaving([this] { ShowSet(TSettingSheet::Password); }));
     On(EnglishMenuItem, &QAction::triggered, [this] { EnglishMenuItemClick(); });

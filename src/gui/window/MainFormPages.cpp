@@ -10,6 +10,7 @@
 #include "gui/pages/list/ListPage.h"
 #include "gui/pages/newfile/NewFilePage.h"
 #include "gui/pages/open/OpenFilePage.h"
+#include "gui/pages/report/ReportPage.h"
 #include "gui/pages/select/SelectPage.h"
 #include "gui/pages/settings/CommonPage.h"
 #include "gui/pages/system/SystemPage.h"
@@ -67,6 +68,11 @@ void TMainForm::RegisterPages()
         return select;
     });
     m_pages->Register(SystemPage, [this] { return new TSystemPage(m_context); });
+    m_pages->Register(ReportPage, [this] {
+        auto *report = new TReportPage(m_context);
+        On(report, &TReportPage::viewRequested, [this] { Page<TEditPage>(EditPage)->SetViewMode(); });
+        return report;
+    });
 
     // A page built once the language is known takes its texts at once; before
     // that it keeps its design-time texts until SetLang.

@@ -12,6 +12,7 @@
 #include "gui/pages/list/ListPage.h"
 #include "gui/pages/newfile/NewFilePage.h"
 #include "gui/pages/open/OpenFilePage.h"
+#include "gui/pages/report/ReportPage.h"
 #include "gui/pages/system/SystemPage.h"
 #include "gui/services/ActivityWatch.h"
 #include "gui/window/MainForm.h"
@@ -240,7 +241,8 @@ void TestMainForm::pagesBuiltOnFirstUse()
     QVERIFY(!form.findChild<TEditPage *>());
     QVERIFY(!form.findChild<TSystemPage *>());
     QVERIFY(!form.findChild<TSettingPage *>());
-    QCOMPARE(form.Pages().count(), 9);
+    QVERIFY(!form.findChild<TReportPage *>());
+    QCOMPARE(form.Pages().count(), 10);
     // Nor once it has been shown and painted: no page is built behind it.
     QSignalSpy painted(&form, &TMainForm::painted);
     form.show();
@@ -270,7 +272,7 @@ void TestMainForm::pagesBuiltOnFirstUse()
     QCOMPARE(form.Pages().currentIndex(), int(TMainForm::NewFilePage));
     QCOMPARE(form.Pages().currentWidget(), form.Pages().Built<QWidget>(TMainForm::NewFilePage));
     QCOMPARE(f.Find<QPushButton>(QStringLiteral("SpeedButton15"))->text(), getCap(QStringLiteral("en"), Cap::SaveFile));
-    QCOMPARE(form.Pages().count(), 9);
+    QCOMPARE(form.Pages().count(), 10);
     QVERIFY(!form.findChild<TEditPage *>());
 
     // A group page is built alone, on its own first use, from the container
@@ -291,7 +293,7 @@ void TestMainForm::pagesBuiltOnFirstUse()
     QVERIFY(!list->isVisible());
     QCOMPARE(form.Pages().indexOf(list), int(TMainForm::ListPage));
     QCOMPARE(form.Pages().indexOf(add), int(TMainForm::AddPage));
-    QCOMPARE(form.Pages().count(), 9);
+    QCOMPARE(form.Pages().count(), 10);
 }
 
 void TestMainForm::commandsBeforeContainerIsOpen()

@@ -1,0 +1,54 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Times kestrova-cli report over vaults of 1,000, 10,000 and 100,000 profiles
+# (four fields and a note each, 1,000 groups; every password distinct and
+# strong, so each is rated and none listed), written by make_list_vault
+# at the cheapest cost of the key derivation. Beside each report, kestrova-cli
+# show of a name no profile has: the same start, read, decryption and parse
+# without the report. Each figure is the median wall time of RUNS runs
+# (default 5) after one untimed run; the output goes to /dev/null. The goal of
+# the report itself (report - open) is under 2 s at 100,000 profiles;
+# build/test/bench/bench_health times the core function and the breach lookup.
+#
+#   bench/cli_report.sh [build dir, default build/test] [runs]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build/test}")
+runs=${2:-5}
+cli=$build/src/kestrova-cli
+make=$build/bench/make_list_vault
+[ -x "$cli" ] || { echo "no kestrova-cli at $cli" >&2; exit 1; }
+[ -x "$make" ] || { echo "no make_list_vault at $make: build the target make_list_vault" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf 'Bench-Пароль-2025' >"$work/password"
+chmod 600 "$work/password"
+
+# The median of the wall times, in ms, of runs of the command given.
+median_ms() {
+    "$@" >/dev/null 2>&1 || true
+    for _ in $(seq "$runs"); do
+        local start end
+        start=$(date +%s%N)
+        "$@" >/dev/null 2>&1 || true
+        end=$(date +%s%N)
+        echo $(((end - start) / 1000))
+    done | sort -n | awk '{ t[NR] = $1 } END { m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.1f", m / 1000 }'
+}
+
+printf 'kestrova-cli report, key derivation at the cheapest cost; ms, median of %s runs\n' "$runs"
+printf '%9s %12s %12s %14s\n' profiles "report" "show (open)" "report - open"
+for profiles in 1000 10000 100000; do
+    file=$work/report-$profiles.kvf
+    "$make" "$file" "$(cat "$work/password")" "$profiles"
+    # Every profile has a strong password of its own, or nothing below is what it says.
+    out=$("$cli" report "$file" --password-file "$work/password" --format json)
+    found=$(printf '%s' "$out" | tr -d ' \n')
+    [ "$found" = '{"breached":null,"noPassword":[],"old":null,"reused":[],"weak":[]}' ] ||
+        { echo "report of $profiles profiles found: $out" >&2; exit 1; }
+    report_ms=$(median_ms "$cli" report "$file" --password-file "$work/password")
+    open_ms=$(median_ms "$cli" show "$file" "No such profile" --password-file "$work/password")
+    printf '%9s %12s %12s %14s\n' "$profiles" "$report_ms" "$open_ms" \
+        "$(awk -v a="$report_ms" -v b="$open_ms" 'BEGIN { printf "%.1f", a - b }')"
+done
