@@ -62,6 +62,7 @@ TCont SampleCont()
 TStrongHeader HeaderOf(const TStrongVector &v)
 {
     TStrongHeader header;
+    header.Version = StrongFormatVersion1;
     header.Params = v.Params;
     std::copy(v.Salt.begin(), v.Salt.end(), header.Salt.begin());
     std::copy(v.Nonce.begin(), v.Nonce.end(), header.Nonce.begin());
@@ -358,7 +359,7 @@ private slots:
         QTest::addColumn<uint16_t>("version");
         QTest::addColumn<uint16_t>("kdf");
         QTest::newRow("version 0") << uint16_t(0) << StrongKdfArgon2id;
-        QTest::newRow("version 2") << uint16_t(2) << StrongKdfArgon2id;
+        QTest::newRow("version 3") << uint16_t(3) << StrongKdfArgon2id;
         QTest::newRow("Argon2i") << StrongFormatVersion << uint16_t(1);
         QTest::newRow("algorithm 0xFFFF") << StrongFormatVersion << uint16_t(0xFFFF);
     }
@@ -403,7 +404,8 @@ private slots:
         QCOMPARE(back, cont);
 
         TLockedBytes key(StrongKeySize);
-        const TStrongHeader header = NewStrongHeader(MinKdfParams);
+        TStrongHeader header = NewStrongHeader(MinKdfParams);
+        header.Version = StrongFormatVersion1;
         const QString largest(MaxStrongTextUnits, u'\u0416');
         const QByteArray file = EncryptStrongText(largest, key, header);
         QCOMPARE(file.size(), StrongHeaderSize + 2 * MaxStrongTextUnits + StrongTagSize);
@@ -433,7 +435,8 @@ private slots:
     // from another writer with the key; they are reported, not half-read.
     void oddTextIsDamaged()
     {
-        const TStrongHeader header = NewStrongHeader(MinKdfParams);
+        TStrongHeader header = NewStrongHeader(MinKdfParams);
+        header.Version = StrongFormatVersion1;
         const TLockedBytes key = DeriveStrongKey(TSecret(Password), header);
         const QByteArray head = WriteStrongHeader(header);
         const QByteArray plain("abc");

@@ -277,10 +277,19 @@ private slots:
         } else if (change == u"moved") {
             QVERIFY(QFile::rename(path, path + ".old"));
         } else if (change == u"new nonce") {
-            // Another program with the same key: the same text, a fresh nonce.
-            SaveFile(read, Pw(), path, Stamp, format);
-            if (strong)
+            // Another program with the same key: the same content, a fresh nonce.
+            if (strong) {
+                const TStrongHeader header = ReadStrongHeader(bytes);
+                const TLockedBytes key = DeriveStrongKey(Pw(), header);
+                const std::optional<TLockedBytes> sealed = DecryptStrongText(bytes, key);
+                QVERIFY(sealed);
+                TStrongHeader again = header;
+                again.Nonce = NewStrongHeader(header.Params).Nonce;
+                WriteFileSafely(path, EncryptStrongPayload(*sealed, key, again));
                 QCOMPARE(ReadBytes(path).size(), bytes.size());
+            } else {
+                SaveFile(read, Pw(), path, Stamp, format);
+            }
         } else if (change == u"grown") {
             WriteFileSafely(path, bytes + '\0');
         }
