@@ -117,11 +117,13 @@ qsizetype TStrongHeader::Size() const
 
 qsizetype StrongHeadLength(QByteArrayView prefix)
 {
-    if (prefix.size() < StrongHeaderV2FixedSize || !IsStrongFile(prefix.toByteArray()))
+    if (prefix.size() < VersionOffset + 2 || std::memcmp(prefix.data(), Magic, sizeof Magic) != 0)
         return StrongHeaderSize;
     const auto *in = reinterpret_cast<const unsigned char *>(prefix.data());
     if (qFromLittleEndian<uint16_t>(in + VersionOffset) != StrongFormatVersion)
         return StrongHeaderSize;
+    if (prefix.size() < StrongHeaderV2FixedSize)
+        return StrongHeaderV2FixedSize;
     const auto slotBytes = qFromLittleEndian<uint32_t>(in + KeySlotsLengthOffset);
     return StrongHeaderV2FixedSize + static_cast<qsizetype>(std::min<uint32_t>(slotBytes, MaxStrongKeySlotArea));
 }

@@ -115,8 +115,8 @@ struct TStrongHeader
 // How long the header of a strong file is, from its first bytes: the fixed
 // part of its version and, for version 2 with the fixed part present, the key
 // slot area its length names (MaxStrongKeySlotArea at most). A prefix that
-// shows no strong header gives StrongHeaderSize; ReadStrongHeader tells what
-// is wrong with it.
+// shows no version 2 header gives StrongHeaderSize; ReadStrongHeader tells
+// what is wrong with it.
 qsizetype StrongHeadLength(QByteArrayView prefix);
 
 // True when the file starts with the 8 bytes "KESTROVA". The compatible format
