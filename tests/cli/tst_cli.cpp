@@ -1013,6 +1013,10 @@ void TestCli::info_data()
                             << QByteArray("format: strong\nversion: 1\nkdf: argon2id\nops-limit: 2\n"
                                           "mem-limit: 65536\nlanes: 1\n")
                             << QString();
+    QTest::newRow("strong, version 2") << Vector(QStringLiteral("strong/v2_meta.kvf")) << QByteArray() << 0
+                                       << QByteArray("format: strong\nversion: 2\nkdf: argon2id\nops-limit: 2\n"
+                                                     "mem-limit: 65536\nlanes: 4\n")
+                                       << QString();
     QByteArray hostile = FileBytes(Vector(QStringLiteral("strong/ascii.kvf")));
     hostile[12] = 17; // passes
     QTest::newRow("strong, hostile cost")
