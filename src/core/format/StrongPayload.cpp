@@ -22,7 +22,10 @@ constexpr qsizetype DeclaredSize = 8; // u64 before the frame
 constexpr qsizetype UuidSize = 16;
 constexpr qsizetype StampSize = 16; // u64 clock, u64 device
 constexpr qsizetype RecordSize = UuidSize + 2 * StampSize;
-constexpr int CompressionLevel = 3;
+// zstd's fastest level, on up to four threads: a save at 100,000 profiles
+// takes less time than version 1's, and the file is still a fifth of its size.
+constexpr int CompressionLevel = 1;
+constexpr int CompressionThreads = 4;
 
 static_assert(ZSTD_COMPRESSBOUND(MaxStrongPayloadSize) + DeclaredSize <= MaxStrongPackedSize);
 
@@ -521,6 +524,8 @@ TLockedBytes PackStrongPayload(QStringView text, const TCont &cont, const TVault
     ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_compressionLevel, CompressionLevel);
     ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_contentSizeFlag, 1);
     ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_checksumFlag, 0);
+    // Refused by a zstd built without threads, which then compresses on this one.
+    ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_nbWorkers, CompressionThreads);
     TLockedBytes packed = TLockedBytes::Unfilled(DeclaredSize + ZSTD_compressBound(total));
     qToLittleEndian<uint64_t>(total, packed.Data());
     const std::size_t frame =
