@@ -51,18 +51,9 @@ const unsigned char *Bytes(const QByteArray &bytes)
     return reinterpret_cast<const unsigned char *>(bytes.constData());
 }
 
-// The largest file of a version: a text of MaxStrongTextUnits for 1, a
-// packed payload of MaxStrongPackedSize for 2.
-int64_t MaxFileSize(const TStrongHeader &header)
-{
-    if (header.Version == StrongFormatVersion1)
-        return StrongHeaderSize + 2 * int64_t(MaxStrongTextUnits) + StrongTagSize;
-    return header.Size() + MaxStrongPackedSize + StrongTagSize;
-}
-
 void CheckFileSize(const TStrongHeader &header, int64_t fileSize)
 {
-    if (fileSize > MaxFileSize(header)) {
+    if (fileSize > StrongFileSizeLimit(header)) {
         FailDamaged(TText::StrongTooLong, {QString::number(fileSize), QString::number(MaxStrongTextUnits)});
     }
 }
@@ -102,6 +93,13 @@ void CheckKeySlots(QByteArrayView area)
 }
 
 } // namespace
+
+int64_t StrongFileSizeLimit(const TStrongHeader &header)
+{
+    if (header.Version == StrongFormatVersion1)
+        return StrongHeaderSize + 2 * int64_t(MaxStrongTextUnits) + StrongTagSize;
+    return header.Size() + MaxStrongPackedSize + StrongTagSize;
+}
 
 TKdfParams NewVaultKdfParams()
 {

@@ -123,6 +123,11 @@ qsizetype StrongHeadLength(QByteArrayView prefix);
 // starts with "KVF" in UTF-16LE, so its second byte is 0.
 bool IsStrongFile(const QByteArray &file);
 
+// The largest file of the header's version: one with a text of
+// MaxStrongTextUnits for version 1, one with a packed payload of
+// MaxStrongPackedSize for version 2.
+int64_t StrongFileSizeLimit(const TStrongHeader &header);
+
 // Throws TKestrovaError when the parameters are outside the bounds above.
 void CheckKdfParams(const TKdfParams &params);
 

@@ -420,9 +420,9 @@ bool LoadContainerBytes(TCont &cont, TVaultMeta &meta, const TSecret &password, 
             const int64_t fileSize = bytes.Head().size() + static_cast<int64_t>(bytes.Body().Size());
             if (key.Opens(password, header)) {
                 sealed = DecryptStrongText(bytes.Head(), bytes.TakeBody(), key.Key());
-            } else if (bytes.Body().Size() < StrongTagSize || fileSize > MaxContainerFileSize(TFormatKind::Strong)) {
-                // Too short for the tag, or larger than any strong file: it
-                // fails before the costly key derivation.
+            } else if (bytes.Body().Size() < StrongTagSize || fileSize > StrongFileSizeLimit(header)) {
+                // Too short for the tag, or larger than any strong file of
+                // its version: it fails before the costly key derivation.
                 sealed = DecryptStrongText(bytes.Head(), bytes.TakeBody(), password);
             } else {
                 derived = TStrongKey::Derive(password, header);

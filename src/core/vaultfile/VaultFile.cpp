@@ -22,7 +22,7 @@ namespace {
 // newKey opens without a key derivation, and it is written under newKey (a
 // fresh nonce) when that is password's key in format.
 bool RekeyBackup(const QString &path, const TSecret &oldPassword, const TSecret &password, const TFileFormat &format,
-                 const TStrongKey &oldKey, const TStrongKey &newKey)
+                 const TStrongKey &oldKey, const TStrongKey &newKey, const TUuid &vaultUuid)
 {
     // A link is not followed: what it names is no copy kept here.
     struct stat st = {};
@@ -38,9 +38,12 @@ bool RekeyBackup(const QString &path, const TSecret &oldPassword, const TSecret 
     try {
         if (LoadContainerBytes(copy, meta, oldPassword, ReadContainerBytes(path), path, nullptr, oldCopy)) {
             // Its own stamp and metadata stay: the copy says when it was
-            // saved. One that held none (an older version) gets a vault UUID.
-            if (format.IsStrong() && meta.VaultUuid.IsNull())
+            // saved. One that held none (an older version, or a compatible
+            // file made strong) gets the vault's UUID.
+            if (format.IsStrong() && meta.VaultUuid.IsNull()) {
+                meta.VaultUuid = vaultUuid;
                 meta = MetaForSave(meta, QDateTime::currentMSecsSinceEpoch());
+            }
             WriteFileSafely(path, ContainerFileBytes(copy, meta, password, copy.DateTime, format, newCopy), {},
                             &written);
             done = true;
@@ -194,7 +197,7 @@ TRekeyResult TVaultFile::Rekey(TCont &cont, TVaultMeta &meta, const TSecret &old
     // The copy of the old file this save kept is among them: every backup
     // opens with the new password from now on, or is named.
     for (const QString &path : BackupsOf(m_fileName)) {
-        if (!RekeyBackup(path, oldPassword, password, format, oldKey, m_key))
+        if (!RekeyBackup(path, oldPassword, password, format, oldKey, m_key, meta.VaultUuid))
             rekeyed.BackupsLeft << path;
     }
     return rekeyed;

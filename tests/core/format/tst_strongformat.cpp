@@ -14,6 +14,7 @@
 #include "core/vaultfile/ContainerFile.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -676,6 +677,23 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(TKestrovaError, EncryptStrongText(tooLong, key, header));
         // A file longer than any text needs is refused before a key is derived.
         QVERIFY_THROWS_EXCEPTION(TKestrovaError, DecryptStrongText(file + 'x', TSecret(Password)));
+    }
+
+    // A version 1 file longer than any version 1 file can be (though not
+    // than a version 2 one) is refused before the key derivation, which here
+    // would ask for 4 GiB.
+    void version1SizeLimitBeforeDerivation()
+    {
+        TStrongHeader header = NewStrongHeader(TKdfParams{4, 4 * GiB, 1});
+        header.Version = StrongFormatVersion1;
+        QByteArray file = WriteStrongHeader(header);
+        file.resize(StrongHeaderSize + 2 * MaxStrongTextUnits + StrongTagSize + 2, 'c');
+        QVERIFY(file.size() < MaxStrongFileSize);
+        QElapsedTimer timer;
+        timer.start();
+        CheckRefusedWithMeta(file, QStringLiteral("bytes long, more than a container text"), Password);
+        // The derivation alone takes many seconds.
+        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
     }
 
     // A too large container is refused and the previous file stays whole.

@@ -366,6 +366,16 @@ private slots:
         QVERIFY(metaOf[QStringLiteral("Theirs")].Groups.isEmpty());
         QVERIFY(metaOf[QStringLiteral("Theirs")].VaultUuid != meta.VaultUuid);
 
+        // Made strong again, the compatible backups take the vault's UUID.
+        vault.Save(cont, meta, NewPw(), Stamp, TFileFormat::Compatible(), 2);
+        vault.Rekey(cont, meta, NewPw(), Pw(), Stamp, format, 2);
+        for (const QString &backup : BackupsOf(path)) {
+            TCont copy;
+            TVaultMeta metaCopy;
+            QVERIFY2(LoadFile(copy, metaCopy, Pw(), backup), qPrintable(backup));
+            QCOMPARE(metaCopy.VaultUuid, meta.VaultUuid);
+        }
+
         // A compatible save stores none of it and leaves it as it is.
         const TVaultMeta beforeCompatible = meta;
         vault.Save(cont, meta, NewPw(), Stamp, TFileFormat::Compatible(), 2);
