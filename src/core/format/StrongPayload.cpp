@@ -26,6 +26,7 @@ constexpr qsizetype RecordSize = UuidSize + 2 * StampSize;
 // takes less time than version 1's, and the file is still a fifth of its size.
 constexpr int CompressionLevel = 1;
 constexpr int CompressionThreads = 4;
+constexpr std::size_t ThreadedPayloadSize = 4 * 1024 * 1024;
 
 static_assert(ZSTD_COMPRESSBOUND(MaxStrongPayloadSize) + DeclaredSize <= MaxStrongPackedSize);
 
@@ -524,8 +525,10 @@ TLockedBytes PackStrongPayload(QStringView text, const TCont &cont, const TVault
     ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_compressionLevel, CompressionLevel);
     ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_contentSizeFlag, 1);
     ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_checksumFlag, 0);
-    // Refused by a zstd built without threads, which then compresses on this one.
-    ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_nbWorkers, CompressionThreads);
+    // Threads only pay for themselves on a large payload. Refused by a zstd
+    // built without them, which then compresses on this one.
+    if (total >= ThreadedPayloadSize)
+        ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_nbWorkers, CompressionThreads);
     TLockedBytes packed = TLockedBytes::Unfilled(DeclaredSize + ZSTD_compressBound(total));
     qToLittleEndian<uint64_t>(total, packed.Data());
     const std::size_t frame =
