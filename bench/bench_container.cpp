@@ -18,6 +18,7 @@
 #include "core/format/ContCodec.h"
 #include "core/format/LegacyCipher.h"
 #include "core/format/StrongFormat.h"
+#include "core/format/StrongPayload.h"
 #include "core/model/Records.h"
 #include "core/vaultfile/ContainerFile.h"
 #include "core/vaultfile/VaultFile.h"
@@ -184,14 +185,15 @@ struct TStrongFigures
 // program without locked memory, header or text would do it.
 qsizetype RawAeadDecrypt(const QByteArray &file, const TLockedBytes &key, const TStrongHeader &header)
 {
-    const auto *cipher = reinterpret_cast<const unsigned char *>(file.constData()) + StrongHeaderSize;
-    const auto cipherSize = static_cast<unsigned long long>(file.size() - StrongHeaderSize);
-    QByteArray plain(file.size() - StrongHeaderSize - StrongTagSize, Qt::Uninitialized);
+    const qsizetype headSize = header.Size();
+    const auto *cipher = reinterpret_cast<const unsigned char *>(file.constData()) + headSize;
+    const auto cipherSize = static_cast<unsigned long long>(file.size() - headSize);
+    QByteArray plain(file.size() - headSize - StrongTagSize, Qt::Uninitialized);
     unsigned long long plainSize = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char *>(plain.data()), &plainSize, nullptr,
-                                                   cipher, cipherSize,
-                                                   reinterpret_cast<const unsigned char *>(file.constData()),
-                                                   StrongHeaderSize, header.Nonce.data(), key.Data()) != 0) {
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+            reinterpret_cast<unsigned char *>(plain.data()), &plainSize, nullptr, cipher, cipherSize,
+            reinterpret_cast<const unsigned char *>(file.constData()), static_cast<unsigned long long>(headSize),
+            header.Nonce.data(), key.Data()) != 0) {
         std::fprintf(stderr, "the raw decryption failed\n");
         std::exit(1);
     }
@@ -206,7 +208,7 @@ qsizetype RawAeadEncrypt(const QString &text, const TLockedBytes &key, const TSt
     crypto_aead_xchacha20poly1305_ietf_encrypt(
         reinterpret_cast<unsigned char *>(out.data()), &written, reinterpret_cast<const unsigned char *>(text.utf16()),
         static_cast<unsigned long long>(text.size()) * 2, reinterpret_cast<const unsigned char *>(head.constData()),
-        StrongHeaderSize, nullptr, header.Nonce.data(), key.Data());
+        static_cast<unsigned long long>(head.size()), nullptr, header.Nonce.data(), key.Data());
     return static_cast<qsizetype>(written);
 }
 
@@ -236,8 +238,12 @@ TStrongFigures MeasureStrong(const TCont &source, const QString &fileName, int r
     figures.Kdf = MedianMs(std::min(runs, KdfRuns), [&] { Sink = Sink + DeriveStrongKey(password, header).Size(); });
     figures.RawDecrypt = MedianMs(runs, [&] { Sink = Sink + RawAeadDecrypt(file, key, header); });
     figures.RawEncrypt = MedianMs(runs, [&] { Sink = Sink + RawAeadEncrypt(text, key, header); });
-    figures.Decrypt = MedianMs(runs, [&] { Sink = Sink + DecryptStrongText(file, key)->Size(); });
-    figures.Encrypt = MedianMs(runs, [&] { Sink = Sink + EncryptStrongText(text, key, header).size(); });
+    // Version 2: the decryption with the unpacking, the packing with the encryption.
+    figures.Decrypt =
+        MedianMs(runs, [&] { Sink = Sink + UnpackStrongPayload(*DecryptStrongText(file, key)).Blocks.Size(); });
+    figures.Encrypt = MedianMs(runs, [&] {
+        Sink = Sink + EncryptStrongPayload(PackStrongPayload(text, loaded, TVaultMeta()), key, header).size();
+    });
     figures.Parse = MedianMs(runs, [&] {
         StringToCont(text, loaded);
         Sink = Sink + loaded.Account.size();
@@ -245,7 +251,7 @@ TStrongFigures MeasureStrong(const TCont &source, const QString &fileName, int r
     // What LoadFile does besides deriving the key: read, decrypt, parse.
     figures.OpenWithKey = MedianMs(runs, [&] {
         const QByteArray bytes = ReadContainerFile(fileName);
-        StringToCont(TextOf(*DecryptStrongText(bytes, key)), loaded);
+        StringToCont(UnpackStrongPayload(*DecryptStrongText(bytes, key)).Text(), loaded);
         Sink = Sink + loaded.Account.size();
     });
     // An open binds a vault file of its own, as the window and kestrova-cli
@@ -265,16 +271,16 @@ void PrintStrong(const char *title, const TStrongFigures &f)
 {
     std::printf("%s: text %lld code units, file %lld bytes\n", title, static_cast<long long>(f.Units),
                 static_cast<long long>(f.FileSize));
-    std::printf("  Argon2id key derivation (%u passes, %llu MiB) %9.3f ms\n", DefaultKdfParams.OpsLimit,
-                static_cast<unsigned long long>(DefaultKdfParams.MemLimit / MiB), f.Kdf);
+    std::printf("  Argon2id key derivation (%u passes, %llu MiB, %u lanes) %9.3f ms\n", DefaultKdfParams.OpsLimit,
+                static_cast<unsigned long long>(DefaultKdfParams.MemLimit / MiB), DefaultKdfParams.Lanes, f.Kdf);
     std::printf("  raw XChaCha20-Poly1305 decryption      %9.3f ms\n", f.RawDecrypt);
     std::printf("  raw XChaCha20-Poly1305 encryption      %9.3f ms\n", f.RawEncrypt);
-    std::printf("  DecryptStrongText with the key         %9.3f ms   open/raw %6.2f (goal <= 1.30)\n", f.Decrypt,
+    std::printf("  decrypt and unpack with the key        %9.3f ms   open/raw %6.2f (goal <= 1.30)\n", f.Decrypt,
                 f.Decrypt / f.RawDecrypt);
-    std::printf("  EncryptStrongText with the key         %9.3f ms   save/raw %6.2f\n", f.Encrypt,
+    std::printf("  pack and encrypt with the key          %9.3f ms   save/raw %6.2f\n", f.Encrypt,
                 f.Encrypt / f.RawEncrypt);
     std::printf("  StringToCont                           %9.3f ms\n", f.Parse);
-    std::printf("  read + decrypt + StringToCont, with the key %9.3f ms\n", f.OpenWithKey);
+    std::printf("  read + decrypt + unpack + StringToCont, with the key %9.3f ms\n", f.OpenWithKey);
     std::printf("  TVaultFile::Load                       %9.3f ms\n", f.Load);
     std::printf("  TVaultFile::Save (check, safe write)   %9.3f ms\n", f.Save);
 }

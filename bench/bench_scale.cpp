@@ -24,6 +24,12 @@
 // small vault has brought the code in (median of `runs`, at least 3); "x
 // text" is the peak over the size of the text in UTF-16, the goal is below 3.
 //
+// Strong file with metadata: the same vaults with a UUID, a creation and a
+// modification stamp for every group and profile and a stamp for every field,
+// as version 2 stores them: the size beside the same text in version 1 and in
+// version 2 without metadata, and the open and the save with it
+// (TVaultFile::Load and ::Save with the metadata, the cheapest cost).
+//
 // Vault files: the same vaults at the default cost, key derivation included:
 // the window's open and save (TSession) and kestrova-cli add (open, one
 // profile more, save).
@@ -57,6 +63,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -97,6 +104,71 @@ TCont ScaleVault(int profiles, int groups)
     cont.AccountId = profiles;
     cont.AccountDataId = fieldId - 1;
     return cont;
+}
+
+// Metadata for every record of cont, as a vault that has been edited on two
+// devices over a year would have it.
+TVaultMeta ScaleMeta(const TCont &cont)
+{
+    QRandomGenerator random(42);
+    const auto uuid = [&] {
+        TUuid id;
+        for (uint8_t &b : id.Bytes)
+            b = static_cast<uint8_t>(random.bounded(256));
+        return id;
+    };
+    const uint64_t devices[2] = {0x1122334455667788, 0x8877665544332211};
+    const auto stamp = [&] {
+        const uint64_t millis = 1735689600000 + random.bounded(365 * 24 * 3600) * uint64_t(1000);
+        return TStamp{millis << 16, devices[random.bounded(2)]};
+    };
+    TVaultMeta meta;
+    meta.VaultUuid = uuid();
+    for (qsizetype i = 0; i < cont.Group.size(); ++i)
+        meta.Groups.append(TRecordMeta{uuid(), stamp(), stamp()});
+    for (qsizetype i = 0; i < cont.Account.size(); ++i)
+        meta.Profiles.append(TProfileMeta{TRecordMeta{uuid(), stamp(), stamp()}, {}});
+    for (qsizetype i = 0; i < cont.AccountData.size(); ++i)
+        meta.Fields.append(stamp());
+    meta.Devices = {TDevice{devices[0], stamp(), QStringLiteral("laptop")},
+                    TDevice{devices[1], stamp(), QStringLiteral("desktop")}};
+    return meta;
+}
+
+void MetaRow(int profiles, int runs)
+{
+    const TSecret password(QStringLiteral("Bench-Пароль-2025"));
+    const TFileFormat format = TFileFormat::Strong(MinKdfParams);
+    QTemporaryDir dir;
+    const QString plainName = dir.filePath(QStringLiteral("plain.kvf"));
+    const QString fileName = dir.filePath(QStringLiteral("meta.kvf"));
+    TCont cont = ScaleVault(profiles, 1000);
+    const double v1Size = double(StrongHeaderSize + 2 * ContToString(cont).size() + StrongTagSize);
+    SaveFile(cont, password, plainName, cont.DateTime, format);
+    TVaultMeta meta = ScaleMeta(cont);
+    {
+        TVaultFile vault;
+        vault.Lock(fileName);
+        vault.Save(cont, meta, password, cont.DateTime, format, 0);
+    }
+    TCont opened;
+    TVaultMeta openedMeta;
+    const double openMs = MedianMs(runs, [&] {
+        TVaultFile vault;
+        vault.Lock(fileName);
+        if (!vault.Load(opened, openedMeta, password))
+            std::_Exit(1);
+        Sink = Sink + openedMeta.Fields.size();
+    });
+    TVaultFile vault;
+    vault.Lock(fileName);
+    if (!vault.Load(opened, openedMeta, password))
+        std::_Exit(1);
+    const double saveMs = MedianMs(runs, [&] { vault.Save(opened, openedMeta, password, opened.DateTime, format, 0); });
+    std::printf("%9d %9.1f %9.1f %9.1f %9.1f %9.1f\n", profiles, v1Size / MiB,
+                double(ReadContainerFile(plainName).size()) / MiB, double(ReadContainerFile(fileName).size()) / MiB,
+                openMs, saveMs);
+    std::fflush(stdout);
 }
 
 // Starts the high-water mark of the resident memory afresh from the present.
@@ -234,7 +306,7 @@ void StrongRow(int profiles, int runs)
 void VaultRow(int profiles, int runs)
 {
     const TSecret password(QStringLiteral("Bench-Пароль-2025"));
-    const TFileFormat format = TFileFormat::Strong(DefaultKdfParams);
+    const TFileFormat format = TFileFormat::Strong(NewVaultKdfParams());
     QTemporaryDir dir;
     const QString fileName = dir.filePath(QStringLiteral("vault.kvf"));
     {
@@ -270,13 +342,14 @@ void VaultRow(int profiles, int runs)
 void KdfRow()
 {
     const TSecret password(QStringLiteral("Bench-Пароль-2025"));
-    const TStrongHeader header = NewStrongHeader(DefaultKdfParams);
+    const TStrongHeader header = NewStrongHeader(NewVaultKdfParams());
     const auto start = std::chrono::steady_clock::now();
     const TLockedBytes key = DeriveStrongKey(password, header);
     const auto stop = std::chrono::steady_clock::now();
-    std::printf("Key derivation apart, once per open (saves reuse the key): Argon2id, %u passes over %llu MiB, %.0f ms\n",
-                DefaultKdfParams.OpsLimit, static_cast<unsigned long long>(DefaultKdfParams.MemLimit / MiB),
-                std::chrono::duration<double, std::milli>(stop - start).count());
+    std::printf("Key derivation apart, once per open (saves reuse the key): Argon2id, %u passes over %llu MiB in %u "
+                "lanes, %.0f ms\n",
+                header.Params.OpsLimit, static_cast<unsigned long long>(header.Params.MemLimit / MiB),
+                header.Params.Lanes, std::chrono::duration<double, std::milli>(stop - start).count());
     std::fflush(stdout);
 }
 
@@ -370,6 +443,10 @@ int main(int argc, char **argv)
                 "x text");
     for (const int profiles : {1000, 10000, 100000})
         InChild([&] { StrongRow(profiles, runs); });
+    std::printf("\nStrong file with metadata for every record; median of %d runs\n", runs);
+    std::printf("%9s %9s %9s %9s %9s %9s\n", "profiles", "v1 MiB", "v2 MiB", "+meta MiB", "open ms", "save ms");
+    for (const int profiles : {1000, 10000, 100000})
+        InChild([&] { MetaRow(profiles, runs); });
     std::printf("\nVault files at the default cost (%u passes, %llu MiB); median of %d runs\n",
                 DefaultKdfParams.OpsLimit, static_cast<unsigned long long>(DefaultKdfParams.MemLimit / MiB), runs);
     std::printf("%9s %9s %9s %9s\n", "profiles", "open ms", "save ms", "add ms");

@@ -140,7 +140,7 @@ TKdfParams NewFileKdf()
     if (qEnvironmentVariable("KESTROVA_TEST_WEAK_KDF") == u"1")
         return MinKdfParams;
 #endif
-    return DefaultKdfParams;
+    return NewVaultKdfParams();
 }
 
 TCliVault::TCliVault(const TCliContext &context, QString fileName)

@@ -102,7 +102,7 @@ TSecret AskNewPassword(const TCliContext &context, Cap firstCaption, Cap secondC
 // The current local time in the form of a container's stamp.
 QString CurrentStamp();
 
-// The key derivation cost of a file a command makes strong: DefaultKdfParams.
+// The key derivation cost of a file a command makes strong: NewVaultKdfParams.
 // Only a build configured with KESTROVA_TEST_BUILD (the tests' build, never
 // the package or a Release build) takes the cheapest cost instead when
 // KESTROVA_TEST_WEAK_KDF=1 is set, so that its tests do not spend seconds in

@@ -34,13 +34,15 @@ int TInfoCommand::Execute(const TCliContext &context, const QStringList &args) c
         PrintOut(QStringLiteral("format: compatible\n"));  // untranslated: lines for scripts
         return ExitOk;
     }
-    PrintOut(QStringLiteral("format: strong\n"  // untranslated: lines for scripts
+    PrintOut(QStringLiteral("format: strong\n" // untranslated: lines for scripts
                             "version: %1\n"
-                            "kdf: argon2id\n"  // untranslated: lines for scripts
+                            "kdf: argon2id\n" // untranslated: lines for scripts
                             "ops-limit: %2\n"
-                            "mem-limit: %3\n")
-                 .arg(StrongFormatVersion)
+                            "mem-limit: %3\n"
+                            "lanes: %4\n")
+                 .arg(ReadStrongHeader(bytes).Version)
                  .arg(format->Kdf.OpsLimit)
-                 .arg(format->Kdf.MemLimit));
+                 .arg(format->Kdf.MemLimit)
+                 .arg(format->Kdf.Lanes));
     return ExitOk;
 }

@@ -53,7 +53,7 @@ constexpr char GibibyteContent[] = "<1 GiB>";
 #ifdef KESTROVA_TEST_BUILD
 constexpr TKdfParams TestBuildKdf = MinKdfParams;
 #else
-constexpr TKdfParams TestBuildKdf = DefaultKdfParams;
+const TKdfParams TestBuildKdf = NewVaultKdfParams();
 #endif
 
 QJsonArray ManifestCases()
@@ -689,7 +689,7 @@ void TestCli::newContainer_data()
 
     // New files are strong, at the default cost, unless asked otherwise; the
     // tests' build takes the weak cost when the environment asks for it.
-    const TFileFormat strong = TFileFormat::Strong(DefaultKdfParams);
+    const TFileFormat strong = TFileFormat::Strong(NewVaultKdfParams());
     QTest::newRow("english") << "C.UTF-8" << QByteArray("new-pass1") << "All groups" << QStringList() << false
                              << strong;
     QTest::newRow("russian") << "ru_RU.UTF-8" << QStringLiteral("новый пароль").toUtf8() << "Все группы"
@@ -920,7 +920,7 @@ void TestCli::passwd_data()
     const TFileFormat cheap = TFileFormat::Strong(TKdfParams{1, 8 * KiB});
     QTest::newRow("compatible, --strong")
         << "ascii_example.kvf"
-        << "Secret2024!" << QStringList{"--strong"} << false << TFileFormat::Strong(DefaultKdfParams);
+        << "Secret2024!" << QStringList{"--strong"} << false << TFileFormat::Strong(NewVaultKdfParams());
     QTest::newRow("strong") << "strong/ascii.kvf"
                             << "Secret2024!" << QStringList() << true << cheap;
     QTest::newRow("strong, --strong") << "strong/cyrillic.kvf"
@@ -1011,8 +1011,12 @@ void TestCli::info_data()
                                 << QByteArray("format: compatible\n") << QString();
     QTest::newRow("strong") << Vector(QStringLiteral("strong/cyrillic.kvf")) << QByteArray() << 0
                             << QByteArray("format: strong\nversion: 1\nkdf: argon2id\nops-limit: 2\n"
-                                          "mem-limit: 65536\n")
+                                          "mem-limit: 65536\nlanes: 1\n")
                             << QString();
+    QTest::newRow("strong, version 2") << Vector(QStringLiteral("strong/v2_meta.kvf")) << QByteArray() << 0
+                                       << QByteArray("format: strong\nversion: 2\nkdf: argon2id\nops-limit: 2\n"
+                                                     "mem-limit: 65536\nlanes: 4\n")
+                                       << QString();
     QByteArray hostile = FileBytes(Vector(QStringLiteral("strong/ascii.kvf")));
     hostile[12] = 17; // passes
     QTest::newRow("strong, hostile cost")

@@ -156,14 +156,17 @@ inline void CheckTextRoundTrip(const TCont &cont)
 }
 
 // Written as a file of format under password and read back, the container is
-// the same (the stamp of a container without one is set first, as a save does).
-inline void CheckFileRoundTrip(TCont cont, const TSecret &password, TFileFormat format)
+// the same (the stamp of a container without one is set first, as a save
+// does), and so is the metadata a strong file holds.
+inline void CheckFileRoundTrip(TCont cont, const TSecret &password, TFileFormat format,
+                               const TVaultMeta &meta = TVaultMeta())
 {
     if (format.IsStrong())
         format = TFileFormat::Strong(MinKdfParams); // the cost is no part of the content
     QByteArray file;
     try {
-        file = ContainerFileBytes(cont, password, QStringLiteral("01.01.2026 00:00:00"), format);
+        TStrongKey key;
+        file = ContainerFileBytes(cont, meta, password, QStringLiteral("01.01.2026 00:00:00"), format, key);
     } catch (const TKestrovaError &) {
         // Only a compatible text beyond 65535 code units is refused.
         if (format.IsStrong() || ContToString(cont).size() <= MaxContainerTextUnits)
@@ -176,10 +179,13 @@ inline void CheckFileRoundTrip(TCont cont, const TSecret &password, TFileFormat 
     if (cont.Group.isEmpty())
         cont.DateTime.clear();
     TCont back;
+    TVaultMeta metaBack;
     TFileFormat read;
     bool loaded = false;
     try {
-        loaded = LoadContainerBytes(back, password, file, QStringLiteral("fuzz.kvf"), &read);
+        TStrongKey key;
+        loaded =
+            LoadContainerBytes(back, metaBack, password, TContainerBytes(file), QStringLiteral("fuzz.kvf"), &read, key);
     } catch (const TKestrovaError &) {
         Fail("a file just written cannot be read");
     }
@@ -189,6 +195,8 @@ inline void CheckFileRoundTrip(TCont cont, const TSecret &password, TFileFormat 
         Fail("a file just written reads in another format");
     if (Stored(back) != Stored(cont))
         FailDiffering("a file just written reads back as another container", cont, back);
+    if (format.IsStrong() && metaBack != meta)
+        Fail("a strong file just written reads back with other metadata");
 }
 
 // A container that a failed load must leave exactly as it was.
@@ -204,21 +212,38 @@ inline TCont Sentinel()
 
 // Loads bytes into a sentinel with password. A failed load (false or an
 // error) must leave it untouched; a successful one gives the container read.
-inline bool Load(const QByteArray &bytes, const TSecret &password, TCont &out, TFileFormat &format)
+// The metadata a failed load must leave as it was.
+inline TVaultMeta SentinelMeta()
+{
+    TVaultMeta meta;
+    meta.VaultUuid.Bytes.fill(0x5A);
+    meta.Groups.append(TRecordMeta{});
+    return meta;
+}
+
+inline bool Load(const QByteArray &bytes, const TSecret &password, TCont &out, TFileFormat &format,
+                 TVaultMeta *outMeta = nullptr)
 {
     TCont cont = Sentinel();
+    TVaultMeta meta = SentinelMeta();
     bool loaded = false;
     try {
-        loaded = LoadContainerBytes(cont, password, bytes, QStringLiteral("fuzz.kvf"), &format);
+        TStrongKey key;
+        loaded =
+            LoadContainerBytes(cont, meta, password, TContainerBytes(bytes), QStringLiteral("fuzz.kvf"), &format, key);
     } catch (const TKestrovaError &) {
         loaded = false;
     }
     if (!loaded) {
         if (cont != Sentinel())
             Fail("a failed load changed the caller's container");
+        if (meta != SentinelMeta())
+            Fail("a failed load changed the caller's metadata");
         return false;
     }
     out = std::move(cont);
+    if (outMeta)
+        *outMeta = std::move(meta);
     return true;
 }
 

@@ -12,6 +12,7 @@ TStrongKey TStrongKey::Derive(const TSecret &password, const TStrongHeader &head
     key.m_password = password.Clone();
     key.m_params = header.Params;
     key.m_salt = header.Salt;
+    key.m_keySlots = header.KeySlots;
     return key;
 }
 
@@ -34,6 +35,7 @@ TStrongHeader TStrongKey::NewHeader() const
 {
     TStrongHeader header = NewStrongHeader(m_params);
     header.Salt = m_salt;
+    header.KeySlots = m_keySlots;
     return header;
 }
 
@@ -43,6 +45,7 @@ TStrongKey TStrongKey::Clone() const
     copy.m_password = m_password.Clone();
     copy.m_params = m_params;
     copy.m_salt = m_salt;
+    copy.m_keySlots = m_keySlots;
     copy.m_key = TLockedBytes(m_key.Size());
     if (!m_key.IsEmpty())
         std::memcpy(copy.m_key.Data(), m_key.Data(), m_key.Size());

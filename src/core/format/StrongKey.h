@@ -29,9 +29,14 @@ public:
     bool Opens(const TSecret &password, const TStrongHeader &header) const;
     // Whether it is password's key at this cost, whatever the salt.
     bool Fits(const TSecret &password, const TKdfParams &params) const;
-    // A header for a new write under this key: its salt and cost, a fresh
-    // random nonce.
+    // A header for a new write under this key: its salt and cost, the key
+    // slot area of the file it came from, a fresh random nonce.
     TStrongHeader NewHeader() const;
+    // The key slot area of the file last read or written under this key: it
+    // is written back while the salt stays, and a new salt drops it (an entry
+    // made for the old key could not open the new one).
+    const QByteArray &KeySlots() const { return m_keySlots; }
+    void SetKeySlots(const QByteArray &area) { m_keySlots = area; }
     const TLockedBytes &Key() const { return m_key; }
     const std::array<uint8_t, 16> &Salt() const { return m_salt; }
     // A second copy, on purpose.
@@ -43,5 +48,6 @@ private:
     TSecret m_password;
     TKdfParams m_params;
     std::array<uint8_t, 16> m_salt{};
+    QByteArray m_keySlots;
     TLockedBytes m_key;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
@@ -148,6 +149,17 @@ struct TRevision
     friend bool operator==(const TRevision &, const TRevision &) = default;
 };
 
+// A block of a strong file's payload that this program does not know, kept
+// as it stands and written back by every save.
+struct TUnknownBlock
+{
+    uint16_t Type = 0;
+    uint16_t Flags = 0;
+    QByteArray Data;
+
+    friend bool operator==(const TUnknownBlock &, const TUnknownBlock &) = default;
+};
+
 // All of it for one container. Groups, Profiles and Fields run beside the
 // container's own arrays: entry i belongs to Cont.Group[i] (Cont.Account[i],
 // Cont.AccountData[i]), so the three lists are always as long as those. A
@@ -162,6 +174,7 @@ struct TVaultMeta
     QList<TTombstone> Tombstones;
     TRevision Revision; // the save this vault was read from or last written as
     QList<TDevice> Devices;
+    QList<TUnknownBlock> Unknown; // in the order the file held them
 
     friend bool operator==(const TVaultMeta &, const TVaultMeta &) = default;
 };

@@ -174,7 +174,7 @@ private:
     QString m_currentFile;
     TSecret m_currentPassword;
     TFileFormat m_currentFormat;
-    TKdfParams m_newFileKdf = DefaultKdfParams;
+    TKdfParams m_newFileKdf = NewVaultKdfParams();
     int m_backupCopies = 0;
     TVaultFile m_vault; // CurrentFile's lock and what was last read or written
     int32_t m_curGroupId = 0;

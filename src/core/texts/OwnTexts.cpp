@@ -590,6 +590,41 @@ constexpr TTextRow Rows[] = {
      u"сеть.",
      u"Look every password up in PATH, a sorted list of SHA-1 hashes of breached passwords (HASH:COUNT lines, as the "
      u"Pwned Passwords downloader writes them). The file is read in small parts; nothing goes to the network."},
+
+    // The strong format, version 2.
+    {TText::StrongLanesBounds,
+     u"Получение ключа требует %1 потоков (линий), а допустимо от 1 до %2 и не меньше 8 КиБ памяти на каждую "
+     u"(памяти %3 КиБ). Файл повреждён или записан не этой программой.",
+     u"The key derivation asks for %1 lanes; 1 to %2 are accepted, with at least 8 KiB of memory for each (%3 KiB "
+     u"are given). The file is damaged or was not written by this program."},
+    {TText::StrongKdfFailed, u"Ключ не получить: Argon2id сообщает «%1».",
+     u"The key cannot be derived: Argon2id reports \"%1\"."},
+    {TText::StrongKeySlotsTooLong, u"область слотов ключей длиной %1 байт длиннее допустимых %2.",
+     u"its key slot area of %1 bytes is longer than the %2 accepted."},
+    {TText::StrongKeySlotsDamaged, u"запись области слотов ключей со смещением %1 выходит за её границу.",
+     u"the entry of its key slot area at offset %1 runs past the area's end."},
+    {TText::StrongNeedsNewerKeySlot,
+     u"Файл контейнера требует слот ключа типа %1, которого эта программа не знает: он записан более новой "
+     u"программой.",
+     u"The container file needs a key slot of type %1, which this program does not know: it was written by a newer "
+     u"program."},
+    {TText::StrongNeedsNewerBlock,
+     u"Файл контейнера содержит обязательный блок данных типа %1, которого эта программа не знает: он записан более "
+     u"новой программой.",
+     u"The container file holds a required block of type %1, which this program does not know: it was written by a "
+     u"newer program."},
+    {TText::StrongPayloadTooLarge,
+     u"его содержимое в распакованном виде объявлено в %1 байт, а допустимо не больше %2.",
+     u"its content declares %1 bytes unpacked; at most %2 are accepted."},
+    {TText::StrongUnpackFailed, u"его сжатое содержимое не распаковывается в объявленный размер.",
+     u"its compressed content does not unpack to the size it declares."},
+    {TText::StrongBlockDamaged, u"блок данных типа %1 со смещением %2 повреждён.",
+     u"its block of type %1 at offset %2 is damaged."},
+    {TText::StrongMetaMismatch, u"в блоке данных типа %1 записей %2, а в контейнере %3.",
+     u"its block of type %1 has %2 entries where the container has %3 records."},
+    {TText::StrongTooLargeToSave,
+     u"Содержимое контейнера занимает %1 байт, а файл с сильной защитой вмещает не больше %2.",
+     u"The container's content takes %1 bytes; a strong file holds at most %2."},
 };
 
 constexpr bool RowsInEnumOrder()

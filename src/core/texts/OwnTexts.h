@@ -328,6 +328,19 @@ enum class TText {
     CliHelpReport,         // kestrova-cli report
     CliHelpReportBreached, // its --breached PATH
 
+    // The strong format, version 2: lanes, the key slot area, the packed payload
+    StrongLanesBounds,       // %1 lanes asked for, %2 most lanes, %3 the KiB of memory
+    StrongKdfFailed,         // %1 libargon2's reason
+    StrongKeySlotsTooLong,   // a cause of StrongDamaged: %1 the area's length, %2 the longest
+    StrongKeySlotsDamaged,   // a cause of StrongDamaged: %1 the offset of the entry in the area
+    StrongNeedsNewerKeySlot, // %1 the type of the key slot entry
+    StrongNeedsNewerBlock,   // %1 the type of the payload block
+    StrongPayloadTooLarge,   // a cause of StrongDamaged: %1 bytes declared, %2 the most
+    StrongUnpackFailed,      // a cause of StrongDamaged
+    StrongBlockDamaged,      // a cause of StrongDamaged: %1 the block's type, %2 its offset
+    StrongMetaMismatch,      // a cause of StrongDamaged: %1 the block's type, %2 its entries, %3 the records
+    StrongTooLargeToSave,    // %1 bytes of content, %2 the most
+
     Count // not a text: the number of texts
 };
 

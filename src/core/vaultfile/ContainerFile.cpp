@@ -6,8 +6,12 @@
 #include "core/format/ContCodec.h"
 #include "core/format/LegacyCipher.h"
 #include "core/format/StrongFormat.h"
+#include "core/format/StrongPayload.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+
+#include <sodium.h>
 
 #include <algorithm>
 #include <cstring>
@@ -48,7 +52,7 @@ void ParseContainerText(QStringView text, TCont &cont, const QString &fileName)
 int64_t MaxContainerFileSize(TFormatKind kind)
 {
     if (kind == TFormatKind::Strong)
-        return StrongHeaderSize + 2 * int64_t(MaxStrongTextUnits) + StrongTagSize;
+        return MaxStrongFileSize;
     // The marker, the length and the text, padded to whole 8-byte blocks.
     constexpr int64_t plain = 20 + 2 + 2 * int64_t(MaxContainerTextUnits);
     return ContainerHeaderSize + (plain / 8 + 1) * 8;
@@ -89,6 +93,44 @@ QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QStrin
 QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QString &curDateTime,
                               const TFileFormat &format, TStrongKey &key)
 {
+    return ContainerFileBytes(cont, MetaForSave(TVaultMeta(), QDateTime::currentMSecsSinceEpoch()), password,
+                              curDateTime, format, key);
+}
+
+namespace {
+
+TUuid RandomUuid()
+{
+    EnsureSodium();
+    TUuid uuid;
+    randombytes_buf(uuid.Bytes.data(), uuid.Bytes.size());
+    // RFC 9562 version 4, variant 10.
+    uuid.Bytes[6] = static_cast<uint8_t>((uuid.Bytes[6] & 0x0F) | 0x40);
+    uuid.Bytes[8] = static_cast<uint8_t>((uuid.Bytes[8] & 0x3F) | 0x80);
+    return uuid;
+}
+
+} // namespace
+
+TVaultMeta MetaForSave(const TVaultMeta &meta, int64_t nowMs)
+{
+    TVaultMeta next = meta;
+    if (next.VaultUuid.IsNull())
+        next.VaultUuid = RandomUuid();
+    if (next.Revision.Id.IsNull()) {
+        next.Revision.Id = RandomUuid();
+    } else {
+        next.Revision.Parents = {next.Revision.Id};
+        next.Revision.Id = RandomUuid();
+    }
+    next.Tombstones.removeIf(
+        [nowMs](const TTombstone &tombstone) { return nowMs - tombstone.Deleted.Millis() > TombstoneLifetimeMs; });
+    return next;
+}
+
+QByteArray ContainerFileBytes(TCont &cont, const TVaultMeta &meta, const TSecret &password, const QString &curDateTime,
+                              const TFileFormat &format, TStrongKey &key)
+{
     // The stamp is part of the text, so it is set before the text is built; a
     // refused save keeps it, as a later save would set the same value anyway.
     if (cont.DateTime.isEmpty())
@@ -97,11 +139,15 @@ QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QStrin
     QByteArray bytes;
     try {
         if (format.IsStrong()) {
-            // The size is checked before the costly key derivation.
+            // The sizes are checked before the costly key derivation.
             CheckStrongTextSize(text);
+            const TLockedBytes packed = PackStrongPayload(text, cont, meta);
+            WipeString(text);
             if (!key.Fits(password, format.Kdf))
                 key = TStrongKey::DeriveNew(password, format.Kdf);
-            bytes = EncryptStrongText(text, key.Key(), key.NewHeader());
+            TStrongHeader header = key.NewHeader();
+            header.VaultUuid = meta.VaultUuid.Bytes;
+            bytes = EncryptStrongPayload(packed, key.Key(), header);
         } else {
             key.Clear();
             const TWipedString utf16(password.ToString());
@@ -239,6 +285,18 @@ TFileLook LookAtFile(const QString &fileName)
     return look;
 }
 
+QByteArray ReadFileHead(TFileReader &reader)
+{
+    QByteArray head = reader.Head(StrongHeaderV2FixedSize);
+    if (!IsStrongFile(head))
+        return head.first(std::min(head.size(), StrongHeaderSize));
+    const qsizetype length = StrongHeadLength(head);
+    if (length > head.size())
+        return reader.Head(length);
+    head.truncate(length);
+    return head;
+}
+
 TContainerBytes::TContainerBytes(const QByteArray &file)
 {
     if (!IsStrongFile(file)) {
@@ -266,14 +324,14 @@ namespace {
 // What follows the header of a strong file, read straight into locked memory
 // of the size the file has. A file that changes while it is read is taken as
 // it is then, and one that grows beyond the format's limit is refused.
-TLockedBytes ReadStrongBody(TFileReader &reader, const QString &fileName)
+TLockedBytes ReadStrongBody(TFileReader &reader, const QString &fileName, qsizetype headSize)
 {
     const int64_t maxSize = MaxContainerFileSize(TFormatKind::Strong);
     if (reader.Size() > maxSize)
         SafeFileIo::FailTooLarge(fileName, reader.Size(), maxSize);
-    const auto size = static_cast<qsizetype>(std::max<int64_t>(reader.Size() - StrongHeaderSize, 0));
+    const auto size = static_cast<qsizetype>(std::max<int64_t>(reader.Size() - headSize, 0));
     TLockedBytes body = TLockedBytes::Unfilled(static_cast<std::size_t>(size));
-    const qsizetype done = reader.ReadAt(StrongHeaderSize, body.Data(), size);
+    const qsizetype done = reader.ReadAt(headSize, body.Data(), size);
     if (done < size) {
         body.Truncate(static_cast<std::size_t>(done));
         return body;
@@ -283,7 +341,7 @@ TLockedBytes ReadStrongBody(TFileReader &reader, const QString &fileName)
     QByteArray more;
     char chunk[64 * 1024];
     for (;;) {
-        const int64_t at = StrongHeaderSize + done + more.size();
+        const int64_t at = headSize + done + more.size();
         const qsizetype n = reader.ReadAt(at, chunk, sizeof chunk);
         if (n == 0)
             break;
@@ -305,9 +363,10 @@ TLockedBytes ReadStrongBody(TFileReader &reader, const QString &fileName)
 TContainerBytes ReadContainerBytes(const QString &fileName, TFileIdentity *identity)
 {
     TFileReader reader(fileName);
-    QByteArray head = reader.Head(StrongHeaderSize);
+    QByteArray head = ReadFileHead(reader);
+    const qsizetype headSize = head.size();
     TContainerBytes bytes = IsStrongFile(head)
-                                ? TContainerBytes(std::move(head), ReadStrongBody(reader, fileName))
+                                ? TContainerBytes(std::move(head), ReadStrongBody(reader, fileName, headSize))
                                 : TContainerBytes(reader.ReadAll(MaxContainerFileSize(TFormatKind::Compatible)));
     if (identity)
         *identity = reader.Identity();
@@ -317,6 +376,12 @@ TContainerBytes ReadContainerBytes(const QString &fileName, TFileIdentity *ident
 bool LoadFile(TCont &cont, const TSecret &password, const QString &fileName, TFileFormat *format)
 {
     return LoadContainerBytes(cont, password, ReadContainerBytes(fileName), fileName, format);
+}
+
+bool LoadFile(TCont &cont, TVaultMeta &meta, const TSecret &password, const QString &fileName, TFileFormat *format)
+{
+    TStrongKey key;
+    return LoadContainerBytes(cont, meta, password, ReadContainerBytes(fileName), fileName, format, key);
 }
 
 bool LoadContainerBytes(TCont &cont, const TSecret &password, const QByteArray &bytes, const QString &fileName,
@@ -335,33 +400,61 @@ bool LoadContainerBytes(TCont &cont, const TSecret &password, TContainerBytes by
 bool LoadContainerBytes(TCont &cont, const TSecret &password, TContainerBytes bytes, const QString &fileName,
                         TFileFormat *format, TStrongKey &key)
 {
+    TVaultMeta meta;
+    return LoadContainerBytes(cont, meta, password, std::move(bytes), fileName, format, key);
+}
+
+bool LoadContainerBytes(TCont &cont, TVaultMeta &meta, const TSecret &password, TContainerBytes bytes,
+                        const QString &fileName, TFileFormat *format, TStrongKey &key)
+{
     TCont fresh;
+    TVaultMeta freshMeta;
     if (bytes.IsStrong()) {
-        std::optional<TLockedBytes> text;
+        std::optional<TLockedBytes> sealed;
         TStrongKey derived;
+        TStrongHeader header;
         try {
-            const TStrongHeader header = ReadStrongHeader(bytes.Head());
+            header = ReadStrongHeader(bytes.Head());
             if (format)
                 *format = TFileFormat::Strong(header.Params);
             const int64_t fileSize = bytes.Head().size() + static_cast<int64_t>(bytes.Body().Size());
             if (key.Opens(password, header)) {
-                text = DecryptStrongText(bytes.Head(), bytes.TakeBody(), key.Key());
-            } else if (bytes.Body().Size() < StrongTagSize || fileSize > MaxContainerFileSize(TFormatKind::Strong)) {
-                // Too short for the tag, or larger than any strong file: it
-                // fails before the costly key derivation.
-                text = DecryptStrongText(bytes.Head(), bytes.TakeBody(), password);
+                sealed = DecryptStrongText(bytes.Head(), bytes.TakeBody(), key.Key());
+            } else if (bytes.Body().Size() < StrongTagSize || fileSize > StrongFileSizeLimit(header)) {
+                // Too short for the tag, or larger than any strong file of
+                // its version: it fails before the costly key derivation.
+                sealed = DecryptStrongText(bytes.Head(), bytes.TakeBody(), password);
             } else {
                 derived = TStrongKey::Derive(password, header);
-                text = DecryptStrongText(bytes.Head(), bytes.TakeBody(), derived.Key());
+                sealed = DecryptStrongText(bytes.Head(), bytes.TakeBody(), derived.Key());
             }
         } catch (const TKestrovaError &e) {
             FailRead(fileName, e);
         }
-        if (!text)
+        if (!sealed)
             return false;
-        ParseContainerText(TextOf(*text), fresh, fileName);
+        if (header.Version == StrongFormatVersion1) {
+            ParseContainerText(TextOf(*sealed), fresh, fileName);
+        } else {
+            TUnpackedPayload payload;
+            try {
+                payload = UnpackStrongPayload(*sealed);
+            } catch (const TKestrovaError &e) {
+                FailRead(fileName, e);
+            }
+            sealed.reset();
+            ParseContainerText(payload.Text(), fresh, fileName);
+            freshMeta = std::move(payload.Meta);
+            std::copy(header.VaultUuid.begin(), header.VaultUuid.end(), freshMeta.VaultUuid.Bytes.begin());
+            try {
+                CheckMetaFitsCont(freshMeta, fresh);
+            } catch (const TKestrovaError &e) {
+                FailRead(fileName, e);
+            }
+        }
         if (!derived.IsEmpty())
             key = std::move(derived);
+        key.SetKeySlots(header.KeySlots);
     } else {
         if (format)
             *format = TFileFormat::Compatible();
@@ -379,6 +472,7 @@ bool LoadContainerBytes(TCont &cont, const TSecret &password, TContainerBytes by
         key.Clear();
     }
     cont = std::move(fresh);
+    meta = std::move(freshMeta);
     return true;
 }
 

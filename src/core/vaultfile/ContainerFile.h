@@ -4,12 +4,9 @@
 #include "core/base/SafeFile.h"
 #include "core/base/Secret.h"
 #include "core/format/StrongFormat.h"
-#include "core/model/Records.h"
-#include "core/format/StrongFormat.h"
 #include "core/format/StrongKey.h"
 #include "core/model/Records.h"
-#include "core/base/SafeFile.h"
-#include "core/base/Secret.h"
+#include "core/model/VaultMeta.h"
 
 #include <QByteArray>
 #include <QString>
@@ -51,11 +48,13 @@ struct TFileFormat
 };
 
 // The largest file of a format: a compatible file with a text of 65535 code
-// units, a strong one with a text of MaxStrongTextUnits.
+// units, a strong one with the largest header and packed payload of version 2
+// (MaxStrongFileSize).
 int64_t MaxContainerFileSize(TFormatKind kind);
 
 // The bytes of the container file for cont under password in the given format;
-// a strong file gets a fresh salt and nonce every time. A container without a
+// a strong file (always version 2) gets a fresh salt and nonce every time,
+// and no metadata but a fresh vault UUID and revision. A container without a
 // stamp gets curDateTime first (its first save). Throws TKestrovaError when the
 // text does not fit the format.
 QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QString &curDateTime,
@@ -67,6 +66,23 @@ QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QStrin
 // compatible file leaves key empty.
 QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QString &curDateTime,
                               const TFileFormat &format, TStrongKey &key);
+// The same with the vault's metadata, which a strong file stores beside the
+// container as it stands (a save makes it MetaForSave first; a compatible
+// file stores none of it). Throws TKestrovaError, besides, when a list of
+// meta does not match its array of cont (CheckMetaFitsCont) or the packed
+// payload would be too long.
+QByteArray ContainerFileBytes(TCont &cont, const TVaultMeta &meta, const TSecret &password, const QString &curDateTime,
+                              const TFileFormat &format, TStrongKey &key);
+
+// How long a tombstone is kept: one older than this at a save is dropped.
+inline constexpr int64_t TombstoneLifetimeMs = int64_t{180} * 24 * 60 * 60 * 1000;
+
+// meta as a save at nowMs writes it: a vault without a UUID gets a random
+// one; the save gets a revision of its own, whose parent is the revision meta
+// was read or last written as (a revision with a null id, which a merge
+// prepares with its parents, only gets its id); tombstones older than
+// TombstoneLifetimeMs are dropped.
+TVaultMeta MetaForSave(const TVaultMeta &meta, int64_t nowMs);
 
 // Overwrites every text of cont in place. A text another copy still shares is
 // copied first by the write and only that copy is wiped: the copy that lives
@@ -79,6 +95,11 @@ void WipeCont(TCont &cont);
 // naming the path and the reason, or what the file is when it is no regular
 // file, or its size when it is too large; nothing is read then.
 QByteArray ReadContainerFile(const QString &fileName, TFileIdentity *identity = nullptr);
+
+// The first bytes of the file reader reads, as an open keeps them apart: a
+// strong file's whole header (StrongHeadLength), the first StrongHeaderSize
+// bytes of any other file (all of a shorter one).
+QByteArray ReadFileHead(TFileReader &reader);
 
 // A container file as it is read to be opened. A strong file's header is
 // kept apart and everything after it (the ciphertext and the tag) sits in
@@ -96,8 +117,8 @@ public:
 
     // Whether the file starts with the strong format's signature.
     bool IsStrong() const { return IsStrongFile(m_head); }
-    // A strong file's first StrongHeaderSize bytes (all of it when it is
-    // shorter); any other file whole.
+    // A strong file's header (all of it when it is shorter); any other file
+    // whole.
     const QByteArray &Head() const { return m_head; }
     // A strong file's bytes after its header; empty for any other file.
     const TLockedBytes &Body() const { return m_body; }
@@ -133,12 +154,21 @@ bool LoadContainerBytes(TCont &cont, const TSecret &password, TContainerBytes by
 // that opened leaves key empty.
 bool LoadContainerBytes(TCont &cont, const TSecret &password, TContainerBytes bytes, const QString &fileName,
                         TFileFormat *format, TStrongKey &key);
+// The same with the vault's metadata: meta takes what a version 2 file holds
+// (its vault UUID from the header), and is emptied for a version 1 or a
+// compatible file, which hold none; like cont it is replaced only on
+// success. Throws TKestrovaError, besides, for a damaged payload
+// (UnpackStrongPayload) or lists that do not match the container's arrays.
+bool LoadContainerBytes(TCont &cont, TVaultMeta &meta, const TSecret &password, TContainerBytes bytes,
+                        const QString &fileName, TFileFormat *format, TStrongKey &key);
 // The same for the bytes of a whole file.
 bool LoadContainerBytes(TCont &cont, const TSecret &password, const QByteArray &bytes, const QString &fileName,
                         TFileFormat *format = nullptr);
 
 // ReadContainerBytes, then LoadContainerBytes.
 bool LoadFile(TCont &cont, const TSecret &password, const QString &fileName, TFileFormat *format = nullptr);
+bool LoadFile(TCont &cont, TVaultMeta &meta, const TSecret &password, const QString &fileName,
+              TFileFormat *format = nullptr);
 
 // Why a file that starts without the strong signature was not opened. A
 // compatible file has no signature to check (its reader never looks at its

@@ -61,7 +61,7 @@ QByteArray FileFingerprint(const QByteArray &file)
 QByteArray FileFingerprintOnDisk(const QString &fileName)
 {
     TFileReader reader(fileName);
-    const QByteArray head = reader.Head(StrongHeaderSize);
+    const QByteArray head = ReadFileHead(reader);
     if (!IsStrongFile(head))
         return Sha256Of(reader.ReadAll(MaxContainerFileSize(TFormatKind::Compatible)));
     const int64_t size = reader.Size();

@@ -6,6 +6,7 @@
 
 #include "core/vaultfile/FileFingerprint.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <cerrno>
@@ -21,22 +22,30 @@ namespace {
 // newKey opens without a key derivation, and it is written under newKey (a
 // fresh nonce) when that is password's key in format.
 bool RekeyBackup(const QString &path, const TSecret &oldPassword, const TSecret &password, const TFileFormat &format,
-                 const TStrongKey &oldKey, const TStrongKey &newKey)
+                 const TStrongKey &oldKey, const TStrongKey &newKey, const TUuid &vaultUuid)
 {
     // A link is not followed: what it names is no copy kept here.
     struct stat st = {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     TCont copy;
+    TVaultMeta meta;
     TWriteResult written;
     bool done = false;
     // Copies of the keys: a load hands the key it derived to the one it was given.
     TStrongKey oldCopy = oldKey.Clone();
     TStrongKey newCopy = newKey.Clone();
     try {
-        if (LoadContainerBytes(copy, oldPassword, ReadContainerBytes(path), path, nullptr, oldCopy)) {
-            // Its own stamp stays: the copy says when it was saved.
-            WriteFileSafely(path, ContainerFileBytes(copy, password, copy.DateTime, format, newCopy), {}, &written);
+        if (LoadContainerBytes(copy, meta, oldPassword, ReadContainerBytes(path), path, nullptr, oldCopy)) {
+            // Its own stamp and metadata stay: the copy says when it was
+            // saved. One that held none (an older version, or a compatible
+            // file made strong) gets the vault's UUID.
+            if (format.IsStrong() && meta.VaultUuid.IsNull()) {
+                meta.VaultUuid = vaultUuid;
+                meta = MetaForSave(meta, QDateTime::currentMSecsSinceEpoch());
+            }
+            WriteFileSafely(path, ContainerFileBytes(copy, meta, password, copy.DateTime, format, newCopy), {},
+                            &written);
             done = true;
         } else {
             // Re-encrypted already, by a change that stopped short of the rest.
@@ -93,12 +102,18 @@ TContainerBytes TVaultFile::Read()
 
 bool TVaultFile::Load(TCont &cont, const TSecret &password, TFileFormat *format)
 {
+    TVaultMeta meta;
+    return Load(cont, meta, password, format);
+}
+
+bool TVaultFile::Load(TCont &cont, TVaultMeta &meta, const TSecret &password, TFileFormat *format)
+{
     // Only what opened is remembered: a file that another program re-keyed
     // stays a change until this program has read it. The fingerprint is
     // taken first, as the decryption uses the bytes up.
     TContainerBytes bytes = ReadContainerBytes(m_fileName);
     QByteArray seen = FileFingerprint(bytes);
-    if (!LoadContainerBytes(cont, password, std::move(bytes), m_fileName, format, m_key))
+    if (!LoadContainerBytes(cont, meta, password, std::move(bytes), m_fileName, format, m_key))
         return false;
     m_seen = std::move(seen);
     return true;
@@ -117,27 +132,48 @@ TDiskState TVaultFile::Check()
 void TVaultFile::Save(TCont &cont, const TSecret &password, const QString &stamp, const TFileFormat &format,
                       int backups, bool overwriteChanges, TWriteResult *result)
 {
+    TVaultMeta meta;
+    Save(cont, meta, password, stamp, format, backups, overwriteChanges, result);
+}
+
+void TVaultFile::Save(TCont &cont, TVaultMeta &meta, const TSecret &password, const QString &stamp,
+                      const TFileFormat &format, int backups, bool overwriteChanges, TWriteResult *result)
+{
     TWriteResult local;
     TWriteResult &written = result ? *result : local;
     written = TWriteResult();
     if (!overwriteChanges && Check() != TDiskState::Unchanged)
         throw TKestrovaError(TText::FileChangedNotSaved, {m_fileName});
-    const QByteArray bytes = ContainerFileBytes(cont, password, stamp, format, m_key);
+    // The new revision and the rest become the vault's only once the file
+    // holds them.
+    TVaultMeta next = format.IsStrong() ? MetaForSave(meta, QDateTime::currentMSecsSinceEpoch()) : meta;
+    const QByteArray bytes = ContainerFileBytes(cont, next, password, stamp, format, m_key);
     try {
         WriteFileSafely(m_fileName, bytes, TWriteOptions{backups}, &written);
     } catch (...) {
         // Only the sync of the folder failed: the new content stands.
-        if (written.Replaced)
+        if (written.Replaced) {
             m_seen = FileFingerprint(bytes);
+            meta = std::move(next);
+        }
         throw;
     }
     m_seen = FileFingerprint(bytes);
+    meta = std::move(next);
     if (HoldsLock())
         RemoveStaleTemporaries(m_fileName, m_lock->SinceNs());
 }
 
 TRekeyResult TVaultFile::Rekey(TCont &cont, const TSecret &oldPassword, const TSecret &password, const QString &stamp,
                                const TFileFormat &format, int backups, bool overwriteChanges, TStrongKey newKey)
+{
+    TVaultMeta meta;
+    return Rekey(cont, meta, oldPassword, password, stamp, format, backups, overwriteChanges, std::move(newKey));
+}
+
+TRekeyResult TVaultFile::Rekey(TCont &cont, TVaultMeta &meta, const TSecret &oldPassword, const TSecret &password,
+                               const QString &stamp, const TFileFormat &format, int backups, bool overwriteChanges,
+                               TStrongKey newKey)
 {
     // A new password, or a new format, gets a new salt and key: the one
     // given (derived for it elsewhere, for a salt of its own) or one derived
@@ -150,7 +186,7 @@ TRekeyResult TVaultFile::Rekey(TCont &cont, const TSecret &oldPassword, const TS
     TRekeyResult rekeyed;
     TWriteResult written;
     try {
-        Save(cont, password, stamp, format, backups, overwriteChanges, &written);
+        Save(cont, meta, password, stamp, format, backups, overwriteChanges, &written);
     } catch (const TKestrovaError &) {
         if (!written.Replaced) {
             m_key = std::move(oldKey);
@@ -161,7 +197,7 @@ TRekeyResult TVaultFile::Rekey(TCont &cont, const TSecret &oldPassword, const TS
     // The copy of the old file this save kept is among them: every backup
     // opens with the new password from now on, or is named.
     for (const QString &path : BackupsOf(m_fileName)) {
-        if (!RekeyBackup(path, oldPassword, password, format, oldKey, m_key))
+        if (!RekeyBackup(path, oldPassword, password, format, oldKey, m_key, meta.VaultUuid))
             rekeyed.BackupsLeft << path;
     }
     return rekeyed;

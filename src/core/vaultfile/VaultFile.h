@@ -71,6 +71,9 @@ public:
     // remembered only when they opened. A strong file with the salt and cost
     // of the key held opens without a derivation.
     bool Load(TCont &cont, const TSecret &password, TFileFormat *format = nullptr);
+    // The same with the vault's metadata (LoadContainerBytes): replaced with
+    // cont, emptied for a file that holds none.
+    bool Load(TCont &cont, TVaultMeta &meta, const TSecret &password, TFileFormat *format = nullptr);
 
     // Compares the file on disk with what was last read or written here. The
     // bytes decide, not the identity: a file system with coarse times (FAT
@@ -91,8 +94,15 @@ public:
     // result (when given) learns what the write did, also when it threw: after
     // a failure once the new file took the name, what was written is
     // remembered as the file's state.
+    // A strong file is written without metadata.
     void Save(TCont &cont, const TSecret &password, const QString &stamp, const TFileFormat &format, int backups,
               bool overwriteChanges = false, TWriteResult *result = nullptr);
+    // The same with the vault's metadata. A strong file stores
+    // MetaForSave(meta) (a new revision, expired tombstones dropped), and meta
+    // becomes that once the file holds it; a compatible file stores none, and
+    // meta stays as it is.
+    void Save(TCont &cont, TVaultMeta &meta, const TSecret &password, const QString &stamp, const TFileFormat &format,
+              int backups, bool overwriteChanges = false, TWriteResult *result = nullptr);
     // Writes cont under a new password (or format) as Save does, then
     // re-encrypts every backup of the file that opens with oldPassword under
     // password in format, each through a safe write of its own, so no copy is
@@ -105,6 +115,11 @@ public:
     // here. A backup with the old salt opens without a derivation.
     TRekeyResult Rekey(TCont &cont, const TSecret &oldPassword, const TSecret &password, const QString &stamp,
                        const TFileFormat &format, int backups, bool overwriteChanges = false,
+                       TStrongKey newKey = TStrongKey());
+    // The same with the vault's metadata, saved as Save does. A backup keeps
+    // the metadata it holds.
+    TRekeyResult Rekey(TCont &cont, TVaultMeta &meta, const TSecret &oldPassword, const TSecret &password,
+                       const QString &stamp, const TFileFormat &format, int backups, bool overwriteChanges = false,
                        TStrongKey newKey = TStrongKey());
 
     // A key derived elsewhere (on a thread of its own) for the next Load or

@@ -395,7 +395,7 @@ void TestLang::coreErrorsInBothLanguages_data()
         TStrongHeader header = NewStrongHeader(MinKdfParams);
         header.Version = 9;
         ReadStrongHeader(WriteStrongHeader(header));
-    }) << "The container file has format version 9, which this program does not know (it reads version 1).";
+    }) << "The container file has format version 9, which this program does not know (it reads version 2).";
     QTest::newRow("key derivation out of bounds") << TFailing([](const QString &) {
         CheckKdfParams({99, 64 * KiB});
     }) << "The key derivation asks for 99 passes over 64 KiB, outside the accepted bounds (1 to 16 passes";

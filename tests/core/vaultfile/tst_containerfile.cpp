@@ -3,6 +3,7 @@
 #include "core/format/ContCodec.h"
 #include "core/format/LegacyCipher.h"
 #include "core/format/StrongFormat.h"
+#include "core/format/StrongPayload.h"
 #include "core/vaultfile/ContainerFile.h"
 
 #include <QCryptographicHash>
@@ -77,16 +78,18 @@ private slots:
         text.replace(QStringLiteral("[1A]"), QString(QChar(0x1A)));
         text.replace(QStringLiteral("[1B]"), QString(QChar(0x1B)));
         const TSecret password(Password);
-        const QByteArray file = strong ? EncryptStrongText(text, password, NewStrongHeader(MinKdfParams))
-                                       : EncryptContainerText(text, Password);
+        TStrongHeader v1 = NewStrongHeader(MinKdfParams);
+        v1.Version = StrongFormatVersion1;
+        const QByteArray file = strong ? EncryptStrongText(text, password, v1) : EncryptContainerText(text, Password);
         TCont cont;
         TFileFormat format;
         QVERIFY(LoadContainerBytes(cont, password, file, QStringLiteral("kept.kvf"), &format));
         const QByteArray saved = ContainerFileBytes(cont, password, Stamp, format);
         if (strong) {
+            // Read as version 1, written as version 2: the same text.
             const std::optional<TLockedBytes> back = DecryptStrongText(saved, password);
             QVERIFY(back);
-            QCOMPARE(TextOf(*back).toString(), text);
+            QCOMPARE(UnpackStrongPayload(*back).Text().toString(), text);
         } else {
             QCOMPARE(saved, file);
         }
@@ -193,7 +196,9 @@ private slots:
         QTest::newRow("empty") << QByteArray() << false;
         QTest::newRow("signature only") << strong.left(8) << true;
         QTest::newRow("cut inside the header") << strong.left(StrongHeaderSize - 1) << true;
-        QTest::newRow("header only") << strong.left(StrongHeaderSize) << true;
+        QTest::newRow("version 1's header only") << strong.left(StrongHeaderSize) << true;
+        QTest::newRow("cut inside the fixed header") << strong.left(StrongHeaderV2FixedSize - 1) << true;
+        QTest::newRow("header only") << strong.left(StrongHeaderV2FixedSize) << true;
         QTest::newRow("cut inside the tag") << strong.left(StrongHeaderSize + StrongTagSize - 1) << true;
         QTest::newRow("strong") << strong << true;
         QTest::newRow("compatible") << EncryptContainerText(ContToString(sample), Password) << false;
@@ -206,7 +211,7 @@ private slots:
         WriteBytes(path, file);
         const auto check = [&](const TContainerBytes &bytes) {
             QCOMPARE(bytes.IsStrong(), strong);
-            const qsizetype headSize = strong ? std::min(file.size(), StrongHeaderSize) : file.size();
+            const qsizetype headSize = strong ? std::min(file.size(), StrongHeadLength(file)) : file.size();
             QCOMPARE(bytes.Head(), file.left(headSize));
             QCOMPARE(QByteArray(reinterpret_cast<const char *>(bytes.Body().Data()), qsizetype(bytes.Body().Size())),
                      file.mid(headSize));

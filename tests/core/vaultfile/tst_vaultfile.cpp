@@ -277,14 +277,111 @@ private slots:
         } else if (change == u"moved") {
             QVERIFY(QFile::rename(path, path + ".old"));
         } else if (change == u"new nonce") {
-            // Another program with the same key: the same text, a fresh nonce.
-            SaveFile(read, Pw(), path, Stamp, format);
-            if (strong)
+            // Another program with the same key: the same content, a fresh nonce.
+            if (strong) {
+                const TStrongHeader header = ReadStrongHeader(bytes);
+                const TLockedBytes key = DeriveStrongKey(Pw(), header);
+                const std::optional<TLockedBytes> sealed = DecryptStrongText(bytes, key);
+                QVERIFY(sealed);
+                TStrongHeader again = header;
+                again.Nonce = NewStrongHeader(header.Params).Nonce;
+                WriteFileSafely(path, EncryptStrongPayload(*sealed, key, again));
                 QCOMPARE(ReadBytes(path).size(), bytes.size());
+            } else {
+                SaveFile(read, Pw(), path, Stamp, format);
+            }
         } else if (change == u"grown") {
             WriteFileSafely(path, bytes + '\0');
         }
         QCOMPARE(int(vault.Check()), state);
+    }
+
+    // The metadata goes through every save and re-key of a strong file: each
+    // save is a revision whose parent is the one before, a save that is not
+    // written leaves it as it was, and the backups a re-key re-encrypts keep
+    // theirs.
+    void metaThroughSavesAndRekey()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("meta.kvf");
+        const TFileFormat format = TFileFormat::Strong(MinKdfParams);
+        TCont cont = Named("Mine");
+        cont.Account.append(TAccount{1, 1, QStringLiteral("Bank"), QString()});
+        TVaultMeta meta;
+        meta.Groups = {TRecordMeta{TUuid{{1}}, TStamp{1 << 16, 9}, TStamp{2 << 16, 9}}};
+        meta.Profiles = {TProfileMeta{
+            TRecordMeta{TUuid{{2}}, {}, {}},
+            {TProfileVersion{TStamp{3 << 16, 9}, TUuid{{1}}, QStringLiteral("Old"), QString(), {}, false}}}};
+        meta.Devices = {TDevice{9, TStamp{2 << 16, 9}, QStringLiteral("laptop")}};
+
+        TVaultFile vault;
+        vault.Lock(path);
+        vault.Save(cont, meta, Pw(), Stamp, format, 2);
+        QVERIFY(!meta.VaultUuid.IsNull());
+        const TUuid first = meta.Revision.Id;
+        QVERIFY(!first.IsNull());
+        QVERIFY(meta.Revision.Parents.isEmpty());
+        vault.Save(cont, meta, Pw(), Stamp, format, 2);
+        QCOMPARE(meta.Revision.Parents, QList<TUuid>{first});
+        const TVaultMeta saved = meta;
+
+        TVaultFile reader;
+        reader.Lock(path, &vault);
+        TCont back;
+        TVaultMeta metaBack;
+        QVERIFY(reader.Load(back, metaBack, Pw()));
+        QCOMPARE(back, cont);
+        QVERIFY(metaBack == saved);
+
+        // Another program wrote the file: nothing is written, and the
+        // revision does not move on.
+        TCont theirs = Named("Theirs");
+        SaveFile(theirs, Pw(), path, Stamp, format);
+        QVERIFY_THROWS_EXCEPTION(TKestrovaError, vault.Save(cont, meta, Pw(), Stamp, format, 2));
+        QVERIFY(meta == saved);
+        vault.Save(cont, meta, Pw(), Stamp, format, 2, true);
+        QCOMPARE(meta.Revision.Parents, QList<TUuid>{saved.Revision.Id});
+
+        const TVaultMeta beforeRekey = meta;
+        const TRekeyResult rekeyed = vault.Rekey(cont, meta, Pw(), NewPw(), Stamp, format, 2);
+        QVERIFY(rekeyed.BackupsLeft.isEmpty());
+        QCOMPARE(meta.Revision.Parents, QList<TUuid>{beforeRekey.Revision.Id});
+        TCont fromFile;
+        TVaultMeta metaFromFile;
+        QVERIFY(LoadFile(fromFile, metaFromFile, NewPw(), path));
+        QVERIFY(metaFromFile == meta);
+        // The backups: the other program's file, with no metadata, and the
+        // forced save's, with all of it as that save wrote it.
+        const QStringList backups = BackupsOf(path);
+        QCOMPARE(backups.size(), 2);
+        QMap<QString, TVaultMeta> metaOf;
+        for (const QString &backup : backups) {
+            TCont copy;
+            TVaultMeta metaCopy;
+            QVERIFY2(LoadFile(copy, metaCopy, NewPw(), backup), qPrintable(backup));
+            metaOf[copy.Group[0].Name] = metaCopy;
+        }
+        QCOMPARE(metaOf.keys(), (QStringList{QStringLiteral("Mine"), QStringLiteral("Theirs")}));
+        QVERIFY(metaOf[QStringLiteral("Mine")] == beforeRekey);
+        QVERIFY(metaOf[QStringLiteral("Theirs")].Groups.isEmpty());
+        QVERIFY(metaOf[QStringLiteral("Theirs")].VaultUuid != meta.VaultUuid);
+
+        // Made strong again, the compatible backups take the vault's UUID.
+        vault.Save(cont, meta, NewPw(), Stamp, TFileFormat::Compatible(), 2);
+        vault.Rekey(cont, meta, NewPw(), Pw(), Stamp, format, 2);
+        for (const QString &backup : BackupsOf(path)) {
+            TCont copy;
+            TVaultMeta metaCopy;
+            QVERIFY2(LoadFile(copy, metaCopy, Pw(), backup), qPrintable(backup));
+            QCOMPARE(metaCopy.VaultUuid, meta.VaultUuid);
+        }
+
+        // A compatible save stores none of it and leaves it as it is.
+        const TVaultMeta beforeCompatible = meta;
+        vault.Save(cont, meta, NewPw(), Stamp, TFileFormat::Compatible(), 2);
+        QVERIFY(meta == beforeCompatible);
+        QVERIFY(LoadFile(fromFile, metaFromFile, NewPw(), path));
+        QVERIFY(metaFromFile == TVaultMeta());
     }
 
     // A session derives a strong file's key once: every save keeps the salt
