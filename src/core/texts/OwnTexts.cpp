@@ -545,6 +545,11 @@ constexpr TTextRow Rows[] = {
     {TText::MenuRevealSecret, u"Показать или скрыть с&екрет", u"Show or &hide the secret"},
     {TText::ExportShowAsk, u"Экспорт покажет все пароли открытым текстом. Показать его?",
      u"The export shows every password in plain text. Show it?"},
+
+    // The record layer: identities, history and the recycle bin, and the
+    // command-line companion's history, trash, restore and purge
+    {TText::VaultMetaMismatch, u"Данные записей файла не соответствуют его контейнеру: %1 вместо %2.",
+     u"The record data of the file does not fit its container: %1 entries for %2 records."},
 };
 
 constexpr bool RowsInEnumOrder()

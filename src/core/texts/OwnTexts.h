@@ -109,9 +109,9 @@ enum class TText {
     UnknownError,      // an error that carries no text
 
     // Errors of the core the window shows; %1, %2 as each row says
-    TooLargeToSave,      // %1 the container's text length, %2 the most a file holds
-    NoFreeFieldId,       // no field id left for a profile's fields
-    NoFreeGroupId,       // no group id left for a new group
+    TooLargeToSave, // %1 the container's text length, %2 the most a file holds
+    NoFreeFieldId,  // no field id left for a profile's fields
+    NoFreeGroupId,  // no group id left for a new group
 
     // Container formats: the choice of format, the notice and the open error.
     NewFileCompatible,      // check box of the new-file page
@@ -301,6 +301,10 @@ enum class TText {
     SecretHide,         // the same button while the value is shown
     MenuRevealSecret,   // Accounts menu: shows or hides the secret of the focused row
     ExportShowAsk,      // asked before the text export shows the passwords
+
+    // The record layer: identities, history and the recycle bin, and the
+    // command-line companion's history, trash, restore and purge
+    VaultMetaMismatch, // a file whose record data does not fit its container: %1 the entries, %2 the records
 
     Count // not a text: the number of texts
 };

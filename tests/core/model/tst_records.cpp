@@ -96,10 +96,11 @@ private slots:
         QTest::addColumn<QList<int>>("ids");
         QTest::addColumn<int>("expected");
         QTest::newRow("empty") << QList<int>{} << 1;
-        QTest::newRow("only deleted") << QList<int>{-3, -1} << 1;
+        // A deleted group's id is never given again.
+        QTest::newRow("only deleted") << QList<int>{-3, -1} << 4;
         QTest::newRow("1 4 2") << QList<int>{1, 4, 2} << 5;
-        QTest::newRow("4 deleted") << QList<int>{1, -4, 2} << 3;
-        QTest::newRow("deleted larger than live") << QList<int>{1, -9} << 2;
+        QTest::newRow("4 deleted") << QList<int>{1, -4, 2} << 5;
+        QTest::newRow("deleted larger than live") << QList<int>{1, -9} << 10;
     }
     void groupIds()
     {
@@ -139,7 +140,8 @@ private slots:
         QTest::addColumn<int>("expected");
         QTest::newRow("empty") << QList<int>{} << QList<int>{} << 1;
         QTest::newRow("live 1 3") << QList<int>{1, 3} << QList<int>{1, 3, 0} << 4;
-        QTest::newRow("only deleted, fields freed") << QList<int>{-1} << QList<int>{0} << 1;
+        QTest::newRow("only deleted, fields freed") << QList<int>{-1} << QList<int>{0} << 2;
+        QTest::newRow("deleted largest, fields freed") << QList<int>{1, 2, -3} << QList<int>{1, 0, 0} << 4;
         QTest::newRow("deleted largest, orphan fields") << QList<int>{1, -2} << QList<int>{1, 2, 2} << 3;
         QTest::newRow("only deleted, orphan field") << QList<int>{-1} << QList<int>{1} << 2;
     }

@@ -330,21 +330,21 @@ private slots:
         }
     }
 
-    // Deleting the group with the largest id gives that id again, but the new
-    // group starts without the old one's subgroups and profiles.
-    void reusedIdStartsEmpty()
+    // Deleting the group with the largest id does not give that id again: a
+    // new group never takes over the old one's subgroups and profiles.
+    void deletedIdNotGivenAgain()
     {
         TCont cont = Vault();
         cont.Group.append({G(6, 5, "Wifi"), G(7, 6, "Guest")});
         cont.Account.append({TAccount{7, 6, "Hotspot", ""}, TAccount{8, 7, "Visitor", ""}});
         QVERIFY(DeleteGroup(cont, 5));
-        QCOMPARE(GetGroupId(cont), 5);
+        QCOMPARE(GetGroupId(cont), 8);
 
-        QCOMPARE(InsertGroup(cont, 1, "New"), 5);
-        QCOMPARE(InsertGroup(cont, 1, "Newer"), 6);
-        QCOMPARE(InsertGroup(cont, 6, "Newest"), 7);
+        QCOMPARE(InsertGroup(cont, 1, "New"), 8);
+        QCOMPARE(InsertGroup(cont, 1, "Newer"), 9);
+        QCOMPARE(InsertGroup(cont, 9, "Newest"), 10);
         QCOMPARE(Tree(cont), (QStringList{"All groups", ".Work", "..Mail", "...Old", ".New", ".Newer", "..Newest"}));
-        for (int32_t id : {5, 6, 7})
+        for (int32_t id : {8, 9, 10})
             QVERIFY(BuildAccountRows(cont, id).isEmpty());
         QCOMPARE(BuildAccountRows(cont, 1).size(), 7);
     }

@@ -83,14 +83,14 @@ private slots:
         QCOMPARE(RowIds(cont, 1), (QList<int32_t>{1, 3, 5, 6, 7}));
     }
 
-    // The deleted profile had the largest id: the next new profile gets that id
-    // again and must not find the old fields.
+    // The deleted profile had the largest id: the next new profile does not
+    // get that id again, and finds none of the old fields.
     void newProfileAfterDeleteHasNoFields()
     {
         TCont cont = Vault();
         QVERIFY(DeleteAccount(cont, 7));
         const int32_t id = GetAccountId(cont);
-        QCOMPARE(id, 7);
+        QCOMPARE(id, 8);
         for (const TAccountData &data : cont.AccountData)
             QVERIFY(data.AccountId != id);
     }
