@@ -13,6 +13,7 @@
 #include "support/ContainerFiles.h"
 #include "support/PrivateXvfb.h"
 #include "support/VaultLines.h"
+#include "support/VaultOf.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -1163,7 +1164,7 @@ void TestCliVault::backupsFollowOptions()
         QVERIFY(LoadFile(previous, TSecret(QString::fromUtf8(Password)), last));
         TCont expected = Vault();
         expected.DateTime = QStringLiteral("01.01.2025 00:00:00");
-        InsertGroup(expected, RootGroupId, QStringLiteral("First"));
+        InsertGroup(TVaultOf(expected), RootGroupId, QStringLiteral("First"));
         QCOMPARE(previous, expected);
         QCOMPARE(FileMode(last), 0600);
     }

@@ -334,8 +334,15 @@ TProfileEdit TVault::NewProfile(int32_t id, int32_t groupId, const QString &capt
 
 bool TVault::SetProfileGroup(qsizetype index, int32_t groupId)
 {
-    if (m_cont.Account[index].GroupId == groupId)
+    TAccount &account = m_cont.Account[index];
+    if (account.GroupId == groupId)
         return false;
+    if (!IsLive(account)) {
+        // A deleted record keeps no meta; its group link is all there is.
+        account.GroupId = groupId;
+        Changed();
+        return true;
+    }
     TProfileEdit edit = EditProfile(index);
     edit.SetGroup(groupId);
     return true;

@@ -136,7 +136,8 @@ public:
     // groupId, with a fresh UUID, created now, and returns its change.
     TProfileEdit NewProfile(int32_t id, int32_t groupId, const QString &caption = QString(),
                             const QString &note = QString());
-    // Moves the profile at index to group groupId; false when it was there already.
+    // Moves the profile at index to group groupId; false when it was there
+    // already. A deleted record only has its link changed.
     bool SetProfileGroup(qsizetype index, int32_t groupId);
     // Deletes the live profile at index: negates its Id (the record stays),
     // frees its field entries in place, and puts all it held, its history
@@ -174,6 +175,14 @@ public:
     void ExpireTombstones(int64_t nowMillis);
 
     // ---- Saving ----
+
+    // The container for a file writer, which gives a container saved for the
+    // first time its stamp (DateTime) and changes nothing else.
+    TCont &ContForWrite()
+    {
+        Changed();
+        return m_cont;
+    }
 
     // What a save does to the meta before it is written: a new revision id
     // whose parent is the revision the vault was read or last written as, the

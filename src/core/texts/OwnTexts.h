@@ -109,9 +109,9 @@ enum class TText {
     UnknownError,      // an error that carries no text
 
     // Errors of the core the window shows; %1, %2 as each row says
-    TooLargeToSave, // %1 the container's text length, %2 the most a file holds
-    NoFreeFieldId,  // no field id left for a profile's fields
-    NoFreeGroupId,  // no group id left for a new group
+    TooLargeToSave,      // %1 the container's text length, %2 the most a file holds
+    NoFreeFieldId,       // no field id left for a profile's fields
+    NoFreeGroupId,       // no group id left for a new group
 
     // Container formats: the choice of format, the notice and the open error.
     NewFileCompatible,      // check box of the new-file page

@@ -9,6 +9,7 @@
 #include "core/transfer/ExportData.h"
 #include "core/transfer/ExportText.h"
 #include "core/transfer/Import.h"
+#include "support/VaultOf.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -60,7 +61,7 @@ QString ImportedBack(const QByteArray &bytes, TImportFormat format)
 {
     TCont back;
     ClearCont(back, QStringLiteral("All groups"));
-    ApplyImport(back, ReadImport(bytes, format, QStringLiteral("en")), 0, QStringLiteral("en"));
+    ApplyImport(TVaultOf(back), ReadImport(bytes, format, QStringLiteral("en")), 0, QStringLiteral("en"));
     const QList<int32_t> ids = FindProfilesByName(back, QStringLiteral("Post"));
     return ids.size() == 1 ? FormText(LoadAccountForm(back, ids.first())) : QStringLiteral("not imported");
 }
@@ -354,10 +355,10 @@ private slots:
     void fieldsWithoutIdSavedAndDeleted()
     {
         TCont cont = OwnedFieldsWithoutId();
-        QCOMPARE(SaveAccountForm(cont, LoadAccountForm(cont, 1)).Status, TAccountSaveStatus::Saved);
+        QCOMPARE(SaveAccountForm(TVaultOf(cont), LoadAccountForm(cont, 1)).Status, TAccountSaveStatus::Saved);
         QCOMPARE(cont.AccountData[1], (TAccountData{3, 1, QStringLiteral("Password"), QStringLiteral("s3cret")}));
         QCOMPARE(cont.AccountData[4].Id, 4);
-        QVERIFY(DeleteAccount(cont, 1));
+        QVERIFY(DeleteAccount(TVaultOf(cont), 1));
         for (const TAccountData &data : cont.AccountData)
             QVERIFY(data.AccountId != 1);
         QCOMPARE(cont.AccountData[3].Text, QStringLiteral("gone"));

@@ -2,6 +2,11 @@
 #include "core/base/Errors.h"
 #include "core/model/HybridClock.h"
 #include "core/model/Vault.h"
+#include "core/ops/AccountSave.h"
+#include "core/ops/GroupOps.h"
+#include "core/ops/GroupPath.h"
+#include "core/ops/ProfileOps.h"
+#include "core/transfer/Import.h"
 
 #include <QTest>
 
@@ -76,6 +81,28 @@ void CheckAligned(const TVault &vault)
         QCOMPARE(meta.Profiles[i].Record.Uuid.IsNull(), !TVault::IsLive(cont.Account[i]));
     for (qsizetype i = 0; i < cont.AccountData.size(); ++i)
         QCOMPARE(meta.Fields[i].IsNull(), TVault::IsFree(cont.AccountData[i]));
+}
+
+// Root, Mail (2) under it with Archive (3) below, Bank (4); Post (1) in
+// Mail with two fields, Card (2) in Bank, Old (3) in Archive.
+TVault Sample()
+{
+    TCont cont;
+    ClearCont(cont, QStringLiteral("All groups"));
+    cont.Group.append({TGroup{2, 1, "Mail", QString(), false}, TGroup{3, 2, "Archive", QString(), false},
+                       TGroup{4, 1, "Bank", QString(), false}});
+    cont.Account = {TAccount{1, 2, "Post", QString()}, TAccount{2, 4, "Card", QString()},
+                    TAccount{3, 3, "Old", QString()}};
+    cont.AccountData = {TAccountData{1, 1, "Login", "anna"}, TAccountData{2, 2, "PIN", "1234"},
+                        TAccountData{3, 1, "Password", "s3cret"}, TAccountData{4, 3, "Password", "old"}};
+    TVault vault;
+    vault.Adopt(cont);
+    return vault;
+}
+
+TAccountForm FormOf(const TVault &vault, int32_t id)
+{
+    return LoadAccountForm(vault.Cont(), id);
 }
 
 } // namespace
@@ -542,6 +569,127 @@ private slots:
         QCOMPARE(vault.Meta().Devices[0].Id, uint64_t(42));
         QCOMPARE(vault.Meta().Devices[0].Name, QStringLiteral("laptop"));
         QVERIFY(!vault.Meta().Devices[0].LastSaved.IsNull());
+    }
+
+    // The operations of the window and the CLI change the records only
+    // through the vault: the meta runs beside the container after each, and
+    // says what each changed.
+    void opsKeepMetaAligned_data()
+    {
+        QTest::addColumn<QString>("op");
+        for (const char *op : {"insert group", "update group", "delete group", "up group", "move profiles",
+                               "save profile", "new profile", "delete profile", "template", "group path", "import"})
+            QTest::newRow(op) << QString::fromLatin1(op);
+    }
+    void opsKeepMetaAligned()
+    {
+        QFETCH(QString, op);
+        TVault vault = Sample();
+        const TVaultMeta before = vault.Meta();
+        const uint64_t revision = vault.Revision();
+        const auto profile = [&](int32_t id) { return vault.ProfileIndex(id); };
+
+        if (op == "insert group") {
+            const int32_t id = InsertGroup(vault, 2, "Spam");
+            QCOMPARE(id, 5);
+            QCOMPARE(vault.Meta().Groups.mid(0, 4), before.Groups);
+            QVERIFY(!vault.GroupMeta(4).Uuid.IsNull());
+        } else if (op == "update group") {
+            QVERIFY(UpdateGroup(vault, 4, "Banks", "PIN"));
+            QCOMPARE(vault.GroupMeta(3).Uuid, before.Groups[3].Uuid);
+            QVERIFY(before.Groups[3].Modified < vault.GroupMeta(3).Modified);
+            QCOMPARE(vault.GroupMeta(1), before.Groups[1]);
+        } else if (op == "delete group") {
+            QVERIFY(DeleteGroup(vault, 2));
+            QCOMPARE(vault.Meta().Tombstones.size(), 2);
+            QCOMPARE(vault.Meta().Tombstones[0].Uuid, before.Groups[1].Uuid);
+            QCOMPARE(vault.Meta().Tombstones[1].Uuid, before.Groups[2].Uuid);
+            // Their profiles stay live, out of any group, and remember where they were.
+            for (const int32_t id : {1, 3}) {
+                QCOMPARE(vault.Cont().Account[profile(id)].GroupId, 0);
+                QCOMPARE(vault.ProfileMeta(profile(id)).History.size(), 1);
+                QVERIFY(!vault.ProfileMeta(profile(id)).History[0].Group.IsNull());
+            }
+            QCOMPARE(vault.ProfileMeta(profile(2)), before.Profiles[1]);
+        } else if (op == "up group") {
+            QVERIFY(UpGroup(vault, 4));
+            QCOMPARE(vault.Cont().Group[1].Id, 4);
+            QCOMPARE(vault.GroupMeta(1), before.Groups[3]);
+            QCOMPARE(vault.GroupMeta(3), before.Groups[1]);
+        } else if (op == "move profiles") {
+            QCOMPARE(MoveProfileList(vault, {1, 2}, 4), 1);
+            QCOMPARE(vault.ProfileMeta(0).History.size(), 1);
+            QVERIFY(before.Profiles[0].Record.Modified < vault.ProfileMeta(0).Record.Modified);
+            QCOMPARE(vault.ProfileMeta(1), before.Profiles[1]);
+        } else if (op == "save profile") {
+            TAccountForm form = FormOf(vault, 1);
+            form.Rows[1].Text = "n3w";
+            QCOMPARE(SaveAccountForm(vault, form).Status, TAccountSaveStatus::Saved);
+            QCOMPARE(vault.Meta().Fields[0], before.Fields[0]); // the login did not change
+            QVERIFY(before.Fields[2] < vault.Meta().Fields[2]);
+            QCOMPARE(vault.ProfileMeta(0).History.size(), 1);
+            QCOMPARE(vault.ProfileMeta(0).History[0].Fields[1].Text, QStringLiteral("s3cret"));
+        } else if (op == "new profile") {
+            TAccountForm form;
+            form.GroupId = 4;
+            form.Name = "Shop";
+            form.Rows = {TFieldRow{"Login", "me"}};
+            const TAccountSaveResult saved = SaveAccountForm(vault, form);
+            QCOMPARE(saved.AccountId, 4);
+            QCOMPARE(vault.ProfileMeta(3).Record.Created, vault.ProfileMeta(3).Record.Modified);
+            QCOMPARE(vault.Meta().Fields.last(), vault.ProfileMeta(3).Record.Created);
+        } else if (op == "delete profile") {
+            QVERIFY(DeleteAccount(vault, 1));
+            QCOMPARE(vault.Meta().Bin.size(), 1);
+            QCOMPARE(vault.Meta().Bin[0].Record, before.Profiles[0].Record);
+            QCOMPARE(vault.Meta().Bin[0].Group, before.Groups[1].Uuid);
+            QCOMPARE(vault.Meta().Bin[0].Fields.size(), 2);
+        } else if (op == "template") {
+            TAccountForm form = FormOf(vault, 2);
+            QCOMPARE(SaveProfileTemplate(vault, form).Status, TTemplateSaveStatus::Saved);
+            QVERIFY(before.Groups[3].Modified < vault.GroupMeta(3).Modified);
+        } else if (op == "group path") {
+            int created = 0;
+            const int32_t id = EnsureGroupPath(vault, {"Mail", "Archive", "2024"}, created);
+            QCOMPARE(created, 1);
+            QCOMPARE(vault.Cont().Group.last().Id, id);
+        } else if (op == "import") {
+            TImportData data;
+            data.Entries.append(TImportEntry{});
+            data.Entries[0].Title = "Shop";
+            data.Entries[0].GroupPath = {"Web"};
+            data.Entries[0].Fields = {TImportField{"Login", "me"}, TImportField{"Password", "pw"}};
+            const TImportSummary summary = ApplyImport(vault, data, 0, "en");
+            QCOMPARE(summary.Profiles, 1);
+            QCOMPARE(vault.Meta().Profiles.mid(0, 3), before.Profiles);
+            QVERIFY(!vault.ProfileMeta(3).Record.Uuid.IsNull());
+            QCOMPARE(vault.CurrentVersion(3).Group, vault.GroupMeta(4).Uuid);
+        }
+        QVERIFY(vault.Revision() > revision);
+        CheckAligned(vault);
+    }
+
+    // A, B, C saved, C deleted, D saved: D gets 4, and C's id stays its own.
+    void savedIdsNeverGivenAgain()
+    {
+        TVault vault(QStringLiteral("All groups"));
+        QList<int32_t> ids;
+        for (const char *name : {"A", "B", "C"}) {
+            TAccountForm form;
+            form.Name = name;
+            form.Rows = {TFieldRow{"Password", name}};
+            ids.append(SaveAccountForm(vault, form).AccountId);
+        }
+        QCOMPARE(ids, (QList<int32_t>{1, 2, 3}));
+        QVERIFY(DeleteAccount(vault, 3));
+        TAccountForm form;
+        form.Name = "D";
+        form.Rows = {TFieldRow{"Password", "d"}};
+        QCOMPARE(SaveAccountForm(vault, form).AccountId, 4);
+        QList<int32_t> held;
+        for (const TAccount &account : vault.Cont().Account)
+            held.append(account.Id);
+        QCOMPARE(held, (QList<int32_t>{1, 2, -3, 4}));
     }
 
     // Swapping groups swaps their meta; the index follows.

@@ -318,7 +318,7 @@ private slots:
         }
         const auto save = [&](const QString &root) {
             if (throughSession) {
-                session.Cont().Group[0].Name = root;
+                session.Vault().SetGroupText(0, root, session.Cont().Group[0].Template);
                 session.Save();
             } else {
                 loaded.Group[0].Name = root;
@@ -475,7 +475,7 @@ private slots:
         QCOMPARE(session.CurrentPassword().ToString(), (replaced ? NewPw() : Pw()).ToString());
         QCOMPARE(session.CurrentFormat(), replaced ? strong : Format);
         QCOMPARE(changed.size(), replaced ? 1 : 0);
-        session.Cont().Group[0].Name = QStringLiteral("Saved later");
+        session.Vault().SetGroupText(0, QStringLiteral("Saved later"), session.Cont().Group[0].Template);
         session.Save();
         TFileFormat onDisk;
         QVERIFY(LoadFile(cont, session.CurrentPassword(), path, &onDisk));
