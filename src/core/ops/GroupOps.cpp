@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GroupOps.h"
+#include "core/model/Vault.h"
 
 #include "core/base/Errors.h"
 #include "core/model/TextHelpers.h"
@@ -60,7 +61,7 @@ QList<TGroupNode> BuildGroupTree(const TCont &cont)
     head.reserve(groups.size());
     std::vector<qsizetype> nextSibling(static_cast<size_t>(groups.size()), -1);
     for (qsizetype i = groups.size() - 1; i >= 0; --i) {
-        if (groups[i].Id <= 0)
+        if (!TVault::IsLive(groups[i]))
             continue;
         qsizetype &first = head[groups[i].ParentId];
         nextSibling[static_cast<size_t>(i)] = first - 1;
@@ -163,11 +164,11 @@ int32_t NewGroupId(const TCont &cont)
     // Ids from here on belong to no live group, so any link to them is dangling.
     QSet<int32_t> named;
     for (const TGroup &g : cont.Group) {
-        if (g.Id > 0 && g.ParentId >= id)
+        if (TVault::IsLive(g) && g.ParentId >= id)
             named.insert(g.ParentId);
     }
     for (const TAccount &a : cont.Account) {
-        if (a.Id > 0 && a.GroupId >= id)
+        if (TVault::IsLive(a) && a.GroupId >= id)
             named.insert(a.GroupId);
     }
     while (named.contains(id)) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GroupPath.h"
+#include "core/model/Vault.h"
 
 #include "GroupLookup.h"
 #include "GroupOps.h"
@@ -182,7 +183,7 @@ QList<int32_t> FindGroupsByPath(const TCont &cont, const QString &typed)
 int32_t FindChildGroup(const TCont &cont, int32_t parentId, const QString &name)
 {
     for (const TGroup &g : cont.Group) {
-        if (g.Id > 0 && g.ParentId == parentId && g.Name == name)
+        if (TVault::IsLive(g) && g.ParentId == parentId && g.Name == name)
             return g.Id;
     }
     return 0;
@@ -209,7 +210,7 @@ void TGroupPathMaker::IndexChildren()
     m_child.clear();
     m_child.reserve(m_vault.Cont().Group.size());
     for (const TGroup &g : m_vault.Cont().Group) {
-        if (g.Id > 0 && !m_child.contains(std::pair(g.ParentId, g.Name)))
+        if (TVault::IsLive(g) && !m_child.contains(std::pair(g.ParentId, g.Name)))
             m_child.insert(std::pair(g.ParentId, g.Name), g.Id);
     }
 }
@@ -258,11 +259,11 @@ int32_t TGroupPathMaker::NewId()
     if (m_lastNewId == 0 || m_lastNewId == std::numeric_limits<int32_t>::max()) {
         m_lastNewId = NewGroupId(m_vault.Cont());
         for (const TGroup &g : m_vault.Cont().Group) {
-            if (g.Id > 0 && g.ParentId > m_lastNewId)
+            if (TVault::IsLive(g) && g.ParentId > m_lastNewId)
                 m_named.insert(g.ParentId);
         }
         for (const TAccount &a : m_vault.Cont().Account) {
-            if (a.Id > 0 && a.GroupId > m_lastNewId)
+            if (TVault::IsLive(a) && a.GroupId > m_lastNewId)
                 m_named.insert(a.GroupId);
         }
         return m_lastNewId;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExportData.h"
+#include "core/model/Vault.h"
 
 #include "Csv.h"
 #include "core/ops/AccountSave.h"
@@ -214,7 +215,7 @@ QJsonObject ContJson(const TCont &cont)
     QJsonArray profiles;
     QSet<int32_t> done;
     for (const TAccount &a : cont.Account) {
-        if (a.Id > 0 && !done.contains(a.Id)) {
+        if (TVault::IsLive(a) && !done.contains(a.Id)) {
             done.insert(a.Id);
             profiles.append(
                 ProfileJsonOf(a, lookup.Fields(a.Id), lookup.FullName(a.GroupId), lookup.PathNames(a.GroupId)));
@@ -236,7 +237,7 @@ QString ContCsv(const TCont &cont)
     QList<QHash<QString, QString>> cells;
     QSet<int32_t> done;
     for (const TAccount &a : cont.Account) {
-        if (a.Id <= 0 || done.contains(a.Id))
+        if (!TVault::IsLive(a) || done.contains(a.Id))
             continue;
         done.insert(a.Id);
         QHash<QString, int> seen;
