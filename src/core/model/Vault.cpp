@@ -553,8 +553,8 @@ void TVault::PurgeAll()
 void TVault::ExpireTombstones(int64_t nowMillis)
 {
     const int64_t oldest = nowMillis - TombstoneLifetimeMillis;
-    m_meta.Tombstones.removeIf([oldest](const TTombstone &tombstone) { return tombstone.Deleted.Millis() < oldest; });
-    Changed();
+    if (m_meta.Tombstones.removeIf([oldest](const TTombstone &tombstone) { return tombstone.Deleted.Millis() < oldest; }))
+        Changed();
 }
 
 void TVault::PrepareSave(const QString &deviceName)
@@ -574,7 +574,6 @@ void TVault::PrepareSave(const QString &deviceName)
         if (!deviceName.isEmpty())
             device->Name = deviceName;
     }
-    Changed();
 }
 
 // ---- TProfileEdit ----

@@ -562,7 +562,10 @@ private slots:
         TVault vault(QStringLiteral("All groups"));
         vault.Clock().SetDevice(42);
         QVERIFY(vault.Meta().Revision.Id.IsNull());
+        // A save changes nothing a screen shows: what they prepared stays good.
+        const uint64_t shown = vault.Revision();
         vault.PrepareSave("laptop");
+        QCOMPARE(vault.Revision(), shown);
         const TRevision first = vault.Meta().Revision;
         QVERIFY(!first.Id.IsNull());
         QVERIFY(first.Parents.isEmpty());
