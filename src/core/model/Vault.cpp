@@ -553,7 +553,8 @@ void TVault::PurgeAll()
 void TVault::ExpireTombstones(int64_t nowMillis)
 {
     const int64_t oldest = nowMillis - TombstoneLifetimeMillis;
-    if (m_meta.Tombstones.removeIf([oldest](const TTombstone &tombstone) { return tombstone.Deleted.Millis() < oldest; }))
+    if (m_meta.Tombstones.removeIf(
+            [oldest](const TTombstone &tombstone) { return tombstone.Deleted.Millis() < oldest; }))
         Changed();
 }
 
