@@ -396,8 +396,7 @@ void ExportRow(int profiles, int runs)
     const TTiming csv = MedianTiming(runs, [&] { Sink = Sink + ContCsv(cont).size(); });
     const TTiming list = MedianTiming(runs, [&] { Sink = Sink + ProfileListJson(cont, ids).size(); });
     const TTiming import = MedianTiming(runs, [&] {
-        TCont into;
-        ClearCont(into, QStringLiteral("All groups"));
+        TVault into(QStringLiteral("All groups"));
         Sink = Sink + ApplyImport(into, data, 0, QStringLiteral("en")).Profiles;
     });
     std::printf("%9d", profiles);

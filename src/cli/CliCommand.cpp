@@ -18,6 +18,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDateTime>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -146,18 +147,29 @@ TKdfParams NewFileKdf()
 TCliVault::TCliVault(const TCliContext &context, QString fileName)
     : m_fileName(std::move(fileName)), m_backups(BackupCopiesFromText(context.Settings.Set8Edit1))
 {
-    m_vault.Lock(m_fileName);
-    OpenContainer(context, m_fileName, m_cont, &m_password, &m_format, &m_vault);
+    // The window gives this device its id; until it has, a run stamps with one of its own.
+    uint64_t device = context.Settings.DeviceId;
+    while (device == 0)
+        device = QRandomGenerator::system()->generate64();
+    m_vault.Clock().SetDevice(device);
+    m_vault.SetHistoryLimits(context.Settings.HistoryVersions, context.Settings.HistoryUnits);
+    m_file.Lock(m_fileName);
+    TCont cont;
+    OpenContainer(context, m_fileName, cont, &m_password, &m_format, &m_file);
+    // The files read here store no meta yet: the vault makes it up.
+    m_vault.Adopt(std::move(cont));
 }
 
 void TCliVault::Save()
 {
-    m_vault.Save(m_cont, m_password, CurrentStamp(), m_format, m_backups);
+    m_vault.PrepareSave();
+    m_file.Save(m_vault.ContForWrite(), m_password, CurrentStamp(), m_format, m_backups);
 }
 
 TRekeyResult TCliVault::Rekey(const TSecret &newPassword)
 {
-    return m_vault.Rekey(m_cont, m_password, newPassword, CurrentStamp(), m_format, m_backups);
+    m_vault.PrepareSave();
+    return m_file.Rekey(m_vault.ContForWrite(), m_password, newPassword, CurrentStamp(), m_format, m_backups);
 }
 
 int32_t PickProfile(const TCliContext &context, const TCont &cont, const QString &name, const QString &fileName)

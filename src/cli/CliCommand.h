@@ -3,6 +3,7 @@
 
 #include "PasswordInput.h"
 #include "core/model/Records.h"
+#include "core/model/Vault.h"
 #include "core/settings/Settings.h"
 #include "core/texts/Lang.h"
 #include "core/vaultfile/ContainerFile.h"
@@ -122,7 +123,9 @@ public:
     TCliVault(const TCliVault &) = delete;
     TCliVault &operator=(const TCliVault &) = delete;
 
-    TCont &Cont() { return m_cont; }
+    const TCont &Cont() const { return m_vault.Cont(); }
+    // Every change of the container goes through the vault.
+    TVault &Vault() { return m_vault; }
     const QString &FileName() const { return m_fileName; }
     const TFileFormat &Format() const { return m_format; }
     // The format of the saves that follow; a file is converted only on request.
@@ -136,8 +139,8 @@ public:
 
 private:
     QString m_fileName;
-    TVaultFile m_vault;
-    TCont m_cont;
+    TVaultFile m_file;
+    TVault m_vault;
     TSecret m_password;
     TFileFormat m_format;
     int m_backups = 0; // copies of the old file a save keeps, as the options page sets them

@@ -44,12 +44,17 @@ const TNewCommand NewCommand;
 const TPasswdCommand PasswdCommand;
 const TInfoCommand InfoCommand;
 const TReportCommand ReportCommand;
+const THistoryCommand HistoryCommand;
+const TTrashCommand TrashCommand;
+const TRestoreCommand RestoreCommand;
+const TPurgeCommand PurgeCommand;
 
 // In the order of the command list of the help.
-const std::array<const TCliCommand *, 18> Commands = {
-    &NewCommand,         &ListCommand,     &ShowCommand,   &SearchCommand, &ClipCommand,   &TotpCommand,
-    &ReportCommand,      &AddCommand,      &EditCommand,   &RemoveCommand, &MoveCommand,   &MakeGroupCommand,
-    &RemoveGroupCommand, &GenerateCommand, &ExportCommand, &ImportCommand, &PasswdCommand, &InfoCommand};
+const std::array<const TCliCommand *, 22> Commands = {
+    &NewCommand,         &ListCommand,    &ShowCommand,   &SearchCommand,  &ClipCommand,  &TotpCommand,
+    &ReportCommand,      &AddCommand,     &EditCommand,   &RemoveCommand,  &MoveCommand,  &MakeGroupCommand,
+    &RemoveGroupCommand, &HistoryCommand, &TrashCommand,  &RestoreCommand, &PurgeCommand, &GenerateCommand,
+    &ExportCommand,      &ImportCommand,  &PasswdCommand, &InfoCommand};
 
 const QString Program = QStringLiteral("kestrova-cli");
 

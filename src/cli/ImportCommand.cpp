@@ -45,7 +45,7 @@ int TImportCommand::Execute(const TCliContext &context, const QStringList &args)
     TCliVault vault(context, args[0]);
     // Only the compatible format has a ceiling on the size of the container text.
     const TImportSummary summary =
-        ApplyImport(vault.Cont(), data, vault.Format().IsStrong() ? 0 : MaxContainerTextUnits, context.Lang);
+        ApplyImport(vault.Vault(), data, vault.Format().IsStrong() ? 0 : MaxContainerTextUnits, context.Lang);
     for (const QString &line : ImportNotices(data, context.Lang))
         PrintErrorLine(line);
     PrintOut(getText(context.Lang, TText::CliImportSummary)

@@ -64,14 +64,14 @@ void SaveForm(const TCliContext &context, TCliVault &vault, TAccountForm &form)
 {
     if (context.Options.isSet(NoteStdinOption))
         form.NoteLines = NoteLinesFromText(ReadRest(STDIN_FILENO));
-    const TAccountSaveResult saved = SaveAccountForm(vault.Cont(), form);
+    const TAccountSaveResult saved = SaveAccountForm(vault.Vault(), form);
     if (saved.Status == TAccountSaveStatus::EmptyName)
         throw TCliFailure(ExitError, getMsg(context.Lang, Msg::AccountNameEmpty));
     // The editor's save leaves a new profile of the root without group; one
     // that add puts in the root gets the root's id, as a move there gives it,
     // so that ls shows it in the root it was added to.
     if (saved.Status == TAccountSaveStatus::SavedAsNew && form.GroupId == RootGroupId)
-        MoveProfileList(vault.Cont(), {saved.AccountId}, RootGroupId);
+        MoveProfileList(vault.Vault(), {saved.AccountId}, RootGroupId);
     vault.Save();
 }
 
@@ -98,7 +98,7 @@ int TAddCommand::Execute(const TCliContext &context, const QStringList &args) co
     const QString generated = generate ? GeneratePassword(context) : QString();
 
     TCliVault vault(context, args[0]);
-    TCont &cont = vault.Cont();
+    const TCont &cont = vault.Cont();
     const int32_t groupId =
         context.Options.isSet(GroupOption) ? PickGroup(context, cont, context.Options.value(GroupOption)) : RootGroupId;
     RefuseTakenName(context, cont, name, groupId);
@@ -134,7 +134,7 @@ void TEditCommand::AddOptions(QCommandLineParser &parser, const QString &lang) c
 int TEditCommand::Execute(const TCliContext &context, const QStringList &args) const
 {
     TCliVault vault(context, args[0]);
-    TCont &cont = vault.Cont();
+    const TCont &cont = vault.Cont();
     const int32_t id = PickProfile(context, cont, args[1], args[0]);
 
     // The page as the editor shows it: the first fifteen fields. Fields beyond

@@ -27,7 +27,7 @@ void TRemoveCommand::AddOptions(QCommandLineParser &parser, const QString &lang)
 int TRemoveCommand::Execute(const TCliContext &context, const QStringList &args) const
 {
     TCliVault vault(context, args[0]);
-    DeleteAccount(vault.Cont(), PickProfile(context, vault.Cont(), args[1], args[0]));
+    DeleteAccount(vault.Vault(), PickProfile(context, vault.Cont(), args[1], args[0]));
     vault.Save();
     return ExitOk;
 }
@@ -45,11 +45,11 @@ void TMoveCommand::AddOptions(QCommandLineParser &parser, const QString &lang) c
 int TMoveCommand::Execute(const TCliContext &context, const QStringList &args) const
 {
     TCliVault vault(context, args[0]);
-    TCont &cont = vault.Cont();
+    const TCont &cont = vault.Cont();
     const int32_t id = PickProfile(context, cont, args[1], args[0]);
     const int32_t target = PickGroup(context, cont, args[2]);
     RefuseTakenName(context, cont, args[1], target, id);
-    MoveProfileList(cont, {id}, target);
+    MoveProfileList(vault.Vault(), {id}, target);
     vault.Save();
     return ExitOk;
 }
@@ -69,12 +69,12 @@ int TMakeGroupCommand::Execute(const TCliContext &context, const QStringList &ar
     const QString name = names.takeLast();
 
     TCliVault vault(context, args[0]);
-    TCont &cont = vault.Cont();
+    const TCont &cont = vault.Cont();
     // The parent must exist: a group is never made without one.
     const int32_t parentId = PickGroup(context, cont, names.join(u'/'));
     if (FindChildGroup(cont, parentId, name) > 0)
         throw TCliFailure(ExitError, getText(context.Lang, TText::CliGroupExists).arg(EscapeText(args[1])));
-    if (CheckAddGroup(parentId, name) != TGroupCheck::Ok || InsertGroup(cont, parentId, name) <= 0)
+    if (CheckAddGroup(parentId, name) != TGroupCheck::Ok || InsertGroup(vault.Vault(), parentId, name) <= 0)
         throw TCliFailure(ExitError, getMsg(context.Lang, Msg::EnterGroupName));
     vault.Save();
     return ExitOk;
@@ -90,9 +90,8 @@ void TRemoveGroupCommand::AddOptions(QCommandLineParser &, const QString &) cons
 int TRemoveGroupCommand::Execute(const TCliContext &context, const QStringList &args) const
 {
     TCliVault vault(context, args[0]);
-    TCont &cont = vault.Cont();
-    const int32_t groupId = PickGroup(context, cont, args[1]);
-    if (CheckDeleteGroup(groupId) != TGroupCheck::Ok || !DeleteGroup(cont, groupId))
+    const int32_t groupId = PickGroup(context, vault.Cont(), args[1]);
+    if (CheckDeleteGroup(groupId) != TGroupCheck::Ok || !DeleteGroup(vault.Vault(), groupId))
         throw TCliFailure(ExitError, getMsg(context.Lang, Msg::GroupNotDeletable));
     vault.Save();
     return ExitOk;

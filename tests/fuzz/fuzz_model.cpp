@@ -7,6 +7,7 @@
 // was, and whatever the operations make is written and read back unchanged.
 
 #include "FuzzCommon.h"
+#include "core/model/Vault.h"
 
 #include "core/ops/AccountSave.h"
 #include "core/ops/GroupLookup.h"
@@ -58,11 +59,12 @@ void ChangeForm(Fuzz::TInput &in, TAccountForm &form)
 }
 
 // A profile save that throws (ids run out) changes nothing.
-void SaveForm(TCont &cont, const TAccountForm &form)
+void SaveForm(TVault &vault, const TAccountForm &form)
 {
+    const TCont &cont = vault.Cont();
     const TCont before = cont;
     try {
-        SaveAccountForm(cont, form);
+        SaveAccountForm(vault, form);
     } catch (const TKestrovaError &) {
         if (cont != before)
             Fuzz::Fail("a refused profile save changed the container");
@@ -84,51 +86,52 @@ void Views(Fuzz::TInput &in, const TCont &cont)
     ContJson(cont);
 }
 
-void Operate(Fuzz::TInput &in, TCont &cont)
+void Operate(Fuzz::TInput &in, TVault &vault)
 {
+    const TCont &cont = vault.Cont();
     switch (in.Byte() % 12) {
     case 0: {
         const int32_t parentId = PickGroup(in, cont);
         const QString name = in.Text(8);
         if (CheckAddGroup(parentId, name) == TGroupCheck::Ok)
-            InsertGroup(cont, parentId, name);
+            InsertGroup(vault, parentId, name);
         break;
     }
     case 1: {
         const int32_t groupId = PickGroup(in, cont);
         const QString name = in.Text(8);
         if (CheckEditGroup(groupId, name) == TGroupCheck::Ok)
-            UpdateGroup(cont, groupId, name, in.Text(24));
+            UpdateGroup(vault, groupId, name, in.Text(24));
         break;
     }
     case 2: {
         const int32_t groupId = PickGroup(in, cont);
         if (CheckDeleteGroup(groupId) == TGroupCheck::Ok)
-            DeleteGroup(cont, groupId);
+            DeleteGroup(vault, groupId);
         break;
     }
     case 3:
-        UpGroup(cont, PickGroup(in, cont));
+        UpGroup(vault, PickGroup(in, cont));
         break;
     case 4:
-        DownGroup(cont, PickGroup(in, cont));
+        DownGroup(vault, PickGroup(in, cont));
         break;
     case 5:
-        DeleteAccount(cont, PickAccount(in, cont));
+        DeleteAccount(vault, PickAccount(in, cont));
         break;
     case 6: {
         QList<int32_t> moved;
         const int count = in.Byte() % 4;
         for (int i = 0; i < count; ++i)
             moved << PickAccount(in, cont);
-        MoveProfileList(cont, moved, PickGroup(in, cont));
+        MoveProfileList(vault, moved, PickGroup(in, cont));
         break;
     }
     case 7: {
         TAccountForm form = LoadAccountForm(cont, PickAccount(in, cont));
         form.GroupId = PickGroup(in, cont);
         ChangeForm(in, form);
-        SaveForm(cont, form);
+        SaveForm(vault, form);
         break;
     }
     case 8: {
@@ -136,20 +139,20 @@ void Operate(Fuzz::TInput &in, TCont &cont)
         form.GroupId = PickGroup(in, cont);
         form.Name = in.Text(12);
         ChangeForm(in, form);
-        SaveForm(cont, form);
+        SaveForm(vault, form);
         break;
     }
     case 9: {
         TAccountForm form = LoadAccountForm(cont, PickAccount(in, cont));
         form.GroupId = PickGroup(in, cont);
         ChangeForm(in, form);
-        SaveProfileTemplate(cont, form);
+        SaveProfileTemplate(vault, form);
         break;
     }
     case 10: {
         int created = 0;
         try {
-            EnsureGroupPath(cont, SplitGroupPath(in.Text(24)), created);
+            EnsureGroupPath(vault, SplitGroupPath(in.Text(24)), created);
         } catch (const TKestrovaError &) {
             // No group id left: the groups made before stay, as they do for kestrova-cli.
         }
@@ -176,8 +179,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const TKestrovaError &) {
         return 0;
     }
-    for (int i = 0; i < MaxOperations && !in.Empty(); ++i)
-        Operate(in, cont);
-    Fuzz::CheckTextRoundTrip(cont);
+    TVault vault;
+    vault.Adopt(std::move(cont));
+    for (int i = 0; i < MaxOperations && !in.Empty(); ++i) {
+        Operate(in, vault);
+        const TVaultMeta &meta = vault.Meta();
+        if (meta.Groups.size() != vault.Cont().Group.size() || meta.Profiles.size() != vault.Cont().Account.size() ||
+            meta.Fields.size() != vault.Cont().AccountData.size())
+            Fuzz::Fail("the meta no longer runs beside the container");
+    }
+    Fuzz::CheckTextRoundTrip(vault.Cont());
     return 0;
 }

@@ -15,12 +15,16 @@ int32_t Successor(int32_t id)
     return id + 1;
 }
 
+// The largest |Id| of items plus one: a deleted record keeps its id negated,
+// and its id is never given to another record.
 template <typename T> int32_t NextId(const QList<T> &items)
 {
-    int32_t result = 0;
+    int64_t result = 0;
     for (const T &item : items)
-        result = std::max(result, item.Id);
-    return Successor(result);
+        result = std::max<int64_t>(result, item.Id < 0 ? -int64_t(item.Id) : int64_t(item.Id));
+    if (result > std::numeric_limits<int32_t>::max())
+        throw TKestrovaError(TText::NoFreeId);
+    return Successor(static_cast<int32_t>(result));
 }
 
 } // namespace

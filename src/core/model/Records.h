@@ -104,16 +104,18 @@ constexpr int32_t RootGroupId = 1;
 // Empties the container and gives it the root group (Id 1, ParentId 0) named rootName.
 void ClearCont(TCont &cont, const QString &rootName = QString());
 
-// Next id for a new group: the largest live Id plus 1 (1 for an empty array).
+// Next id for a new group: the largest Id in absolute value plus 1 (1 for an
+// empty array), so a deleted group's id is never given again.
 int32_t GetGroupId(const TCont &cont);
 
-// Next id for a new profile: the largest live profile Id plus 1, and never an id
+// Next id for a new profile: the largest profile Id in absolute value plus 1
+// (a deleted profile's id is never given again), and never an id
 // that a field entry still names. Files written elsewhere can hold field entries
 // of a deleted profile that were never freed; skipping their AccountId keeps
 // such fields from attaching to a newly created profile.
 int32_t GetAccountId(const TCont &cont);
 
-// Next id for a new profile field: the largest live field Id plus 1.
+// Next id for a new profile field: the largest field Id plus 1.
 int32_t GetAccountDataId(const TCont &cont);
 
 // Frees one field entry in place: Id 0, AccountId 0, empty caption and value.

@@ -38,9 +38,9 @@ QList<qsizetype> FieldPositions(const TCont &cont, int32_t accountId)
 
 // A group a new profile can be given: a live group other than the root (a
 // profile made in the root has no group).
-bool IsOwnGroup(const TCont &cont, int32_t groupId)
+bool IsOwnGroup(const TVault &vault, int32_t groupId)
 {
-    return groupId > 0 && groupId != RootGroupId && FindGroupIndex(cont, groupId) >= 0;
+    return groupId != RootGroupId && vault.IsLiveGroup(groupId);
 }
 
 } // namespace
@@ -117,27 +117,20 @@ void CheckDataIds(const TCleanForm &form, int32_t firstDataId)
 
 // Writes the page into the profile at index existing, or into a new profile
 // accountId of group newGroupId when existing is -1; every id is settled.
-TAccountSaveResult WriteForm(TCont &cont, const TCleanForm &form, qsizetype existing, int32_t accountId,
+TAccountSaveResult WriteForm(TVault &vault, const TCleanForm &form, qsizetype existing, int32_t accountId,
                              int32_t firstDataId, int32_t newGroupId)
 {
     TAccountSaveResult result;
-    TAccount *account;
-    if (existing >= 0) {
-        account = &cont.Account[existing];
-        result.Status = TAccountSaveStatus::Saved;
-    } else {
-        cont.Account.append(TAccount{accountId, newGroupId, {}, {}});
-        account = &cont.Account.last();
-        result.Status = TAccountSaveStatus::SavedAsNew;
-    }
-    account->Caption = form.Name;
-    account->Note = NoteTextFromLines(form.NoteLines);
+    TProfileEdit edit = existing >= 0 ? vault.EditProfile(existing) : vault.NewProfile(accountId, newGroupId);
+    result.Status = existing >= 0 ? TAccountSaveStatus::Saved : TAccountSaveStatus::SavedAsNew;
+    edit.SetCaption(form.Name);
+    edit.SetNote(NoteTextFromLines(form.NoteLines));
     result.AccountId = accountId;
-    result.GroupId = account->GroupId;
+    result.GroupId = edit.Record().GroupId;
 
     // Only the records that the page showed take part; those beyond the
     // fifteenth keep their place, id and texts.
-    QList<qsizetype> old = existing >= 0 ? FieldPositions(cont, accountId) : QList<qsizetype>();
+    QList<qsizetype> old = edit.Fields();
     if (old.size() > MaxFieldRows)
         old.resize(MaxFieldRows);
 
@@ -146,7 +139,7 @@ TAccountSaveResult WriteForm(TCont &cont, const TCleanForm &form, qsizetype exis
     QList<TRecordRest> rests;
     rests.reserve(old.size());
     for (const qsizetype pos : std::as_const(old))
-        rests.append(std::move(cont.AccountData[pos].Rest));
+        rests.append(edit.TakeRest(pos));
     const auto restOf = [&rests](const TFieldRow &row) {
         return row.Source >= 0 && row.Source < rests.size() ? std::move(rests[row.Source]) : TRecordRest{};
     };
@@ -155,18 +148,13 @@ TAccountSaveResult WriteForm(TCont &cont, const TCleanForm &form, qsizetype exis
     const QList<TFieldRow> &rows = form.Rows;
     for (qsizetype n = 0; n < rows.size(); ++n) {
         const int32_t dataId = firstDataId + static_cast<int32_t>(n);
-        if (n < old.size()) {
-            TAccountData &data = cont.AccountData[old[n]];
-            data.Id = dataId;
-            data.Caption = rows[n].Caption;
-            data.Text = rows[n].Text;
-            data.Rest = restOf(rows[n]);
-        } else {
-            cont.AccountData.append(TAccountData{dataId, accountId, rows[n].Caption, rows[n].Text, restOf(rows[n])});
-        }
+        if (n < old.size())
+            edit.SetField(old[n], dataId, rows[n].Caption, rows[n].Text, restOf(rows[n]));
+        else
+            edit.AppendField(dataId, rows[n].Caption, rows[n].Text, restOf(rows[n]));
     }
     for (qsizetype k = rows.size(); k < old.size(); ++k)
-        FreeAccountData(cont.AccountData[old[k]]);
+        edit.FreeField(old[k]);
     return result;
 }
 
@@ -184,22 +172,22 @@ bool AccountFormChanged(const TCont &cont, const TAccountForm &form, const QStri
     return !(CleanForm(form) == CleanForm(held));
 }
 
-TAccountSaveResult SaveAccountForm(TCont &cont, const TAccountForm &form)
+TAccountSaveResult SaveAccountForm(TVault &vault, const TAccountForm &form)
 {
     const TCleanForm clean = CleanForm(form);
     if (clean.Name.isEmpty())
         return TAccountSaveResult{};
 
     // Every id is settled before the container is touched, so a failure leaves it as it was.
-    const qsizetype existing = FindAccountIndex(cont, form.AccountId);
-    const int32_t accountId = existing >= 0 ? form.AccountId : GetAccountId(cont);
-    const int32_t firstDataId = clean.Rows.isEmpty() ? 0 : GetAccountDataId(cont);
+    const qsizetype existing = vault.IsLiveProfile(form.AccountId) ? vault.ProfileIndex(form.AccountId) : -1;
+    const int32_t accountId = existing >= 0 ? form.AccountId : vault.NewProfileId();
+    const int32_t firstDataId = clean.Rows.isEmpty() ? 0 : vault.NewFieldId();
     CheckDataIds(clean, firstDataId);
-    const int32_t newGroupId = existing < 0 && IsOwnGroup(cont, form.GroupId) ? form.GroupId : 0;
-    return WriteForm(cont, clean, existing, accountId, firstDataId, newGroupId);
+    const int32_t newGroupId = existing < 0 && IsOwnGroup(vault, form.GroupId) ? form.GroupId : 0;
+    return WriteForm(vault, clean, existing, accountId, firstDataId, newGroupId);
 }
 
-TNewAccountSaver::TNewAccountSaver(TCont &cont) : m_cont(cont) {}
+TNewAccountSaver::TNewAccountSaver(TVault &vault) : m_vault(vault) {}
 
 TAccountSaveResult TNewAccountSaver::Save(const TAccountForm &form)
 {
@@ -210,13 +198,13 @@ TAccountSaveResult TNewAccountSaver::Save(const TAccountForm &form)
     // The ids GetAccountId and GetAccountDataId would find: each new profile
     // takes the largest id there is, so the next one follows it. Past the
     // largest 32-bit id they are asked for again, to fail as they fail.
-    const int32_t accountId = m_nextAccountId > 0 ? m_nextAccountId : GetAccountId(m_cont);
+    const int32_t accountId = m_nextAccountId > 0 ? m_nextAccountId : m_vault.NewProfileId();
     int32_t firstDataId = 0;
     if (!clean.Rows.isEmpty())
-        firstDataId = m_nextDataId > 0 ? m_nextDataId : GetAccountDataId(m_cont);
+        firstDataId = m_nextDataId > 0 ? m_nextDataId : m_vault.NewFieldId();
     CheckDataIds(clean, firstDataId);
     const int32_t newGroupId = IsOwnGroup(form.GroupId) ? form.GroupId : 0;
-    const TAccountSaveResult result = WriteForm(m_cont, clean, -1, accountId, firstDataId, newGroupId);
+    const TAccountSaveResult result = WriteForm(m_vault, clean, -1, accountId, firstDataId, newGroupId);
 
     constexpr int32_t largest = std::numeric_limits<int32_t>::max();
     m_nextAccountId = accountId == largest ? 0 : accountId + 1;
@@ -230,8 +218,9 @@ TAccountSaveResult TNewAccountSaver::Save(const TAccountForm &form)
 bool TNewAccountSaver::IsOwnGroup(int32_t groupId)
 {
     // Groups are only appended meanwhile: take in those added since.
-    for (; m_groupsSeen < m_cont.Group.size(); ++m_groupsSeen)
-        m_groupIds.insert(m_cont.Group[m_groupsSeen].Id);
+    const QList<TGroup> &groups = m_vault.Cont().Group;
+    for (; m_groupsSeen < groups.size(); ++m_groupsSeen)
+        m_groupIds.insert(groups[m_groupsSeen].Id);
     return groupId > 0 && groupId != RootGroupId && m_groupIds.contains(groupId);
 }
 
@@ -246,7 +235,7 @@ QString BuildProfileTemplate(const QList<TFieldRow> &rows)
     return PrepareGroupTemplate(text);
 }
 
-TTemplateSaveResult SaveProfileTemplate(TCont &cont, const TAccountForm &form)
+TTemplateSaveResult SaveProfileTemplate(TVault &vault, const TAccountForm &form)
 {
     TTemplateSaveResult result;
     result.Template = BuildProfileTemplate(form.Rows);
@@ -254,17 +243,17 @@ TTemplateSaveResult SaveProfileTemplate(TCont &cont, const TAccountForm &form)
     // The group selected in the tree (the root included), else the profile's own.
     int32_t groupId = form.GroupId;
     if (groupId <= 0)
-        groupId = GetGroupIdFromAccount(cont, form.AccountId);
+        groupId = GetGroupIdFromAccount(vault.Cont(), form.AccountId);
     if (groupId <= 0)
         return result;
 
     result.GroupId = groupId;
-    const qsizetype index = FindGroupIndex(cont, groupId);
+    const qsizetype index = vault.GroupIndex(groupId);
     if (index < 0) {
         result.Status = TTemplateSaveStatus::GroupNotFound;
         return result;
     }
-    cont.Group[index].Template = result.Template;
+    vault.SetGroupTemplate(index, result.Template);
     result.Status = TTemplateSaveStatus::Saved;
     return result;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/model/Records.h"
+#include "core/model/Vault.h"
 
 #include <QList>
 #include <QSet>
@@ -106,7 +107,7 @@ struct TAccountSaveResult
 //
 // Throws TKestrovaError, with the container unchanged, when the ids would run
 // past the largest 32-bit id.
-TAccountSaveResult SaveAccountForm(TCont &cont, const TAccountForm &form);
+TAccountSaveResult SaveAccountForm(TVault &vault, const TAccountForm &form);
 
 // SaveAccountForm of many new profiles into one container in a row (an
 // import), without a pass over the container for each: the ids are found
@@ -116,7 +117,7 @@ TAccountSaveResult SaveAccountForm(TCont &cont, const TAccountForm &form);
 class TNewAccountSaver
 {
 public:
-    explicit TNewAccountSaver(TCont &cont);
+    explicit TNewAccountSaver(TVault &vault);
     // SaveAccountForm(cont, form) for a form whose AccountId is 0: always a
     // new profile.
     TAccountSaveResult Save(const TAccountForm &form);
@@ -124,7 +125,7 @@ public:
 private:
     bool IsOwnGroup(int32_t groupId);
 
-    TCont &m_cont;
+    TVault &m_vault;
     int32_t m_nextAccountId = 0; // 0: ask GetAccountId
     int32_t m_nextDataId = 0;    // 0: ask GetAccountDataId
     QSet<int32_t> m_groupIds;    // of the first m_groupsSeen groups
@@ -154,7 +155,7 @@ struct TTemplateSaveResult
 // when that is 0 or less, it is the group of the profile form.AccountId. When
 // that is 0 as well (a new profile without group), the result is NoGroup. The
 // profile itself is not saved.
-TTemplateSaveResult SaveProfileTemplate(TCont &cont, const TAccountForm &form);
+TTemplateSaveResult SaveProfileTemplate(TVault &vault, const TAccountForm &form);
 
 // The captions a new profile in the group groupId starts with: the group's own
 // template when it has one (not a parent's), else, while set3 is ticked, the

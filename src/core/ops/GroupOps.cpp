@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GroupOps.h"
+#include "core/model/Vault.h"
 
 #include "core/base/Errors.h"
 #include "core/model/TextHelpers.h"
@@ -13,13 +14,6 @@
 
 namespace {
 
-bool IsLiveGroup(const TCont &cont, int32_t groupId)
-{
-    if (groupId <= 0)
-        return false;
-    return FindGroupIndex(cont, groupId) >= 0;
-}
-
 TGroupCheck CheckName(int32_t groupId, const QString &name)
 {
     if (StripSeparatorChars(name).isEmpty())
@@ -31,11 +25,11 @@ TGroupCheck CheckName(int32_t groupId, const QString &name)
 
 // Swaps the last (up) or first (down) entry with Id groupId with the nearest
 // live entry of the same parent in that direction.
-bool MoveGroup(TCont &cont, int32_t groupId, bool up)
+bool MoveGroup(TVault &vault, int32_t groupId, bool up)
 {
     if (groupId <= 0)
         return false;
-    QList<TGroup> &groups = cont.Group;
+    const QList<TGroup> &groups = vault.Cont().Group;
     const qsizetype step = up ? -1 : 1;
     const qsizetype end = up ? -1 : groups.size();
     qsizetype current = up ? groups.size() - 1 : 0;
@@ -45,8 +39,8 @@ bool MoveGroup(TCont &cont, int32_t groupId, bool up)
         return false;
     const int32_t parentId = groups[current].ParentId;
     for (qsizetype i = current + step; i != end; i += step) {
-        if (groups[i].Id > 0 && groups[i].ParentId == parentId) {
-            groups.swapItemsAt(current, i);
+        if (TVault::IsLive(groups[i]) && groups[i].ParentId == parentId) {
+            vault.SwapGroups(current, i);
             return true;
         }
     }
@@ -67,7 +61,7 @@ QList<TGroupNode> BuildGroupTree(const TCont &cont)
     head.reserve(groups.size());
     std::vector<qsizetype> nextSibling(static_cast<size_t>(groups.size()), -1);
     for (qsizetype i = groups.size() - 1; i >= 0; --i) {
-        if (groups[i].Id <= 0)
+        if (!TVault::IsLive(groups[i]))
             continue;
         qsizetype &first = head[groups[i].ParentId];
         nextSibling[static_cast<size_t>(i)] = first - 1;
@@ -170,11 +164,11 @@ int32_t NewGroupId(const TCont &cont)
     // Ids from here on belong to no live group, so any link to them is dangling.
     QSet<int32_t> named;
     for (const TGroup &g : cont.Group) {
-        if (g.Id > 0 && g.ParentId >= id)
+        if (TVault::IsLive(g) && g.ParentId >= id)
             named.insert(g.ParentId);
     }
     for (const TAccount &a : cont.Account) {
-        if (a.Id > 0 && a.GroupId >= id)
+        if (TVault::IsLive(a) && a.GroupId >= id)
             named.insert(a.GroupId);
     }
     while (named.contains(id)) {
@@ -185,59 +179,62 @@ int32_t NewGroupId(const TCont &cont)
     return id;
 }
 
-int32_t InsertGroup(TCont &cont, int32_t parentId, const QString &name)
+int32_t InsertGroup(TVault &vault, int32_t parentId, const QString &name)
 {
     const QString cleanName = StripSeparatorChars(name);
-    if (cleanName.isEmpty() || !IsLiveGroup(cont, parentId))
+    if (cleanName.isEmpty() || !vault.IsLiveGroup(parentId))
         return 0;
-    const int32_t id = NewGroupId(cont);
-    cont.Group.append(TGroup{id, parentId, cleanName, QString(), false});
+    const int32_t id = NewGroupId(vault.Cont());
+    vault.AppendGroup(TGroup{id, parentId, cleanName, QString(), false});
     return id;
 }
 
-bool UpdateGroup(TCont &cont, int32_t groupId, const QString &name, const QString &templ)
+bool UpdateGroup(TVault &vault, int32_t groupId, const QString &name, const QString &templ)
 {
-    return UpdateGroupAt(cont, FindGroupIndex(cont, groupId), groupId, name, templ);
+    return UpdateGroupAt(vault, vault.GroupIndex(groupId), groupId, name, templ);
 }
 
-bool UpdateGroupAt(TCont &cont, qsizetype index, int32_t groupId, const QString &name, const QString &templ)
+bool UpdateGroupAt(TVault &vault, qsizetype index, int32_t groupId, const QString &name, const QString &templ)
 {
     const QString cleanName = StripSeparatorChars(name);
     if (groupId <= 0 || groupId == RootGroupId || cleanName.isEmpty() || index < 0)
         return false;
-    TGroup &group = cont.Group[index];
-    group.Name = cleanName;
-    group.Template = PrepareGroupTemplate(StripSeparatorChars(templ));
+    vault.SetGroupText(index, cleanName, PrepareGroupTemplate(StripSeparatorChars(templ)));
     return true;
 }
 
-bool DeleteGroup(TCont &cont, int32_t groupId)
+bool DeleteGroup(TVault &vault, int32_t groupId)
 {
-    if (groupId <= RootGroupId || !IsLiveGroup(cont, groupId))
+    if (groupId <= RootGroupId || !vault.IsLiveGroup(groupId))
         return false;
+    const TCont &cont = vault.Cont();
     const QList<int32_t> subGroups = GetSubGroupIds(cont, groupId);
     const QSet<int32_t> listed(subGroups.cbegin(), subGroups.cend());
 
+    // The profiles go first, so that the version each one leaves in its
+    // history still names its group.
     QSet<int32_t> deleted;
-    for (TGroup &group : cont.Group) {
-        if (group.Id > 0 && listed.contains(group.Id)) {
+    for (const TGroup &group : cont.Group) {
+        if (TVault::IsLive(group) && listed.contains(group.Id))
             deleted.insert(group.Id);
-            group.Id = -group.Id;
-        }
     }
-    for (TAccount &account : cont.Account) {
-        if (deleted.contains(account.GroupId))
-            account.GroupId = 0;
+    for (qsizetype i = 0; i < cont.Account.size(); ++i) {
+        if (deleted.contains(cont.Account[i].GroupId))
+            vault.SetProfileGroup(i, 0);
+    }
+    for (qsizetype i = 0; i < cont.Group.size(); ++i) {
+        if (TVault::IsLive(cont.Group[i]) && deleted.contains(cont.Group[i].Id))
+            vault.DeleteGroupAt(i);
     }
     return true;
 }
 
-bool UpGroup(TCont &cont, int32_t groupId)
+bool UpGroup(TVault &vault, int32_t groupId)
 {
-    return MoveGroup(cont, groupId, true);
+    return MoveGroup(vault, groupId, true);
 }
 
-bool DownGroup(TCont &cont, int32_t groupId)
+bool DownGroup(TVault &vault, int32_t groupId)
 {
-    return MoveGroup(cont, groupId, false);
+    return MoveGroup(vault, groupId, false);
 }

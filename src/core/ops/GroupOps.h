@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/model/Records.h"
+#include "core/model/Vault.h"
 
 #include <QList>
 #include <QString>
@@ -89,28 +90,28 @@ int32_t NewGroupId(const TCont &cont);
 // template, and returns its id (NewGroupId). The name is kept as typed, blanks
 // included, without the separator characters. Returns 0 and changes nothing
 // when the name is empty or parentId names no live group.
-int32_t InsertGroup(TCont &cont, int32_t parentId, const QString &name);
+int32_t InsertGroup(TVault &vault, int32_t parentId, const QString &name);
 
 // Gives the first group with Id groupId the name and the template, normalised
 // by PrepareGroupTemplate (the window shows that form back in its field);
 // separator characters are dropped from both. Returns false and changes
 // nothing for the root, an empty name, or an id no group has.
-bool UpdateGroup(TCont &cont, int32_t groupId, const QString &name, const QString &templ);
+bool UpdateGroup(TVault &vault, int32_t groupId, const QString &name, const QString &templ);
 
 // UpdateGroup with the index of the first group with Id groupId already
 // found (-1 for none), for callers that keep a table of them.
-bool UpdateGroupAt(TCont &cont, qsizetype index, int32_t groupId, const QString &name, const QString &templ);
+bool UpdateGroupAt(TVault &vault, qsizetype index, int32_t groupId, const QString &name, const QString &templ);
 
 // Deletes groupId and every group below it: each live group listed by
 // GetSubGroupIds gets its profiles moved to GroupId 0 (they stay live and are
-// listed under the root) and then its Id negated. Returns false and changes
+// listed under the root) and then its Id negated, leaving a tombstone. Returns false and changes
 // nothing for the root and for an id that no live group has.
-bool DeleteGroup(TCont &cont, int32_t groupId);
+bool DeleteGroup(TVault &vault, int32_t groupId);
 
 // Moves group groupId one place up (or down) among its siblings: it swaps the
 // whole record with the nearest live group (Id > 0) with the same ParentId
 // before (after) it in the array. With repeated ids, UpGroup moves the last
 // entry with that id and DownGroup the first. Returns false and changes
 // nothing when the group is not found or has no live sibling that way.
-bool UpGroup(TCont &cont, int32_t groupId);
-bool DownGroup(TCont &cont, int32_t groupId);
+bool UpGroup(TVault &vault, int32_t groupId);
+bool DownGroup(TVault &vault, int32_t groupId);

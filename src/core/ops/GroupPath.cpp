@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GroupPath.h"
+#include "core/model/Vault.h"
 
 #include "GroupLookup.h"
 #include "GroupOps.h"
@@ -182,19 +183,20 @@ QList<int32_t> FindGroupsByPath(const TCont &cont, const QString &typed)
 int32_t FindChildGroup(const TCont &cont, int32_t parentId, const QString &name)
 {
     for (const TGroup &g : cont.Group) {
-        if (g.Id > 0 && g.ParentId == parentId && g.Name == name)
+        if (TVault::IsLive(g) && g.ParentId == parentId && g.Name == name)
             return g.Id;
     }
     return 0;
 }
 
-int32_t EnsureGroupPath(TCont &cont, const QStringList &names, int &created)
+int32_t EnsureGroupPath(TVault &vault, const QStringList &names, int &created)
 {
-    return TGroupPathMaker(cont).Ensure(names, created);
+    return TGroupPathMaker(vault).Ensure(names, created);
 }
 
-TGroupPathMaker::TGroupPathMaker(TCont &cont) : m_cont(cont)
+TGroupPathMaker::TGroupPathMaker(TVault &vault) : m_vault(vault)
 {
+    const TCont &cont = vault.Cont();
     m_first.reserve(cont.Group.size());
     for (qsizetype i = 0; i < cont.Group.size(); ++i) {
         if (!m_first.contains(cont.Group[i].Id))
@@ -206,9 +208,9 @@ TGroupPathMaker::TGroupPathMaker(TCont &cont) : m_cont(cont)
 void TGroupPathMaker::IndexChildren()
 {
     m_child.clear();
-    m_child.reserve(m_cont.Group.size());
-    for (const TGroup &g : std::as_const(m_cont.Group)) {
-        if (g.Id > 0 && !m_child.contains(std::pair(g.ParentId, g.Name)))
+    m_child.reserve(m_vault.Cont().Group.size());
+    for (const TGroup &g : m_vault.Cont().Group) {
+        if (TVault::IsLive(g) && !m_child.contains(std::pair(g.ParentId, g.Name)))
             m_child.insert(std::pair(g.ParentId, g.Name), g.Id);
     }
 }
@@ -240,10 +242,10 @@ int32_t TGroupPathMaker::Insert(int32_t parentId, const QString &name)
     if (cleanName.isEmpty() || parentId <= 0 || !m_first.contains(parentId))
         return 0;
     const int32_t id = NewId();
-    m_first.insert(id, m_cont.Group.size());
+    m_first.insert(id, m_vault.Cont().Group.size());
     if (!m_child.contains(std::pair(parentId, cleanName)))
         m_child.insert(std::pair(parentId, cleanName), id);
-    m_cont.Group.append(TGroup{id, parentId, cleanName, QString(), false});
+    m_vault.AppendGroup(TGroup{id, parentId, cleanName, QString(), false});
     return id;
 }
 
@@ -255,13 +257,13 @@ int32_t TGroupPathMaker::NewId()
     // profiles only link to live groups below it. Past the largest 32-bit
     // id GetGroupId is asked, to fail as it fails.
     if (m_lastNewId == 0 || m_lastNewId == std::numeric_limits<int32_t>::max()) {
-        m_lastNewId = NewGroupId(m_cont);
-        for (const TGroup &g : std::as_const(m_cont.Group)) {
-            if (g.Id > 0 && g.ParentId > m_lastNewId)
+        m_lastNewId = NewGroupId(m_vault.Cont());
+        for (const TGroup &g : m_vault.Cont().Group) {
+            if (TVault::IsLive(g) && g.ParentId > m_lastNewId)
                 m_named.insert(g.ParentId);
         }
-        for (const TAccount &a : std::as_const(m_cont.Account)) {
-            if (a.Id > 0 && a.GroupId > m_lastNewId)
+        for (const TAccount &a : m_vault.Cont().Account) {
+            if (TVault::IsLive(a) && a.GroupId > m_lastNewId)
                 m_named.insert(a.GroupId);
         }
         return m_lastNewId;
@@ -279,12 +281,12 @@ int32_t TGroupPathMaker::NewId()
 bool TGroupPathMaker::Update(int32_t groupId, const QString &name, const QString &templ)
 {
     const qsizetype index = Find(groupId);
-    const QString oldName = index >= 0 ? m_cont.Group[index].Name : QString();
+    const QString oldName = index >= 0 ? m_vault.Cont().Group[index].Name : QString();
     // UpdateGroup looks up the same first entry; the table of children
     // follows a name it changed.
-    if (!UpdateGroupAt(m_cont, index, groupId, name, templ))
+    if (!UpdateGroupAt(m_vault, index, groupId, name, templ))
         return false;
-    if (m_cont.Group[index].Name != oldName)
+    if (m_vault.Cont().Group[index].Name != oldName)
         IndexChildren();
     return true;
 }

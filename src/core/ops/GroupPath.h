@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/model/Records.h"
+#include "core/model/Vault.h"
 
 #include <QHash>
 #include <QList>
@@ -30,7 +31,7 @@ int32_t FindChildGroup(const TCont &cont, int32_t parentId, const QString &name)
 // (InsertGroup) along the way; created counts the new groups. No names give
 // the root; separator characters are dropped from the names, and a name left
 // empty by that is skipped. Throws TKestrovaError when no group id is left.
-int32_t EnsureGroupPath(TCont &cont, const QStringList &names, int &created);
+int32_t EnsureGroupPath(TVault &vault, const QStringList &names, int &created);
 
 // EnsureGroupPath for many paths into one container (an import), without a
 // pass over every group and profile for each level: the live children of
@@ -40,7 +41,7 @@ int32_t EnsureGroupPath(TCont &cont, const QStringList &names, int &created);
 class TGroupPathMaker
 {
 public:
-    explicit TGroupPathMaker(TCont &cont);
+    explicit TGroupPathMaker(TVault &vault);
 
     // EnsureGroupPath(cont, names, created).
     int32_t Ensure(const QStringList &names, int &created);
@@ -54,7 +55,7 @@ private:
     int32_t Insert(int32_t parentId, const QString &name);
     int32_t NewId();
 
-    TCont &m_cont;
+    TVault &m_vault;
     QHash<int32_t, qsizetype> m_first;                   // the first entry of each id
     QHash<std::pair<int32_t, QString>, int32_t> m_child; // (parent id, name): the first live child's id
     int32_t m_lastNewId = 0;                             // 0 until a group is added

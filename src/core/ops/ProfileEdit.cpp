@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProfileEdit.h"
+#include "core/model/Vault.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ bool RemoveFieldRow(QList<TFieldRow> &rows, const QString &caption)
 bool ProfileNameTaken(const TCont &cont, const QString &name, int32_t groupId, int32_t exceptId)
 {
     for (const TAccount &a : cont.Account) {
-        if (a.Id > 0 && a.Id != exceptId && a.Caption == name && Place(a.GroupId) == Place(groupId))
+        if (TVault::IsLive(a) && a.Id != exceptId && a.Caption == name && Place(a.GroupId) == Place(groupId))
             return true;
     }
     return false;

@@ -13,21 +13,12 @@ int32_t GetCurAccountId(const QList<int32_t> &gridRow, qsizetype row)
     return row >= 0 && row < gridRow.size() ? gridRow[row] : 0;
 }
 
-bool DeleteAccount(TCont &cont, int32_t accountId)
+bool DeleteAccount(TVault &vault, int32_t accountId)
 {
-    if (accountId <= 0)
+    if (!vault.IsLiveProfile(accountId))
         return false;
-    for (TAccount &account : cont.Account) {
-        if (account.Id != accountId)
-            continue;
-        account.Id = -accountId;
-        for (TAccountData &data : cont.AccountData) {
-            if (IsFieldOf(data, accountId))
-                FreeAccountData(data);
-        }
-        return true;
-    }
-    return false;
+    vault.DeleteProfile(vault.ProfileIndex(accountId));
+    return true;
 }
 
 QList<int32_t> BuildMoveList(const QList<int32_t> &gridRow, qsizetype top, qsizetype bottom)
@@ -42,9 +33,9 @@ QList<int32_t> BuildMoveList(const QList<int32_t> &gridRow, qsizetype top, qsize
     return moveList;
 }
 
-int MoveProfileList(TCont &cont, const QList<int32_t> &moveList, int32_t newGroupId)
+int MoveProfileList(TVault &vault, const QList<int32_t> &moveList, int32_t newGroupId)
 {
-    if (newGroupId < 0 || (newGroupId > 0 && FindGroupIndex(cont, newGroupId) < 0))
+    if (newGroupId < 0 || (newGroupId > 0 && !vault.IsLiveGroup(newGroupId)))
         return 0;
     QSet<int32_t> ids;
     for (int32_t id : moveList) {
@@ -52,11 +43,10 @@ int MoveProfileList(TCont &cont, const QList<int32_t> &moveList, int32_t newGrou
             ids.insert(id);
     }
     int moved = 0;
-    for (TAccount &account : cont.Account) {
-        if (ids.contains(account.Id) && account.GroupId != newGroupId) {
-            account.GroupId = newGroupId;
+    const QList<TAccount> &accounts = vault.Cont().Account;
+    for (qsizetype i = 0; i < accounts.size(); ++i) {
+        if (ids.contains(accounts[i].Id) && vault.SetProfileGroup(i, newGroupId))
             ++moved;
-        }
     }
     return moved;
 }

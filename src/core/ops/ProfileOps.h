@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/model/Records.h"
+#include "core/model/Vault.h"
 
 #include <QList>
 
@@ -14,10 +15,10 @@ int32_t GetCurAccountId(const QList<int32_t> &gridRow, qsizetype row);
 
 // Deletes the first profile with Id accountId: negates its Id (the record
 // stays) and frees every field entry whose AccountId is accountId in place, so
-// the length of AccountData does not change and a later profile that is given
-// the same id starts without those fields. Returns false and changes nothing
-// when accountId is not greater than 0 or no profile has it.
-bool DeleteAccount(TCont &cont, int32_t accountId);
+// the length of AccountData does not change; what it held goes to the recycle
+// bin (TVault::DeleteProfile). Returns false and changes nothing when
+// accountId is not greater than 0 or no profile has it.
+bool DeleteAccount(TVault &vault, int32_t accountId);
 
 // The ids of the profiles to move: the ids of the list rows top to bottom
 // (either bound may come first; both are included), in row order. Rows outside
@@ -31,4 +32,4 @@ QList<int32_t> BuildMoveList(const QList<int32_t> &gridRow, qsizetype top, qsize
 // moved there get GroupId 1. newGroupId 0 takes the profiles out of their
 // groups. A target that is negative or names no live group moves nothing.
 // Returns the number of profiles whose group changed.
-int MoveProfileList(TCont &cont, const QList<int32_t> &moveList, int32_t newGroupId);
+int MoveProfileList(TVault &vault, const QList<int32_t> &moveList, int32_t newGroupId);

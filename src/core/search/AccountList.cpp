@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AccountList.h"
+#include "core/model/Vault.h"
 
 #include "TextOrder.h"
 #include "core/ops/GroupLookup.h"
@@ -33,7 +34,7 @@ TAccountListing ListAccountRecords(const TCont &cont, int32_t selId)
     static const char16_t bar = u'|';
     for (qsizetype i = 0; i < cont.Account.size(); ++i) {
         const TAccount &a = cont.Account[i];
-        if (a.Id <= 0 || (!all && !groupIds.contains(a.GroupId)))
+        if (!TVault::IsLive(a) || (!all && !groupIds.contains(a.GroupId)))
             continue;
         auto path = listing.Paths.constFind(a.GroupId);
         if (path == listing.Paths.cend())
@@ -69,7 +70,7 @@ QList<TAccountRow> BuildAccountRows(const TCont &cont, int32_t selId)
     QList<TAccountRow> rows;
     rows.reserve(all ? cont.Account.size() : 0);
     for (const TAccount &a : cont.Account) {
-        if (a.Id <= 0 || (!all && !groupIds.contains(a.GroupId)))
+        if (!TVault::IsLive(a) || (!all && !groupIds.contains(a.GroupId)))
             continue;
         auto path = paths.constFind(a.GroupId);
         if (path == paths.cend())

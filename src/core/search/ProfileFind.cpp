@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProfileFind.h"
+#include "core/model/Vault.h"
 
 #include "ProfileIndex.h"
 
@@ -26,7 +27,7 @@ QList<int32_t> FindProfilesByName(const TCont &cont, const QString &name)
 {
     QList<int32_t> ids;
     for (const TAccount &a : cont.Account) {
-        if (a.Id > 0 && a.Caption == name && !ids.contains(a.Id))
+        if (TVault::IsLive(a) && a.Caption == name && !ids.contains(a.Id))
             ids.append(a.Id);
     }
     return ids;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProfileIndex.h"
+#include "core/model/Vault.h"
 
 #include "FoldedText.h"
 #include "TextOrder.h"
@@ -111,7 +112,7 @@ TProfileIndex::TProfileIndex(const TCont &cont) : m_cont(&cont)
     live.reserve(static_cast<size_t>(accounts.size()));
     TIdRange ids, groups;
     for (qsizetype i = 0; i < accounts.size(); ++i) {
-        if (accounts[i].Id > 0) {
+        if (TVault::IsLive(accounts[i])) {
             live.push_back(i);
             ids.Add(accounts[i].Id);
             groups.Add(accounts[i].GroupId);

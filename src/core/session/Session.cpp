@@ -6,9 +6,29 @@
 
 #include <utility>
 
-TSession::TSession(QObject *parent) : QObject(parent), m_keyWorker(new TKeyWorker(this))
+TSession::TSession(QObject *parent) : QObject(parent), m_keyWorker(new TKeyWorker(this)) {}
+
+void TSession::SetHistoryLimits(int perProfile, qsizetype totalUnits)
 {
-    ClearCont(m_cont);
+    m_vault.SetHistoryLimits(perProfile, totalUnits);
+}
+
+void TSession::SetDeviceId(uint64_t device)
+{
+    m_vault.Clock().SetDevice(device);
+}
+
+bool TSession::LoadFile(TVaultFile &file, TCont &cont, TVaultMeta &meta, const TSecret &password, TFileFormat *read)
+{
+    // The files read here store no meta yet: the vault makes it up.
+    meta = TVaultMeta{};
+    return file.Load(cont, password, read);
+}
+
+void TSession::WriteFile(TVaultFile &file, const TSecret &password, const TFileFormat &format, TWriteResult *written)
+{
+    m_vault.PrepareSave();
+    file.Save(m_vault.ContForWrite(), password, m_curDateTime, format, m_backupCopies, true, written);
 }
 
 bool TSession::HasFile() const
@@ -18,8 +38,8 @@ bool TSession::HasFile() const
 
 void TSession::BindVault()
 {
-    if (m_vault.FileName() != m_currentFile)
-        m_vault.Lock(m_currentFile);
+    if (m_file.FileName() != m_currentFile)
+        m_file.Lock(m_currentFile);
 }
 
 TDiskState TSession::CheckDisk()
@@ -27,7 +47,7 @@ TDiskState TSession::CheckDisk()
     if (!HasFile())
         return TDiskState::Unchanged;
     BindVault();
-    return m_vault.Check();
+    return m_file.Check();
 }
 
 void TSession::Save()
@@ -35,16 +55,16 @@ void TSession::Save()
     if (!HasFile())
         return;
     BindVault();
-    m_vault.Save(m_cont, m_currentPassword, m_curDateTime, m_currentFormat, m_backupCopies, true);
+    WriteFile(m_file, m_currentPassword, m_currentFormat, nullptr);
 }
 
-void TSession::Adopt(TCont cont, TVaultFile vault, const QString &file, TSecret password, const TFileFormat &format)
+void TSession::Adopt(TCont cont, TVaultMeta meta, TVaultFile file, const QString &fileName, TSecret password,
+                     const TFileFormat &format)
 {
-    m_cont = std::move(cont);
-    ++m_revision;
+    m_vault.Adopt(std::move(cont), std::move(meta));
     m_keyWorker->Cancel();
-    m_vault = std::move(vault);
-    m_currentFile = file;
+    m_file = std::move(file);
+    m_currentFile = fileName;
     m_currentPassword = std::move(password);
     m_currentFormat = format;
     m_curGroupId = 0;
@@ -60,47 +80,49 @@ bool TSession::OpenFile(const QString &file, TSecret password, TFileFormat *form
     // open container, its file, its lock and its password stay as they are
     // until the new one has been read.
     TVaultFile vault;
-    vault.Lock(file, &m_vault);
+    vault.Lock(file, &m_file);
     vault.SetKey(std::move(key));
     TCont opened;
+    TVaultMeta meta;
     TFileFormat read;
-    const bool loaded = vault.Load(opened, password, &read);
+    const bool loaded = LoadFile(vault, opened, meta, password, &read);
     if (format)
         *format = read;
     if (!loaded)
         return false;
-    Adopt(std::move(opened), std::move(vault), file, std::move(password), read);
+    Adopt(std::move(opened), std::move(meta), std::move(vault), file, std::move(password), read);
     return true;
 }
 
 void TSession::Open(TCont cont, const QString &file, TSecret password, const TFileFormat &format)
 {
-    Adopt(std::move(cont), TVaultFile(), file, std::move(password), format);
+    Adopt(std::move(cont), TVaultMeta(), TVaultFile(), file, std::move(password), format);
 }
 
 bool TSession::Reload(TFileFormat *format)
 {
     BindVault();
     TCont fresh;
+    TVaultMeta meta;
     TFileFormat read;
-    const bool loaded = m_vault.Load(fresh, m_currentPassword, &read);
+    const bool loaded = LoadFile(m_file, fresh, meta, m_currentPassword, &read);
     if (format)
         *format = read;
     if (!loaded)
         return false;
-    Adopt(std::move(fresh), std::move(m_vault), m_currentFile, std::move(m_currentPassword), read);
+    Adopt(std::move(fresh), std::move(meta), std::move(m_file), m_currentFile, std::move(m_currentPassword), read);
     return true;
 }
 
 QString TSession::Create(const QString &file, TSecret password, const TFileFormat &format, TStrongKey key)
 {
     TVaultFile vault;
-    vault.Lock(file, &m_vault);
+    vault.Lock(file, &m_file);
     vault.SetKey(std::move(key));
     TWriteResult written;
     QString lastStepFailed;
     try {
-        vault.Save(m_cont, password, m_curDateTime, format, m_backupCopies, true, &written);
+        WriteFile(vault, password, format, &written);
     } catch (const TKestrovaError &) {
         if (!written.Replaced)
             throw;
@@ -108,15 +130,26 @@ QString TSession::Create(const QString &file, TSecret password, const TFileForma
         // writes, under the password it has.
         lastStepFailed = SystemErrorText(written.Error);
     }
-    Adopt(std::move(m_cont), std::move(vault), file, std::move(password), format);
+    // The vault in memory is the one written: it stays as it is.
+    m_keyWorker->Cancel();
+    m_file = std::move(vault);
+    m_currentFile = file;
+    m_currentPassword = std::move(password);
+    m_currentFormat = format;
+    m_curGroupId = 0;
+    m_curAccountId = 0;
+    emit replaced();
+    emit fileChanged();
+    emit opened();
     return lastStepFailed;
 }
 
 TRekeyResult TSession::Rekey(TSecret password, const TFileFormat &format, TStrongKey key)
 {
     BindVault();
-    TRekeyResult rekeyed =
-        m_vault.Rekey(m_cont, m_currentPassword, password, m_curDateTime, format, m_backupCopies, true, std::move(key));
+    m_vault.PrepareSave();
+    TRekeyResult rekeyed = m_file.Rekey(m_vault.ContForWrite(), m_currentPassword, password, m_curDateTime, format,
+                                        m_backupCopies, true, std::move(key));
     m_currentPassword = std::move(password);
     m_currentFormat = format;
     emit fileChanged();
@@ -126,7 +159,7 @@ TRekeyResult TSession::Rekey(TSecret password, const TFileFormat &format, TStron
 void TSession::CloseFile()
 {
     m_keyWorker->Cancel();
-    m_vault.Close();
+    m_file.Close();
 }
 
 void TSession::BeginNew(const QString &rootName)
@@ -134,10 +167,9 @@ void TSession::BeginNew(const QString &rootName)
     m_currentFile.clear();
     m_currentPassword = TSecret();
     m_currentFormat = TFileFormat();
-    m_vault.Close();
+    m_file.Close();
     m_keyWorker->Cancel();
-    ClearCont(m_cont, rootName);
-    ++m_revision;
+    m_vault.Clear(rootName);
     m_curGroupId = 0;
     m_curAccountId = 0;
     emit replaced();
@@ -147,16 +179,14 @@ void TSession::BeginNew(const QString &rootName)
 
 void TSession::Forget(const QString &rootName)
 {
-    WipeCont(m_cont);
-    ++m_revision;
+    m_vault.Wipe(WipeString, rootName);
     m_currentPassword = TSecret();
     BeginNew(rootName);
 }
 
 void TSession::Clear()
 {
-    ClearCont(m_cont);
-    ++m_revision;
+    m_vault.Clear();
     m_curGroupId = RootGroupId;
     m_curAccountId = 0;
 }

@@ -3,12 +3,9 @@
 
 #include "core/base/Secret.h"
 #include "core/model/Records.h"
-#include "core/vaultfile/ContainerFile.h"
-#include "core/vaultfile/VaultFile.h"
-#include "core/model/Records.h"
-#include "core/base/Secret.h"
-#include "core/vaultfile/ContainerFile.h"
+#include "core/model/Vault.h"
 #include "core/session/KeyWorker.h"
+#include "core/vaultfile/ContainerFile.h"
 #include "core/vaultfile/VaultFile.h"
 
 #include <QObject>
@@ -29,8 +26,8 @@
 // read from it or wrote to it (TVaultFile), so a change made on disk by
 // another program is noticed before a save (CheckDisk); whoever saves asks
 // the user about it first. Every screen works on this one object, which the
-// window owns; the pages change Cont() in place through the core functions
-// and save through the window's SavePassFile.
+// window owns; the pages read Cont(), change the vault through the core
+// functions on Vault() and save through the window's SavePassFile.
 class TSession : public QObject
 {
     Q_OBJECT
@@ -38,18 +35,21 @@ class TSession : public QObject
 public:
     explicit TSession(QObject *parent = nullptr);
 
-    // The container. Whoever takes it to change it moves Revision() on, so
-    // what a screen prepared from it (an index of its profiles) is known to
-    // be out of date; read through a const session to leave it as it is.
-    TCont &Cont()
-    {
-        ++m_revision;
-        return m_cont;
-    }
-    const TCont &Cont() const { return m_cont; }
-    // Moves on at every change of the container: every access through the
-    // non-const Cont() and every container the session takes or clears.
-    uint64_t Revision() const { return m_revision; }
+    // The container, for reading.
+    const TCont &Cont() const { return m_vault.Cont(); }
+    // The open vault: every change of the container goes through it, and
+    // each moves Revision() on, so what a screen prepared from it (an index
+    // of its profiles) is known to be out of date.
+    TVault &Vault() { return m_vault; }
+    const TVault &Vault() const { return m_vault; }
+    // Moves on at every change of the vault and every container the session
+    // takes or clears.
+    uint64_t Revision() const { return m_vault.Revision(); }
+    // The history limits every vault the session holds keeps (TVault::SetHistoryLimits);
+    // the settings set them.
+    void SetHistoryLimits(int perProfile, qsizetype totalUnits);
+    // The id of this device, kept in the settings; the vault's clock stamps with it.
+    void SetDeviceId(uint64_t device);
     const QString &CurrentFile() const { return m_currentFile; }
     const TSecret &CurrentPassword() const { return m_currentPassword; }
     // The format of CurrentFile; every save keeps it.
@@ -164,19 +164,23 @@ signals:
     void groupsChanged();
 
 private:
-    // Binds m_vault to CurrentFile, taking its lock, when it is not yet.
+    // Binds m_file to CurrentFile, taking its lock, when it is not yet.
     void BindVault();
-    void Adopt(TCont cont, TVaultFile vault, const QString &file, TSecret password, const TFileFormat &format);
+    void Adopt(TCont cont, TVaultMeta meta, TVaultFile file, const QString &fileName, TSecret password,
+               const TFileFormat &format);
+    // The one place that reads a container and its meta from a file and
+    // writes them to one.
+    static bool LoadFile(TVaultFile &file, TCont &cont, TVaultMeta &meta, const TSecret &password, TFileFormat *read);
+    void WriteFile(TVaultFile &file, const TSecret &password, const TFileFormat &format, TWriteResult *written);
 
-    TCont m_cont;
-    uint64_t m_revision = 0;
+    TVault m_vault;
     TKeyWorker *m_keyWorker;
     QString m_currentFile;
     TSecret m_currentPassword;
     TFileFormat m_currentFormat;
     TKdfParams m_newFileKdf = NewVaultKdfParams();
     int m_backupCopies = 0;
-    TVaultFile m_vault; // CurrentFile's lock and what was last read or written
+    TVaultFile m_file; // CurrentFile's lock and what was last read or written
     int32_t m_curGroupId = 0;
     int32_t m_curAccountId = 0;
     QString m_curDateTime;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExportText.h"
+#include "core/model/Vault.h"
 
 #include "core/ops/GroupLookup.h"
 
@@ -18,7 +19,7 @@ QString ExportContText(const TCont &cont, const QString &groupWord, const QStrin
     const TGroupIndex groupIndex(cont);
     QString out;
     for (const TAccount &a : cont.Account) {
-        if (a.Id <= 0)
+        if (!TVault::IsLive(a))
             continue;
         out += groupWord + u'\t' + groupIndex.FullName(a.GroupId) + u'\n';
         out += accountWord + u'\t' + a.Caption + u'\n';

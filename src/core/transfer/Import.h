@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/model/Records.h"
+#include "core/model/Vault.h"
 
 #include <QByteArray>
 #include <QList>
@@ -140,4 +141,4 @@ struct TImportSummary
 // longer (the ceiling of the compatible format), TKestrovaError says so and
 // names the strong format as the way out; cont is then unchanged, as it is
 // on any other error.
-TImportSummary ApplyImport(TCont &cont, const TImportData &data, qsizetype maxTextUnits, const QString &lang);
+TImportSummary ApplyImport(TVault &vault, const TImportData &data, qsizetype maxTextUnits, const QString &lang);

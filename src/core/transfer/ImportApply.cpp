@@ -117,7 +117,7 @@ QStringList ImportNotices(const TImportData &data, const QString &lang)
     return lines;
 }
 
-TImportSummary ApplyImport(TCont &cont, const TImportData &data, qsizetype maxTextUnits, const QString &lang)
+TImportSummary ApplyImport(TVault &vault, const TImportData &data, qsizetype maxTextUnits, const QString &lang)
 {
     // Deeper groups than the window shows are refused before anything is
     // made, as the KeePass reader refuses them.
@@ -127,8 +127,8 @@ TImportSummary ApplyImport(TCont &cont, const TImportData &data, qsizetype maxTe
                     [&](const TImportEntry &e) { return tooDeep(e.GroupPath); }))
         throw TKestrovaError(getText(lang, TText::ImportTooDeep).arg(MaxGroupDepth));
 
-    // Built on a copy: a refusal or an error leaves the container as it was.
-    TCont result = cont;
+    // Built on a copy: a refusal or an error leaves the vault as it was.
+    TVault result = vault;
     TImportSummary summary;
     // Groups and profiles are only added from here on: the paths and the
     // new ids are kept in tables instead of being looked for in the whole
@@ -138,8 +138,8 @@ TImportSummary ApplyImport(TCont &cont, const TImportData &data, qsizetype maxTe
     for (const TImportGroup &group : data.Groups) {
         const int32_t id = groups.Ensure(group.Path, summary.Groups);
         const qsizetype index = groups.Find(id);
-        if (!group.Template.isEmpty() && index >= 0 && result.Group[index].Template.isEmpty())
-            groups.Update(id, result.Group[index].Name, group.Template);
+        if (!group.Template.isEmpty() && index >= 0 && result.Cont().Group[index].Template.isEmpty())
+            groups.Update(id, result.Cont().Group[index].Name, group.Template);
     }
 
     const QString untitled = getText(lang, TText::ImportUntitled);
@@ -170,8 +170,8 @@ TImportSummary ApplyImport(TCont &cont, const TImportData &data, qsizetype maxTe
             ++summary.Profiles;
     }
 
-    if (maxTextUnits > 0 && ContToString(result).size() > maxTextUnits)
+    if (maxTextUnits > 0 && ContToString(result.Cont()).size() > maxTextUnits)
         throw TKestrovaError(getText(lang, TText::ImportTooLarge).arg(maxTextUnits));
-    cont = std::move(result);
+    vault = std::move(result);
     return summary;
 }

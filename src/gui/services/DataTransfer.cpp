@@ -48,14 +48,14 @@ void ImportIntoSession(const TPageContext &context)
     WipeBytes(source);
 
     // Into a copy: the open container changes only once the user agrees.
-    TCont imported = session.Cont();
+    TVault imported = session.Vault();
     const qsizetype ceiling = session.CurrentFormat().IsStrong() ? 0 : MaxContainerTextUnits;
     const TImportSummary summary = ApplyImport(imported, data, ceiling, lang);
     QStringList lines = SummaryLines(lang, file, data, summary);
     lines << getText(lang, TText::ImportSaveQuestion);
     if (platform.Question(lines.join(u'\n')) != TPlatform::TAnswer::Yes)
         return;
-    session.Cont() = std::move(imported);
+    session.Vault() = std::move(imported);
     session.NotifyGroupsChanged();
     SavePassFile(context);
 }
@@ -70,7 +70,7 @@ void ExportSessionData(const TPageContext &context)
                                                   QStringLiteral("Passwords.csv"), QStringLiteral("csv"));
     if (file.isEmpty())
         return;
-    const TCont &cont = std::as_const(context.Session).Cont();
+    const TCont &cont = context.Session.Cont();
     QByteArray bytes = ExportDataBytes(cont, file);
     // The bytes hold every secret: overwritten whether the write succeeds or not.
     struct TWipe

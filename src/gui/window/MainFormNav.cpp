@@ -266,8 +266,7 @@ void TMainForm::ShowOpenedContainer()
     // The container locked last comes back in the group it showed (the new
     // trees have selected their first node).
     if (!m_lockedFile.isEmpty()) {
-        if (m_session->CurrentFile() == m_lockedFile &&
-            FindGroupIndex(std::as_const(*m_session).Cont(), m_lockedGroup) >= 0)
+        if (m_session->CurrentFile() == m_lockedFile && FindGroupIndex(m_session->Cont(), m_lockedGroup) >= 0)
             m_session->SetCurGroupId(m_lockedGroup);
         m_lockedFile.clear();
         m_lockedGroup = 0;

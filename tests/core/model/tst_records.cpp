@@ -9,6 +9,7 @@
 #include "core/transfer/ExportData.h"
 #include "core/transfer/ExportText.h"
 #include "core/transfer/Import.h"
+#include "support/VaultOf.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -60,7 +61,7 @@ QString ImportedBack(const QByteArray &bytes, TImportFormat format)
 {
     TCont back;
     ClearCont(back, QStringLiteral("All groups"));
-    ApplyImport(back, ReadImport(bytes, format, QStringLiteral("en")), 0, QStringLiteral("en"));
+    ApplyImport(TVaultOf(back), ReadImport(bytes, format, QStringLiteral("en")), 0, QStringLiteral("en"));
     const QList<int32_t> ids = FindProfilesByName(back, QStringLiteral("Post"));
     return ids.size() == 1 ? FormText(LoadAccountForm(back, ids.first())) : QStringLiteral("not imported");
 }
@@ -96,10 +97,11 @@ private slots:
         QTest::addColumn<QList<int>>("ids");
         QTest::addColumn<int>("expected");
         QTest::newRow("empty") << QList<int>{} << 1;
-        QTest::newRow("only deleted") << QList<int>{-3, -1} << 1;
+        // A deleted group's id is never given again.
+        QTest::newRow("only deleted") << QList<int>{-3, -1} << 4;
         QTest::newRow("1 4 2") << QList<int>{1, 4, 2} << 5;
-        QTest::newRow("4 deleted") << QList<int>{1, -4, 2} << 3;
-        QTest::newRow("deleted larger than live") << QList<int>{1, -9} << 2;
+        QTest::newRow("4 deleted") << QList<int>{1, -4, 2} << 5;
+        QTest::newRow("deleted larger than live") << QList<int>{1, -9} << 10;
     }
     void groupIds()
     {
@@ -139,7 +141,8 @@ private slots:
         QTest::addColumn<int>("expected");
         QTest::newRow("empty") << QList<int>{} << QList<int>{} << 1;
         QTest::newRow("live 1 3") << QList<int>{1, 3} << QList<int>{1, 3, 0} << 4;
-        QTest::newRow("only deleted, fields freed") << QList<int>{-1} << QList<int>{0} << 1;
+        QTest::newRow("only deleted, fields freed") << QList<int>{-1} << QList<int>{0} << 2;
+        QTest::newRow("deleted largest, fields freed") << QList<int>{1, 2, -3} << QList<int>{1, 0, 0} << 4;
         QTest::newRow("deleted largest, orphan fields") << QList<int>{1, -2} << QList<int>{1, 2, 2} << 3;
         QTest::newRow("only deleted, orphan field") << QList<int>{-1} << QList<int>{1} << 2;
     }
@@ -354,10 +357,10 @@ private slots:
     void fieldsWithoutIdSavedAndDeleted()
     {
         TCont cont = OwnedFieldsWithoutId();
-        QCOMPARE(SaveAccountForm(cont, LoadAccountForm(cont, 1)).Status, TAccountSaveStatus::Saved);
+        QCOMPARE(SaveAccountForm(TVaultOf(cont), LoadAccountForm(cont, 1)).Status, TAccountSaveStatus::Saved);
         QCOMPARE(cont.AccountData[1], (TAccountData{3, 1, QStringLiteral("Password"), QStringLiteral("s3cret")}));
         QCOMPARE(cont.AccountData[4].Id, 4);
-        QVERIFY(DeleteAccount(cont, 1));
+        QVERIFY(DeleteAccount(TVaultOf(cont), 1));
         for (const TAccountData &data : cont.AccountData)
             QVERIFY(data.AccountId != 1);
         QCOMPARE(cont.AccountData[3].Text, QStringLiteral("gone"));

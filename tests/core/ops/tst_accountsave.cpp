@@ -2,6 +2,7 @@
 #include "core/base/Errors.h"
 #include "core/model/TextHelpers.h"
 #include "core/ops/AccountSave.h"
+#include "support/VaultOf.h"
 
 #include <QTest>
 
@@ -163,7 +164,7 @@ private slots:
             form.Rows.move(2, 0);
         else if (edit == u"new first")
             form.Rows.prepend(TFieldRow{"New", "n"});
-        QCOMPARE(SaveAccountForm(cont, form).Status, TAccountSaveStatus::Saved);
+        QCOMPARE(SaveAccountForm(TVaultOf(cont), form).Status, TAccountSaveStatus::Saved);
 
         QStringList saved;
         for (const TAccountData &data : std::as_const(cont.AccountData)) {
@@ -378,7 +379,7 @@ private slots:
         QFETCH(int, accountId);
         QFETCH(int, groupId);
 
-        const TAccountSaveResult result = SaveAccountForm(cont, form);
+        const TAccountSaveResult result = SaveAccountForm(TVaultOf(cont), form);
         QCOMPARE(int(result.Status), status);
         QCOMPARE(result.AccountId, accountId);
         QCOMPARE(result.GroupId, groupId);
@@ -398,7 +399,7 @@ private slots:
         form.Rows.removeAt(1);
         form.Rows[0].Text = "changed";
         form.NoteLines = {"n"};
-        SaveAccountForm(cont, form);
+        SaveAccountForm(TVaultOf(cont), form);
 
         TAccountForm expected = form;
         expected.Rows.append(R("C16", "V16"));
@@ -498,11 +499,11 @@ private slots:
         for (int i = 0; i < rows; ++i)
             page.append(R("C", "V"));
         if (fits) {
-            SaveAccountForm(cont, Form(5, 3, "Card", page));
+            SaveAccountForm(TVaultOf(cont), Form(5, 3, "Card", page));
             QCOMPARE(cont.AccountData[4].Id, std::numeric_limits<int32_t>::max());
             QCOMPARE(cont.AccountData[9], Freed);
         } else {
-            QVERIFY_THROWS_EXCEPTION(TKestrovaError, SaveAccountForm(cont, Form(5, 3, "Card", page)));
+            QVERIFY_THROWS_EXCEPTION(TKestrovaError, SaveAccountForm(TVaultOf(cont), Form(5, 3, "Card", page)));
             CompareCont(cont, before);
         }
     }
@@ -568,7 +569,7 @@ private slots:
         QFETCH(int, changedIndex);
 
         TCont cont = Base();
-        const TTemplateSaveResult result = SaveProfileTemplate(cont, form);
+        const TTemplateSaveResult result = SaveProfileTemplate(TVaultOf(cont), form);
         QCOMPARE(int(result.Status), status);
         QCOMPARE(result.GroupId, groupId);
         QCOMPARE(result.Template, QStringLiteral("Host;User"));

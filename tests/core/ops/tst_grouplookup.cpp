@@ -6,6 +6,7 @@
 #include "core/search/AccountList.h"
 #include "core/transfer/ExportData.h"
 #include "core/transfer/ExportText.h"
+#include "support/VaultOf.h"
 
 #include <QTest>
 
@@ -149,7 +150,7 @@ private slots:
         StringToCont(ContToString(cont), read);
         QCOMPARE(read.Group, cont.Group);
 
-        QVERIFY(DeleteGroup(cont, 2));
+        QVERIFY(DeleteGroup(TVaultOf(cont), 2));
         QCOMPARE(cont.Group.last().Id, -(depth + 1));
         QCOMPARE(cont.Account.first().GroupId, 0);
     }

@@ -2,6 +2,7 @@
 #include "core/ops/GroupLookup.h"
 #include "core/ops/GroupOps.h"
 #include "core/search/AccountList.h"
+#include "support/VaultOf.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -319,7 +320,7 @@ private slots:
         QFETCH(int, expectedId);
         QFETCH(QStringList, expectedTree);
         const TCont before = cont;
-        QCOMPARE(InsertGroup(cont, parentId, name), expectedId);
+        QCOMPARE(InsertGroup(TVaultOf(cont), parentId, name), expectedId);
         QCOMPARE(Tree(cont), expectedTree);
         if (expectedId == 0) {
             QCOMPARE(cont, before);
@@ -330,21 +331,21 @@ private slots:
         }
     }
 
-    // Deleting the group with the largest id gives that id again, but the new
-    // group starts without the old one's subgroups and profiles.
-    void reusedIdStartsEmpty()
+    // Deleting the group with the largest id does not give that id again: a
+    // new group never takes over the old one's subgroups and profiles.
+    void deletedIdNotGivenAgain()
     {
         TCont cont = Vault();
         cont.Group.append({G(6, 5, "Wifi"), G(7, 6, "Guest")});
         cont.Account.append({TAccount{7, 6, "Hotspot", ""}, TAccount{8, 7, "Visitor", ""}});
-        QVERIFY(DeleteGroup(cont, 5));
-        QCOMPARE(GetGroupId(cont), 5);
+        QVERIFY(DeleteGroup(TVaultOf(cont), 5));
+        QCOMPARE(GetGroupId(cont), 8);
 
-        QCOMPARE(InsertGroup(cont, 1, "New"), 5);
-        QCOMPARE(InsertGroup(cont, 1, "Newer"), 6);
-        QCOMPARE(InsertGroup(cont, 6, "Newest"), 7);
+        QCOMPARE(InsertGroup(TVaultOf(cont), 1, "New"), 8);
+        QCOMPARE(InsertGroup(TVaultOf(cont), 1, "Newer"), 9);
+        QCOMPARE(InsertGroup(TVaultOf(cont), 9, "Newest"), 10);
         QCOMPARE(Tree(cont), (QStringList{"All groups", ".Work", "..Mail", "...Old", ".New", ".Newer", "..Newest"}));
-        for (int32_t id : {5, 6, 7})
+        for (int32_t id : {8, 9, 10})
             QVERIFY(BuildAccountRows(cont, id).isEmpty());
         QCOMPARE(BuildAccountRows(cont, 1).size(), 7);
     }
@@ -355,9 +356,9 @@ private slots:
     {
         TCont cont = Groups({G(1, 0, "R"), G(2, 1, "A"), G(3, 7, "Hidden")});
         cont.Account = {TAccount{1, 4, "Stray", ""}, TAccount{-2, 5, "Deleted", ""}};
-        const int32_t first = InsertGroup(cont, 1, "B");
-        const int32_t second = InsertGroup(cont, 1, "C");
-        const int32_t third = InsertGroup(cont, 1, "D");
+        const int32_t first = InsertGroup(TVaultOf(cont), 1, "B");
+        const int32_t second = InsertGroup(TVaultOf(cont), 1, "C");
+        const int32_t third = InsertGroup(TVaultOf(cont), 1, "D");
         QCOMPARE(first, 5); // 4 is the group of a live profile
         QCOMPARE(second, 6);
         QCOMPARE(third, 8); // 7 is the parent of a live group
@@ -396,7 +397,7 @@ private slots:
         TCont cont = Vault();
         cont.Group[2].Template = "Old;Template";
         const TCont before = cont;
-        QCOMPARE(UpdateGroup(cont, groupId, name, templ), changed);
+        QCOMPARE(UpdateGroup(TVaultOf(cont), groupId, name, templ), changed);
         const TGroup group = GetRecGroup(groupId, cont);
         QCOMPARE(group.Name, expectedName);
         QCOMPARE(group.Template, expectedTemplate);
@@ -409,14 +410,14 @@ private slots:
     void updateTakesFirstOfRepeatedIds()
     {
         TCont cont = Groups({G(1, 0, "R"), G(2, 1, "A"), G(2, 1, "B")});
-        QVERIFY(UpdateGroup(cont, 2, "First", ""));
+        QVERIFY(UpdateGroup(TVaultOf(cont), 2, "First", ""));
         QCOMPARE(Order(cont), (QStringList{"R:1", "First:2", "B:2"}));
     }
 
     void renameChangesListedPaths()
     {
         TCont cont = Vault();
-        QVERIFY(UpdateGroup(cont, 2, "Office", ""));
+        QVERIFY(UpdateGroup(TVaultOf(cont), 2, "Office", ""));
         QStringList rows;
         for (const TAccountRow &row : BuildAccountRows(cont, 3))
             rows << row.Text;
@@ -428,7 +429,7 @@ private slots:
         TCont cont = Vault();
         cont.Group.append(G(6, 2, "Docs"));
         cont.Account.append(TAccount{7, 6, "Wiki", ""});
-        QVERIFY(DeleteGroup(cont, 2));
+        QVERIFY(DeleteGroup(TVaultOf(cont), 2));
 
         QCOMPARE(Order(cont), (QStringList{"All groups:1", "Work:-2", "Mail:-3", "Old:-4", "Home:5", "Docs:-6"}));
         QCOMPARE(Tree(cont), (QStringList{"All groups", ".Home"}));
@@ -448,7 +449,7 @@ private slots:
     void deleteLeafKeepsParent()
     {
         TCont cont = Vault();
-        QVERIFY(DeleteGroup(cont, 4));
+        QVERIFY(DeleteGroup(TVaultOf(cont), 4));
         QCOMPARE(Tree(cont), (QStringList{"All groups", ".Work", "..Mail", ".Home"}));
         QCOMPARE(cont.Account[1].GroupId, 3);
         QCOMPARE(cont.Account[2].GroupId, 0);
@@ -458,7 +459,7 @@ private slots:
     {
         TCont cont = Groups({G(1, 0, "R"), G(2, 1, "A"), G(3, 2, "B"), G(2, 3, "A again"), G(4, 1, "C")});
         cont.Account = {TAccount{1, 2, "x", ""}, TAccount{2, 3, "y", ""}, TAccount{3, 4, "z", ""}};
-        QVERIFY(DeleteGroup(cont, 2));
+        QVERIFY(DeleteGroup(TVaultOf(cont), 2));
         QCOMPARE(Order(cont), (QStringList{"R:1", "A:-2", "B:-3", "A again:-2", "C:4"}));
         QCOMPARE(cont.Account[0].GroupId, 0);
         QCOMPARE(cont.Account[1].GroupId, 0);
@@ -480,7 +481,7 @@ private slots:
         cont.Group.append(G(-6, 2, "Gone"));
         cont.Group.append(G(8, 42, "Under missing"));
         const TCont before = cont;
-        QVERIFY(!DeleteGroup(cont, groupId));
+        QVERIFY(!DeleteGroup(TVaultOf(cont), groupId));
         QCOMPARE(cont, before);
     }
 
@@ -522,7 +523,7 @@ private slots:
         QFETCH(int, groupId);
         QFETCH(bool, changed);
         QFETCH(QStringList, expectedOrder);
-        QCOMPARE(up ? UpGroup(cont, groupId) : DownGroup(cont, groupId), changed);
+        QCOMPARE(up ? UpGroup(TVaultOf(cont), groupId) : DownGroup(TVaultOf(cont), groupId), changed);
         QCOMPARE(Order(cont), expectedOrder);
     }
 
@@ -531,19 +532,19 @@ private slots:
     void addMoveDeleteSequence()
     {
         TCont cont = Groups({G(1, 0, "All groups")});
-        const int32_t work = InsertGroup(cont, 1, "Work");
-        const int32_t b = InsertGroup(cont, work, "B");
-        const int32_t a = InsertGroup(cont, work, "A");
+        const int32_t work = InsertGroup(TVaultOf(cont), 1, "Work");
+        const int32_t b = InsertGroup(TVaultOf(cont), work, "B");
+        const int32_t a = InsertGroup(TVaultOf(cont), work, "A");
         QCOMPARE(Tree(cont), (QStringList{"All groups", ".Work", "..B", "..A"}));
-        QVERIFY(UpGroup(cont, a));
+        QVERIFY(UpGroup(TVaultOf(cont), a));
         QCOMPARE(Tree(cont), (QStringList{"All groups", ".Work", "..A", "..B"}));
-        QVERIFY(!UpGroup(cont, a));
+        QVERIFY(!UpGroup(TVaultOf(cont), a));
 
-        const int32_t c = InsertGroup(cont, work, "C");
-        QVERIFY(DeleteGroup(cont, b));
-        QVERIFY(UpGroup(cont, c));
+        const int32_t c = InsertGroup(TVaultOf(cont), work, "C");
+        QVERIFY(DeleteGroup(TVaultOf(cont), b));
+        QVERIFY(UpGroup(TVaultOf(cont), c));
         QCOMPARE(Tree(cont), (QStringList{"All groups", ".Work", "..C", "..A"}));
-        QVERIFY(!DownGroup(cont, a));
+        QVERIFY(!DownGroup(TVaultOf(cont), a));
     }
 };
 

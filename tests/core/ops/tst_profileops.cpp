@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ops/ProfileOps.h"
 #include "core/search/AccountList.h"
+#include "support/VaultOf.h"
 
 #include <QTest>
 
@@ -68,7 +69,7 @@ private slots:
     {
         TCont cont = Vault();
         const TCont before = cont;
-        QVERIFY(DeleteAccount(cont, 2));
+        QVERIFY(DeleteAccount(TVaultOf(cont), 2));
 
         QCOMPARE(cont.Account[1], (TAccount{-2, 3, "Bravo", ""}));
         QCOMPARE(cont.AccountData.size(), before.AccountData.size());
@@ -83,14 +84,14 @@ private slots:
         QCOMPARE(RowIds(cont, 1), (QList<int32_t>{1, 3, 5, 6, 7}));
     }
 
-    // The deleted profile had the largest id: the next new profile gets that id
-    // again and must not find the old fields.
+    // The deleted profile had the largest id: the next new profile does not
+    // get that id again, and finds none of the old fields.
     void newProfileAfterDeleteHasNoFields()
     {
         TCont cont = Vault();
-        QVERIFY(DeleteAccount(cont, 7));
+        QVERIFY(DeleteAccount(TVaultOf(cont), 7));
         const int32_t id = GetAccountId(cont);
-        QCOMPARE(id, 7);
+        QCOMPARE(id, 8);
         for (const TAccountData &data : cont.AccountData)
             QVERIFY(data.AccountId != id);
     }
@@ -99,7 +100,7 @@ private slots:
     {
         TCont cont = Vault();
         cont.Account.append(TAccount{1, 4, "Alpha again", ""});
-        QVERIFY(DeleteAccount(cont, 1));
+        QVERIFY(DeleteAccount(TVaultOf(cont), 1));
         QCOMPARE(cont.Account[0].Id, -1);
         QCOMPARE(cont.Account.last().Id, 1);
     }
@@ -118,7 +119,7 @@ private slots:
         TCont cont = Vault();
         cont.AccountData.append(TAccountData{6, 4, "Stale", "x"}); // never freed, as files from elsewhere have
         const TCont before = cont;
-        QVERIFY(!DeleteAccount(cont, accountId));
+        QVERIFY(!DeleteAccount(TVaultOf(cont), accountId));
         QCOMPARE(cont, before);
     }
 
@@ -173,7 +174,7 @@ private slots:
         TCont expected = cont;
         for (qsizetype i = 0; i < expected.Account.size(); ++i)
             expected.Account[i].GroupId = expectedGroups[i];
-        QCOMPARE(MoveProfileList(cont, moveList, target), moved);
+        QCOMPARE(MoveProfileList(TVaultOf(cont), moveList, target), moved);
         QCOMPARE(GroupsOf(cont), expectedGroups);
         QCOMPARE(cont, expected);
     }
@@ -182,7 +183,7 @@ private slots:
     {
         TCont cont = Vault();
         cont.Account.append(TAccount{6, 2, "Echo again", ""});
-        QCOMPARE(MoveProfileList(cont, {6}, 3), 2);
+        QCOMPARE(MoveProfileList(TVaultOf(cont), {6}, 3), 2);
         QCOMPARE(cont.Account[5].GroupId, 3);
         QCOMPARE(cont.Account.last().GroupId, 3);
     }
@@ -197,7 +198,7 @@ private slots:
         gridRow.resize(cont.Account.size()); // the list keeps one zeroed entry per profile record
         const QList<int32_t> moveList = BuildMoveList(gridRow, 1, 3);
         QCOMPARE(moveList, (QList<int32_t>{2, 3, 5}));
-        QCOMPARE(MoveProfileList(cont, moveList, 4), 3);
+        QCOMPARE(MoveProfileList(TVaultOf(cont), moveList, 4), 3);
 
         QCOMPARE(RowIds(cont, 4), (QList<int32_t>{2, 3, 5, 6}));
         QCOMPARE(RowIds(cont, 2), (QList<int32_t>{1}));

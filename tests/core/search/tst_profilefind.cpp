@@ -5,6 +5,7 @@
 #include "core/ops/GroupOps.h"
 #include "core/ops/GroupPath.h"
 #include "core/search/ProfileFind.h"
+#include "support/VaultOf.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -284,15 +285,15 @@ private slots:
         const TCont before = cont;
         int created = 0;
         // Existing levels are reused, missing ones made in order below them.
-        const int32_t id = EnsureGroupPath(cont, {"Work", "Почта", "Архив", "2024"}, created);
+        const int32_t id = EnsureGroupPath(TVaultOf(cont), {"Work", "Почта", "Архив", "2024"}, created);
         QCOMPARE(created, 2);
         QCOMPARE(FindGroupsByPath(cont, "Work / Почта / Архив / 2024"), QList<int32_t>{id});
         QCOMPARE(cont.Group.mid(0, before.Group.size()), before.Group);
         // The deleted "Work" is not revived; a level of separator characters only is skipped.
         created = 0;
-        QCOMPARE(EnsureGroupPath(cont, {"Work", QString(QChar(0x19))}, created), 2);
+        QCOMPARE(EnsureGroupPath(TVaultOf(cont), {"Work", QString(QChar(0x19))}, created), 2);
         QCOMPARE(created, 0);
-        QCOMPARE(EnsureGroupPath(cont, {}, created), RootGroupId);
+        QCOMPARE(EnsureGroupPath(TVaultOf(cont), {}, created), RootGroupId);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "core/transfer/ExportText.h"
 #include "core/transfer/Import.h"
 #include "support/VaultLines.h"
+#include "support/VaultOf.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -77,19 +78,19 @@ TImportSummary ApplyOneByOne(TCont &cont, const TImportData &data)
 {
     TImportSummary summary;
     for (const TImportGroup &group : data.Groups) {
-        const int32_t id = EnsureGroupPath(cont, group.Path, summary.Groups);
+        const int32_t id = EnsureGroupPath(TVaultOf(cont), group.Path, summary.Groups);
         const qsizetype index = FindGroupIndex(cont, id);
         if (!group.Template.isEmpty() && index >= 0 && cont.Group[index].Template.isEmpty())
-            UpdateGroup(cont, id, cont.Group[index].Name, group.Template);
+            UpdateGroup(TVaultOf(cont), id, cont.Group[index].Name, group.Template);
     }
     for (const TImportEntry &entry : data.Entries) {
         TAccountForm form;
-        form.GroupId = EnsureGroupPath(cont, entry.GroupPath, summary.Groups);
+        form.GroupId = EnsureGroupPath(TVaultOf(cont), entry.GroupPath, summary.Groups);
         form.Name = entry.Title;
         for (const TImportField &field : entry.Fields)
             form.Rows.append(TFieldRow{field.Caption, field.Value});
         form.NoteLines = NoteLinesFromText(entry.Note);
-        if (SaveAccountForm(cont, form).Status != TAccountSaveStatus::EmptyName)
+        if (SaveAccountForm(TVaultOf(cont), form).Status != TAccountSaveStatus::EmptyName)
             ++summary.Profiles;
     }
     return summary;
@@ -223,7 +224,7 @@ private slots:
         const TImportData data = ReadImport(bytes, TImportFormat::Auto, lang);
         QCOMPARE(data.UnknownColumns, unknown);
         TCont cont = Empty();
-        const TImportSummary summary = ApplyImport(cont, data, 65535, lang);
+        const TImportSummary summary = ApplyImport(TVaultOf(cont), data, 65535, lang);
         QCOMPARE(ProfileLines(cont), profiles);
         QCOMPARE(GroupLines(cont), groups);
         QCOMPARE(summary, (TImportSummary{int(profiles.size()), int(groups.size()) - 1, moved}));
@@ -402,12 +403,12 @@ private slots:
         // Groups of the same path are reused, a group's template is kept, and
         // nothing already there changes.
         TCont cont = Empty();
-        const int32_t work = InsertGroup(cont, RootGroupId, "Work");
-        UpdateGroup(cont, work, "Work", "Site;PIN");
+        const int32_t work = InsertGroup(TVaultOf(cont), RootGroupId, "Work");
+        UpdateGroup(TVaultOf(cont), work, "Work", "Site;PIN");
         cont.Account.append(TAccount{1, work, "Old", "kept"});
         const TCont before = cont;
         const TImportSummary summary =
-            ApplyImport(cont, ReadImport(Fixture("bitwarden.json"), TImportFormat::Bitwarden, "en"), 0, "en");
+            ApplyImport(TVaultOf(cont), ReadImport(Fixture("bitwarden.json"), TImportFormat::Bitwarden, "en"), 0, "en");
         QCOMPARE(summary.Groups, 1); // only Work / Серверы is new
         QCOMPARE(cont.Group.mid(0, before.Group.size()), before.Group);
         QCOMPARE(cont.Account.front(), before.Account.front());
@@ -464,7 +465,7 @@ private slots:
         const TCont before = cont;
         const TImportData data = ReadImport(Fixture("keepass.xml"), TImportFormat::Auto, "en");
         try {
-            ApplyImport(cont, data, 120, "en");
+            ApplyImport(TVaultOf(cont), data, 120, "en");
             QFAIL("no error");
         } catch (const TKestrovaError &error) {
             QVERIFY2(error.Text().contains("strong format"), qPrintable(error.Text()));
@@ -524,7 +525,8 @@ private slots:
         TCont cont = Empty();
         const TCont before = cont;
         try {
-            const TImportSummary summary = ApplyImport(cont, ReadImport(bytes, TImportFormat::Auto, "ru"), 0, "ru");
+            const TImportSummary summary =
+                ApplyImport(TVaultOf(cont), ReadImport(bytes, TImportFormat::Auto, "ru"), 0, "ru");
             QVERIFY2(levels >= 0, "no error");
             QCOMPARE(summary.Groups, levels);
             QCOMPARE(BuildGroupTree(cont).last().Depth, levels);
@@ -549,9 +551,9 @@ private slots:
         // Commas, quotes, line breaks and Cyrillic in every place, a group
         // path with three levels, a profile without group, a caption twice.
         TCont original = Empty();
-        const int32_t work = InsertGroup(original, RootGroupId, "Work, \"Office\"");
-        const int32_t mail = InsertGroup(original, work, "Почта");
-        const int32_t deep = InsertGroup(original, mail, "Архив");
+        const int32_t work = InsertGroup(TVaultOf(original), RootGroupId, "Work, \"Office\"");
+        const int32_t mail = InsertGroup(TVaultOf(original), work, "Почта");
+        const int32_t deep = InsertGroup(TVaultOf(original), mail, "Архив");
         original.Account = {TAccount{1, mail, "Яндекс; почта", "первая\r\nвторая, \"строка\"\r\n"},
                             TAccount{2, 0, "Loose", ""}, TAccount{3, deep, "Old, mail", "x\r\n"},
                             TAccount{4, work, "Phones", ""}};
@@ -562,13 +564,13 @@ private slots:
         if (format == u"json") {
             // Only JSON tells an empty value and a template from nothing.
             original.AccountData.append(TAccountData{8, 2, "PIN", ""});
-            UpdateGroup(original, deep, "Архив", "Login;Password");
+            UpdateGroup(TVaultOf(original), deep, "Архив", "Login;Password");
         }
 
         const QByteArray bytes =
             format == u"json" ? QJsonDocument(ContJson(original)).toJson() : ContCsv(original).toUtf8();
         TCont copy = Empty();
-        ApplyImport(copy, ReadImport(bytes, TImportFormat::Auto, "ru"), 0, "ru");
+        ApplyImport(TVaultOf(copy), ReadImport(bytes, TImportFormat::Auto, "ru"), 0, "ru");
         QStringList expected = ProfileLines(original);
         if (format == u"csv") // a caption twice comes back numbered
             expected.last().replace("Phone=2", "Phone (2)=2");
@@ -712,7 +714,7 @@ private slots:
         }
         TCont expected = cont;
         const TImportSummary expectedSummary = ApplyOneByOne(expected, data);
-        const TImportSummary summary = ApplyImport(cont, data, 0, "en");
+        const TImportSummary summary = ApplyImport(TVaultOf(cont), data, 0, "en");
         QCOMPARE(cont, expected);
         QCOMPARE(summary.Profiles, expectedSummary.Profiles);
         QCOMPARE(summary.Groups, expectedSummary.Groups);
@@ -742,7 +744,7 @@ private slots:
         QFETCH(TCont, cont);
         QFETCH(TImportData, one);
         TCont withOne = cont;
-        ApplyImport(withOne, one, 0, "en");
+        ApplyImport(TVaultOf(withOne), one, 0, "en");
         constexpr int32_t largest = std::numeric_limits<int32_t>::max();
         const bool last = withOne.Group.last().Id == largest || withOne.Account.last().Id == largest ||
                           (!withOne.AccountData.isEmpty() && withOne.AccountData.last().Id == largest);
@@ -753,7 +755,7 @@ private slots:
             two.Groups.append(TImportGroup{{group.Path.last() + u'2'}, {}});
         two.Entries += one.Entries;
         const TCont before = cont;
-        QVERIFY_THROWS_EXCEPTION(TKestrovaError, ApplyImport(cont, two, 0, "en"));
+        QVERIFY_THROWS_EXCEPTION(TKestrovaError, ApplyImport(TVaultOf(cont), two, 0, "en"));
         QCOMPARE(cont, before);
         QVERIFY_THROWS_EXCEPTION(TKestrovaError, ApplyOneByOne(cont, two));
     }

@@ -261,7 +261,12 @@ void TestGuiReport::reportGoesWithTheContainer()
     f.LoadCont(ReportCont());
     f.Activate(QStringLiteral("ReportMenuItem"));
     QVERIFY(TreeLines(f.Find<QTreeWidget>(QStringLiteral("ReportTree"))).contains("Weak passwords: 1"));
-    f.Session().Cont().AccountData[3].Text = Shared;
+    {
+        TVault &vault = f.Session().Vault();
+        const TAccountData data = vault.Cont().AccountData[3];
+        TProfileEdit edit = vault.EditProfile(vault.ProfileIndex(data.AccountId));
+        edit.SetField(3, data.Id, data.Caption, Shared, edit.TakeRest(3));
+    }
     f.Activate(QStringLiteral("Item23"));
     f.Activate(QStringLiteral("ReportMenuItem"));
     const QStringList lines = TreeLines(f.Find<QTreeWidget>(QStringLiteral("ReportTree")));

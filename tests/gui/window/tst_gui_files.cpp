@@ -671,7 +671,7 @@ void TestGuiFiles::openAnotherFile()
     }
 
     // Save File and the closing save go to the open container's own file, with its own password.
-    state.Cont().Group.append(TGroup{GetGroupId(state.Cont()), RootGroupId, QStringLiteral("Added"), QString(), false});
+    state.Vault().AppendGroup(TGroup{GetGroupId(state.Cont()), RootGroupId, QStringLiteral("Added"), QString(), false});
     const TCont changed = state.Cont();
     f.Activate(QStringLiteral("Item13"));
     const QString savedTo = opens ? pathB : pathA;
@@ -863,7 +863,7 @@ void TestGuiFiles::writeFaultSteps()
     }
     QCOMPARE(state.CurrentPassword().ToString(), replaced ? PasswordNew : PasswordA);
     // The next save writes under the password the file has.
-    state.Cont().Group.append(TGroup{GetGroupId(state.Cont()), RootGroupId, QStringLiteral("Later"), QString(), false});
+    state.Vault().AppendGroup(TGroup{GetGroupId(state.Cont()), RootGroupId, QStringLiteral("Later"), QString(), false});
     f.Activate(QStringLiteral("Item13"));
     QCOMPARE(f.platform.Errors.size(), 1);
     QCOMPARE(ReadCont(target, state.CurrentPassword().ToString()), state.Cont());
@@ -1054,7 +1054,7 @@ void TestGuiFiles::newFileQuestion()
     form.BuildAllPages();
     TSession &state = form.Session();
     // A change not yet saved: only the closing save would write it.
-    state.Cont().Group.append(
+    state.Vault().AppendGroup(
         TGroup{GetGroupId(state.Cont()), RootGroupId, QStringLiteral("Unsaved"), QString(), false});
     const TCont changed = state.Cont();
     const QByteArray bytes = ReadBytes(path);
@@ -1377,7 +1377,7 @@ void TestGuiFiles::readOnlyFolder()
     TMainForm &form = f.StartActive();
     f.OpenSample(path, PasswordA);
     TSession &state = form.Session();
-    state.Cont().Group.append(
+    state.Vault().AppendGroup(
         TGroup{GetGroupId(state.Cont()), RootGroupId, QStringLiteral("Unsaved"), QString(), false});
     const TCont changed = state.Cont();
     const QByteArray bytes = ReadBytes(path);
@@ -1530,7 +1530,7 @@ void TestGuiFiles::newFileFormat()
     QCOMPARE(notice->isVisible(), compatible);
 
     // A change is saved in the same format, never converted silently.
-    f.Session().Cont().Group.append(TGroup{2, 1, QStringLiteral("Mail"), QString(), false});
+    f.Session().Vault().AppendGroup(TGroup{2, 1, QStringLiteral("Mail"), QString(), false});
     f.Activate(QStringLiteral("Item13"));
     QCOMPARE(FormatOnDisk(path), std::optional(expected));
     QCOMPARE(ReadCont(path, PasswordA).Group.size(), 2);

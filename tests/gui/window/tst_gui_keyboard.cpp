@@ -350,23 +350,27 @@ namespace {
 // the pages make them: in place, most keeping every record where it was.
 enum class TChange { Value, Note, ProfileName, GroupName, Deleted };
 
-void Apply(TCont &cont, TChange change)
+void Apply(TVault &vault, TChange change)
 {
+    const TCont &cont = vault.Cont();
     switch (change) {
-    case TChange::Value:
-        cont.AccountData[1].Text = QStringLiteral("secret9"); // Gmail's password
+    case TChange::Value: {
+        const TAccountData data = cont.AccountData[1]; // Gmail's password
+        TProfileEdit edit = vault.EditProfile(vault.ProfileIndex(data.AccountId));
+        edit.SetField(1, data.Id, data.Caption, QStringLiteral("secret9"), edit.TakeRest(1));
         break;
+    }
     case TChange::Note:
-        cont.Account[2].Note = QString(); // Card's
+        vault.EditProfile(2).SetNote(QString()); // Card's
         break;
     case TChange::ProfileName:
-        cont.Account[0].Caption = QStringLiteral("Inbox"); // Gmail
+        vault.EditProfile(0).SetCaption(QStringLiteral("Inbox")); // Gmail
         break;
     case TChange::GroupName:
-        cont.Group[2].Name = QStringLiteral("Team"); // Work
+        vault.SetGroupText(2, QStringLiteral("Team"), cont.Group[2].Template); // Work
         break;
     case TChange::Deleted:
-        QVERIFY(DeleteAccount(cont, 5)); // Gmail
+        QVERIFY(DeleteAccount(vault, 5)); // Gmail
         break;
     }
 }
@@ -409,7 +413,7 @@ void TestKeyboard::findFollowsChanges()
     w.TypeInto(QStringLiteral("FindEdit"), query);
     QCOMPARE(w.Names(), before);
 
-    Apply(w.Session().Cont(), change);
+    Apply(w.Session().Vault(), change);
     if (QTest::currentTestFailed())
         return;
     w.List().FindChange();

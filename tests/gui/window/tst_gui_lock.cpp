@@ -138,7 +138,7 @@ void TestGuiLock::lockWipesAndReopensInTheGroup()
     f.ListPage()->ClearFind();
     SelectGroup(f, 3);
     // A change not saved yet: the lock saves it as closing would.
-    f.Session().Cont().Account[1].Note = QStringLiteral("changed before the lock");
+    f.Session().Vault().EditProfile(1).SetNote(QStringLiteral("changed before the lock"));
     form.Item22Click();
     auto *name = f.Find<QLineEdit>(QStringLiteral("EditText0"));
     QVERIFY(name);
@@ -188,7 +188,7 @@ void TestGuiLock::failedSaveKeepsTheContainer()
     TWindowFixture f;
     f.StartActive(QStringLiteral("[Setting]\n4=1\n4_1=1\n4_2=1\n"));
     f.LoadCont(f.WriteVault(SampleCont()));
-    f.Session().Cont().Account[0].Note = QStringLiteral("not saved");
+    f.Session().Vault().EditProfile(0).SetNote(QStringLiteral("not saved"));
     const TCont before = f.Session().Cont();
     TReadOnlyFolder readOnly(f.dir.path());
     if (!readOnly.Available())

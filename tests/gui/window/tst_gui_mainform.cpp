@@ -973,7 +973,7 @@ void TestMainForm::closeSavesOnlyAnOpenContainer()
             state.Open(cont, withFile ? path : QString(), TSecret(QStringLiteral("secret7")),
                        TFileFormat::Strong(MinKdfParams));
         else
-            state.Cont() = cont;
+            state.Vault().Adopt(cont);
     }
 
     if (how == u"close") {

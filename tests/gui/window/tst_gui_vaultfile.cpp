@@ -80,8 +80,7 @@ struct TVaultOnDisk : TWindowFixture
     // A change made in the window and not yet saved.
     void ChangeHere(const QString &name)
     {
-        TCont &cont = Session().Cont();
-        cont.Group.append(TGroup{GetGroupId(cont), RootGroupId, name, QString(), false});
+        Session().Vault().AppendGroup(TGroup{GetGroupId(Session().Cont()), RootGroupId, name, QString(), false});
     }
 };
 

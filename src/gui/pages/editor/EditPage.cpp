@@ -235,7 +235,7 @@ bool TEditPage::FilterEditorEvent(QObject *watched, QEvent *event)
 void TEditPage::ShowAccountData(int32_t accountId)
 {
     EditFormPanel->hide();
-    EditFormPanel->ShowForm(LoadAccountForm(std::as_const(m_context.Session).Cont(), accountId));
+    EditFormPanel->ShowForm(LoadAccountForm(m_context.Session.Cont(), accountId));
     EditFormPanel->SetRowShown(NoteRow, m_context.Options.Set6);
     EditFormPanel->SortEditPanelRows();
     EditFormPanel->show();
@@ -249,8 +249,7 @@ void TEditPage::SetViewMode()
     EditFormPanel->UpdateEditFormHeight();
     OtpBadge->Follow(*EditFormPanel);
     m_context.Host.SetTitle(
-        GetGroupFullName(std::as_const(session).Cont(),
-                         GetGroupIdFromAccount(std::as_const(session).Cont(), session.CurAccountId())),
+        GetGroupFullName(session.Cont(), GetGroupIdFromAccount(session.Cont(), session.CurAccountId())),
         TBackIcon::Shown);
     m_context.Host.ShowPage(this);
     m_context.Host.TitlePanel()->setFocus(Qt::OtherFocusReason);
@@ -269,8 +268,7 @@ void TEditPage::SetEditMode(TEditMode mode)
         ShowAccountData(session.CurAccountId());
         m_context.Host.SetTitle(getCap(m_context.Lang, Cap::EditingAccount), TBackIcon::Shown);
     } else {
-        m_newCaptions =
-            GetNewAccountCaptions(std::as_const(session).Cont(), session.CurGroupId(), options.Set3, options.Set3Edit1);
+        m_newCaptions = GetNewAccountCaptions(session.Cont(), session.CurGroupId(), options.Set3, options.Set3Edit1);
         EditFormPanel->ShowCaptions(m_newCaptions);
         // The title is the caller's (ShowNewAccount).
     }
@@ -308,13 +306,13 @@ bool TEditPage::HasUnsavedChanges() const
 {
     if (!EditLook() || !m_context.Host.IsShown(this))
         return false;
-    return AccountFormChanged(std::as_const(m_context.Session).Cont(), ReadAccountForm(), m_newCaptions);
+    return AccountFormChanged(m_context.Session.Cont(), ReadAccountForm(), m_newCaptions);
 }
 
 bool TEditPage::KeepInContainer(bool showRefusal)
 {
     TSession &session = m_context.Session;
-    const TAccountSaveResult result = SaveAccountForm(session.Cont(), ReadAccountForm());
+    const TAccountSaveResult result = SaveAccountForm(session.Vault(), ReadAccountForm());
     if (result.Status == TAccountSaveStatus::EmptyName) {
         if (showRefusal)
             m_context.Platform.Notice(getMsg(m_context.Lang, Msg::AccountNameEmpty));
@@ -345,7 +343,7 @@ void TEditPage::Image10Click()
 void TEditPage::SaveProfileTemplate()
 {
     TSession &session = m_context.Session;
-    const TTemplateSaveResult result = ::SaveProfileTemplate(session.Cont(), ReadAccountForm());
+    const TTemplateSaveResult result = ::SaveProfileTemplate(session.Vault(), ReadAccountForm());
     switch (result.Status) {
     case TTemplateSaveStatus::NoGroup:
         m_context.Platform.Notice(getMsg(m_context.Lang, Msg::NoGroupSelected));

@@ -60,7 +60,7 @@ TAddPage::TAddPage(const TPageContext &context, QWidget *parent) : TPage(parent)
     // of the session.
     TSession &session = m_context.Session;
     qsizetype hidden = 0; // the page List tells of them
-    TreeView3->SetNodes(BuildShownGroupTree(std::as_const(session).Cont(), MaxGroupDepth, hidden));
+    TreeView3->SetNodes(BuildShownGroupTree(session.Cont(), MaxGroupDepth, hidden));
     TreeView3->expandAll();
     if (QTreeWidgetItem *node = TreeView3->GetNodeBySelIndex(session.CurGroupId() ? session.CurGroupId() : RootGroupId))
         TreeView3->setCurrentItem(node);
@@ -189,7 +189,7 @@ void TAddPage::FillTree()
         // The old nodes go without selection events; the selection below runs them.
         const QSignalBlocker blocker(TreeView3);
         qsizetype hidden = 0; // the page List tells of them
-        TreeView3->SetNodes(BuildShownGroupTree(std::as_const(m_context.Session).Cont(), MaxGroupDepth, hidden));
+        TreeView3->SetNodes(BuildShownGroupTree(m_context.Session.Cont(), MaxGroupDepth, hidden));
     }
     TreeView3->expandAll();
     if (QTreeWidgetItem *first = TreeView3->topLevelItem(0))

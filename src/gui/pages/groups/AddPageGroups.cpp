@@ -98,7 +98,7 @@ void TAddPage::SetEditGroupMode()
     const int32_t groupId = TGroupTree::GroupId(node);
     if (!GoesOn(m_context.Platform, lang, CheckEditGroupMode(groupId, node ? node->text(0) : QString())))
         return;
-    const TGroup group = GetRecGroup(groupId, std::as_const(m_context.Session).Cont());
+    const TGroup group = GetRecGroup(groupId, m_context.Session.Cont());
     SetLabelText(EditLabel1, getCap(lang, Cap::GroupName));
     SetLabelText(EditLabel2, getCap(lang, Cap::DefaultCaptions));
     SetBoxText(Edit1, group.Name);
@@ -132,7 +132,7 @@ void TAddPage::AddGroup()
         m_context.Platform.Notice(getText(m_context.Lang, TText::GroupTooDeep).arg(MaxGroupDepth));
         return;
     }
-    const int32_t groupId = InsertGroup(session.Cont(), parentId, name);
+    const int32_t groupId = InsertGroup(session.Vault(), parentId, name);
     if (groupId == 0)
         return;
     session.NotifyGroupsChanged();
@@ -154,7 +154,7 @@ void TAddPage::EditGroup()
     // change a caption that was cut ending in a blank).
     const QString typed = Edit2->text();
     SetBoxText(Edit2, PrepareGroupTemplate(StripSeparatorChars(typed)));
-    if (UpdateGroup(session.Cont(), groupId, name, typed))
+    if (UpdateGroup(session.Vault(), groupId, name, typed))
         m_context.Platform.Notice(getMsg(m_context.Lang, Msg::GroupChanged));
     session.NotifyGroupsChanged();
     TreeView3->setFocus();
@@ -171,7 +171,7 @@ void TAddPage::MoveGroupStep(TGroupStep step)
         return;
     // The rebuild selects the first node: keep the id of the group that moves.
     const int32_t groupId = session.CurGroupId();
-    if (!(up ? UpGroup(session.Cont(), groupId) : DownGroup(session.Cont(), groupId)))
+    if (!(up ? UpGroup(session.Vault(), groupId) : DownGroup(session.Vault(), groupId)))
         return;
     session.NotifyGroupsChanged();
     SelectNode(groupId);
@@ -186,7 +186,7 @@ void TAddPage::Image30Click()
         return;
     if (m_context.Platform.Question(getMsg(m_context.Lang, Msg::DeleteGroup)) != TPlatform::TAnswer::Yes)
         return;
-    DeleteGroup(session.Cont(), groupId);
+    DeleteGroup(session.Vault(), groupId);
     SavePassFile(m_context);
     // Selects the root in both trees; the red label reads caption 66.
     session.NotifyGroupsChanged();

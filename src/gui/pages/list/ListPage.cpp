@@ -55,7 +55,7 @@ TListPage::TListPage(const TPageContext &context, QWidget *parent) : TPage(paren
     // group selected: before the handlers are connected, so building the page
     // changes nothing of the session.
     TSession &session = m_context.Session;
-    TreeView1->SetNodes(BuildShownGroupTree(std::as_const(session).Cont(), MaxGroupDepth, m_hiddenGroups));
+    TreeView1->SetNodes(BuildShownGroupTree(session.Cont(), MaxGroupDepth, m_hiddenGroups));
     const int32_t groupId = session.CurGroupId() ? session.CurGroupId() : RootGroupId;
     if (QTreeWidgetItem *node = TreeView1->GetNodeBySelIndex(groupId))
         TreeView1->setCurrentItem(node);
@@ -233,7 +233,7 @@ void TListPage::SetRows(const QList<TAccountRow> &rows)
 {
     // One slot per profile record, as the list had always; rows handed in by
     // a caller of their own may be more.
-    m_gridRow.fill(0, std::max(std::as_const(m_context.Session).Cont().Account.size(), rows.size()));
+    m_gridRow.fill(0, std::max(m_context.Session.Cont().Account.size(), rows.size()));
     for (qsizetype i = 0; i < rows.size(); ++i)
         m_gridRow[i] = rows[i].Id;
     AccountGrid->SetRows(rows);
@@ -288,7 +288,7 @@ void TListPage::FillTree()
     {
         // The old nodes go without selection events; the selection below runs them.
         const QSignalBlocker blocker(TreeView1);
-        TreeView1->SetNodes(BuildShownGroupTree(std::as_const(session).Cont(), MaxGroupDepth, m_hiddenGroups));
+        TreeView1->SetNodes(BuildShownGroupTree(session.Cont(), MaxGroupDepth, m_hiddenGroups));
     }
     if (QTreeWidgetItem *first = TreeView1->topLevelItem(0))
         TreeView1->setCurrentItem(first);
@@ -317,7 +317,7 @@ void TListPage::TreeView1Change(QTreeWidgetItem *node)
     if (!m_reselecting && !walking) {
         if (m_mode == TListMode::Moving &&
             m_context.Platform.Question(getMsg(m_context.Lang, Msg::MoveAccounts)) == TPlatform::TAnswer::Yes)
-            moved = MoveProfileList(session.Cont(), m_moveList, session.CurGroupId());
+            moved = MoveProfileList(session.Vault(), m_moveList, session.CurGroupId());
         CancelMoveMode();
     }
     // A rebuild of the trees from the page Add selects a node here too; the
@@ -342,7 +342,7 @@ void TListPage::TreeView1Pick()
     if (m_context.Platform.Question(getMsg(m_context.Lang, Msg::MoveAccounts)) != TPlatform::TAnswer::Yes)
         return;
     session.SetCurGroupId(TGroupTree::GroupId(TreeView1->currentItem()));
-    const int moved = MoveProfileList(session.Cont(), m_moveList, session.CurGroupId());
+    const int moved = MoveProfileList(session.Vault(), m_moveList, session.CurGroupId());
     CancelMoveMode();
     ShowAccountGrid(session.CurGroupId());
     if (moved > 0)
@@ -568,7 +568,7 @@ void TListPage::Image9Click()
     if (session.CurAccountId() <= 0)
         return;
     // Only the current profile, however many rows are marked.
-    DeleteAccount(session.Cont(), session.CurAccountId());
+    DeleteAccount(session.Vault(), session.CurAccountId());
     SavePassFile(m_context);
     ShowAccountGrid(session.CurGroupId());
 }

@@ -93,7 +93,7 @@ bool TSystemPage::ShowExport()
         SetExportText(QString());
         return false;
     }
-    SetExportText(ExportContText(std::as_const(m_context.Session).Cont(), getCap(lang, Cap::Group), getCap(lang, Cap::Account)));
+    SetExportText(ExportContText(m_context.Session.Cont(), getCap(lang, Cap::Group), getCap(lang, Cap::Account)));
     m_context.Host.SetTitle(getCap(lang, Cap::ExportTitle), TBackIcon::Hidden);
     m_context.Host.ShowPage(this);
     return true;
