@@ -70,7 +70,7 @@ QList<int32_t> InListOrder(const TCont &cont, const QList<int32_t> &ids)
 void TCliCommand::AddOptions(QCommandLineParser &, const QString &) const {}
 
 void OpenContainer(const TCliContext &context, const QString &fileName, TCont &cont, TSecret *password,
-                   TFileFormat *format, TVaultFile *vault)
+                   TFileFormat *format, TVaultFile *vault, TVaultMeta *meta)
 {
     // The file is looked at before the password is asked, so a missing or
     // foreign file, or a strong header that cannot be read, is reported
@@ -94,7 +94,10 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
     // for it; it is refused rather than tried.
     RefuseLongPassword(context, given, bytes.IsStrong() ? TFormatKind::Strong : TFormatKind::Compatible);
     TFileFormat read;
-    if (!LoadContainerBytes(cont, given, std::move(bytes), fileName, &read)) {
+    TVaultMeta readMeta;
+    // The key derived for the read serves the save of a command that writes.
+    TStrongKey key;
+    if (!LoadContainerBytes(cont, meta ? *meta : readMeta, given, std::move(bytes), fileName, &read, key)) {
         // A strong file cannot tell a wrong password from a changed byte; a
         // compatible one is told from another program's file by its start.
         if (read.IsStrong())
@@ -108,6 +111,18 @@ void OpenContainer(const TCliContext &context, const QString &fileName, TCont &c
         *password = std::move(given);
     if (format)
         *format = read;
+    if (vault)
+        vault->SetKey(std::move(key));
+}
+
+TVault ReadVault(const TCliContext &context, const QString &fileName)
+{
+    TCont cont;
+    TVaultMeta meta;
+    OpenContainer(context, fileName, cont, nullptr, nullptr, nullptr, &meta);
+    TVault vault;
+    vault.Adopt(std::move(cont), std::move(meta));
+    return vault;
 }
 
 TSecret AskNewPassword(const TCliContext &context, Cap firstCaption, Cap secondCaption, TFormatKind kind)
@@ -155,21 +170,22 @@ TCliVault::TCliVault(const TCliContext &context, QString fileName)
     m_vault.SetHistoryLimits(context.Settings.HistoryVersions, context.Settings.HistoryUnits);
     m_file.Lock(m_fileName);
     TCont cont;
-    OpenContainer(context, m_fileName, cont, &m_password, &m_format, &m_file);
-    // The files read here store no meta yet: the vault makes it up.
-    m_vault.Adopt(std::move(cont));
+    TVaultMeta meta;
+    OpenContainer(context, m_fileName, cont, &m_password, &m_format, &m_file, &meta);
+    m_vault.Adopt(std::move(cont), std::move(meta));
 }
 
 void TCliVault::Save()
 {
     m_vault.PrepareSave();
-    m_file.Save(m_vault.ContForWrite(), m_password, CurrentStamp(), m_format, m_backups);
+    m_file.Save(m_vault.ContForWrite(), m_vault.MetaForWrite(), m_password, CurrentStamp(), m_format, m_backups);
 }
 
 TRekeyResult TCliVault::Rekey(const TSecret &newPassword)
 {
     m_vault.PrepareSave();
-    return m_file.Rekey(m_vault.ContForWrite(), m_password, newPassword, CurrentStamp(), m_format, m_backups);
+    return m_file.Rekey(m_vault.ContForWrite(), m_vault.MetaForWrite(), m_password, newPassword, CurrentStamp(),
+                        m_format, m_backups);
 }
 
 int32_t PickProfile(const TCliContext &context, const TCont &cont, const QString &name, const QString &fileName)

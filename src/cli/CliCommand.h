@@ -91,9 +91,16 @@ public:
 // read), asks for its password and loads it into cont. Throws TKestrovaError
 // for a file that cannot be read or is no container, and TCliFailure for an
 // empty, an over-long or a wrong password. The password read and the file's
-// format are handed back through password and format when given.
+// format are handed back through password and format when given, the
+// vault's metadata through meta; vault also keeps the key of the read, so a
+// save under the same password derives none.
 void OpenContainer(const TCliContext &context, const QString &fileName, TCont &cont, TSecret *password = nullptr,
-                   TFileFormat *format = nullptr, TVaultFile *vault = nullptr);
+                   TFileFormat *format = nullptr, TVaultFile *vault = nullptr, TVaultMeta *meta = nullptr);
+
+// The vault of a file read only to be shown (OpenContainer): the container
+// with what the file keeps of its records, or identities made up for a file
+// that keeps none.
+TVault ReadVault(const TCliContext &context, const QString &fileName);
 
 // Asks for a new password twice, for a file of format kind. Throws
 // TCliFailure when both answers are empty, they differ, or the password is

@@ -21,16 +21,6 @@ const QStringList Formats = {QStringLiteral("text"), QStringLiteral("json")};
 const QString VersionOption = QStringLiteral("version");
 const QString DeletedOption = QStringLiteral("deleted");
 
-// The vault of a file read only to be shown.
-TVault ReadVault(const TCliContext &context, const QString &fileName)
-{
-    TCont cont;
-    OpenContainer(context, fileName, cont);
-    TVault vault;
-    vault.Adopt(std::move(cont));
-    return vault;
-}
-
 // The lines "name<TAB>group path<TAB>time of deletion" of bin entries, escaped.
 QString BinLines(const QJsonArray &entries)
 {

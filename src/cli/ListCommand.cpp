@@ -119,16 +119,6 @@ void PrintJsonRows(const TVault &vault, const QList<int32_t> &ids)
     PrintJson(QJsonDocument(rows));
 }
 
-// The vault of a file read to be listed.
-TVault ReadVault(const TCliContext &context, const QString &fileName)
-{
-    TCont cont;
-    OpenContainer(context, fileName, cont);
-    TVault vault;
-    vault.Adopt(std::move(cont));
-    return vault;
-}
-
 // The rows of a find, as text lines or the JSON list.
 void PrintRows(const TCliContext &context, const TVault &vault, const QList<TAccountRow> &rows)
 {

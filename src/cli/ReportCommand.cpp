@@ -201,7 +201,7 @@ void TReportCommand::AddOptions(QCommandLineParser &parser, const QString &lang)
 
 int TReportCommand::Execute(const TCliContext &context, const QStringList &args) const
 {
-    const QString format = FormatOption(context, ReportFormats);
+    const QString output = FormatOption(context, ReportFormats);
     // The list is opened before the password is asked: a wrong path ends the
     // command at once.
     std::unique_ptr<TBreachList> breaches;
@@ -209,12 +209,17 @@ int TReportCommand::Execute(const TCliContext &context, const QStringList &args)
         breaches = std::make_unique<TBreachList>(context.Options.value(BreachedOption));
 
     TCont cont;
-    OpenContainer(context, args[0], cont);
+    TVaultMeta meta;
+    TFileFormat format;
+    OpenContainer(context, args[0], cont, nullptr, &format, nullptr, &meta);
     THealthInput input;
+    // Only a strong file knows when its fields changed.
+    if (format.IsStrong())
+        input.FieldStamps = &meta.Fields;
     input.NowMillis = QDateTime::currentMSecsSinceEpoch();
     input.Breaches = breaches.get();
     const THealthReport report = BuildHealthReport(cont, input);
-    if (format == u"json")
+    if (output == u"json")
         PrintJson(ReportJson(cont, report));
     else
         PrintOut(ReportText(context.Lang, cont, report));

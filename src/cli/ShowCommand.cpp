@@ -30,10 +30,7 @@ void TShowCommand::AddOptions(QCommandLineParser &parser, const QString &lang) c
 int TShowCommand::Execute(const TCliContext &context, const QStringList &args) const
 {
     const QString format = FormatOption(context, ShowFormats);
-    TCont read;
-    OpenContainer(context, args[0], read);
-    TVault vault;
-    vault.Adopt(std::move(read));
+    const TVault vault = ReadVault(context, args[0]);
     const TCont &cont = vault.Cont();
     const int32_t id = PickProfile(context, cont, args[1], args[0]);
     if (format == u"json") {

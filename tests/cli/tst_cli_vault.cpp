@@ -191,6 +191,19 @@ TCont ReportVault()
 
 } // namespace
 
+// A strong file of vault at the cheapest cost, with all its meta.
+bool WriteStrongVault(const TVault &vault, const QString &file)
+{
+    TStrongKey key;
+    TCont cont = vault.Cont();
+    const QByteArray bytes = ContainerFileBytes(cont, vault.Meta(), TSecret(QString::fromUtf8(Password)),
+                                                QStringLiteral("01.01.2025 00:00:00"),
+                                                TFileFormat::Strong(MinKdfParams), key);
+    QFile::remove(file);
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
 class TestCliVault : public QObject
 {
     Q_OBJECT
@@ -208,6 +221,7 @@ private slots:
     void jsonOutput();
     void historyAndBin_data();
     void historyAndBin();
+    void historyAndBinAcrossRuns();
     void search_data();
     void search();
     void fieldWithoutId_data();
@@ -230,6 +244,7 @@ private slots:
     void report_data();
     void report();
     void reportJson();
+    void reportOldPasswords();
     void russian_data();
     void russian();
     void backupsFollowOptions_data();
@@ -696,6 +711,62 @@ void TestCliVault::historyAndBin()
     QCOMPARE(run.Status, status);
     if (status != 0)
         QCOMPARE(FileBytes(file), before);
+}
+
+// In a strong file the identities, the history and the bin outlive the run
+// that made them: every command below is a run of its own on one file.
+void TestCliVault::historyAndBinAcrossRuns()
+{
+    TVault made;
+    made.Adopt(Vault());
+    const QString file = m_work.filePath(QStringLiteral("across-runs.kvf"));
+    QVERIFY(WriteStrongVault(made, file));
+    const auto json = [&](const QStringList &args) {
+        const TRun run = Run(args + QStringList{"--format", "json"});
+        return run.Status == 0 ? QJsonDocument::fromJson(run.Out) : QJsonDocument();
+    };
+    const auto uuidOf = [&](const QString &name) {
+        for (const QJsonValue &row : json({"ls", file}).array()) {
+            if (row.toObject().value(u"name").toString() == name)
+                return row.toObject().value(u"uuid").toString();
+        }
+        return QString();
+    };
+
+    const QString bank = uuidOf(QStringLiteral("Bank"));
+    QVERIFY(TUuid::FromString(bank).has_value());
+    QCOMPARE(uuidOf(QStringLiteral("Bank")), bank);
+    QCOMPARE(bank, made.ProfileMeta(made.ProfileIndex(3)).Record.Uuid.ToString());
+
+    QCOMPARE(Run({"edit", file, "Bank", "--field", "Password=n3w"}).Status, 0);
+    QCOMPARE(Run({"edit", file, "Bank", "--field", "Password=n3w3r"}).Status, 0);
+    const QJsonArray versions = json({"history", file, "Bank"}).array();
+    QCOMPARE(versions.size(), 2);
+    // Version 1 is the oldest: the password the file was made with.
+    QCOMPARE(Run({"restore", file, "Bank", "--version", "1"}).Status, 0);
+    QVERIFY(Run({"show", file, "Bank"}).Out.contains("Password\tb@nk\n"));
+    QCOMPARE(json({"history", file, "Bank"}).array().size(), 3);
+    QCOMPARE(uuidOf(QStringLiteral("Bank")), bank);
+
+    QCOMPARE(Run({"rm", file, "Bank"}).Status, 0);
+    const QJsonArray bin = json({"trash", file}).array();
+    QCOMPARE(bin.size(), 1);
+    QCOMPARE(bin.at(0).toObject().value(u"uuid").toString(), bank);
+    QCOMPARE(Run({"restore", file, "--deleted", "Bank"}).Status, 0);
+    QCOMPARE(uuidOf(QStringLiteral("Bank")), bank);
+    QVERIFY(json({"trash", file}).array().isEmpty());
+    // The restored profile brought its history back with it.
+    QCOMPARE(json({"history", file, "Bank"}).array().size(), 3);
+
+    QCOMPARE(Run({"rm", file, "Bank"}).Status, 0);
+    QCOMPARE(Run({"purge", file}).Status, 0);
+    QVERIFY(json({"trash", file}).array().isEmpty());
+    QVERIFY(uuidOf(QStringLiteral("Bank")).isEmpty());
+    TCont cont;
+    TVaultMeta meta;
+    QVERIFY(LoadFile(cont, meta, TSecret(QString::fromUtf8(Password)), file));
+    QCOMPARE(meta.Tombstones.size(), 1);
+    QCOMPARE(meta.Tombstones.at(0).Uuid.ToString(), bank);
 }
 
 void TestCliVault::search_data()
@@ -1206,6 +1277,55 @@ void TestCliVault::totpClip()
     QCOMPARE(run.Err, QByteArray());
     QCOMPARE(FileBytes(ClipData()), QByteArray("2KM2P"));
     QVERIFY2(FileBytes(ClipLog()).startsWith("wl-copy \nin: 2KM2P\n"), FileBytes(ClipLog()).constData());
+}
+
+// A strong file keeps when each field changed: a password set two years ago
+// is old, one changed since is not. The times come from the file alone.
+void TestCliVault::reportOldPasswords()
+{
+    // Every field last changed two years ago, as a file written then says;
+    // then Bank's password is changed today.
+    const int64_t twoYears = int64_t{2} * 366 * 24 * 60 * 60 * 1000;
+    const TStamp then{uint64_t(QDateTime::currentMSecsSinceEpoch() - twoYears) << TStamp::CounterBits, 1};
+    TVault vault;
+    vault.Adopt(ReportVault());
+    for (TStamp &stamp : vault.MetaForWrite().Fields) {
+        if (!stamp.IsNull())
+            stamp = then;
+    }
+    qsizetype bank = -1;
+    for (qsizetype i = 0; i < vault.Cont().Account.size(); ++i) {
+        if (vault.Cont().Account[i].Caption == u"Bank")
+            bank = i;
+    }
+    QVERIFY(bank >= 0);
+    {
+        TProfileEdit edit = vault.EditProfile(bank);
+        for (const qsizetype pos : edit.Fields()) {
+            const TAccountData data = vault.Cont().AccountData[pos];
+            if (data.Caption == u"Password")
+                edit.SetField(pos, data.Id, data.Caption, QStringLiteral("n3w-b@nk"), edit.TakeRest(pos));
+        }
+    }
+    const QString file = m_work.filePath(QStringLiteral("old-passwords.kvf"));
+    QVERIFY(WriteStrongVault(vault, file));
+    {
+        TCont readCont;
+        TVaultMeta readMeta;
+        QVERIFY(LoadFile(readCont, readMeta, TSecret(QString::fromUtf8(Password)), file));
+        QCOMPARE(readMeta.Fields, vault.Meta().Fields);
+    }
+    const TRun run = Run({"report", file});
+    QCOMPARE(run.Status, 0);
+    const QString text = QString::fromUtf8(run.Out);
+    const qsizetype start = text.indexOf(u"Passwords unchanged for more than a year:");
+    QVERIFY2(start >= 0, run.Out.constData());
+    const QString section = text.mid(start, text.indexOf(u"\n\n", start) - start);
+    // Shop's password and Forum's two; Bank's is new.
+    QVERIFY2(section.startsWith(u"Passwords unchanged for more than a year: 3\n"), qPrintable(section));
+    QVERIFY2(section.contains(u"Shop\tHome\tPassword"), qPrintable(section));
+    QVERIFY2(section.contains(u"Forum\tWork\tPIN"), qPrintable(section));
+    QVERIFY2(!section.contains(u"Bank"), qPrintable(section));
 }
 
 void TestCliVault::report_data()

@@ -562,10 +562,6 @@ void TVault::PrepareSave(const QString &deviceName)
 {
     const TStamp now = m_clock.Now();
     ExpireTombstones(now.Millis());
-    TRevision revision{TUuid::Generate(), {}};
-    if (!m_meta.Revision.Id.IsNull())
-        revision.Parents.append(m_meta.Revision.Id);
-    m_meta.Revision = std::move(revision);
     const auto device = std::find_if(m_meta.Devices.begin(), m_meta.Devices.end(),
                                      [this](const TDevice &known) { return known.Id == m_clock.Device(); });
     if (device == m_meta.Devices.end()) {

@@ -182,11 +182,14 @@ public:
     // The container for a file writer, which gives a container saved for the
     // first time its stamp (DateTime) and changes nothing else.
     TCont &ContForWrite() { return m_cont; }
+    // The meta for the writer, which gives the save its revision (a new id
+    // whose parent is the revision the vault was read or last written as) and
+    // leaves it here once the file holds it (TVaultFile::Save).
+    TVaultMeta &MetaForWrite() { return m_meta; }
 
-    // What a save does to the meta before it is written: a new revision id
-    // whose parent is the revision the vault was read or last written as, the
-    // saving device's entry in the devices table (named deviceName, added
-    // when missing) stamped LastSaved, and the expired tombstones dropped.
+    // What a save does to the meta before it is written: the saving device's
+    // entry in the devices table (named deviceName, added when missing)
+    // stamped LastSaved, and the expired tombstones dropped.
     void PrepareSave(const QString &deviceName = QString());
 
 private:

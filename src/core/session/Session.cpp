@@ -20,15 +20,14 @@ void TSession::SetDeviceId(uint64_t device)
 
 bool TSession::LoadFile(TVaultFile &file, TCont &cont, TVaultMeta &meta, const TSecret &password, TFileFormat *read)
 {
-    // The files read here store no meta yet: the vault makes it up.
-    meta = TVaultMeta{};
-    return file.Load(cont, password, read);
+    return file.Load(cont, meta, password, read);
 }
 
 void TSession::WriteFile(TVaultFile &file, const TSecret &password, const TFileFormat &format, TWriteResult *written)
 {
     m_vault.PrepareSave();
-    file.Save(m_vault.ContForWrite(), password, m_curDateTime, format, m_backupCopies, true, written);
+    file.Save(m_vault.ContForWrite(), m_vault.MetaForWrite(), password, m_curDateTime, format, m_backupCopies, true,
+              written);
 }
 
 bool TSession::HasFile() const
@@ -148,8 +147,8 @@ TRekeyResult TSession::Rekey(TSecret password, const TFileFormat &format, TStron
 {
     BindVault();
     m_vault.PrepareSave();
-    TRekeyResult rekeyed = m_file.Rekey(m_vault.ContForWrite(), m_currentPassword, password, m_curDateTime, format,
-                                        m_backupCopies, true, std::move(key));
+    TRekeyResult rekeyed = m_file.Rekey(m_vault.ContForWrite(), m_vault.MetaForWrite(), m_currentPassword, password,
+                                        m_curDateTime, format, m_backupCopies, true, std::move(key));
     m_currentPassword = std::move(password);
     m_currentFormat = format;
     emit fileChanged();

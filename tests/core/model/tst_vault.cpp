@@ -566,11 +566,7 @@ private slots:
         const uint64_t shown = vault.Revision();
         vault.PrepareSave("laptop");
         QCOMPARE(vault.Revision(), shown);
-        const TRevision first = vault.Meta().Revision;
-        QVERIFY(!first.Id.IsNull());
-        QVERIFY(first.Parents.isEmpty());
         vault.PrepareSave();
-        QCOMPARE(vault.Meta().Revision.Parents, QList<TUuid>{first.Id});
         QCOMPARE(vault.Meta().Devices.size(), 1);
         QCOMPARE(vault.Meta().Devices[0].Id, uint64_t(42));
         QCOMPARE(vault.Meta().Devices[0].Name, QStringLiteral("laptop"));

@@ -552,7 +552,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("revisions.kvf");
         TCont cont = Named("Mine");
-        SaveFile(cont, Pw(), path, Stamp, Format);
+        SaveFile(cont, Pw(), path, Stamp, TFileFormat::Strong(MinKdfParams));
 
         TSession session;
         session.SetDeviceId(77);
@@ -560,11 +560,13 @@ private slots:
         QVERIFY(session.OpenFile(path, Pw()));
         QCOMPARE(session.Vault().Meta().Groups.size(), session.Cont().Group.size());
         QVERIFY(!session.Vault().GroupMeta(0).Uuid.IsNull());
-        QVERIFY(session.Vault().Meta().Revision.Id.IsNull());
+        const TUuid written = session.Vault().Meta().Revision.Id;
+        QVERIFY(!written.IsNull());
         QCOMPARE(session.Vault().HistoryPerProfile(), 2);
         session.Save();
         const TRevision first = session.Vault().Meta().Revision;
         QVERIFY(!first.Id.IsNull());
+        QCOMPARE(first.Parents, QList<TUuid>{written});
         session.Save();
         QCOMPARE(session.Vault().Meta().Revision.Parents, QList<TUuid>{first.Id});
         QCOMPARE(session.Vault().Meta().Devices.size(), 1);
@@ -573,6 +575,72 @@ private slots:
         QVERIFY(session.Reload());
         QCOMPARE(session.Vault().HistoryPerProfile(), 2);
         QCOMPARE(session.Vault().Clock().Device(), uint64_t(77));
+    }
+
+    // What the vault knows beyond the container survives a save and a new
+    // open of a strong file: every identity, stamp, earlier version, bin
+    // entry and tombstone, and the revisions chain on. A compatible file
+    // keeps the container alone: its identities are made up at every open.
+    void sessionKeepsMeta_data()
+    {
+        QTest::addColumn<bool>("strong");
+        QTest::newRow("strong") << true;
+        QTest::newRow("compatible") << false;
+    }
+    void sessionKeepsMeta()
+    {
+        QFETCH(bool, strong);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("meta.kvf");
+        const TFileFormat format = strong ? TFileFormat::Strong(MinKdfParams) : Format;
+        TCont cont = Named("Mine");
+        SaveFile(cont, Pw(), path, Stamp, format);
+
+        TSession first;
+        first.SetDeviceId(5);
+        QVERIFY(first.OpenFile(path, Pw()));
+        TVault &vault = first.Vault();
+        for (const char *name : {"Kept", "Edited", "Binned", "Purged"}) {
+            TProfileEdit made = vault.NewProfile(vault.NewProfileId(), 0, QString::fromLatin1(name));
+            made.AppendField(vault.NewFieldId(), QStringLiteral("Password"), QStringLiteral("one"));
+        }
+        {
+            TProfileEdit edit = vault.EditProfile(1);
+            edit.SetField(edit.Fields().at(0), vault.NewFieldId(), QStringLiteral("Password"), QStringLiteral("two"),
+                          edit.TakeRest(edit.Fields().at(0)));
+        }
+        vault.DeleteProfile(2);
+        vault.DeleteProfile(3);
+        const TUuid purged = vault.Meta().Bin.last().Record.Uuid;
+        QVERIFY(vault.Purge(purged));
+        first.Save();
+        const TVaultMeta saved = first.Vault().Meta();
+        QCOMPARE(saved.Profiles[1].History.size(), 1);
+        QCOMPARE(saved.Bin.size(), 1);
+        QCOMPARE(saved.Tombstones.size(), 1);
+        first.CloseFile();
+
+        TSession second;
+        second.SetDeviceId(6);
+        QVERIFY(second.OpenFile(path, Pw()));
+        const TVaultMeta read = second.Vault().Meta();
+        if (!strong) {
+            QVERIFY(read.VaultUuid != saved.VaultUuid);
+            QVERIFY(read.Profiles[0].Record.Uuid != saved.Profiles[0].Record.Uuid);
+            QVERIFY(read.Bin.isEmpty() && read.Tombstones.isEmpty() && read.Profiles[1].History.isEmpty());
+            return;
+        }
+        QCOMPARE(read, saved);
+        // The next save names the one before as its parent, and the second
+        // device joins the table.
+        second.Save();
+        QCOMPARE(second.Vault().Meta().Revision.Parents, QList<TUuid>{saved.Revision.Id});
+        QCOMPARE(second.Vault().Meta().Devices.size(), 2);
+        // An edit on the second device stamps after every stamp it read.
+        TVault &again = second.Vault();
+        again.EditProfile(0).SetNote(QStringLiteral("later"));
+        QVERIFY(again.ProfileMeta(0).Record.Modified > saved.Profiles[1].Record.Modified);
+        QCOMPARE(again.ProfileMeta(0).Record.Modified.Device, uint64_t(6));
     }
 
     void sessionFaultSteps_data() { AddFaultSteps(); }

@@ -152,10 +152,14 @@ void TReportPage::Build(const QString &breachFile)
     std::unique_ptr<TBreachList> breaches;
     if (!breachFile.isEmpty())
         breaches = std::make_unique<TBreachList>(breachFile);
+    const TSession &session = m_context.Session;
     THealthInput input;
+    // Only a strong file knows when its fields changed.
+    if (session.HasFile() && session.CurrentFormat().IsStrong())
+        input.FieldStamps = &session.Vault().Meta().Fields;
     input.NowMillis = m_context.Platform.Now().toMSecsSinceEpoch();
     input.Breaches = breaches.get();
-    m_report = BuildHealthReport(std::as_const(m_context.Session).Cont(), input);
+    m_report = BuildHealthReport(session.Cont(), input);
     m_shown = true;
     Fill();
 }
@@ -163,7 +167,7 @@ void TReportPage::Build(const QString &breachFile)
 void TReportPage::Fill()
 {
     const QString &lang = m_context.Lang;
-    const TNames names(std::as_const(m_context.Session).Cont());
+    const TNames names(m_context.Session.Cont());
     ReportTree->clear();
     auto section = [&](TText heading, qsizetype count) {
         auto *item = new QTreeWidgetItem(ReportTree, QStringList{getText(lang, heading).arg(count)});
