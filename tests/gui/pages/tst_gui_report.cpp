@@ -94,7 +94,6 @@ void TestGuiReport::sections_data()
                                     "    Mail · Work · Password",
                                     "    Forum · Work / Mail · Пароль",
                                     "Passwords unchanged for more than a year: 0",
-                                    "  " + getText("en", TText::ReportOldUnknown),
                                     "Passwords found in the breach list: 0",
                                     "  " + getText("en", TText::ReportBreachNotChecked),
                                     "Profiles without a password: 1",
@@ -109,7 +108,6 @@ void TestGuiReport::sections_data()
                                     "    Mail · Work · Password",
                                     "    Forum · Work / Mail · Пароль",
                                     "Пароли, не менявшиеся больше года: 0",
-                                    "  " + getText("ru", TText::ReportOldUnknown),
                                     "Пароли из списка утечек: 0",
                                     "  " + getText("ru", TText::ReportBreachNotChecked),
                                     "Профили без пароля: 1",
@@ -134,6 +132,11 @@ void TestGuiReport::sections()
     // The passwords themselves are never shown.
     for (const QString &line : TreeLines(tree))
         QVERIFY2(!line.contains(Shared) && !line.contains(u"password ·"), qPrintable(line));
+    // A compatible file keeps no times of change: the age is not known.
+    f.Session().Open(ReportCont(), f.VaultPath(), TSecret(QStringLiteral("pw")), TFileFormat::Compatible());
+    f.Activate(QStringLiteral("ReportMenuItem"));
+    QVERIFY2(TreeLines(tree).contains("  " + getText(lang, TText::ReportOldUnknown)),
+             qPrintable(TreeLines(tree).join(u'\n')));
 }
 
 void TestGuiReport::lineLeadsToProfile_data()
@@ -150,7 +153,7 @@ void TestGuiReport::lineLeadsToProfile_data()
     QTest::newRow("no password") << "Notes · Work" << true << 3 << "Work";
     QTest::newRow("a heading") << "Weak passwords" << true << 0 << "Password health report";
     QTest::newRow("a group of reused") << "One password held" << false << 0 << "Password health report";
-    QTest::newRow("a note") << getText("en", TText::ReportOldUnknown) << true << 0 << "Password health report";
+    QTest::newRow("a note") << getText("en", TText::ReportBreachNotChecked) << true << 0 << "Password health report";
 }
 
 void TestGuiReport::lineLeadsToProfile()
