@@ -33,7 +33,7 @@ enum class TSavedNotice { Silent, Shown };
 enum class TEditorSave { WithFile, IntoContainer };
 
 // The one window of the program: the header bar, the title bar and the page
-// control Main with the nine screens, the main menu, the activity watch, the
+// control Main with its screens, the main menu, the activity watch, the
 // language and the options. The window conducts: it builds the pages (each on
 // first use) with the session, the platform, the options and the language,
 // leads the menus and the header to them and passes their requests on; the
@@ -54,7 +54,8 @@ public:
         AboutPage = 5,
         NewFilePage = 6,
         SelectPage = 7,
-        SystemPage = 8
+        SystemPage = 8,
+        BinPage = 9
     };
 
     // configPath is the config.ini this window reads and writes.
@@ -132,6 +133,9 @@ public:
     void SaveClick();
     // Escape: the list, or an emptied find box on the list.
     void BackClick();
+    // Ctrl+Shift+H: the history of the profile the editor shows, or of the
+    // list's current profile.
+    void HistoryKeyClick();
 
 signals:
     // Once, just after the window was painted for the first time: work that
@@ -205,6 +209,9 @@ private:
                 handler();
         };
     }
+    // Back from the editor's history to the profile, when it is shown; false
+    // when it is not.
+    bool CloseHistory();
     // Takes a value the editor copied off the clipboard.
     void ClearOwnClipboard();
     bool EditorIsEditing() const;
@@ -271,6 +278,9 @@ private:
     QAction *ItemGenerate = nullptr;
     QAction *ItemValueToName = nullptr;
     QAction *ItemSaveTemplate = nullptr;
+    QAction *N23 = nullptr;
+    QAction *ItemHistory = nullptr; // the profile's earlier versions
+    QAction *ItemBin = nullptr;     // the recycle bin
     QAction *MenuKey = nullptr; // F10: the menu bar
     QMenu *Menu3 = nullptr;    // Setting
     QAction *Item31 = nullptr; // the options

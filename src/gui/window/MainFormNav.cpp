@@ -11,6 +11,7 @@
 #include "core/texts/OwnTexts.h"
 #include "gui/kit/HeaderPanel.h"
 #include "gui/kit/Ui.h"
+#include "gui/pages/bin/BinPage.h"
 #include "gui/pages/editor/EditPage.h"
 #include "gui/pages/groups/AddPage.h"
 #include "gui/pages/list/ListPage.h"
@@ -119,7 +120,11 @@ void TMainForm::ConnectHandlers()
     On(QuitMenuItem, &QAction::triggered, [this] { close(); });
     On(Item21, &QAction::triggered, newAccount);
     On(Item22, &QAction::triggered, [this] { Item22Click(); });
-    On(Item23, &QAction::triggered, Leaving([this] { BackClick(); }));
+    // Back from the editor's history is back to the profile, with nothing to ask.
+    On(Item23, &QAction::triggered, [this, back = Leaving([this] { BackClick(); })] {
+        if (!CloseHistory())
+            back();
+    });
     On(Item31, &QAction::triggered, Leaving([this] { ShowSet(TSettingSheet::Common); }));
     On(Item32, &QAction::triggered, Leaving([this] { ShowSet(TSettingSheet::Password); }));
     On(EnglishMenuItem, &QAction::triggered, [this] { EnglishMenuItemClick(); });
@@ -136,7 +141,10 @@ void TMainForm::ConnectHandlers()
     On(HeaderPanel->Image25, &QToolButton::clicked, settingMode);
     On(HeaderPanel->AboutMainButton, &QPushButton::clicked, aboutMode);
     On(HeaderPanel->Image26, &QToolButton::clicked, aboutMode);
-    On(Panel2->TitleImage, &QToolButton::clicked, Leaving([this] { TitleImageClick(); }));
+    On(Panel2->TitleImage, &QToolButton::clicked, [this, back = Leaving([this] { TitleImageClick(); })] {
+        if (!CloseHistory())
+            back();
+    });
 
     ConnectKeyCommands();
     connect(m_session, &TSession::fileChanged, this, &TMainForm::ShowFileFormat);
@@ -231,7 +239,13 @@ void TMainForm::Item41Click()
 
 void TMainForm::TitleImageClick()
 {
-    Page<TListPage>(ListPage)->BackToList();
+    // The bin may have brought profiles back: the list is filled anew, the
+    // profile restored last picked.
+    const auto *bin = m_pages->Built<TBinPage>(BinPage);
+    if (bin && IsShown(bin))
+        Page<TListPage>(ListPage)->ShowSavedAccount();
+    else
+        Page<TListPage>(ListPage)->BackToList();
 }
 
 bool TMainForm::EditorIsEditing() const

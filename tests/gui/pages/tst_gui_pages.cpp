@@ -298,10 +298,12 @@ void TestGuiPages::iconControls()
         for (TToolImage *image : images) {
             const QString name = image->objectName();
             QVERIFY2(!image->accessibleName().isEmpty(), qPrintable(name));
-            // The caption buttons of the editor rows have no hint of their own.
-            if (!name.startsWith(u"ImCap"))
+            // The caption buttons of the editor rows (those of its history's
+            // rows too) have no hint of their own.
+            const bool captionButton = name.startsWith(u"ImCap") || name.startsWith(u"HistoryImCap");
+            if (!captionButton)
                 QCOMPARE(image->toolTip(), image->accessibleName());
-            const int size = name.startsWith(u"ImCap") ? 15 : 16;
+            const int size = captionButton ? 15 : 16;
             QCOMPARE(image->size(), QSize(size, size));
             // A click leaves the focus where it was; the list's and the group
             // page's icons are stops of Tab, the editor's are reached by the menu.
