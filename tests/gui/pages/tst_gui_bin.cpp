@@ -16,11 +16,13 @@
 #include "gui/pages/list/AccountGridWidget.h"
 #include "gui/pages/list/ListPage.h"
 #include "gui/window/MainForm.h"
+#include "support/PageBench.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -164,6 +166,8 @@ private slots:
     void lockEmptiesTheView();
     void compatibleFileSaysSo_data();
     void compatibleFileSaysSo();
+    void rowsInThePagesLanguage_data();
+    void rowsInThePagesLanguage();
 };
 
 void TestGuiBin::binListsDeleted_data()
@@ -230,9 +234,12 @@ void TestGuiBin::binListsDeleted()
     QCOMPARE(grid->currentItem(), grid->topLevelItem(0));
     QVERIFY(grid->hasFocus());
 
-    // The other language puts its own words on the same rows.
+    // The other language puts its own words on the same rows, the row
+    // picked staying picked.
+    f.PickRow(QStringLiteral("Gmail"));
     const QString other = lang == u"en" ? QStringLiteral("ru") : QStringLiteral("en");
     f.form->SetLang(other);
+    QCOMPARE(grid->currentItem(), grid->topLevelItem(1));
     QCOMPARE(f.Title(), getText(other, TText::BinEntry));
     QCOMPARE(grid->headerItem()->text(0), getText(other, TText::BinColumnName));
     QCOMPARE(f.Rows().at(1), "Gmail|Work / Mail|" + f.DeletedText(1));
@@ -489,6 +496,57 @@ void TestGuiBin::compatibleFileSaysSo()
     QVERIFY(edit->HistoryShown());
     QCOMPARE(edit->HistoryPanel->HistoryNotice->isVisible(), !strong);
     QCOMPARE(edit->HistoryPanel->HistoryNotice->text(), getText(lang, TText::MemoryOnlyNotice));
+}
+
+void TestGuiBin::rowsInThePagesLanguage_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("bin, ru") << "bin"
+                             << "ru";
+    QTest::newRow("bin, en") << "bin"
+                             << "en";
+    QTest::newRow("history, ru") << "history"
+                                 << "ru";
+    QTest::newRow("history, en") << "history"
+                                 << "en";
+}
+
+void TestGuiBin::rowsInThePagesLanguage()
+{
+    // A page words its rows in the language it was given, whatever the
+    // window's language is at that moment.
+    QFETCH(QString, view);
+    QFETCH(QString, lang);
+    TPageBench bench;
+    bench.lang = lang == u"en" ? QStringLiteral("ru") : QStringLiteral("en");
+    TVault &vault = bench.session.Vault();
+    vault.Adopt(Vault());
+    {
+        TProfileEdit edit = vault.EditProfile(vault.ProfileIndex(1));
+        edit.SetCaption(QStringLiteral("Gmail 2"));
+        edit.Commit();
+    }
+    vault.DeleteProfile(vault.ProfileIndex(3));
+    if (view == u"bin") {
+        TBinPage page(bench.Context());
+        page.SetLang(lang);
+        page.ShowBin();
+        const QTreeWidgetItem *row = page.BinGrid->topLevelItem(0);
+        QVERIFY(row);
+        QCOMPARE(row->text(1), getCap(lang, Cap::AccountWithoutGroup));
+        QCOMPARE(row->text(2), StampText(vault.Meta().Bin.at(0).Deleted, lang));
+        return;
+    }
+    TEditPage page(bench.Context());
+    page.SetLang(lang);
+    bench.session.SetCurAccountId(1);
+    page.SetViewMode();
+    page.HistoryClick();
+    QVERIFY(page.HistoryShown());
+    const TProfileVersion &version = vault.ProfileMeta(vault.ProfileIndex(1)).History.at(0);
+    QCOMPARE(page.HistoryPanel->HistoryList->item(0)->text(),
+             getText(lang, TText::HistoryRow).arg(StampText(version.Modified, lang), "Gmail"));
 }
 
 QTEST_MAIN(TestGuiBin)

@@ -137,6 +137,7 @@ void TBinPage::ConnectHandlers()
 
 void TBinPage::SetLang(const QString &lang)
 {
+    m_lang = lang;
     BinGrid->setHeaderLabels({getText(lang, TText::BinColumnName), getText(lang, TText::BinColumnGroup),
                               getText(lang, TText::BinColumnDeleted)});
     BinGrid->setAccessibleName(getText(lang, TText::BinAccess));
@@ -145,11 +146,10 @@ void TBinPage::SetLang(const QString &lang)
     RestoreBinButton->setText(getText(lang, TText::BinRestore));
     PurgeBinButton->setText(getText(lang, TText::BinPurge));
     EmptyBinButton->setText(getText(lang, TText::BinEmpty));
-    // The group texts and the times are the language's.
-    if (const TBinRow *row = PickedRow())
-        FillGrid(row->Uuid);
-    else
-        FillGrid();
+    // The group texts and the times are the language's; the row picked
+    // stays picked (its UUID copied: the fill replaces the rows).
+    const TBinRow *row = PickedRow();
+    FillGrid(row ? TUuid(row->Uuid) : TUuid());
     if (m_context.Host.IsShown(this))
         m_context.Host.SetTitleText(getText(lang, TText::BinEntry));
 }
@@ -168,7 +168,7 @@ void TBinPage::ShowBin()
 
 void TBinPage::FillGrid(const TUuid &pick)
 {
-    const QString &lang = m_context.Lang;
+    const QString &lang = m_lang;
     const int before = std::max(BinGrid->currentIndex().row(), 0);
     m_rows = BinRows(m_context.Session.Vault());
     {

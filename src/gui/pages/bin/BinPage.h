@@ -61,5 +61,6 @@ private:
     void ShowStatus(const QString &text);
 
     TPageContext m_context;
+    QString m_lang; // of the rows' texts
     QList<TBinRow> m_rows;
 };

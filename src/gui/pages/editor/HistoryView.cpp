@@ -118,6 +118,7 @@ THistoryView::THistoryView(const TPageContext &context, QWidget *parent)
 
 void THistoryView::SetLang(const QString &lang)
 {
+    m_lang = lang;
     HistoryLabel->setText(getText(lang, TText::HistoryListLabel));
     HistoryList->setAccessibleName(getText(lang, TText::HistoryAccess));
     HistoryEmpty->setText(getText(lang, TText::HistoryEmpty));
@@ -177,7 +178,7 @@ void THistoryView::RevealClick()
 
 void THistoryView::FillList()
 {
-    const QString &lang = m_context.Lang;
+    const QString &lang = m_lang;
     const int picked = std::max(HistoryList->currentRow(), 0);
     {
         const QSignalBlocker blocker(HistoryList);

@@ -68,6 +68,7 @@ private:
     TPageContext m_context;
     // The rows' options: the note row is always part of a version.
     TSettings m_formOptions;
+    QString m_lang; // of the rows' texts
     int32_t m_accountId = 0;
     QList<THistoryRow> m_rows;
 };

@@ -237,14 +237,13 @@ void TListPage::SetLang(const QString &lang)
     TreeView1->setAccessibleName(getText(lang, TText::AccessGroupTree));
     AccountGrid->setAccessibleName(getText(lang, TText::AccessAccountList));
     AccountGrid->Model()->SetLang(lang);
-    UpdateBinButton();
+    UpdateBinButton(lang);
 }
 
-void TListPage::UpdateBinButton()
+void TListPage::UpdateBinButton(const QString &lang)
 {
     const qsizetype deleted = m_context.Session.Vault().Meta().Bin.size();
-    BinButton->setText(deleted > 0 ? getText(m_context.Lang, TText::BinEntryCount).arg(deleted)
-                                   : getText(m_context.Lang, TText::BinEntry));
+    BinButton->setText(deleted > 0 ? getText(lang, TText::BinEntryCount).arg(deleted) : getText(lang, TText::BinEntry));
 }
 
 void TListPage::BinButtonClick()
@@ -430,7 +429,7 @@ void TListPage::FillAccountGrid(int32_t selId, bool focus)
     TSession &session = m_context.Session;
     const QList<TAccountRow> rows = ListRows(selId);
     SetRows(rows);
-    UpdateBinButton();
+    UpdateBinButton(m_context.Lang);
     if (rows.isEmpty()) {
         session.SetCurAccountId(0);
         return;

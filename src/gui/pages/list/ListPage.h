@@ -189,8 +189,8 @@ private:
     bool SelectAccount(int32_t id);
     void FocusAccountGrid();
     QString SelectedGroupCaption() const;
-    // BinButton's text: the number of profiles in the bin.
-    void UpdateBinButton();
+    // BinButton's text in lang: the number of profiles in the bin.
+    void UpdateBinButton(const QString &lang);
 
     TPageContext m_context;
     TListMode m_mode = TListMode::Normal;
