@@ -18,6 +18,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDateTime>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -146,6 +147,12 @@ TKdfParams NewFileKdf()
 TCliVault::TCliVault(const TCliContext &context, QString fileName)
     : m_fileName(std::move(fileName)), m_backups(BackupCopiesFromText(context.Settings.Set8Edit1))
 {
+    // The window gives this device its id; until it has, a run stamps with one of its own.
+    uint64_t device = context.Settings.DeviceId;
+    while (device == 0)
+        device = QRandomGenerator::system()->generate64();
+    m_vault.Clock().SetDevice(device);
+    m_vault.SetHistoryLimits(context.Settings.HistoryVersions, context.Settings.HistoryUnits);
     m_file.Lock(m_fileName);
     TCont cont;
     OpenContainer(context, m_fileName, cont, &m_password, &m_format, &m_file);

@@ -43,12 +43,17 @@ const TImportCommand ImportCommand;
 const TNewCommand NewCommand;
 const TPasswdCommand PasswdCommand;
 const TInfoCommand InfoCommand;
+const THistoryCommand HistoryCommand;
+const TTrashCommand TrashCommand;
+const TRestoreCommand RestoreCommand;
+const TPurgeCommand PurgeCommand;
 
 // In the order of the command list of the help.
-const std::array<const TCliCommand *, 17> Commands = {
-    &NewCommand,      &ListCommand,   &ShowCommand,   &SearchCommand, &ClipCommand,      &TotpCommand,
-    &AddCommand,      &EditCommand,   &RemoveCommand, &MoveCommand,   &MakeGroupCommand, &RemoveGroupCommand,
-    &GenerateCommand, &ExportCommand, &ImportCommand, &PasswdCommand, &InfoCommand};
+const std::array<const TCliCommand *, 21> Commands = {
+    &NewCommand,     &ListCommand,   &ShowCommand,    &SearchCommand, &ClipCommand,      &TotpCommand,
+    &AddCommand,     &EditCommand,   &RemoveCommand,  &MoveCommand,   &MakeGroupCommand, &RemoveGroupCommand,
+    &HistoryCommand, &TrashCommand,  &RestoreCommand, &PurgeCommand,  &GenerateCommand,  &ExportCommand,
+    &ImportCommand,  &PasswdCommand, &InfoCommand};
 
 const QString Program = QStringLiteral("kestrova-cli");
 

@@ -56,6 +56,20 @@ KESTROVA_CLI_COMMAND(TClipCommand, "clip", QStringLiteral("FILE"), QStringLitera
 // --clip the code on the clipboard for a while.
 KESTROVA_CLI_COMMAND(TTotpCommand, "totp", QStringLiteral("FILE"), QStringLiteral("NAME"));
 
+// history FILE NAME: the earlier versions of the profile, oldest first, one
+// "number<TAB>time<TAB>name" line each; --format json.
+KESTROVA_CLI_COMMAND(THistoryCommand, "history", QStringLiteral("FILE"), QStringLiteral("NAME"));
+// trash FILE: the recycle bin, one "name<TAB>group path<TAB>time of deletion"
+// line per deleted profile; --format json.
+KESTROVA_CLI_COMMAND(TTrashCommand, "trash", QStringLiteral("FILE"));
+// restore FILE NAME --version N: version N of the profile as a new version;
+// restore FILE --deleted NAME: a profile back from the recycle bin. Prints the
+// profile's list row; --format json.
+KESTROVA_CLI_COMMAND(TRestoreCommand, "restore", QStringLiteral("FILE"), QStringLiteral("[NAME]"));
+// purge FILE [NAME]: deletes one profile of the recycle bin for good, or all
+// of them; prints what went as trash lists it; --format json.
+KESTROVA_CLI_COMMAND(TPurgeCommand, "purge", QStringLiteral("FILE"), QStringLiteral("[NAME]"));
+
 // generate: a password from the window's generator, without a file.
 class TGenerateCommand : public TCliCommand
 {

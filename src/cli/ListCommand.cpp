@@ -107,20 +107,38 @@ bool PrintsJson(const TCliContext &context)
     return FormatOption(context, ListFormats) == u"json";
 }
 
-void PrintJsonRows(const TCont &cont, const QList<int32_t> &ids)
+// The JSON list of the profiles, each with its identity.
+void PrintJsonRows(const TVault &vault, const QList<int32_t> &ids)
 {
-    PrintJson(QJsonDocument(ProfileListJson(cont, ids)));
+    QJsonArray rows = ProfileListJson(vault.Cont(), ids);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QJsonObject row = rows[i].toObject();
+        AddIdentityJson(row, vault, ids[i]);
+        rows[i] = row;
+    }
+    PrintJson(QJsonDocument(rows));
+}
+
+// The vault of a file read to be listed.
+TVault ReadVault(const TCliContext &context, const QString &fileName)
+{
+    TCont cont;
+    OpenContainer(context, fileName, cont);
+    TVault vault;
+    vault.Adopt(std::move(cont));
+    return vault;
 }
 
 // The rows of a find, as text lines or the JSON list.
-void PrintRows(const TCliContext &context, const TCont &cont, const QList<TAccountRow> &rows)
+void PrintRows(const TCliContext &context, const TVault &vault, const QList<TAccountRow> &rows)
 {
+    const TCont &cont = vault.Cont();
     if (PrintsJson(context)) {
         QList<int32_t> ids;
         ids.reserve(rows.size());
         for (const TAccountRow &row : rows)
             ids.append(row.Id);
-        PrintJsonRows(cont, ids);
+        PrintJsonRows(vault, ids);
         return;
     }
     TRowLines lines(cont);
@@ -134,14 +152,15 @@ void PrintRows(const TCliContext &context, const TCont &cont, const QList<TAccou
 
 // The list of every profile, printed as PrintRows prints the same rows,
 // without their row texts.
-void PrintListing(const TCliContext &context, const TCont &cont, const TAccountListing &listing)
+void PrintListing(const TCliContext &context, const TVault &vault, const TAccountListing &listing)
 {
+    const TCont &cont = vault.Cont();
     if (PrintsJson(context)) {
         QList<int32_t> ids;
         ids.reserve(qsizetype(listing.Records.size()));
         for (const qsizetype i : listing.Records)
             ids.append(cont.Account[i].Id);
-        PrintJsonRows(cont, ids);
+        PrintJsonRows(vault, ids);
         return;
     }
     TRowLines lines(cont);
@@ -177,9 +196,8 @@ void TListCommand::AddOptions(QCommandLineParser &parser, const QString &lang) c
 int TListCommand::Execute(const TCliContext &context, const QStringList &args) const
 {
     FormatOption(context, ListFormats);
-    TCont cont;
-    OpenContainer(context, args[0], cont);
-    PrintListing(context, cont, ListAccountRecords(cont, RootGroupId));
+    const TVault vault = ReadVault(context, args[0]);
+    PrintListing(context, vault, ListAccountRecords(vault.Cont(), RootGroupId));
     return ExitOk;
 }
 
@@ -198,12 +216,12 @@ void TSearchCommand::AddOptions(QCommandLineParser &parser, const QString &lang)
 int TSearchCommand::Execute(const TCliContext &context, const QStringList &args) const
 {
     FormatOption(context, ListFormats);
-    TCont cont;
-    OpenContainer(context, args[0], cont);
+    const TVault vault = ReadVault(context, args[0]);
+    const TCont &cont = vault.Cont();
     const int32_t groupId =
         context.Options.isSet(GroupOption) ? PickGroup(context, cont, context.Options.value(GroupOption)) : RootGroupId;
     const TFindScope scope =
         context.Options.isSet(QStringLiteral("values")) ? TFindScope::NamesAndValues : TFindScope::Names;
-    PrintRows(context, cont, FindAccountRows(cont, groupId, args[1], scope));
+    PrintRows(context, vault, FindAccountRows(cont, groupId, args[1], scope));
     return ExitOk;
 }

@@ -8,6 +8,7 @@
 
 #include <QCommandLineParser>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -29,11 +30,16 @@ void TShowCommand::AddOptions(QCommandLineParser &parser, const QString &lang) c
 int TShowCommand::Execute(const TCliContext &context, const QStringList &args) const
 {
     const QString format = FormatOption(context, ShowFormats);
-    TCont cont;
-    OpenContainer(context, args[0], cont);
+    TCont read;
+    OpenContainer(context, args[0], read);
+    TVault vault;
+    vault.Adopt(std::move(read));
+    const TCont &cont = vault.Cont();
     const int32_t id = PickProfile(context, cont, args[1], args[0]);
     if (format == u"json") {
-        PrintJson(QJsonDocument(ProfileJson(cont, id)));
+        QJsonObject profile = ProfileJson(cont, id);
+        AddIdentityJson(profile, vault, id);
+        PrintJson(QJsonDocument(profile));
         return ExitOk;
     }
 

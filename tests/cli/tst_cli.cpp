@@ -658,10 +658,10 @@ void TestCli::usage()
         QVERIFY2(!reason.contains(QRegularExpression(QStringLiteral("[a-z]{4,}"))), qPrintable(reason));
     }
     const QList<QByteArray> synopses = {
-        "new FILE",        "ls FILE",        "show FILE NAME", "search FILE QUERY",       "clip FILE NAME [CAPTION]",
-        "add FILE NAME",   "edit FILE NAME", "rm FILE NAME",   "mv FILE NAME GROUP-PATH", "mkdir FILE PATH",
-        "rmdir FILE PATH", "generate",       "export FILE",    "import FILE SOURCE",      "passwd FILE",
-        "info FILE"};
+        "new FILE",        "ls FILE",           "show FILE NAME", "search FILE QUERY",       "clip FILE NAME [CAPTION]",
+        "add FILE NAME",   "edit FILE NAME",    "rm FILE NAME",   "mv FILE NAME GROUP-PATH", "mkdir FILE PATH",
+        "rmdir FILE PATH", "generate",          "export FILE",    "import FILE SOURCE",      "passwd FILE",
+        "info FILE",       "history FILE NAME", "trash FILE",     "restore FILE [NAME]",     "purge FILE [NAME]"};
     if (help == u"all") {
         QVERIFY2(usage.contains("Usage: kestrova-cli COMMAND"), usage.constData());
         for (const QByteArray &synopsis : synopses)

@@ -172,6 +172,8 @@ private slots:
     void textEscaped();
     void jsonOutput_data();
     void jsonOutput();
+    void historyAndBin_data();
+    void historyAndBin();
     void search_data();
     void search();
     void fieldWithoutId_data();
@@ -556,6 +558,31 @@ void TestCliVault::textEscaped()
     QCOMPARE(search.Out, QByteArray("Two\\nlines\\u0007[31m\tTab\\there\n"));
 }
 
+namespace {
+
+// Takes "uuid" and "groupUuid" out of a profile's JSON (each profile of a
+// list), checking each is a UUID (a profile without group has a null
+// groupUuid); uuids and groupUuids learn them in order.
+QJsonValue WithoutIdentity(const QJsonValue &value, QStringList &uuids, QStringList &groupUuids)
+{
+    if (value.isArray()) {
+        QJsonArray rows;
+        for (const QJsonValue &row : value.toArray())
+            rows.append(WithoutIdentity(row, uuids, groupUuids));
+        return rows;
+    }
+    QJsonObject profile = value.toObject();
+    const QString uuid = profile.take(QStringLiteral("uuid")).toString();
+    const QJsonValue group = profile.take(QStringLiteral("groupUuid"));
+    if (!TUuid::FromString(uuid) || !(group.isNull() || TUuid::FromString(group.toString())))
+        return QJsonValue(QStringLiteral("no identity"));
+    uuids << uuid;
+    groupUuids << group.toString();
+    return profile;
+}
+
+} // namespace
+
 void TestCliVault::jsonOutput_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -584,7 +611,78 @@ void TestCliVault::jsonOutput()
         RunCli(args, Password + '\n', TEnv{QStringLiteral("ru_RU.UTF-8"), m_config.path(), m_work.path(), {}, {}});
     QCOMPARE(run.Err, QByteArray());
     QCOMPARE(run.Status, 0);
-    QCOMPARE(QJsonDocument::fromJson(run.Out), QJsonDocument::fromJson(json));
+    // Each profile carries its identity and its group's beside what it shows.
+    const QJsonDocument document = QJsonDocument::fromJson(run.Out);
+    QStringList uuids;
+    QStringList groupUuids;
+    const QJsonValue shown = WithoutIdentity(
+        document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()), uuids, groupUuids);
+    QCOMPARE(shown.isArray() ? QJsonDocument(shown.toArray()) : QJsonDocument(shown.toObject()),
+             QJsonDocument::fromJson(json));
+    QVERIFY(!uuids.isEmpty());
+    QCOMPARE(QSet<QString>(uuids.cbegin(), uuids.cend()).size(), uuids.size());
+    // Bank and Sixteen share the group Home; the two GitHubs do not share one.
+    if (args.first() == u"ls") {
+        QCOMPARE(groupUuids[0], groupUuids[3]);
+        QVERIFY(groupUuids[1] != groupUuids[2]);
+    }
+}
+
+// What history, trash, restore and purge say of a file, and that a refused
+// one leaves it as it was. A compatible file keeps no history and no bin
+// from one run to the next, so each run starts with both empty.
+void TestCliVault::historyAndBin_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("history") << QStringList{"history", "F", "Bank"} << 0 << QByteArray() << QByteArray();
+    QTest::newRow("history json") << QStringList{"history", "F", "Bank", "--format", "json"} << 0
+                                  << QByteArray("[\n]\n") << QByteArray();
+    QTest::newRow("history, no such profile") << QStringList{"history", "F", "Nobody"} << 1 << QByteArray()
+                                              << QByteArray("No profile named \"Nobody\" in F.\n");
+    QTest::newRow("trash") << QStringList{"trash", "F"} << 0 << QByteArray() << QByteArray();
+    QTest::newRow("trash json") << QStringList{"trash", "F", "--format=json"} << 0 << QByteArray("[\n]\n")
+                                << QByteArray();
+    QTest::newRow("restore, no such version")
+        << QStringList{"restore", "F", "Bank", "--version", "1"} << 1 << QByteArray()
+        << QByteArray("The profile \"Bank\" has no version 1 (it has 0).\n");
+    QTest::newRow("restore, version 0") << QStringList{"restore", "F", "Bank", "--version", "0"} << 2 << QByteArray()
+                                        << QByteArray("--version takes a whole number of 1 or more.\n");
+    QTest::newRow("restore, not in the bin") << QStringList{"restore", "F", "--deleted", "Bank"} << 1 << QByteArray()
+                                             << QByteArray("The recycle bin holds no profile named \"Bank\".\n");
+    const QByteArray which("Give either NAME with --version N or --deleted NAME.\n");
+    QTest::newRow("restore, neither") << QStringList{"restore", "F"} << 2 << QByteArray() << which;
+    QTest::newRow("restore, both") << QStringList{"restore", "F", "Bank", "--version", "1", "--deleted", "Bank"} << 2
+                                   << QByteArray() << which;
+    QTest::newRow("restore, version without name")
+        << QStringList{"restore", "F", "--version", "1"} << 2 << QByteArray() << which;
+    QTest::newRow("restore, deleted with name")
+        << QStringList{"restore", "F", "Bank", "--deleted", "Bank"} << 2 << QByteArray() << which;
+    QTest::newRow("purge all") << QStringList{"purge", "F"} << 0 << QByteArray() << QByteArray();
+    QTest::newRow("purge all json") << QStringList{"purge", "F", "--format", "json"} << 0 << QByteArray("[\n]\n")
+                                    << QByteArray();
+    QTest::newRow("purge, not in the bin") << QStringList{"purge", "F", "Bank"} << 1 << QByteArray()
+                                           << QByteArray("The recycle bin holds no profile named \"Bank\".\n");
+}
+
+void TestCliVault::historyAndBin()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    const QString file = FreshVault();
+    args.replace(args.indexOf(QStringLiteral("F")), file);
+    err.replace("F.", file.toUtf8() + '.');
+    const QByteArray before = FileBytes(file);
+    const TRun run = Run(args);
+    QCOMPARE(run.Err, err);
+    QCOMPARE(run.Out, out);
+    QCOMPARE(run.Status, status);
+    if (status != 0)
+        QCOMPARE(FileBytes(file), before);
 }
 
 void TestCliVault::search_data()

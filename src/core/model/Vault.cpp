@@ -126,7 +126,15 @@ void TVault::Adopt(TCont cont, TVaultMeta meta)
 
     ObserveAll(m_clock, meta);
     const TStamp now = m_clock.Now();
-    const auto fresh = [now] { return TRecordMeta{TUuid::Generate(), now, now}; };
+    // The identities made up are drawn in one go: a large file has many.
+    qsizetype wanted = 0;
+    for (qsizetype i = 0; i < cont.Group.size(); ++i)
+        wanted += IsLive(cont.Group[i]) && (meta.Groups.isEmpty() || meta.Groups[i].Uuid.IsNull());
+    for (qsizetype i = 0; i < cont.Account.size(); ++i)
+        wanted += IsLive(cont.Account[i]) && (meta.Profiles.isEmpty() || meta.Profiles[i].Record.Uuid.IsNull());
+    const QList<TUuid> uuids = TUuid::Generate(wanted);
+    qsizetype drawn = 0;
+    const auto fresh = [&] { return TRecordMeta{uuids[drawn++], now, now}; };
     meta.Groups.resize(cont.Group.size());
     for (qsizetype i = 0; i < cont.Group.size(); ++i) {
         if (IsLive(cont.Group[i]) && meta.Groups[i].Uuid.IsNull())
@@ -545,8 +553,9 @@ void TVault::PurgeAll()
 void TVault::ExpireTombstones(int64_t nowMillis)
 {
     const int64_t oldest = nowMillis - TombstoneLifetimeMillis;
-    m_meta.Tombstones.removeIf([oldest](const TTombstone &tombstone) { return tombstone.Deleted.Millis() < oldest; });
-    Changed();
+    if (m_meta.Tombstones.removeIf(
+            [oldest](const TTombstone &tombstone) { return tombstone.Deleted.Millis() < oldest; }))
+        Changed();
 }
 
 void TVault::PrepareSave(const QString &deviceName)
@@ -566,7 +575,6 @@ void TVault::PrepareSave(const QString &deviceName)
         if (!deviceName.isEmpty())
             device->Name = deviceName;
     }
-    Changed();
 }
 
 // ---- TProfileEdit ----

@@ -47,8 +47,10 @@ public:
 
     const TCont &Cont() const { return m_cont; }
     const TVaultMeta &Meta() const { return m_meta; }
-    // Moves on at every change: every method that is not const, and every
-    // container taken or cleared.
+    // Moves on at every change of the records or of what is kept of them:
+    // every method that is not const, and every container taken or cleared,
+    // except what only a save does (ContForWrite, PrepareSave), which
+    // changes nothing a screen shows.
     uint64_t Revision() const { return m_revision; }
 
     THybridClock &Clock() { return m_clock; }
@@ -171,18 +173,15 @@ public:
     // Drops the bin entry (all entries) for good, each leaving a tombstone.
     bool Purge(const TUuid &uuid);
     void PurgeAll();
-    // Drops the tombstones older than TombstoneLifetimeDays before nowMillis.
+    // Drops the tombstones older than TombstoneLifetimeDays before nowMillis;
+    // Revision() moves on only when one goes.
     void ExpireTombstones(int64_t nowMillis);
 
     // ---- Saving ----
 
     // The container for a file writer, which gives a container saved for the
     // first time its stamp (DateTime) and changes nothing else.
-    TCont &ContForWrite()
-    {
-        Changed();
-        return m_cont;
-    }
+    TCont &ContForWrite() { return m_cont; }
 
     // What a save does to the meta before it is written: a new revision id
     // whose parent is the revision the vault was read or last written as, the

@@ -3,16 +3,38 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <sodium.h>
+
+namespace {
+
+// Version 4 (random), variant 10 (RFC 9562).
+void MarkVersion4(TUuid &uuid)
+{
+    uuid.Bytes[6] = static_cast<uint8_t>((uuid.Bytes[6] & 0x0F) | 0x40);
+    uuid.Bytes[8] = static_cast<uint8_t>((uuid.Bytes[8] & 0x3F) | 0x80);
+}
+
+} // namespace
 
 TUuid TUuid::Generate()
 {
     TUuid uuid;
     randombytes_buf(uuid.Bytes.data(), uuid.Bytes.size());
-    // Version 4 (random), variant 10 (RFC 9562).
-    uuid.Bytes[6] = static_cast<uint8_t>((uuid.Bytes[6] & 0x0F) | 0x40);
-    uuid.Bytes[8] = static_cast<uint8_t>((uuid.Bytes[8] & 0x3F) | 0x80);
+    MarkVersion4(uuid);
     return uuid;
+}
+
+QList<TUuid> TUuid::Generate(qsizetype count)
+{
+    QList<TUuid> uuids(std::max<qsizetype>(count, 0));
+    static_assert(sizeof(TUuid) == 16);
+    if (!uuids.isEmpty())
+        randombytes_buf(uuids.data(), static_cast<size_t>(uuids.size()) * sizeof(TUuid));
+    for (TUuid &uuid : uuids)
+        MarkVersion4(uuid);
+    return uuids;
 }
 
 namespace {

@@ -25,6 +25,8 @@ struct TUuid
 
     // A fresh random one, from libsodium's generator.
     static TUuid Generate();
+    // count fresh ones at once (one draw from the generator for all).
+    static QList<TUuid> Generate(qsizetype count);
     // The 36-character lower-case form 8-4-4-4-12; std::nullopt for anything else.
     static std::optional<TUuid> FromString(QStringView text);
     QString ToString() const;

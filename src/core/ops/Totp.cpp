@@ -261,7 +261,7 @@ TOtpField OtpFieldOfAccount(const TCont &cont, std::int32_t accountId, std::int3
     if (accountId <= 0)
         return {};
     for (const TAccountData &d : cont.AccountData) {
-        if (d.Id <= 0 || d.AccountId != accountId)
+        if (!IsFieldOf(d, accountId))
             continue;
         TOtpField field = ReadOtpField(d.Caption, d.Text);
         if (field.Kind == TOtpKind::Valid) {

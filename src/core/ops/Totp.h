@@ -60,7 +60,9 @@ TOtpField ReadOtpField(const QString &caption, const QString &value);
 
 // The first one-time password field of profile accountId that reads as
 // valid, in the order of its rows; else the first malformed one; else None.
-// fieldId, when given, gets the Id of the field read (0 for None).
+// The fields are those of IsFieldOf, records without an id of their own
+// included. fieldId, when given, gets the Id of the field read (0 for None,
+// and for such a record).
 TOtpField OtpFieldOfAccount(const TCont &cont, std::int32_t accountId, std::int32_t *fieldId = nullptr);
 
 // The error of a malformed field in lang.

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Config.h"
 
+#include "core/base/Errors.h"
 #include "core/settings/IniFile.h"
+
+#include <QRandomGenerator>
 
 namespace {
 const QString InterfaceSection = QStringLiteral("Interface");
@@ -41,4 +44,22 @@ QString TConfig::LastFile() const
 void TConfig::SaveLastFile(const QString &path) const
 {
     TIniFile(m_path).WriteString(PathSection, QStringLiteral("FileName"), path);
+}
+
+uint64_t TConfig::DeviceId() const
+{
+    const QString section = QStringLiteral("Vault");
+    const QString key = QStringLiteral("DeviceId");
+    TIniFile ini(m_path);
+    uint64_t id = DeviceIdFromText(ini.ReadString(section, key, QString()));
+    if (id != 0)
+        return id;
+    while (id == 0)
+        id = QRandomGenerator::system()->generate64();
+    try {
+        ini.WriteString(section, key, DeviceIdText(id));
+    } catch (const TKestrovaError &) {
+        // A folder that cannot be written: the id serves this run.
+    }
+    return id;
 }

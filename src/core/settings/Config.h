@@ -33,6 +33,10 @@ public:
     // container opened or created.
     QString LastFile() const;
     void SaveLastFile(const QString &path) const;
+    // Vault/DeviceId: the random id of this device in the stamps of every
+    // change of a vault, made and saved the first time it is asked for. When
+    // the file cannot be written the new id serves this run alone.
+    uint64_t DeviceId() const;
 
 private:
     QString m_path;

@@ -14,6 +14,7 @@ namespace {
 const QString SettingSection = QStringLiteral("Setting");
 const QString InterfaceSection = QStringLiteral("Interface");
 const QString FindEverywhereKey = QStringLiteral("FindEverywhere");
+const QString VaultSection = QStringLiteral("Vault");
 
 // Far beyond every range used here, small enough that a step never overflows.
 constexpr qint64 NumberLimit = 1'000'000'000;
@@ -80,6 +81,13 @@ TSettings LoadSettings(const TIniFile &ini, const QString &systemLang)
 
     // Read after the language, so that its default follows it.
     s.Set3Edit1 = ini.ReadString(SettingSection, QStringLiteral("3_1"), DefaultCaptionsFor(s.Language));
+
+    s.DeviceId = DeviceIdFromText(ini.ReadString(VaultSection, QStringLiteral("DeviceId"), QString()));
+    s.HistoryVersions = NumberInRange(ini.ReadString(VaultSection, QStringLiteral("HistoryVersions"), QString()), 0,
+                                      MaxHistoryVersions, def.HistoryVersions);
+    const int mebiUnits = NumberInRange(ini.ReadString(VaultSection, QStringLiteral("HistoryTotal"), QString()), 0,
+                                        MaxHistoryMebiUnits, int(def.HistoryUnits >> 20));
+    s.HistoryUnits = qsizetype(mebiUnits) << 20;
     return s;
 }
 
@@ -104,6 +112,20 @@ void SaveSettings(TIniFile &ini, const TSettings &settings)
 void SetFindEverywhere(TIniFile &ini, bool everywhere)
 {
     ini.SetValue(SettingSection, FindEverywhereKey, BoolText(everywhere));
+}
+
+uint64_t DeviceIdFromText(const QString &text)
+{
+    if (text.size() != 16)
+        return 0;
+    bool ok = false;
+    const uint64_t id = text.toULongLong(&ok, 16);
+    return ok ? id : 0;
+}
+
+QString DeviceIdText(uint64_t id)
+{
+    return QStringLiteral("%1").arg(id, 16, 16, QLatin1Char('0'));
 }
 
 int MinutesFromText(const QString &text)

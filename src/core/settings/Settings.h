@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 class TIniFile;
 
 // The user's options as they stand on the options page, and the interface
@@ -27,6 +29,12 @@ struct TSettings
     QString Set8Edit1 = QStringLiteral("1");              // copies of the container file kept by a save, 0 to 99
     bool FindEverywhere = true;              // the list's find box looks through every group, not only the selected one
     QString Language = QStringLiteral("en"); // "ru" or "en"
+    // Section Vault, read only here (no page sets them): this device's id
+    // in the stamps of every change (16 hex digits; 0 while there is none,
+    // see TConfig::DeviceId), and what a vault keeps of earlier versions.
+    uint64_t DeviceId = 0;
+    int HistoryVersions = 10;                    // per profile, 0 to 1000
+    qsizetype HistoryUnits = qsizetype(8) << 20; // of history text in all, UTF-16 code units
 
     bool operator==(const TSettings &) const = default;
 };
@@ -40,6 +48,9 @@ inline constexpr int DefaultPasswordLength = 8;
 inline constexpr int MinBackupCopies = 0;
 inline constexpr int MaxBackupCopies = 99;
 inline constexpr int DefaultBackupCopies = 1;
+inline constexpr int MaxHistoryVersions = 1000;
+// The history text of a vault in Mi code units (key HistoryTotal).
+inline constexpr int MaxHistoryMebiUnits = 1024;
 
 // Reads the options from the sections Setting and Interface, with the default
 // of every missing key or unreadable value. systemLang is the default of the
@@ -58,6 +69,11 @@ TSettings LoadSettings(const TIniFile &ini, const QString &systemLang);
 void SaveSettings(TIniFile &ini, const TSettings &settings);
 // Sets the key of FindEverywhere alone, without saving the file.
 void SetFindEverywhere(TIniFile &ini, bool everywhere);
+
+// A device id as the key Vault/DeviceId holds it: 16 hex digits; 0 for any
+// other text.
+uint64_t DeviceIdFromText(const QString &text);
+QString DeviceIdText(uint64_t id);
 
 // The idle time in minutes that a text of Set4Edit1 stands for: the default 5
 // for a text that is not a whole number, else the number brought into 1..999.

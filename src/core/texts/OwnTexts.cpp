@@ -550,6 +550,29 @@ constexpr TTextRow Rows[] = {
     // command-line companion's history, trash, restore and purge
     {TText::VaultMetaMismatch, u"Данные записей файла не соответствуют его контейнеру: %1 вместо %2.",
      u"The record data of the file does not fit its container: %1 entries for %2 records."},
+    {TText::CliHelpHistory, u"Показать прежние версии профиля NAME: номер, время изменения и имя, от самой старой.",
+     u"List the earlier versions of the profile NAME: number, time of the change and name, oldest first."},
+    {TText::CliHelpTrash, u"Показать корзину: имя, путь группы и время удаления каждого удалённого профиля.",
+     u"List the recycle bin: the name, group path and time of deletion of each deleted profile."},
+    {TText::CliHelpRestore,
+     u"Вернуть профилю NAME версию N (--version N) как новую версию или вернуть удалённый профиль из корзины "
+     u"(--deleted NAME) в его прежнюю группу, а если её больше нет, в корень.",
+     u"Make version N of the profile NAME its current one as a new version (--version N), or bring a deleted "
+     u"profile back from the recycle bin (--deleted NAME) into its old group, or the root when that group is gone."},
+    {TText::CliHelpRestoreVersion, u"Номер версии, как его показывает history.",
+     u"The number of the version, as history shows it."},
+    {TText::CliHelpRestoreDeleted, u"Имя удалённого профиля, как его показывает trash.",
+     u"The name of the deleted profile, as trash shows it."},
+    {TText::CliHelpPurge, u"Удалить навсегда профиль NAME из корзины или, без NAME, очистить всю корзину.",
+     u"Delete the profile NAME from the recycle bin for good or, without NAME, empty the whole bin."},
+    {TText::CliRestoreWhich, u"Укажите либо NAME и --version N, либо --deleted NAME.",
+     u"Give either NAME with --version N or --deleted NAME."},
+    {TText::CliNoVersion, u"У профиля «%2» нет версии %1 (версий: %3).",
+     u"The profile \"%2\" has no version %1 (it has %3)."},
+    {TText::CliBadVersion, u"--version ждёт целое число не меньше 1.", u"--version takes a whole number of 1 or more."},
+    {TText::CliNotInBin, u"В корзине нет профиля «%1».", u"The recycle bin holds no profile named \"%1\"."},
+    {TText::CliAmbiguousInBin, u"Имя «%1» носят несколько профилей в корзине; выберите один с помощью --index:",
+     u"More than one profile in the recycle bin is named \"%1\"; choose one with --index:"},
 
     // A profile's earlier versions in the editor, and the recycle bin.
     {TText::HistoryButton, u"История", u"History"},

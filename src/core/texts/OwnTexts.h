@@ -304,7 +304,18 @@ enum class TText {
 
     // The record layer: identities, history and the recycle bin, and the
     // command-line companion's history, trash, restore and purge
-    VaultMetaMismatch, // a file whose record data does not fit its container: %1 the entries, %2 the records
+    VaultMetaMismatch,     // a file whose record data does not fit its container: %1 the entries, %2 the records
+    CliHelpHistory,        // kestrova-cli history
+    CliHelpTrash,          // kestrova-cli trash
+    CliHelpRestore,        // kestrova-cli restore
+    CliHelpRestoreVersion, // its --version
+    CliHelpRestoreDeleted, // its --deleted
+    CliHelpPurge,          // kestrova-cli purge
+    CliRestoreWhich,       // restore without --version or --deleted, or with both
+    CliNoVersion,          // %1 the number asked, %2 the profile's name, %3 the versions it has
+    CliBadVersion,         // --version that is no number of 1 or more
+    CliNotInBin,           // %1 the name asked
+    CliAmbiguousInBin,     // %1 the name; the entries follow, numbered
 
     // A profile's earlier versions in the editor, and the recycle bin
     HistoryButton,        // the editor's button that shows the profile's earlier versions

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QSet>
 
@@ -272,4 +273,48 @@ QByteArray ExportDataBytes(const TCont &cont, const QString &fileName)
     if (QFileInfo(fileName).suffix().compare(u"json", Qt::CaseInsensitive) == 0)
         return QJsonDocument(ContJson(cont)).toJson(QJsonDocument::Indented);
     return ContCsv(cont).toUtf8();
+}
+
+QString StampText(const TStamp &stamp)
+{
+    return QDateTime::fromMSecsSinceEpoch(stamp.Millis(), Qt::UTC).toString(Qt::ISODateWithMs);
+}
+
+void AddIdentityJson(QJsonObject &profile, const TVault &vault, int32_t accountId)
+{
+    const qsizetype index = vault.ProfileIndex(accountId);
+    if (index < 0 || !TVault::IsLive(vault.Cont().Account[index]))
+        return;
+    profile.insert(QStringLiteral("uuid"), vault.ProfileMeta(index).Record.Uuid.ToString());
+    const int32_t groupId = vault.Cont().Account[index].GroupId;
+    const qsizetype group = vault.IsLiveGroup(groupId) ? vault.GroupIndex(groupId) : -1;
+    profile.insert(QStringLiteral("groupUuid"),
+                   group >= 0 ? QJsonValue(vault.GroupMeta(group).Uuid.ToString()) : QJsonValue());
+}
+
+QJsonArray HistoryJson(const TVault &vault, qsizetype index)
+{
+    QJsonArray versions;
+    const QList<TProfileVersion> &history = vault.ProfileMeta(index).History;
+    for (qsizetype n = 0; n < history.size(); ++n) {
+        versions.append(QJsonObject{{QStringLiteral("number"), n + 1},
+                                    {QStringLiteral("modified"), StampText(history[n].Modified)},
+                                    {QStringLiteral("name"), history[n].Caption}});
+    }
+    return versions;
+}
+
+QJsonArray BinJson(const TVault &vault)
+{
+    const TGroupIndex groups(vault.Cont());
+    QJsonArray entries;
+    for (const TBinEntry &entry : vault.Meta().Bin) {
+        const qsizetype group = vault.GroupIndex(entry.Group);
+        entries.append(QJsonObject{
+            {QStringLiteral("uuid"), entry.Record.Uuid.ToString()},
+            {QStringLiteral("name"), entry.Caption},
+            {QStringLiteral("group"), group >= 0 ? groups.FullName(vault.Cont().Group[group].Id) : QString()},
+            {QStringLiteral("deleted"), StampText(entry.Deleted)}});
+    }
+    return entries;
 }

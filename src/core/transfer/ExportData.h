@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/model/Records.h"
+#include "core/model/Vault.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -43,6 +44,25 @@ QJsonObject ContJson(const TCont &cont);
 // one record per live profile. A caption a profile holds more than once gets
 // further columns "caption (2)", "caption (3)", ... so no value is lost.
 QString ContCsv(const TCont &cont);
+
+// The time of a stamp in ISO 8601, UTC, with milliseconds
+// ("2027-01-04T21:05:00.123Z").
+QString StampText(const TStamp &stamp);
+
+// Adds to the JSON of the profile accountId (ProfileJson, ProfileListJson)
+// its "uuid" and the "groupUuid" of its group (null for a profile without a
+// live group).
+void AddIdentityJson(QJsonObject &profile, const TVault &vault, int32_t accountId);
+
+// [{"number", "modified", "name"}]: the earlier versions of the profile at
+// index, oldest first, numbered from 1 (the number RestoreVersion takes is
+// one less).
+QJsonArray HistoryJson(const TVault &vault, qsizetype index);
+
+// [{"uuid", "name", "group", "deleted"}]: the recycle bin in order; "group"
+// is the display path of the group the profile was in while that group is
+// live, else "" (a restore puts it under the root).
+QJsonArray BinJson(const TVault &vault);
 
 // The export of cont into a file named fileName, as the window writes it:
 // ContJson, indented, when the name ends in ".json" in any case, else ContCsv

@@ -433,6 +433,9 @@ void TMainForm::LoadSetting()
     const TSettings settings = m_config.Load(GetWindowsLang());
     m_lang = settings.Language;
     m_options.FindEverywhere = settings.FindEverywhere;
+    // What a vault keeps of earlier versions, and the id its changes are stamped with.
+    m_session->SetHistoryLimits(settings.HistoryVersions, settings.HistoryUnits);
+    m_session->SetDeviceId(settings.DeviceId != 0 ? settings.DeviceId : m_config.DeviceId());
     OptionsChanged(settings);
     // The options page shows them once it is built.
     if (auto *setting = m_pages->Built<TSettingPage>(SettingPage))

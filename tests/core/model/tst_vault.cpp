@@ -6,8 +6,11 @@
 #include "core/ops/GroupOps.h"
 #include "core/ops/GroupPath.h"
 #include "core/ops/ProfileOps.h"
+#include "core/transfer/ExportData.h"
 #include "core/transfer/Import.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTest>
 
 #include <memory>
@@ -559,7 +562,10 @@ private slots:
         TVault vault(QStringLiteral("All groups"));
         vault.Clock().SetDevice(42);
         QVERIFY(vault.Meta().Revision.Id.IsNull());
+        // A save changes nothing a screen shows: what they prepared stays good.
+        const uint64_t shown = vault.Revision();
         vault.PrepareSave("laptop");
+        QCOMPARE(vault.Revision(), shown);
         const TRevision first = vault.Meta().Revision;
         QVERIFY(!first.Id.IsNull());
         QVERIFY(first.Parents.isEmpty());
@@ -690,6 +696,46 @@ private slots:
         for (const TAccount &account : vault.Cont().Account)
             held.append(account.Id);
         QCOMPARE(held, (QList<int32_t>{1, 2, -3, 4}));
+    }
+
+    // What the command-line companion prints of history, the bin and identities.
+    void historyAndBinJson()
+    {
+        TVault vault = Sample();
+        const qsizetype post = vault.ProfileIndex(1);
+        vault.EditProfile(post).SetCaption("Mail");
+        vault.EditProfile(post).SetCaption("Inbox");
+        const QJsonArray history = HistoryJson(vault, post);
+        QCOMPARE(history.size(), 2);
+        QCOMPARE(history[0].toObject().value("number").toInt(), 1);
+        QCOMPARE(history[0].toObject().value("name").toString(), QStringLiteral("Post"));
+        QCOMPARE(history[1].toObject().value("name").toString(), QStringLiteral("Mail"));
+        QCOMPARE(history[1].toObject().value("modified").toString(),
+                 StampText(vault.ProfileMeta(post).History[1].Modified));
+
+        QJsonObject profile;
+        AddIdentityJson(profile, vault, 1);
+        QCOMPARE(profile.value("uuid").toString(), vault.ProfileMeta(post).Record.Uuid.ToString());
+        QCOMPARE(profile.value("groupUuid").toString(), vault.GroupMeta(1).Uuid.ToString());
+
+        QVERIFY(DeleteAccount(vault, 1));
+        QVERIFY(DeleteAccount(vault, 2));
+        QVERIFY(DeleteGroup(vault, 4));
+        const QJsonArray bin = BinJson(vault);
+        QCOMPARE(bin.size(), 2);
+        QCOMPARE(bin[0].toObject().value("name").toString(), QStringLiteral("Inbox"));
+        QCOMPARE(bin[0].toObject().value("group").toString(), QStringLiteral("Mail"));
+        QCOMPARE(bin[0].toObject().value("deleted").toString(), StampText(vault.Meta().Bin[0].Deleted));
+        QCOMPARE(bin[1].toObject().value("group").toString(), QString()); // Bank is gone
+        QCOMPARE(bin[1].toObject().value("uuid").toString(), vault.Meta().Bin[1].Record.Uuid.ToString());
+
+        // A profile without group has no group identity.
+        QJsonObject old;
+        QVERIFY(MoveProfileList(vault, {3}, 0) == 1);
+        AddIdentityJson(old, vault, 3);
+        QVERIFY(old.value("groupUuid").isNull());
+        QCOMPARE(StampText(TStamp{uint64_t(1'000) << TStamp::CounterBits, 0}),
+                 QStringLiteral("1970-01-01T00:00:01.000Z"));
     }
 
     // Swapping groups swaps their meta; the index follows.

@@ -310,15 +310,19 @@ void TestTotp::malformed()
 }
 
 // Profile 1: a malformed OTP field, then a valid one; profile 2: only a
-// malformed one and a deleted valid one; profile 3: a password only.
+// malformed one and a deleted valid one; profile 3: a password only; profile
+// 4: a valid one in a record without an id of its own, as files written
+// elsewhere hold them.
 void TestTotp::fieldOfAccount()
 {
     TCont cont;
     cont.Group = {TGroup{1, 0, "All groups", "", false}};
-    cont.Account = {TAccount{1, 1, "One", ""}, TAccount{2, 1, "Two", ""}, TAccount{3, 1, "Three", ""}};
+    cont.Account = {TAccount{1, 1, "One", ""}, TAccount{2, 1, "Two", ""}, TAccount{3, 1, "Three", ""},
+                    TAccount{4, 1, "Four", ""}};
     cont.AccountData = {TAccountData{1, 1, "Password", "pw"},    TAccountData{2, 1, "OTP", "not base32!"},
                         TAccountData{3, 1, "TOTP", PlainSecret}, TAccountData{0, 0, "TOTP", PlainSecret},
-                        TAccountData{5, 2, "TOTP", "0000"},      TAccountData{6, 3, "Password", PlainSecret}};
+                        TAccountData{5, 2, "TOTP", "0000"},      TAccountData{6, 3, "Password", PlainSecret},
+                        TAccountData{0, 4, "TOTP", PlainSecret}};
     std::int32_t id = -1;
     const TOtpField one = OtpFieldOfAccount(cont, 1, &id);
     QCOMPARE(one.Kind, TOtpKind::Valid);
@@ -329,6 +333,8 @@ void TestTotp::fieldOfAccount()
     QCOMPARE(OtpFieldOfAccount(cont, 3, &id).Kind, TOtpKind::None);
     QCOMPARE(id, 0);
     QCOMPARE(OtpFieldOfAccount(cont, 0, &id).Kind, TOtpKind::None);
+    QCOMPARE(OtpFieldOfAccount(cont, 4, &id).Kind, TOtpKind::Valid);
+    QCOMPARE(id, 0);
 }
 
 QTEST_GUILESS_MAIN(TestTotp)

@@ -61,6 +61,10 @@ private slots:
     void language();
     void numbers_data();
     void numbers();
+    void vaultKeys_data();
+    void vaultKeys();
+    void deviceIdMadeOnce();
+    void deviceIdUnwritable();
     void backupCopies_data();
     void backupCopies();
     void captionsSurviveSaveAndLoad_data();
@@ -218,6 +222,63 @@ void TestSettings::numbers()
     const TSettings s = Load("[Setting]\n4_1=" + minutesText.toUtf8() + "\n7_1=" + lengthText.toUtf8() + "\n");
     QCOMPARE(s.Set4Edit1, QString::number(minutes));
     QCOMPARE(s.Set7Edit1, QString::number(length));
+}
+
+void TestSettings::vaultKeys_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<quint64>("device");
+    QTest::addColumn<int>("versions");
+    QTest::addColumn<qint64>("units");
+    const qint64 mebi = qint64(1) << 20;
+    QTest::newRow("missing") << QByteArray("[Setting]\n1=1\n") << quint64(0) << 10 << 8 * mebi;
+    QTest::newRow("all given") << QByteArray("[Vault]\nDeviceId=00000000deadbeef\nHistoryVersions=3\nHistoryTotal=2\n")
+                               << quint64(0xdeadbeef) << 3 << 2 * mebi;
+    QTest::newRow("none kept") << QByteArray("[Vault]\nHistoryVersions=0\nHistoryTotal=0\n") << quint64(0) << 0
+                               << qint64(0);
+    QTest::newRow("too large") << QByteArray("[Vault]\nHistoryVersions=5000\nHistoryTotal=99999\n") << quint64(0)
+                               << 1000 << 1024 * mebi;
+    QTest::newRow("not numbers") << QByteArray("[Vault]\nHistoryVersions=many\nHistoryTotal=x\n") << quint64(0) << 10
+                                 << 8 * mebi;
+    QTest::newRow("device id short") << QByteArray("[Vault]\nDeviceId=deadbeef\n") << quint64(0) << 10 << 8 * mebi;
+    QTest::newRow("device id not hex") << QByteArray("[Vault]\nDeviceId=00000000deadbeeg\n") << quint64(0) << 10
+                                       << 8 * mebi;
+}
+
+void TestSettings::vaultKeys()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(quint64, device);
+    QFETCH(int, versions);
+    QFETCH(qint64, units);
+    const TSettings s = Load(file);
+    QCOMPARE(quint64(s.DeviceId), device);
+    QCOMPARE(s.HistoryVersions, versions);
+    QCOMPARE(qint64(s.HistoryUnits), units);
+}
+
+// The device id is made the first time it is asked for, kept, and read back.
+void TestSettings::deviceIdMadeOnce()
+{
+    TConfigFile file("[Setting]\n1=1\n");
+    const TConfig config(file.Path());
+    const uint64_t id = config.DeviceId();
+    QVERIFY(id != 0);
+    QCOMPARE(config.DeviceId(), id);
+    QCOMPARE(quint64(config.Load(QStringLiteral("en")).DeviceId), quint64(id));
+    QVERIFY(file.Bytes().contains("[Vault]"));
+    QVERIFY(file.Bytes().contains("DeviceId=" + DeviceIdText(id).toLatin1()));
+    QCOMPARE(DeviceIdFromText(DeviceIdText(id)), id);
+}
+
+void TestSettings::deviceIdUnwritable()
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const TConfig config(dir.filePath(QStringLiteral("blocker/config.ini")));
+    QVERIFY(config.DeviceId() != 0);
 }
 
 void TestSettings::backupCopies_data()

@@ -448,6 +448,36 @@ private slots:
     // The session takes the password (and format) the file has after the
     // write, whichever step failed, so the next save keeps it; a new file that
     // stands is the open one.
+    // The session's vault: an open gives every record an identity, and each
+    // save is a revision of the one before it, stamped by this device.
+    void sessionRevisions()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("revisions.kvf");
+        TCont cont = Named("Mine");
+        SaveFile(cont, Pw(), path, Stamp, Format);
+
+        TSession session;
+        session.SetDeviceId(77);
+        session.SetHistoryLimits(2, 100);
+        QVERIFY(session.OpenFile(path, Pw()));
+        QCOMPARE(session.Vault().Meta().Groups.size(), session.Cont().Group.size());
+        QVERIFY(!session.Vault().GroupMeta(0).Uuid.IsNull());
+        QVERIFY(session.Vault().Meta().Revision.Id.IsNull());
+        QCOMPARE(session.Vault().HistoryPerProfile(), 2);
+        session.Save();
+        const TRevision first = session.Vault().Meta().Revision;
+        QVERIFY(!first.Id.IsNull());
+        session.Save();
+        QCOMPARE(session.Vault().Meta().Revision.Parents, QList<TUuid>{first.Id});
+        QCOMPARE(session.Vault().Meta().Devices.size(), 1);
+        QCOMPARE(session.Vault().Meta().Devices[0].Id, uint64_t(77));
+        // The limits stay with the session through a reload.
+        QVERIFY(session.Reload());
+        QCOMPARE(session.Vault().HistoryPerProfile(), 2);
+        QCOMPARE(session.Vault().Clock().Device(), uint64_t(77));
+    }
+
     void sessionFaultSteps_data() { AddFaultSteps(); }
     void sessionFaultSteps()
     {
