@@ -34,9 +34,9 @@ enum class TListMode { Normal, Moving };
 // Page `List` of the notebook Main: the group tree on the left (Panel4: the
 // tree TreeView1 in Panel6, below it BinButton, the way to the recycle bin
 // with the number of profiles in it, and GroupLabel in the strip Panel5),
-// Splitter1, and on
-// the right AccountPanel with the icons Image7 to Image9 in AccountActionPanel
-// above the profile list AccountGrid and its context menu PopupMenu1 (N15, N14).
+// Splitter1, and on the right AccountPanel with the icons Image7 to Image9 in
+// AccountActionPanel above the profile list AccountGrid and its context menu
+// PopupMenu1 (N15, N14).
 //
 // The page shows the groups and profiles of the session's container, keeps
 // the profile id of every row (GridRow) and moves profiles: N14 starts the
