@@ -11,6 +11,7 @@
 #include "gui/kit/ToolIconWidget.h"
 #include "gui/pages/bin/BinPage.h"
 #include "gui/pages/editor/EditPage.h"
+#include "gui/pages/editor/EditRows.h"
 #include "gui/pages/editor/HistoryView.h"
 #include "gui/pages/groups/AddPage.h"
 #include "gui/pages/list/AccountGridWidget.h"
@@ -22,7 +23,9 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -163,6 +166,7 @@ private slots:
     void emptyBin_data();
     void emptyBin();
     void backToTheList();
+    void lockEmptiesTheView_data();
     void lockEmptiesTheView();
     void compatibleFileSaysSo_data();
     void compatibleFileSaysSo();
@@ -450,17 +454,48 @@ void TestGuiBin::backToTheList()
     QCOMPARE(f.Page(), QStringLiteral("List"));
 }
 
+void TestGuiBin::lockEmptiesTheView_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::newRow("bin") << "bin";
+    QTest::newRow("history") << "history";
+}
+
 void TestGuiBin::lockEmptiesTheView()
 {
-    // Nothing of a locked container stays on the page.
+    // Nothing of a locked container stays on the page: no row of the bin,
+    // no version of a profile, no secret of one.
+    QFETCH(QString, view);
     TBinWindow f;
     f.Start();
-    f.DeleteFromList(1);
-    f.OpenBin();
-    QCOMPARE(f.Rows().size(), 1);
+    TEditPage *edit = f.EditPage();
+    if (view == u"bin") {
+        f.DeleteFromList(4);
+        f.OpenBin();
+        QCOMPARE(f.Rows().size(), 1);
+    } else {
+        TVault &vault = f.Session().Vault();
+        {
+            TProfileEdit change = vault.EditProfile(vault.ProfileIndex(1));
+            change.SetCaption(QStringLiteral("Gmail 2"));
+            change.Commit();
+        }
+        f.Session().SetCurAccountId(1);
+        edit->SetViewMode();
+        QTest::mouseClick(edit->HistoryButton, Qt::LeftButton);
+        QCOMPARE(edit->HistoryPanel->HistoryList->count(), 1);
+        QCOMPARE(edit->HistoryPanel->HistoryForm->Row(2)->EditText->text(), QStringLiteral("pw1"));
+    }
     f.form->LockContainer();
     QCOMPARE(f.Page(), QStringLiteral("OpenFile"));
     QVERIFY(f.Rows().isEmpty());
+    QVERIFY(!edit->HistoryShown());
+    QCOMPARE(edit->HistoryPanel->HistoryList->count(), 0);
+    QCOMPARE(edit->HistoryPanel->AccountId(), 0);
+    const TEditRows *rows = edit->HistoryPanel->HistoryForm;
+    for (int row = 0; row <= TEditRows::FieldRows; ++row)
+        QCOMPARE(rows->Row(row)->EditText->text(), QString());
+    QCOMPARE(rows->EditText100->toPlainText(), QString());
 }
 
 void TestGuiBin::compatibleFileSaysSo_data()
