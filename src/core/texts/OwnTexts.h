@@ -356,6 +356,43 @@ enum class TText {
     CliNotInBin,           // %1 the name asked
     CliAmbiguousInBin,     // %1 the name; the entries follow, numbered
 
+    // A profile's earlier versions in the editor, and the recycle bin
+    HistoryButton,        // the editor's button that shows the profile's earlier versions
+    HistoryHint,          // its hint, with its key
+    MenuHistory,          // Accounts menu: the history of the profile
+    HistoryTitle,         // the title bar: %1 the profile's name
+    HistoryListLabel,     // above the list of versions
+    HistoryRow,           // a row of the list: %1 the time, %2 the name it had
+    HistoryConflictRow,   // the same for a version kept from a merge conflict
+    HistoryEmpty,         // a profile without earlier versions
+    HistoryRestore,       // the button that restores the version shown
+    HistoryBack,          // the button back to the profile
+    HistoryRestoreAsk,    // question: %1 the profile's name, %2 the version's time
+    HistoryDiscardsInput, // added to it while the editor holds unsaved input
+    HistoryGone,          // notice: the version is no longer there
+    HistoryAccess,        // the accessible name of the list of versions
+    MemoryOnlyNotice,     // a compatible file keeps neither history nor recycle bin
+    BinEntry,             // the recycle bin, beside the groups and as the title
+    BinEntryCount,        // the same with %1 the profiles in it
+    MenuBin,              // Accounts menu: the recycle bin
+    BinColumnName,        // the columns of its list
+    BinColumnGroup,
+    BinColumnDeleted,
+    BinGroupGone,         // a former group that was deleted since: %1 its name
+    BinGroupGoneUnnamed,  // the same when its name is no longer known
+    BinRestore,           // the buttons
+    BinPurge,
+    BinEmpty,
+    BinIsEmpty,           // a bin with nothing in it
+    BinPurgeAsk,          // question: %1 the profile's name
+    BinEmptyAsk,          // question: %1 the profiles in the bin
+    BinRestoredInto,      // %1 the profile's name, %2 its group's name
+    BinRestoredElsewhere, // %1 the profile's name, %2 the group it went to, its own being gone
+    BinPurged,            // %1 the profile's name
+    BinEmptied,           // the bin was emptied
+    BinGone,              // notice: the profile is no longer in the bin
+    BinAccess,            // the accessible name of the list of deleted profiles
+
     Count // not a text: the number of texts
 };
 

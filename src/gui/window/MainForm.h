@@ -34,7 +34,7 @@ enum class TSavedNotice { Silent, Shown };
 enum class TEditorSave { WithFile, IntoContainer };
 
 // The one window of the program: the header bar, the title bar and the page
-// control Main with the ten screens, the main menu, the activity watch, the
+// control Main with its screens, the main menu, the activity watch, the
 // language and the options. The window conducts: it builds the pages (each on
 // first use) with the session, the platform, the options and the language,
 // leads the menus and the header to them and passes their requests on; the
@@ -56,7 +56,8 @@ public:
         NewFilePage = 6,
         SelectPage = 7,
         SystemPage = 8,
-        ReportPage = 9
+        ReportPage = 9,
+        BinPage = 10
     };
 
     // configPath is the config.ini this window reads and writes.
@@ -134,6 +135,9 @@ public:
     void SaveClick();
     // Escape: the list, or an emptied find box on the list.
     void BackClick();
+    // Ctrl+Shift+H: the history of the profile the editor shows, or of the
+    // list's current profile.
+    void HistoryKeyClick();
 
 signals:
     // Once, just after the window was painted for the first time: work that
@@ -207,6 +211,9 @@ private:
                 handler();
         };
     }
+    // Back from the editor's history to the profile, when it is shown; false
+    // when it is not.
+    bool CloseHistory();
     // Takes a value the editor copied off the clipboard.
     void ClearOwnClipboard();
     bool EditorIsEditing() const;
@@ -274,6 +281,9 @@ private:
     QAction *ItemGenerate = nullptr;
     QAction *ItemValueToName = nullptr;
     QAction *ItemSaveTemplate = nullptr;
+    QAction *N23 = nullptr;
+    QAction *ItemHistory = nullptr; // the profile's earlier versions
+    QAction *ItemBin = nullptr;     // the recycle bin
     QAction *MenuKey = nullptr; // F10: the menu bar
     QMenu *Menu3 = nullptr;    // Setting
     QAction *Item31 = nullptr; // the options

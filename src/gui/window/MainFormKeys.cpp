@@ -10,6 +10,7 @@
 #include "core/ops/Totp.h"
 #include "core/session/Session.h"
 #include "core/texts/Lang.h"
+#include "gui/pages/bin/BinPage.h"
 #include "gui/pages/editor/EditPage.h"
 #include "gui/pages/list/ListPage.h"
 #include "gui/services/Platform.h"
@@ -59,6 +60,10 @@ void TMainForm::CreateKeyCommands()
     ItemGenerate = action("ItemGenerate", QKeySequence(Qt::CTRL | Qt::Key_G));
     ItemValueToName = action("ItemValueToName", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     ItemSaveTemplate = action("ItemSaveTemplate", QKeySequence(Qt::CTRL | Qt::Key_T));
+    N23 = Menu2->addSeparator();
+    N23->setObjectName(QStringLiteral("N23"));
+    ItemHistory = action("ItemHistory", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    ItemBin = action("ItemBin", QKeySequence());
 
     // The entries the menu tables name keep their texts; their keys show
     // beside them.
@@ -96,6 +101,8 @@ void TMainForm::ConnectKeyCommands()
     On(ItemGenerate, &QAction::triggered, [this] { OnEditor(&TEditPage::Image6Click); });
     On(ItemValueToName, &QAction::triggered, [this] { OnEditor(&TEditPage::ValueToNameClick); });
     On(ItemSaveTemplate, &QAction::triggered, [this] { OnEditor(&TEditPage::Image10Click); });
+    On(ItemHistory, &QAction::triggered, [this] { HistoryKeyClick(); });
+    On(ItemBin, &QAction::triggered, Leaving([this] { Page<TBinPage>(BinPage)->ShowBin(); }));
     On(MenuKey, &QAction::triggered, [this] {
         for (QAction *menu : MainMenu1->actions()) {
             if (menu->isVisible() && menu->isEnabled()) {
@@ -127,6 +134,8 @@ void TMainForm::SetKeyLang(const QString &lang)
     ItemGenerate->setText(getText(lang, TText::MenuGenerate));
     ItemValueToName->setText(getText(lang, TText::MenuValueToName));
     ItemSaveTemplate->setText(getText(lang, TText::MenuSaveTemplate));
+    ItemHistory->setText(getText(lang, TText::MenuHistory));
+    ItemBin->setText(getText(lang, TText::MenuBin));
 }
 
 void TMainForm::UpdateKeyCommands()
@@ -137,9 +146,9 @@ void TMainForm::UpdateKeyCommands()
     // elsewhere the keys reach the control that has the focus.
     const auto *list = m_pages->Built<TListPage>(ListPage);
     const bool onList = m_menusEnabled && list && IsShown(list);
-    for (QAction *item :
-         {Item21, Item22, Item23, ItemFind, ItemSave, ItemCopyLogin, ItemCopyPassword, ItemOpenAddress, ItemAddRow,
-          ItemDeleteRow, ItemRowUp, ItemRowDown, ItemGenerate, ItemValueToName, ItemSaveTemplate, ItemCopyOtp})
+    for (QAction *item : {Item21, Item22, Item23, ItemFind, ItemSave, ItemCopyLogin, ItemCopyPassword, ItemOpenAddress,
+                          ItemAddRow, ItemDeleteRow, ItemRowUp, ItemRowDown, ItemGenerate, ItemValueToName,
+                          ItemSaveTemplate, ItemCopyOtp, ItemHistory, ItemBin})
         item->setEnabled(m_menusEnabled);
     findChild<QAction *>(RevealSecretName)->setEnabled(m_menusEnabled);
     ItemOpenAccount->setEnabled(onList);
@@ -148,7 +157,8 @@ void TMainForm::UpdateKeyCommands()
 
 void TMainForm::OnEditor(void (TEditPage::*command)())
 {
-    if (!EditorIsEditing())
+    // The rows' commands wait while the history stands in their place.
+    if (!EditorIsEditing() || Page<TEditPage>(EditPage)->HistoryShown())
         return;
     (Page<TEditPage>(EditPage)->*command)();
 }
@@ -251,4 +261,28 @@ void TMainForm::BackClick()
         list->ClearFind();
     else
         list->ShowAccountList();
+}
+
+void TMainForm::HistoryKeyClick()
+{
+    auto *edit = m_pages->Built<TEditPage>(EditPage);
+    if (m_menusEnabled && edit && IsShown(edit)) {
+        edit->HistoryClick();
+        return;
+    }
+    // From the list: the profile viewed, with its history in front.
+    if (KeyAccount() <= 0)
+        return;
+    edit = Page<TEditPage>(EditPage);
+    edit->SetViewMode();
+    edit->HistoryClick();
+}
+
+bool TMainForm::CloseHistory()
+{
+    auto *edit = m_pages->Built<TEditPage>(EditPage);
+    if (!edit || !IsShown(edit) || !edit->HistoryShown())
+        return false;
+    edit->HideHistory();
+    return true;
 }

@@ -11,6 +11,7 @@
 #include "core/texts/OwnTexts.h"
 #include "gui/kit/HeaderPanel.h"
 #include "gui/kit/Ui.h"
+#include "gui/pages/bin/BinPage.h"
 #include "gui/pages/editor/EditPage.h"
 #include "gui/pages/groups/AddPage.h"
 #include "gui/pages/list/ListPage.h"
@@ -121,7 +122,11 @@ void TMainForm::ConnectHandlers()
     On(QuitMenuItem, &QAction::triggered, [this] { close(); });
     On(Item21, &QAction::triggered, newAccount);
     On(Item22, &QAction::triggered, [this] { Item22Click(); });
-    On(Item23, &QAction::triggered, Leaving([this] { BackClick(); }));
+    // Back from the editor's history is back to the profile, with nothing to ask.
+    On(Item23, &QAction::triggered, [this, back = Leaving([this] { BackClick(); })] {
+        if (!CloseHistory())
+            back();
+    });
     On(ReportMenuItem, &QAction::triggered, Leaving([this] { Page<TReportPage>(ReportPage)->ShowReport(); }));
     On(Item31, &QAction::triggered, Leaving([this] { ShowSet(TSettingSheet::Common); }));
     On(Item32, &QAction::triggered, Leaving([this] { ShowSet(TSettingSheet::Password); }));
@@ -139,7 +144,10 @@ void TMainForm::ConnectHandlers()
     On(HeaderPanel->Image25, &QToolButton::clicked, settingMode);
     On(HeaderPanel->AboutMainButton, &QPushButton::clicked, aboutMode);
     On(HeaderPanel->Image26, &QToolButton::clicked, aboutMode);
-    On(Panel2->TitleImage, &QToolButton::clicked, Leaving([this] { TitleImageClick(); }));
+    On(Panel2->TitleImage, &QToolButton::clicked, [this, back = Leaving([this] { TitleImageClick(); })] {
+        if (!CloseHistory())
+            back();
+    });
 
     ConnectKeyCommands();
     connect(m_session, &TSession::fileChanged, this, &TMainForm::ShowFileFormat);
@@ -234,7 +242,13 @@ void TMainForm::Item41Click()
 
 void TMainForm::TitleImageClick()
 {
-    Page<TListPage>(ListPage)->BackToList();
+    // The bin may have brought profiles back: the list is filled anew, the
+    // profile restored last picked.
+    const auto *bin = m_pages->Built<TBinPage>(BinPage);
+    if (bin && IsShown(bin))
+        Page<TListPage>(ListPage)->ShowSavedAccount();
+    else
+        Page<TListPage>(ListPage)->BackToList();
 }
 
 bool TMainForm::EditorIsEditing() const

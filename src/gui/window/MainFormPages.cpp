@@ -5,6 +5,7 @@
 #include "MainForm.h"
 
 #include "gui/pages/about/AboutPage.h"
+#include "gui/pages/bin/BinPage.h"
 #include "gui/pages/editor/EditPage.h"
 #include "gui/pages/groups/AddPage.h"
 #include "gui/pages/list/ListPage.h"
@@ -25,6 +26,7 @@ void TMainForm::RegisterPages()
         On(list, &TListPage::newAccountRequested, [this] { Page<TAddPage>(AddPage)->ShowSelectGroup(); });
         On(list, &TListPage::editRequested, [this] { Page<TEditPage>(EditPage)->SetEditMode(TEditMode::Edit); });
         On(list, &TListPage::viewRequested, [this] { Page<TEditPage>(EditPage)->SetViewMode(); });
+        On(list, &TListPage::binRequested, [this] { Page<TBinPage>(BinPage)->ShowBin(); });
         connect(list, &TListPage::findReachChanged, this,
                 [this](TFindReach reach) { Guarded([&] { FindReachChanged(reach); }); });
         return list;
@@ -73,6 +75,7 @@ void TMainForm::RegisterPages()
         On(report, &TReportPage::viewRequested, [this] { Page<TEditPage>(EditPage)->SetViewMode(); });
         return report;
     });
+    m_pages->Register(BinPage, [this] { return new TBinPage(m_context); });
 
     // A page built once the language is known takes its texts at once; before
     // that it keeps its design-time texts until SetLang.

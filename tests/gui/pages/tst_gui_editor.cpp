@@ -7,7 +7,9 @@
 #include "gui/kit/GroupTreeWidget.h"
 #include "gui/kit/PanelWidget.h"
 #include "gui/kit/ToolIconWidget.h"
+#include "core/ops/HistoryBin.h"
 #include "gui/pages/editor/EditPage.h"
+#include "gui/pages/editor/HistoryView.h"
 #include "gui/pages/groups/AddPage.h"
 #include "gui/pages/list/AccountGridWidget.h"
 #include "gui/pages/list/ListPage.h"
@@ -15,6 +17,7 @@
 #include "gui/services/ScreenLockSense.h"
 #include "gui/window/MainForm.h"
 #include "support/ScriptedWatch.h"
+#include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 
 #include <QAccessible>
@@ -24,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -258,6 +262,73 @@ void CheckHidden(const TMainForm &form, QLineEdit *box, int row, bool hidden, co
     QCOMPARE(eye->isChecked(), !hidden && eye->isVisible());
 }
 
+// 5 March 2100, 07:08:09 UTC: ahead of the machine's clock, which the
+// vault's clock has seen, so that its stamps follow the test's clock.
+constexpr int64_t March5 = 4107913689000;
+
+// The time a stamp of the vault's clock n minutes after March5 shows.
+QString MinuteText(int minutes, const QString &lang)
+{
+    return StampText(TStamp{uint64_t(March5 + int64_t(minutes) * 60000) << TStamp::CounterBits, 0}, lang);
+}
+
+// The editor's window with the container's file written and the vault's
+// clock at March5, one minute on at every save from the editor.
+struct THistoryWindow : TEditorWindow
+{
+    std::shared_ptr<int64_t> now = std::make_shared<int64_t>(March5);
+
+    TMainForm &Start(const TCont &cont, const QString &lang = QStringLiteral("en"))
+    {
+        StartActive(DefaultConfig + QStringLiteral("6=1\n[Interface]\nLanguage=%1\n").arg(lang));
+        Session().Vault().Clock().SetWallClock([clock = now] { return *clock; });
+        LoadCont(WriteVault(cont));
+        return *form;
+    }
+    // The profile id edited and saved as the user does: its name, and the
+    // value of a row when one is given.
+    void SaveEdit(int32_t id, const QString &name, int row = 0, const QString &value = QString())
+    {
+        *now += 60000;
+        Edit(id);
+        Val(0)->setText(name);
+        if (row > 0)
+            Val(row)->setText(value);
+        platform.Replies.enqueue(TReply::Yes);
+        QTest::mouseClick(Editor().Image12, Qt::LeftButton);
+        QCOMPARE(Page(), QStringLiteral("List"));
+    }
+    THistoryView &History() const { return *Editor().HistoryPanel; }
+    QStringList HistoryTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < History().HistoryList->count(); ++i)
+            texts << History().HistoryList->item(i)->text();
+        return texts;
+    }
+    // Gmail (5) as Base() holds it, then renamed, its password changed and
+    // renamed again, a minute apart.
+    void EditGmailThrice()
+    {
+        SaveEdit(5, QStringLiteral("Gmail 2"));
+        SaveEdit(5, QStringLiteral("Gmail 2"), 2, QStringLiteral("pw2"));
+        SaveEdit(5, QStringLiteral("Gmail 3"));
+    }
+    const TAccount &Current(int32_t id) const
+    {
+        const TSession &session = Session();
+        return session.Cont().Account[session.Vault().ProfileIndex(id)];
+    }
+    QStringList CurrentFields(int32_t id) const
+    {
+        const TSession &session = Session();
+        QStringList fields;
+        for (const qsizetype pos : session.Vault().FieldsOf(id))
+            fields << session.Cont().AccountData[pos].Caption + u'=' + session.Cont().AccountData[pos].Text;
+        return fields;
+    }
+};
+
 int FormHeight(int lastRow, bool note)
 {
     return (lastRow + 1) * 32 + (note ? 150 : 0);
@@ -317,6 +388,16 @@ private slots:
     void secretHiddenAfterLeaving();
     void hiddenValueCopiedAndSaved_data();
     void hiddenValueCopiedAndSaved();
+    void historyListed_data();
+    void historyListed();
+    void historyEmpty_data();
+    void historyEmpty();
+    void historyVersionReadOnly_data();
+    void historyVersionReadOnly();
+    void historyRestore_data();
+    void historyRestore();
+    void historyWays_data();
+    void historyWays();
 };
 
 void TestGuiEditor::tabRoad_data()
@@ -1697,6 +1778,315 @@ void TestGuiEditor::hiddenValueCopiedAndSaved()
     QVERIFY(f.platform.ClipboardSecret);
     QVERIFY(f.Editor().ClipboardTimer->isActive());
     CheckHidden(form, box, 2, true, QStringLiteral("Password, hidden"));
+}
+
+void TestGuiEditor::historyListed_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("month");
+    QTest::newRow("en") << "en"
+                        << "March";
+    QTest::newRow("ru") << "ru"
+                        << "марта";
+}
+
+void TestGuiEditor::historyListed()
+{
+    // Each earlier version with the time it was made and the name it had,
+    // the newest first; the title names the profile as it is now.
+    QFETCH(QString, lang);
+    QFETCH(QString, month);
+    THistoryWindow f;
+    f.Start(Base(), lang);
+    f.EditGmailThrice();
+    f.View(5);
+    QVERIFY(f.Editor().HistoryButton->isVisible());
+    QCOMPARE(f.Editor().HistoryButton->text(), getText(lang, TText::HistoryButton));
+    QTest::mouseClick(f.Editor().HistoryButton, Qt::LeftButton);
+    QVERIFY(f.Editor().HistoryShown());
+    QCOMPARE(f.Title(), getText(lang, TText::HistoryTitle).arg("Gmail 3"));
+    QVERIFY(f.BackIconShown());
+    const QString row = getText(lang, TText::HistoryRow);
+    QCOMPARE(f.HistoryTexts(),
+             QStringList({row.arg(MinuteText(2, lang), "Gmail 2"), row.arg(MinuteText(1, lang), "Gmail 2"),
+                          row.arg(MinuteText(0, lang), "Gmail")}));
+    QVERIFY(f.HistoryTexts().at(0).contains(month));
+    QCOMPARE(f.History().HistoryLabel->text(), getText(lang, TText::HistoryListLabel));
+    QCOMPARE(f.History().RestoreVersionButton->text(), getText(lang, TText::HistoryRestore));
+    QCOMPARE(f.History().HistoryBackButton->text(), getText(lang, TText::HistoryBack));
+    QVERIFY(!f.History().HistoryEmpty->isVisible());
+    // The strong format keeps them: no word of losing them.
+    QVERIFY(!f.History().HistoryNotice->isVisible());
+    // The newest is picked; the rows and the tool bar of the editor make room.
+    QCOMPARE(f.History().HistoryList->currentRow(), 0);
+    QCOMPARE(f.History().HistoryForm->EditText0->text(), QStringLiteral("Gmail 2"));
+    QVERIFY(!f.Editor().ScrollBox1->isVisible());
+    QVERIFY(!f.Editor().HistoryBar->isVisible());
+
+    // The other language puts its words and its month on the same rows.
+    const QString other = lang == u"en" ? QStringLiteral("ru") : QStringLiteral("en");
+    f.form->SetLang(other);
+    QCOMPARE(f.HistoryTexts().at(2), getText(other, TText::HistoryRow).arg(MinuteText(0, other), "Gmail"));
+    QCOMPARE(f.History().RestoreVersionButton->text(), getText(other, TText::HistoryRestore));
+}
+
+void TestGuiEditor::historyEmpty_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("en") << "en";
+    QTest::newRow("ru") << "ru";
+}
+
+void TestGuiEditor::historyEmpty()
+{
+    // A profile never changed says that it has no earlier versions, and has
+    // nothing to restore.
+    QFETCH(QString, lang);
+    THistoryWindow f;
+    f.Start(Base(), lang);
+    f.SaveEdit(5, QStringLiteral("Gmail 2"));
+    f.View(6);
+    QTest::mouseClick(f.Editor().HistoryButton, Qt::LeftButton);
+    QVERIFY(f.History().HistoryEmpty->isVisible());
+    QCOMPARE(f.History().HistoryEmpty->text(), getText(lang, TText::HistoryEmpty));
+    QVERIFY(!f.History().HistoryList->isVisible());
+    QVERIFY(!f.History().RestoreVersionButton->isVisible());
+    QVERIFY(f.History().HistoryBackButton->isVisible());
+    QVERIFY(f.History().HistoryBackButton->hasFocus());
+    QCOMPARE(f.History().ShownVersion(), -1);
+}
+
+void TestGuiEditor::historyVersionReadOnly_data()
+{
+    QTest::addColumn<int>("row"); // of the list, 0 the newest
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("the newest") << 0 << "Gmail 2"
+                                << "pw2";
+    QTest::newRow("before the password changed") << 1 << "Gmail 2"
+                                                 << "pw1";
+    QTest::newRow("the oldest") << 2 << "Gmail"
+                                << "pw1";
+}
+
+void TestGuiEditor::historyVersionReadOnly()
+{
+    // A version shows as the editor's view shows a profile: nothing to type
+    // into, the password as dots until its eye is pressed, the note below.
+    QFETCH(int, row);
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    THistoryWindow f;
+    TMainForm &form = f.Start(Base());
+    f.EditGmailThrice();
+    f.View(5);
+    QTest::mouseClick(f.Editor().HistoryButton, Qt::LeftButton);
+    f.History().HistoryList->setCurrentRow(row);
+
+    TEditRows *rows = f.History().HistoryForm;
+    QVERIFY(!rows->EditLook());
+    QCOMPARE(rows->EditText0->text(), name);
+    QVERIFY(rows->EditText0->isReadOnly());
+    QCOMPARE(rows->LastRow(), 4);
+    const QStringList captions{"Login", "Password", "Site"};
+    const QStringList values{"john", password, "https://mail.example.com"};
+    for (int r = 1; r <= 3; ++r) {
+        QCOMPARE(rows->Row(r)->EditCap->text(), captions[r - 1]);
+        QCOMPARE(rows->Row(r)->EditText->text(), values[r - 1]);
+        QVERIFY(rows->Row(r)->EditText->isReadOnly());
+        QVERIFY(rows->Row(r)->EditCap->isReadOnly());
+    }
+    QVERIFY(!rows->RowShown(4));
+    QVERIFY(rows->RowShown(TEditRows::NoteRow));
+    QCOMPARE(rows->EditText100->toPlainText(), QStringLiteral("first\nsecond\n"));
+    QVERIFY(rows->EditText100->isReadOnly());
+
+    // The password hides as the editor hides it.
+    QLineEdit *secret = rows->Row(2)->EditText;
+    QCOMPARE(secret->echoMode(), QLineEdit::Password);
+    QCOMPARE(rows->Row(1)->EditText->echoMode(), QLineEdit::Normal);
+    QToolButton *eye = form.findChild<QToolButton *>(QStringLiteral("HistoryEyeButton2"));
+    QVERIFY(eye);
+    QVERIFY(eye->isVisible());
+    QTest::mouseClick(eye, Qt::LeftButton);
+    QCOMPARE(secret->echoMode(), QLineEdit::Normal);
+    // The reveal key reaches the version shown, not the rows behind it.
+    f.Press(QStringLiteral("ItemRevealSecret"));
+    QCOMPARE(secret->echoMode(), QLineEdit::Password);
+    QCOMPARE(f.Val(2)->echoMode(), QLineEdit::Password);
+    // Another version comes up hidden again.
+    QTest::mouseClick(eye, Qt::LeftButton);
+    f.History().HistoryList->setCurrentRow((row + 1) % 3);
+    QCOMPARE(secret->echoMode(), QLineEdit::Password);
+
+    // The editor's own controls keep their names: a name finds one control.
+    QCOMPARE(form.findChildren<QLineEdit *>(QStringLiteral("EditText2")).size(), 1);
+    QCOMPARE(form.findChildren<QLineEdit *>(QStringLiteral("HistoryEditText2")).size(), 1);
+    QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("EditText2")), f.Val(2));
+}
+
+void TestGuiEditor::historyRestore_data()
+{
+    QTest::addColumn<TReply>("reply");
+    QTest::addColumn<bool>("typed"); // restored from the edit look with unsaved input
+    QTest::newRow("Yes") << TReply::Yes << false;
+    QTest::newRow("No changes nothing") << TReply::No << false;
+    QTest::newRow("no answer changes nothing") << TReply::NoAnswer << false;
+    QTest::newRow("Yes over unsaved input") << TReply::Yes << true;
+    QTest::newRow("No keeps the unsaved input") << TReply::No << true;
+}
+
+void TestGuiEditor::historyRestore()
+{
+    // A restore makes the old version the current one as a new version:
+    // the version it replaces goes to the history, and the file is saved.
+    QFETCH(TReply, reply);
+    QFETCH(bool, typed);
+    THistoryWindow f;
+    f.Start(Base());
+    f.EditGmailThrice();
+    if (typed) {
+        f.Edit(5);
+        f.Val(1)->setText(QStringLiteral("typed"));
+    } else {
+        f.View(5);
+    }
+    const QByteArray file = ReadBytes(f.VaultPath());
+    const qsizetype versions = f.Session().Vault().ProfileMeta(f.Session().Vault().ProfileIndex(5)).History.size();
+    const QStringList fieldsBefore = f.CurrentFields(5);
+    QTest::mouseClick(f.Editor().HistoryButton, Qt::LeftButton);
+    f.History().HistoryList->setCurrentRow(2); // the oldest: Gmail, pw1
+
+    f.platform.Questions.clear();
+    f.platform.Replies.enqueue(reply);
+    *f.now += 60000;
+    QTest::mouseClick(f.History().RestoreVersionButton, Qt::LeftButton);
+    QString question = QStringLiteral("Restore the version of \"Gmail 3\" from %1? The current version stays in "
+                                      "the history.")
+                           .arg(MinuteText(0, QStringLiteral("en")));
+    if (typed)
+        question += QStringLiteral(" The changes not saved in the editor are discarded.");
+    QCOMPARE(f.platform.Questions, QStringList{question});
+
+    const TSession &session = f.Session();
+    const QList<TProfileVersion> &history = session.Vault().ProfileMeta(session.Vault().ProfileIndex(5)).History;
+    if (reply != TReply::Yes) {
+        QCOMPARE(f.Current(5).Caption, QStringLiteral("Gmail 3"));
+        QCOMPARE(f.CurrentFields(5), fieldsBefore);
+        QCOMPARE(history.size(), versions);
+        QCOMPARE(ReadBytes(f.VaultPath()), file);
+        QVERIFY(f.Editor().HistoryShown());
+        // Back at the rows, what was typed is still there.
+        QTest::mouseClick(f.History().HistoryBackButton, Qt::LeftButton);
+        QVERIFY(!f.Editor().HistoryShown());
+        QCOMPARE(f.Val(1)->text(), typed ? QStringLiteral("typed") : QStringLiteral("john"));
+        QCOMPARE(f.Editor().EditLook(), typed);
+        return;
+    }
+    QCOMPARE(f.Current(5).Caption, QStringLiteral("Gmail"));
+    QCOMPARE(f.CurrentFields(5), QStringList({"Login=john", "Password=pw1", "Site=https://mail.example.com"}));
+    QCOMPARE(f.Current(5).Note, QStringLiteral("first\r\nsecond\r\n"));
+    // Nothing is lost: every version stays, and the one it replaced is the newest.
+    QCOMPARE(history.size(), versions + 1);
+    QCOMPARE(history.last().Caption, QStringLiteral("Gmail 3"));
+    QCOMPARE(history.last().Fields.at(1).Text, QStringLiteral("pw2"));
+    QCOMPARE(history.first().Caption, QStringLiteral("Gmail"));
+    // Saved with the file, as the editor's save is.
+    const TCont saved = f.ReadVault();
+    QCOMPARE(saved.Account, session.Cont().Account);
+    QCOMPARE(saved.AccountData, session.Cont().AccountData);
+    // The editor views the profile as it is now.
+    QVERIFY(!f.Editor().HistoryShown());
+    QVERIFY(!f.Editor().EditLook());
+    QCOMPARE(f.Page(), QStringLiteral("Edit"));
+    QCOMPARE(f.Val(0)->text(), QStringLiteral("Gmail"));
+    QCOMPARE(f.Val(2)->text(), QStringLiteral("pw1"));
+    QCOMPARE(f.Title(), QStringLiteral("Mail"));
+    QVERIFY(!f.Editor().HasUnsavedChanges());
+    // Its history lists the new version on top.
+    QTest::mouseClick(f.Editor().HistoryButton, Qt::LeftButton);
+    QCOMPARE(f.HistoryTexts().size(), versions + 1);
+    QCOMPARE(f.HistoryTexts().at(0),
+             getText(QStringLiteral("en"), TText::HistoryRow).arg(MinuteText(3, "en"), "Gmail 3"));
+}
+
+void TestGuiEditor::historyWays_data()
+{
+    QTest::addColumn<QString>("from");  // list, view, edit
+    QTest::addColumn<QString>("open");  // button, key, menu
+    QTest::addColumn<QString>("leave"); // back button, title icon, Escape
+    QTest::newRow("the list's key, Escape") << "list"
+                                            << "key"
+                                            << "Escape";
+    QTest::newRow("view, button, back button") << "view"
+                                               << "button"
+                                               << "back";
+    QTest::newRow("view, menu, title icon") << "view"
+                                            << "menu"
+                                            << "icon";
+    QTest::newRow("edit, key, Escape") << "edit"
+                                       << "key"
+                                       << "Escape";
+    QTest::newRow("edit, button, title icon") << "edit"
+                                              << "button"
+                                              << "icon";
+}
+
+void TestGuiEditor::historyWays()
+{
+    // The history opens from the list's profile, the view and the editor,
+    // and every way back leads to the profile as it was left, nothing asked.
+    QFETCH(QString, from);
+    QFETCH(QString, open);
+    QFETCH(QString, leave);
+    THistoryWindow f;
+    f.Start(Base());
+    f.SaveEdit(5, QStringLiteral("Gmail 2"));
+    if (from == u"list") {
+        f.ListPage()->ShowAccountList();
+        QCOMPARE(f.Session().CurAccountId(), 5);
+    } else if (from == u"view") {
+        f.View(5);
+    } else {
+        f.Edit(5);
+        f.Val(1)->setText(QStringLiteral("typed"));
+    }
+    if (open == u"button")
+        QTest::mouseClick(f.Editor().HistoryButton, Qt::LeftButton);
+    else if (open == u"menu")
+        f.Press(QStringLiteral("ItemHistory"));
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(f.Page(), QStringLiteral("Edit"));
+    QVERIFY(f.Editor().HistoryShown());
+    QCOMPARE(f.HistoryTexts().size(), 1);
+    // The rows' commands wait meanwhile.
+    const int lastRow = f.LastRow();
+    f.Press(QStringLiteral("ItemAddRow"));
+    QCOMPARE(f.LastRow(), lastRow);
+
+    f.platform.SaveQuestions.clear();
+    if (leave == u"back")
+        QTest::mouseClick(f.History().HistoryBackButton, Qt::LeftButton);
+    else if (leave == u"icon")
+        QTest::mouseClick(f.Find<QWidget>(QStringLiteral("TitleImage")), Qt::LeftButton);
+    else
+        f.Press(QStringLiteral("Item23"));
+    QVERIFY(f.platform.SaveQuestions.isEmpty());
+    QCOMPARE(f.Page(), QStringLiteral("Edit"));
+    QVERIFY(!f.Editor().HistoryShown());
+    QVERIFY(f.Editor().ScrollBox1->isVisible());
+    const bool edit = from == u"edit";
+    QCOMPARE(f.Editor().EditLook(), edit);
+    QCOMPARE(f.Editor().Panel3->isVisible(), edit);
+    QCOMPARE(f.Val(1)->text(), edit ? QStringLiteral("typed") : QStringLiteral("john"));
+    QCOMPARE(f.Title(), edit ? getCap(QStringLiteral("en"), Cap::EditingAccount) : QStringLiteral("Mail"));
+
+    // A new profile has no history yet: no button, and the key does nothing.
+    f.New(2);
+    QVERIFY(!f.Editor().HistoryButton->isVisible());
+    f.Press(QStringLiteral("ItemHistory"));
+    QVERIFY(!f.Editor().HistoryShown());
 }
 
 QTEST_MAIN(TestGuiEditor)

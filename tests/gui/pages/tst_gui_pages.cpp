@@ -148,6 +148,7 @@ void TestGuiPages::controlNames_data()
     add("List", QStringLiteral("PopupMenu1"), "QMenu");
     add("List", QStringLiteral("N15"), "QAction");
     add("List", QStringLiteral("N14"), "QAction");
+    add("List", QStringLiteral("BinButton"), "QPushButton");
 
     for (const char *name : {"Panel18", "Panel1", "EditGroupPanel"})
         add("Add", QString::fromLatin1(name), panel);
@@ -169,6 +170,16 @@ void TestGuiPages::controlNames_data()
         add("Edit", QString::fromLatin1(name), image);
     add("Edit", QStringLiteral("ScrollBox1"), "QScrollArea");
     add("Edit", QStringLiteral("Splitter2"), "QSplitter");
+    // The history in the place of the rows, with rows of its own.
+    add("Edit", QStringLiteral("HistoryBar"), panel);
+    add("Edit", QStringLiteral("HistoryButton"), "QPushButton");
+    add("Edit", QStringLiteral("HistoryView"), panel);
+    add("Edit", QStringLiteral("HistoryList"), "QListWidget");
+    add("Edit", QStringLiteral("HistoryEditFormPanel"), "TEditRows");
+    add("Edit", QStringLiteral("HistoryEditText2"), "QLineEdit");
+    add("Edit", QStringLiteral("HistoryEyeButton2"), "QToolButton");
+    add("Edit", QStringLiteral("RestoreVersionButton"), "QPushButton");
+    add("Edit", QStringLiteral("HistoryBackButton"), "QPushButton");
     QList<int> rows;
     for (int row = 0; row <= 15; ++row)
         rows.append(row);
@@ -221,6 +232,8 @@ void TestGuiPages::texts_data()
     add("List", "en", "N15", "text", "Edit selected account");
     add("List", "ru", "N14", "text", "Переместить");
     add("List", "en", "GroupLabel", "text", "");
+    add("List", "en", "BinButton", "text", "Recycle bin");
+    add("List", "ru", "BinButton", "text", "Корзина");
 
     add("Add", "ru", "SpeedButton18", "text", "Создать профиль");
     add("Add", "en", "Image21", "hint", "Add group");
@@ -247,6 +260,11 @@ void TestGuiPages::texts_data()
     add("Edit", "en", "EditCap5", "tooltip", "Field name");
     add("Edit", "en", "EditText15", "tooltip", "Field value");
     add("Edit", "ru", "EditText1", "tooltip", "Значение поля");
+    add("Edit", "en", "HistoryButton", "text", "History");
+    add("Edit", "ru", "HistoryButton", "tooltip", "Прежние версии профиля (Ctrl+Shift+H)");
+    add("Edit", "ru", "HistoryEmpty", "text", "У этого профиля нет прежних версий.");
+    add("Edit", "en", "HistoryBackButton", "text", "Back to the profile");
+    add("Edit", "ru", "HistoryEditCap0", "text", "Название профиля");
 }
 
 void TestGuiPages::texts()
@@ -298,10 +316,12 @@ void TestGuiPages::iconControls()
         for (TToolImage *image : images) {
             const QString name = image->objectName();
             QVERIFY2(!image->accessibleName().isEmpty(), qPrintable(name));
-            // The caption buttons of the editor rows have no hint of their own.
-            if (!name.startsWith(u"ImCap"))
+            // The caption buttons of the editor rows (those of its history's
+            // rows too) have no hint of their own.
+            const bool captionButton = name.startsWith(u"ImCap") || name.startsWith(u"HistoryImCap");
+            if (!captionButton)
                 QCOMPARE(image->toolTip(), image->accessibleName());
-            const int size = name.startsWith(u"ImCap") ? 15 : 16;
+            const int size = captionButton ? 15 : 16;
             QCOMPARE(image->size(), QSize(size, size));
             // A click leaves the focus where it was; the list's and the group
             // page's icons are stops of Tab, the editor's are reached by the menu.

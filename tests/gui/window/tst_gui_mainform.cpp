@@ -7,6 +7,7 @@
 #include "gui/kit/GroupTreeWidget.h"
 #include "gui/kit/ToolIconWidget.h"
 #include "gui/pages/about/AboutPage.h"
+#include "gui/pages/bin/BinPage.h"
 #include "gui/pages/editor/EditPage.h"
 #include "gui/pages/groups/AddPage.h"
 #include "gui/pages/list/ListPage.h"
@@ -242,7 +243,8 @@ void TestMainForm::pagesBuiltOnFirstUse()
     QVERIFY(!form.findChild<TSystemPage *>());
     QVERIFY(!form.findChild<TSettingPage *>());
     QVERIFY(!form.findChild<TReportPage *>());
-    QCOMPARE(form.Pages().count(), 10);
+    QVERIFY(!form.findChild<TBinPage *>());
+    QCOMPARE(form.Pages().count(), 11);
     // Nor once it has been shown and painted: no page is built behind it.
     QSignalSpy painted(&form, &TMainForm::painted);
     form.show();
@@ -272,7 +274,7 @@ void TestMainForm::pagesBuiltOnFirstUse()
     QCOMPARE(form.Pages().currentIndex(), int(TMainForm::NewFilePage));
     QCOMPARE(form.Pages().currentWidget(), form.Pages().Built<QWidget>(TMainForm::NewFilePage));
     QCOMPARE(f.Find<QPushButton>(QStringLiteral("SpeedButton15"))->text(), getCap(QStringLiteral("en"), Cap::SaveFile));
-    QCOMPARE(form.Pages().count(), 10);
+    QCOMPARE(form.Pages().count(), 11);
     QVERIFY(!form.findChild<TEditPage *>());
 
     // A group page is built alone, on its own first use, from the container
@@ -293,7 +295,7 @@ void TestMainForm::pagesBuiltOnFirstUse()
     QVERIFY(!list->isVisible());
     QCOMPARE(form.Pages().indexOf(list), int(TMainForm::ListPage));
     QCOMPARE(form.Pages().indexOf(add), int(TMainForm::AddPage));
-    QCOMPARE(form.Pages().count(), 10);
+    QCOMPARE(form.Pages().count(), 11);
 }
 
 void TestMainForm::commandsBeforeContainerIsOpen()

@@ -7,6 +7,8 @@
 
 #include "core/ops/AccountSave.h"
 #include "core/ops/GroupLookup.h"
+#include "core/ops/HistoryBin.h"
+#include "gui/pages/editor/HistoryView.h"
 #include "gui/pages/editor/OtpBadge.h"
 #include "core/session/Session.h"
 #include "core/texts/Lang.h"
@@ -17,9 +19,12 @@
 #include "gui/services/SaveFlow.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -33,6 +38,7 @@ constexpr int ToolBarHeight = 32;
 constexpr int ToolBarGap = 15;
 constexpr int RowBarWidth = 262;
 constexpr int Panel13Width = 284;
+constexpr int HistoryBarHeight = 40;
 
 // Passes the events of the widgets it watches to a function of the page.
 class TEventHook : public QObject
@@ -56,7 +62,10 @@ TEditPage::TEditPage(const TPageContext &context, QWidget *parent) : TPage(paren
     BuildControls();
     ConnectHandlers();
     // Nothing of a container that went (replaced or locked away) stays in the rows.
-    connect(&m_context.Session, &TSession::replaced, this, [this] { EditFormPanel->ClearEditRows(); });
+    connect(&m_context.Session, &TSession::replaced, this, [this] {
+        EditFormPanel->ClearEditRows();
+        ShowFace(false);
+    });
 }
 
 void TEditPage::BuildControls()
@@ -100,12 +109,31 @@ void TEditPage::BuildControls()
     ScrollBox1->setFocusPolicy(Qt::NoFocus);
     SetBackground(ScrollBox1->viewport(), Qt::white);
 
+    // Below the rows, the way to the profile's earlier versions.
+    HistoryBar = new TFlatPanel(this, Qt::white);
+    HistoryBar->setObjectName(QStringLiteral("HistoryBar"));
+    HistoryBar->setFixedHeight(HistoryBarHeight);
+    auto *barLayout = new QHBoxLayout(HistoryBar);
+    barLayout->setContentsMargins(15, 4, 15, 6);
+    barLayout->addStretch(1);
+    HistoryButton = new QPushButton(HistoryBar);
+    HistoryButton->setObjectName(QStringLiteral("HistoryButton"));
+    HistoryButton->setFont(DefaultFont());
+    HistoryButton->setCursor(Qt::PointingHandCursor);
+    HistoryButton->setFocusPolicy(Qt::NoFocus);
+    HistoryButton->hide();
+    barLayout->addWidget(HistoryButton);
+    HistoryPanel = new THistoryView(m_context, this);
+    HistoryPanel->hide();
+
     auto *pageLayout = new QVBoxLayout(this);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->setSpacing(0);
     pageLayout->addWidget(Panel3);
     pageLayout->addSpacing(ToolBarGap);
     pageLayout->addWidget(ScrollBox1, 1);
+    pageLayout->addWidget(HistoryBar);
+    pageLayout->addWidget(HistoryPanel, 1);
 
     ClipboardTimer = new QTimer(this);
     ClipboardTimer->setObjectName(QStringLiteral("ClipboardTimer"));
@@ -130,6 +158,10 @@ void TEditPage::ConnectHandlers()
     for (int row = 1; row <= FieldRows; ++row)
         c.On(this, Row(row)->ImCap, &TToolImage::clicked, [this, row] { ShowRowMenu(row); });
     c.On(this, ClipboardTimer, &QTimer::timeout, [this] { ClipboardTimerTimer(); });
+    c.On(this, HistoryButton, &QPushButton::clicked, [this] { HistoryClick(); });
+    c.On(this, HistoryPanel, &THistoryView::backRequested, [this] { HideHistory(); });
+    connect(HistoryPanel, &THistoryView::restoreRequested, this,
+            [this](qsizetype version) { m_context.Guarded([&] { RestoreVersion(version); }); });
     connect(OtpBadge, &TOtpBadge::copyRequested, this,
             [this](const QString &code) { m_context.Guarded([&] { CopyToClipboard(code); }); });
     // The row tool bar shows while a field row has the focus.
@@ -175,11 +207,14 @@ void TEditPage::SetLang(const QString &lang)
         Row(row)->ImCap->setAccessibleName(getText(lang, TText::AccessAddValueToName));
     EditFormPanel->SetLang(lang);
     OtpBadge->SetLang(lang);
+    HistoryButton->setText(getText(lang, TText::HistoryButton));
+    HistoryButton->setToolTip(getText(lang, TText::HistoryHint));
+    HistoryPanel->SetLang(lang);
 }
 
 void TEditPage::SetEditLook(bool edit)
 {
-    Panel3->setVisible(edit);
+    Panel3->setVisible(edit && !HistoryShown());
     EditFormPanel->SetEditLook(edit);
 }
 
@@ -244,13 +279,13 @@ void TEditPage::ShowAccountData(int32_t accountId)
 void TEditPage::SetViewMode()
 {
     const TSession &session = m_context.Session;
+    ShowFace(false);
     SetEditLook(false);
     ShowAccountData(session.CurAccountId());
     EditFormPanel->UpdateEditFormHeight();
     OtpBadge->Follow(*EditFormPanel);
-    m_context.Host.SetTitle(
-        GetGroupFullName(session.Cont(), GetGroupIdFromAccount(session.Cont(), session.CurAccountId())),
-        TBackIcon::Shown);
+    SetLookTitle();
+    UpdateHistoryButton();
     m_context.Host.ShowPage(this);
     m_context.Host.TitlePanel()->setFocus(Qt::OtherFocusReason);
 }
@@ -261,12 +296,13 @@ void TEditPage::SetEditMode(TEditMode mode)
     const TSettings &options = m_context.Options;
     EditFormPanel->hide();
     OtpBadge->Detach();
+    ShowFace(false);
     SetEditLook(true);
     EditFormPanel->SetRowShown(0, true);
     m_newCaptions.clear();
     if (mode == TEditMode::Edit) {
         ShowAccountData(session.CurAccountId());
-        m_context.Host.SetTitle(getCap(m_context.Lang, Cap::EditingAccount), TBackIcon::Shown);
+        SetLookTitle();
     } else {
         m_newCaptions = GetNewAccountCaptions(session.Cont(), session.CurGroupId(), options.Set3, options.Set3Edit1);
         EditFormPanel->ShowCaptions(m_newCaptions);
@@ -275,6 +311,7 @@ void TEditPage::SetEditMode(TEditMode mode)
     // The note row follows the option in both cases, a new profile included.
     EditFormPanel->SetRowShown(NoteRow, options.Set6);
     EditFormPanel->SortEditPanelRows();
+    UpdateHistoryButton();
     m_context.Host.ShowPage(this);
     EditFormPanel->show();
     EditText0->setFocus(Qt::OtherFocusReason);
@@ -322,6 +359,7 @@ bool TEditPage::KeepInContainer(bool showRefusal)
     session.SetCurGroupId(result.GroupId);
     // From now on the page shows a profile the container holds.
     m_newCaptions.clear();
+    UpdateHistoryButton();
     return true;
 }
 
@@ -367,6 +405,10 @@ void TEditPage::AddImageClick()
 
 void TEditPage::RevealClick()
 {
+    if (HistoryShown()) {
+        HistoryPanel->RevealClick();
+        return;
+    }
     int row = GetRowFocusId();
     if (!EditFormPanel->IsSecretRow(row))
         row = EditFormPanel->FirstSecretRow();
@@ -388,4 +430,100 @@ void TEditPage::Image15Click()
     EditFormPanel->DelEditRow(GetRowFocusId());
     // No row keeps the focus, so the row tool bar goes.
     Panel13->setFocus(Qt::OtherFocusReason);
+}
+
+void TEditPage::SetLookTitle()
+{
+    const TSession &session = m_context.Session;
+    if (EditLook())
+        m_context.Host.SetTitle(getCap(m_context.Lang, Cap::EditingAccount), TBackIcon::Shown);
+    else
+        m_context.Host.SetTitle(
+            GetGroupFullName(session.Cont(), GetGroupIdFromAccount(session.Cont(), session.CurAccountId())),
+            TBackIcon::Shown);
+}
+
+void TEditPage::UpdateHistoryButton()
+{
+    HistoryButton->setVisible(m_context.Session.Vault().IsLiveProfile(m_context.Session.CurAccountId()));
+}
+
+void TEditPage::ShowFace(bool history)
+{
+    if (!history)
+        HistoryPanel->Clear();
+    HistoryPanel->setVisible(history);
+    Panel3->setVisible(!history && EditLook());
+    ScrollBox1->setVisible(!history);
+    HistoryBar->setVisible(!history);
+}
+
+bool TEditPage::HistoryShown() const
+{
+    return !HistoryPanel->isHidden();
+}
+
+void TEditPage::HistoryClick()
+{
+    const TSession &session = m_context.Session;
+    const int32_t accountId = session.CurAccountId();
+    if (!m_context.Host.IsShown(this) || HistoryShown() || !session.Vault().IsLiveProfile(accountId))
+        return;
+    HistoryPanel->ShowProfile(accountId);
+    ShowFace(true);
+    const QString &name = session.Cont().Account[session.Vault().ProfileIndex(accountId)].Caption;
+    m_context.Host.SetTitle(getText(m_context.Lang, TText::HistoryTitle).arg(name), TBackIcon::Shown);
+    if (HistoryPanel->HistoryList->isVisibleTo(HistoryPanel))
+        HistoryPanel->HistoryList->setFocus(Qt::OtherFocusReason);
+    else
+        HistoryPanel->HistoryBackButton->setFocus(Qt::OtherFocusReason);
+}
+
+void TEditPage::HideHistory()
+{
+    if (!HistoryShown())
+        return;
+    ShowFace(false);
+    SetLookTitle();
+    if (EditLook())
+        EditText0->setFocus(Qt::OtherFocusReason);
+    else
+        m_context.Host.TitlePanel()->setFocus(Qt::OtherFocusReason);
+}
+
+void TEditPage::RestoreVersion(qsizetype version)
+{
+    TSession &session = m_context.Session;
+    const QString &lang = m_context.Lang;
+    const int32_t accountId = HistoryPanel->AccountId();
+    const TProfileVersion *picked = ProfileVersionAt(session.Vault(), accountId, version);
+    if (!picked) {
+        m_context.Platform.Notice(getText(lang, TText::HistoryGone));
+        HistoryPanel->ShowProfile(accountId);
+        return;
+    }
+    QString question = getText(lang, TText::HistoryRestoreAsk)
+                           .arg(session.Cont().Account[session.Vault().ProfileIndex(accountId)].Caption,
+                                StampText(picked->Modified, lang));
+    if (HasUnsavedChanges())
+        question += u' ' + getText(lang, TText::HistoryDiscardsInput);
+    if (m_context.Platform.Question(question) != TPlatform::TAnswer::Yes)
+        return;
+    // The idle time may have locked the container while the question waited:
+    // then the view holds no profile any more.
+    if (!m_context.Host.IsShown(this) || !HistoryShown() || HistoryPanel->AccountId() != accountId)
+        return;
+    TVault &vault = session.Vault();
+    const qsizetype index = vault.ProfileIndex(accountId);
+    if (index < 0 || !vault.RestoreVersion(index, version)) {
+        m_context.Platform.Notice(getText(lang, TText::HistoryGone));
+        HistoryPanel->ShowProfile(accountId);
+        return;
+    }
+    session.SetCurAccountId(accountId);
+    session.SetCurGroupId(session.Cont().Account[index].GroupId);
+    SavePassFile(m_context);
+    // A file read again from disk instead leaves another container on the screens.
+    if (m_context.Host.IsShown(this) && session.Vault().IsLiveProfile(accountId))
+        SetViewMode();
 }

@@ -9,11 +9,13 @@
 class QEvent;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QScrollArea;
 class QTimer;
 class TToolImage;
 class TFlatPanel;
 class TOtpBadge;
+class THistoryView;
 
 // What SetEditMode prepares: the current profile for editing, or a new one.
 enum class TEditMode { Edit, New };
@@ -29,6 +31,12 @@ enum class TEditMode { Edit, New };
 // address), the caption button adds the value to the name, Image6 generates
 // a password. A value it copied leaves the clipboard ClipboardClearDelay ms
 // later, unless the clipboard holds something else by then.
+//
+// Below the rows, HistoryButton in the strip HistoryBar (shown for a profile
+// the container holds, in both looks) puts the profile's history
+// (HistoryPanel) in the place of the tool bar and the rows; the rows keep what
+// they hold meanwhile. A version restored from there becomes the profile's
+// current one, and the page views it.
 class TEditPage : public TPage
 {
     Q_OBJECT
@@ -108,6 +116,16 @@ public:
     // it is shown.
     void RevealClick();
     void ClipboardTimerTimer();
+    // HistoryButton and the history key: the history of the profile on the
+    // page; nothing while the page makes a new profile.
+    void HistoryClick();
+    // Back from the history to the rows as they were left.
+    void HideHistory();
+    bool HistoryShown() const;
+    // Restores version (its place in the history) of the profile on the page
+    // after a question: a new version, saved with the file as a save of the
+    // page is; then the page views the profile.
+    void RestoreVersion(qsizetype version);
     // Puts value on the clipboard as a secret, to be taken off again
     // ClipboardClearDelay ms later; an empty value only stops the timer.
     void CopyToClipboard(const QString &value);
@@ -135,6 +153,9 @@ public:
     // In view mode, the one-time password of the profile beside its field;
     // its copy button copies as a double click on a value does.
     TOtpBadge *OtpBadge;
+    TFlatPanel *HistoryBar;
+    QPushButton *HistoryButton;
+    THistoryView *HistoryPanel;
 
 signals:
     // The profile was saved: the list of its group is shown.
@@ -150,6 +171,13 @@ private:
     bool FilterEditorEvent(QObject *watched, QEvent *event);
     // The form as the save and the template commands read it.
     TAccountForm ReadAccountForm() const;
+    // The tool bar (in the edit look), the rows and the history strip, or
+    // the history in their place.
+    void ShowFace(bool history);
+    // HistoryButton is there while the page shows a profile the container holds.
+    void UpdateHistoryButton();
+    // The title of the look the page is in.
+    void SetLookTitle();
 
     TPageContext m_context;
     // The captions a new profile started with: its page as nothing was typed.

@@ -25,6 +25,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -95,6 +96,14 @@ void TListPage::BuildControls()
     TreeView1->setMinimumWidth(1);
     treeLayout->addWidget(TreeView1);
     leftLayout->addWidget(Panel6, 1);
+
+    // Under the tree, the deleted profiles.
+    BinButton = Named(new QPushButton(Panel4), "BinButton");
+    BinButton->setFont(DefaultFont());
+    BinButton->setFlat(true);
+    BinButton->setCursor(Qt::PointingHandCursor);
+    BinButton->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 6px 16px; }"));
+    leftLayout->addWidget(BinButton);
 
     Panel5 = Named(new TFlatPanel(Panel4, PanelBeige), "Panel5");
     Panel5->setFixedHeight(GroupStripHeight);
@@ -197,6 +206,7 @@ void TListPage::ConnectHandlers()
     c.On(this, N15, &QAction::triggered, [this] { N15Click(); });
     c.On(this, N14, &QAction::triggered, [this] { N14Click(); });
     c.On(this, Timer3, &QTimer::timeout, [this] { Timer3Timer(); });
+    c.On(this, BinButton, &QPushButton::clicked, [this] { BinButtonClick(); });
     c.On(this, FindEdit, &QLineEdit::textChanged, [this] { FindChange(); });
     c.On(this, FindValues, &QCheckBox::toggled, [this] { FindChange(); });
     c.On(this, FindReach, &QComboBox::currentIndexChanged, [this] {
@@ -227,6 +237,19 @@ void TListPage::SetLang(const QString &lang)
     TreeView1->setAccessibleName(getText(lang, TText::AccessGroupTree));
     AccountGrid->setAccessibleName(getText(lang, TText::AccessAccountList));
     AccountGrid->Model()->SetLang(lang);
+    UpdateBinButton(lang);
+}
+
+void TListPage::UpdateBinButton(const QString &lang)
+{
+    const qsizetype deleted = m_context.Session.Vault().Meta().Bin.size();
+    BinButton->setText(deleted > 0 ? getText(lang, TText::BinEntryCount).arg(deleted) : getText(lang, TText::BinEntry));
+}
+
+void TListPage::BinButtonClick()
+{
+    CancelMoveMode();
+    emit binRequested();
 }
 
 void TListPage::SetRows(const QList<TAccountRow> &rows)
@@ -406,6 +429,7 @@ void TListPage::FillAccountGrid(int32_t selId, bool focus)
     TSession &session = m_context.Session;
     const QList<TAccountRow> rows = ListRows(selId);
     SetRows(rows);
+    UpdateBinButton(m_context.Lang);
     if (rows.isEmpty()) {
         session.SetCurAccountId(0);
         return;

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPoint;
+class QPushButton;
 class QTimer;
 class QTreeWidgetItem;
 class TToolImage;
@@ -31,9 +32,11 @@ class TProfileIndex;
 enum class TListMode { Normal, Moving };
 
 // Page `List` of the notebook Main: the group tree on the left (Panel4: the
-// tree TreeView1 in Panel6, GroupLabel in the strip Panel5), Splitter1, and on
-// the right AccountPanel with the icons Image7 to Image9 in AccountActionPanel
-// above the profile list AccountGrid and its context menu PopupMenu1 (N15, N14).
+// tree TreeView1 in Panel6, below it BinButton, the way to the recycle bin
+// with the number of profiles in it, and GroupLabel in the strip Panel5),
+// Splitter1, and on the right AccountPanel with the icons Image7 to Image9 in
+// AccountActionPanel above the profile list AccountGrid and its context menu
+// PopupMenu1 (N15, N14).
 //
 // The page shows the groups and profiles of the session's container, keeps
 // the profile id of every row (GridRow) and moves profiles: N14 starts the
@@ -117,6 +120,7 @@ public:
     void StartMoveMode();
     void CancelMoveMode();
     void Timer3Timer();
+    void BinButtonClick();
 
     TListMode Mode() const { return m_mode; }
     const QList<int32_t> &MoveList() const { return m_moveList; }
@@ -129,6 +133,7 @@ public:
     TFlatPanel *Panel4;
     TFlatPanel *Panel6;
     TGroupTree *TreeView1;
+    QPushButton *BinButton;
     TFlatPanel *Panel5;
     QLabel *GroupLabel;
     TPlainSplitter *Splitter1;
@@ -155,6 +160,8 @@ signals:
     void viewRequested();
     // The user chose where the find box looks.
     void findReachChanged(TFindReach reach);
+    // BinButton: the recycle bin.
+    void binRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -182,6 +189,8 @@ private:
     bool SelectAccount(int32_t id);
     void FocusAccountGrid();
     QString SelectedGroupCaption() const;
+    // BinButton's text in lang: the number of profiles in the bin.
+    void UpdateBinButton(const QString &lang);
 
     TPageContext m_context;
     TListMode m_mode = TListMode::Normal;
