@@ -308,7 +308,9 @@ void TVault::DeleteGroupAt(qsizetype index)
     const TStamp now = m_clock.Now();
     if (!m_meta.Groups[index].Uuid.IsNull())
         m_meta.Tombstones.append(TTombstone{m_meta.Groups[index].Uuid, TRecordKind::Group, now});
-    m_meta.Groups[index] = TRecordMeta{};
+    // The record stays, name and all, and so does who it was: the bin still
+    // names the group its profiles came from.
+    m_meta.Groups[index].Modified = now;
     group.Id = -group.Id;
     DirtyIndex();
     Changed();

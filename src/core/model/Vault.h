@@ -124,7 +124,8 @@ public:
     // Gives the group at index that name and template; stamps it when they change.
     void SetGroupText(qsizetype index, const QString &name, const QString &templ);
     void SetGroupTemplate(qsizetype index, const QString &templ);
-    // Negates the Id of the live group at index and leaves a tombstone of it.
+    // Negates the Id of the live group at index and leaves a tombstone of it;
+    // the record keeps its UUID, so what came from it can still name it.
     // Its profiles are not touched (see SetProfileGroup).
     void DeleteGroupAt(qsizetype index);
     // Swaps two group entries, records and meta alike.

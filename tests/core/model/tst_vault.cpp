@@ -70,7 +70,9 @@ QList<TStamp> FieldStamps(const TVault &vault, qsizetype index)
     return stamps;
 }
 
-// Every list of the meta runs beside its array, and live records have an identity.
+// Every list of the meta runs beside its array, and live records have an
+// identity; a deleted group keeps its own (the bin names it), a deleted
+// profile's is in the bin or a tombstone.
 void CheckAligned(const TVault &vault)
 {
     const TCont &cont = vault.Cont();
@@ -78,8 +80,10 @@ void CheckAligned(const TVault &vault)
     QCOMPARE(meta.Groups.size(), cont.Group.size());
     QCOMPARE(meta.Profiles.size(), cont.Account.size());
     QCOMPARE(meta.Fields.size(), cont.AccountData.size());
-    for (qsizetype i = 0; i < cont.Group.size(); ++i)
-        QCOMPARE(meta.Groups[i].Uuid.IsNull(), !TVault::IsLive(cont.Group[i]));
+    for (qsizetype i = 0; i < cont.Group.size(); ++i) {
+        if (TVault::IsLive(cont.Group[i]))
+            QVERIFY(!meta.Groups[i].Uuid.IsNull());
+    }
     for (qsizetype i = 0; i < cont.Account.size(); ++i)
         QCOMPARE(meta.Profiles[i].Record.Uuid.IsNull(), !TVault::IsLive(cont.Account[i]));
     for (qsizetype i = 0; i < cont.AccountData.size(); ++i)

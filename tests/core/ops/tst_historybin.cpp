@@ -226,8 +226,10 @@ private slots:
         QTest::addColumn<QString>("groupName");
         QTest::newRow("its group is there") << 1 << 0 << false << TBinGroup::Live << "Work / Mail";
         QTest::newRow("a top-level group") << 2 << 0 << false << TBinGroup::Live << "Home";
-        QTest::newRow("its group was deleted") << 1 << 3 << false << TBinGroup::Gone << "";
+        QTest::newRow("its group was deleted") << 1 << 3 << false << TBinGroup::Gone << "Mail";
         QTest::newRow("its deleted group is known") << 1 << 3 << true << TBinGroup::Gone << "Mail";
+        // -1: the bin entry names a group this vault does not hold at all.
+        QTest::newRow("a group unknown here") << 1 << -1 << false << TBinGroup::Gone << "";
         QTest::newRow("another group was deleted") << 2 << 3 << false << TBinGroup::Live << "Home";
         QTest::newRow("no group") << 3 << 0 << false << TBinGroup::None << "";
     }
@@ -247,6 +249,8 @@ private slots:
             v.vault.Adopt(cont, v.vault.Meta());
         } else if (deleteGroup > 0) {
             v.vault.DeleteGroupAt(v.vault.GroupIndex(deleteGroup));
+        } else if (deleteGroup < 0) {
+            v.vault.MetaForWrite().Bin[0].Group = TUuid::Generate();
         }
         const QList<TBinRow> rows = BinRows(v.vault);
         QCOMPARE(rows.size(), 1);

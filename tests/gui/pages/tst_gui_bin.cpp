@@ -279,11 +279,11 @@ void TestGuiBin::restore_data()
                                         << "The profile \"Gmail\" is back in the group \"Work / Mail\"."
                                         << QStringList({"Gmail|Work / Mail"});
     QTest::newRow("into the root when its group is gone")
-        << 1 << 3 << "(a deleted group)" << 0
+        << 1 << 3 << "Mail (group deleted)" << 0
         << "The profile \"Gmail\" is back in \"All groups\": its former group is gone."
         << QStringList({"Bank|Home", "Desk|Work", "Gmail|", "Loose|"});
     QTest::newRow("a deleted parent leaves it no group")
-        << 1 << 2 << "(a deleted group)" << 0
+        << 1 << 2 << "Mail (group deleted)" << 0
         << "The profile \"Gmail\" is back in \"All groups\": its former group is gone."
         << QStringList({"Bank|Home", "Desk|", "Gmail|", "Loose|"});
     QTest::newRow("another group deleted")
