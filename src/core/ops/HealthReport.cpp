@@ -2,6 +2,7 @@
 #include "HealthReport.h"
 
 #include "core/ops/BreachList.h"
+#include "core/model/Vault.h"
 #include "core/ops/FieldPick.h"
 
 #include <QDateTime>
@@ -105,7 +106,7 @@ THealthReport BuildHealthReport(const TCont &cont, const THealthInput &input)
     QHash<int32_t, qsizetype> place;
     place.reserve(cont.Account.size());
     for (qsizetype i = 0; i < cont.Account.size(); ++i) {
-        if (cont.Account[i].Id > 0 && !place.contains(cont.Account[i].Id))
+        if (TVault::IsLive(cont.Account[i]) && !place.contains(cont.Account[i].Id))
             place.insert(cont.Account[i].Id, i);
     }
 

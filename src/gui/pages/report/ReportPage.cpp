@@ -34,7 +34,7 @@ public:
     explicit TNames(const TCont &cont) : m_cont(cont), m_groups(cont)
     {
         for (const TAccount &a : cont.Account) {
-            if (a.Id > 0 && !m_accounts.contains(a.Id))
+            if (TVault::IsLive(a) && !m_accounts.contains(a.Id))
                 m_accounts.insert(a.Id, &a);
         }
     }
@@ -61,12 +61,6 @@ private:
     const TGroupIndex m_groups;
     QHash<int32_t, const TAccount *> m_accounts;
 };
-
-bool IsLiveAccount(const TCont &cont, int32_t id)
-{
-    return id > 0 &&
-           std::any_of(cont.Account.cbegin(), cont.Account.cend(), [id](const TAccount &a) { return a.Id == id; });
-}
 
 } // namespace
 
@@ -232,7 +226,7 @@ void TReportPage::OpenItem(QTreeWidgetItem *item)
 {
     const int32_t id = item ? item->data(0, AccountRole).toInt() : 0;
     // The profile may have gone since the report was made.
-    if (!IsLiveAccount(std::as_const(m_context.Session).Cont(), id))
+    if (!m_context.Session.Vault().IsLiveProfile(id))
         return;
     m_context.Session.SetCurAccountId(id);
     emit viewRequested();
