@@ -400,9 +400,11 @@ void WindowTimingPart(TFigures &out, const QString &fileName, int profiles, int 
                 // As a page that changes it: the list's profile index is
                 // out of date then.
                 const uint64_t revision = session.Revision();
-                session.Cont();
+                TVault &vault = session.Vault();
+                const QString note = vault.Cont().Account[0].Note;
+                vault.EditProfile(0).SetNote(note.isEmpty() ? QStringLiteral("changed") : QString());
                 if (session.Revision() == revision)
-                    Fail("taking the container to change it no longer moves the revision on");
+                    Fail("a change of a profile no longer moves the revision on");
             });
         rows = page->AccountGrid->RowCount();
         if (rows <= 0)
