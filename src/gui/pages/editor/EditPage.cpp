@@ -8,6 +8,8 @@
 #include "core/ops/AccountSave.h"
 #include "core/ops/GroupLookup.h"
 #include "gui/pages/editor/OtpBadge.h"
+#include "gui/pages/editor/OtpQrView.h"
+#include "gui/pages/editor/OtpSetupDialog.h"
 #include "core/session/Session.h"
 #include "core/texts/Lang.h"
 #include "core/texts/OwnTexts.h"
@@ -113,6 +115,8 @@ void TEditPage::BuildControls()
     ClipboardTimer->setInterval(ClipboardClearDelay);
 
     OtpBadge = new TOtpBadge(m_context, this);
+    OtpSetupButton = NewOtpSetupButton(Panel3, 112 + RowBarWidth + 16, 16);
+    OtpQrView = new TOtpQrView(m_context, *EditFormPanel, *OtpBadge, this);
 
     SetEditLook(true);
 }
@@ -132,6 +136,8 @@ void TEditPage::ConnectHandlers()
     c.On(this, ClipboardTimer, &QTimer::timeout, [this] { ClipboardTimerTimer(); });
     connect(OtpBadge, &TOtpBadge::copyRequested, this,
             [this](const QString &code) { m_context.Guarded([&] { CopyToClipboard(code); }); });
+    c.On(this, OtpSetupButton, &TToolImage::clicked, [this] { OtpSetupClick(); });
+    c.On(this, OtpBadge, &TOtpBadge::qrRequested, [this] { OtpQrView->ShowClick(); });
     // The row tool bar shows while a field row has the focus.
     connect(EditFormPanel, &TEditRows::focusMoved, PanelAct, [this](int row) { PanelAct->setVisible(row > 0); });
 
@@ -175,6 +181,8 @@ void TEditPage::SetLang(const QString &lang)
         Row(row)->ImCap->setAccessibleName(getText(lang, TText::AccessAddValueToName));
     EditFormPanel->SetLang(lang);
     OtpBadge->SetLang(lang);
+    SetHint(OtpSetupButton, getText(lang, TText::OtpSetupHint));
+    OtpQrView->SetLang(lang);
 }
 
 void TEditPage::SetEditLook(bool edit)
@@ -365,6 +373,11 @@ void TEditPage::SaveProfileTemplate()
 void TEditPage::AddImageClick()
 {
     EditFormPanel->AddRow();
+}
+
+void TEditPage::OtpSetupClick()
+{
+    RunOtpSetup(m_context, *EditFormPanel);
 }
 
 void TEditPage::RevealClick()

@@ -14,6 +14,7 @@ class QTimer;
 class TToolImage;
 class TFlatPanel;
 class TOtpBadge;
+class TOtpQrView;
 
 // What SetEditMode prepares: the current profile for editing, or a new one.
 enum class TEditMode { Edit, New };
@@ -99,6 +100,8 @@ public:
     void Image14Click();
     void Image15Click();
     void Image6Click();
+    // OtpSetupButton: the form that sets up a one-time password (RunOtpSetup).
+    void OtpSetupClick();
     void EditTextAction(int id);
     void ShowRowMenu(int row);
     // The caption button of the focused row, from the keyboard.
@@ -135,6 +138,10 @@ public:
     // In view mode, the one-time password of the profile beside its field;
     // its copy button copies as a double click on a value does.
     TOtpBadge *OtpBadge;
+    // In edit mode, sets up a one-time password; in view mode, the QR code of
+    // the badge's one-time password, behind the reveal of its field.
+    TToolImage *OtpSetupButton;
+    TOtpQrView *OtpQrView;
 
 signals:
     // The profile was saved: the list of its group is shown.
