@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScriptedPlatform.h"
 
+#include <QDialog>
+
 TPlatform::TAnswer TScriptedPlatform::Question(const QString &text)
 {
     Questions.append(text);
@@ -21,6 +23,21 @@ int TScriptedPlatform::Choose(const QString &text, const QStringList &buttons)
     ChoiceButtons.append(buttons);
     const int choice = Choices.isEmpty() ? -1 : Choices.dequeue();
     return choice >= 0 && choice < buttons.size() ? choice : -1;
+}
+
+bool TScriptedPlatform::RunDialog(QDialog &dialog)
+{
+    DialogsRun.append(dialog.objectName());
+    if (Dialogs.isEmpty())
+        return false;
+    const auto script = Dialogs.dequeue();
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    script(dialog);
+    const bool accepted = dialog.isHidden() && dialog.result() == QDialog::Accepted;
+    if (!dialog.isHidden())
+        dialog.reject();
+    return accepted;
 }
 
 void TScriptedPlatform::Notice(const QString &text)

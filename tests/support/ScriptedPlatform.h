@@ -8,6 +8,8 @@
 #include <QQueue>
 #include <QStringList>
 
+#include <functional>
+
 // A platform for tests. Questions take their answers from a queue, file
 // dialogs their file names from two more; everything shown is recorded. Nothing
 // ever waits for a person: an unscripted question is answered like a box that
@@ -30,6 +32,11 @@ public:
     TAnswer Question(const QString &text) override;
     TSaveAnswer SaveQuestion(const QString &text, const TSaveButtons &buttons) override;
     int Choose(const QString &text, const QStringList &buttons) override;
+    // Shows the dialog without waiting and runs the next script on it, which
+    // fills in its controls and clicks its buttons as a user would; true when
+    // that accepted it. A dialog still open after its script, or one without
+    // a script, is closed without an answer.
+    bool RunDialog(QDialog &dialog) override;
     void Notice(const QString &text) override;
     void ErrorBox(const QString &text) override;
 
@@ -55,6 +62,7 @@ public:
     QQueue<TReply> Replies;
     QQueue<TSaveAnswer> SaveAnswers; // none left: the box closed without a button (Cancel)
     QQueue<int> Choices; // the button index each Choose gets; -1 or none: closed without one
+    QQueue<std::function<void(QDialog &)>> Dialogs;
     QQueue<QString> OpenFileNames; // an empty name cancels
     QQueue<QString> SaveFileNames; // an empty name cancels
     QPoint Pointer;
@@ -70,6 +78,7 @@ public:
     QList<TSaveButtons> SaveButtons;  // and their buttons
     QList<QStringList> ChoiceButtons; // the buttons of each Choose, whose text goes to Questions
     QStringList Notices;
+    QStringList DialogsRun; // the object names of the dialogs run
     QStringList Errors;
     QList<TFileDialog> FileDialogs;
     QStringList OpenedUrls; // only the addresses that went out, as they went; help pages as file: URLs

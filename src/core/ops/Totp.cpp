@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Totp.h"
 
+#include "AccountSave.h"
 #include "FieldPick.h"
 #include "core/format/LegacyCipher.h"
 
@@ -39,29 +40,49 @@ bool IsBlank(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-// Decodes text straight into locked memory; false when it is no base32:
-// a character outside the alphabet, padding before the end, or a length no
-// whole number of bytes encodes to.
-bool DecodeBase32(QStringView text, TLockedBytes &out)
+constexpr char Base32Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+
+// Checks text as base32 and, when it is sound and out is given, decodes it
+// straight into locked memory. Refused: a character outside the alphabet,
+// padding with letters after it, and a length no whole number of bytes
+// encodes to.
+TOtpSecretCheck CheckBase32(QStringView text, TLockedBytes *out)
 {
+    TOtpSecretCheck check;
     qsizetype letters = 0;
     bool padding = false;
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
         if (IsBlank(c))
             continue;
         if (c == u'=') {
             padding = true;
             continue;
         }
-        if (padding || Base32Value(c) < 0)
-            return false;
+        if (Base32Value(c) < 0) {
+            check.Fault = TOtpSecretFault::BadCharacter;
+            check.Character = text[i];
+            check.Position = static_cast<int>(i + 1);
+            return check;
+        }
+        if (padding) {
+            check.Fault = TOtpSecretFault::PaddingInside;
+            return check;
+        }
         ++letters;
     }
     // 8 letters hold 5 bytes; a tail of 1, 3 or 6 letters holds no whole byte.
     const qsizetype tail = letters % 8;
-    if (letters == 0 || tail == 1 || tail == 3 || tail == 6)
-        return false;
+    if (letters == 0) {
+        check.Fault = TOtpSecretFault::Empty;
+        return check;
+    }
+    if (tail == 1 || tail == 3 || tail == 6) {
+        check.Fault = TOtpSecretFault::NoWholeByte;
+        return check;
+    }
+    if (!out)
+        return check;
     TLockedBytes bytes(static_cast<std::size_t>(letters * 5 / 8));
     std::uint32_t buffer = 0;
     int bits = 0;
@@ -79,8 +100,55 @@ bool DecodeBase32(QStringView text, TLockedBytes &out)
     }
     // The last bits of the key leave no copy behind.
     sodium_memzero(&buffer, sizeof buffer);
-    out = std::move(bytes);
-    return true;
+    *out = std::move(bytes);
+    return check;
+}
+
+bool DecodeBase32(QStringView text, TLockedBytes &out)
+{
+    return CheckBase32(text, &out).Fault == TOtpSecretFault::None;
+}
+
+// The key in base32 without padding.
+QString EncodeBase32(const TLockedBytes &key)
+{
+    QString text;
+    text.reserve(static_cast<qsizetype>((key.Size() * 8 + 4) / 5));
+    std::uint32_t buffer = 0;
+    int bits = 0;
+    for (std::size_t i = 0; i < key.Size(); ++i) {
+        buffer = (buffer << 8) | key.Data()[i];
+        bits += 8;
+        while (bits >= 5) {
+            bits -= 5;
+            text.append(QLatin1Char(Base32Alphabet[(buffer >> bits) & 0x1F]));
+        }
+    }
+    if (bits > 0)
+        text.append(QLatin1Char(Base32Alphabet[(buffer << (5 - bits)) & 0x1F]));
+    sodium_memzero(&buffer, sizeof buffer);
+    return text;
+}
+
+// A label part or a parameter value percent-encoded: everything but the
+// unreserved characters of RFC 3986 (and "@" in the label, as peers write an
+// e-mail address); blanks as %20, never "+".
+QString Encoded(const QString &text, const QByteArray &keep = QByteArray())
+{
+    return QString::fromLatin1(text.toUtf8().toPercentEncoding(keep));
+}
+
+QString HashParameter(TOtpHash hash)
+{
+    switch (hash) {
+    case TOtpHash::Sha1:
+        break;
+    case TOtpHash::Sha256:
+        return QStringLiteral("SHA256");
+    case TOtpHash::Sha512:
+        return QStringLiteral("SHA512");
+    }
+    return QStringLiteral("SHA1");
 }
 
 TOtpField Malformed(TText error, const QString &detail = QString())
@@ -335,4 +403,102 @@ TOtpCode OtpCodeAt(const TOtpParams &params, std::int64_t unixTime)
     code.Code = HotpCode(params.Key, params.Hash, static_cast<std::uint64_t>(t / period), params.Digits, params.Steam);
     code.SecondsLeft = static_cast<int>(period - t % period);
     return code;
+}
+
+TOtpSecretCheck CheckOtpSecret(QStringView typed, TLockedBytes *key)
+{
+    return CheckBase32(typed, key);
+}
+
+QString OtpSecretFaultText(const QString &lang, const TOtpSecretCheck &check)
+{
+    switch (check.Fault) {
+    case TOtpSecretFault::None:
+        break;
+    case TOtpSecretFault::Empty:
+        return getText(lang, TText::OtpSecretEmpty);
+    case TOtpSecretFault::BadCharacter:
+        return getText(lang, TText::OtpSecretBadCharacter).arg(check.Character).arg(check.Position);
+    case TOtpSecretFault::PaddingInside:
+        return getText(lang, TText::OtpSecretPaddingInside);
+    case TOtpSecretFault::NoWholeByte:
+        return getText(lang, TText::OtpSecretNoWholeByte);
+    }
+    return {};
+}
+
+QString OtpUri(const TOtpParams &params)
+{
+    if (params.Key.IsEmpty() || params.Period < 1 || params.Period > std::numeric_limits<std::int32_t>::max())
+        return {};
+    if (!params.Steam && (params.Digits < MinDigits || params.Digits > MaxDigits))
+        return {};
+    const QString issuer = params.Issuer.trimmed();
+    const QString account = params.Account.trimmed();
+    const QByteArray keepInLabel("@");
+    // The reader splits the label at its first ":" after decoding it, so an
+    // issuer with a ":" of its own stays out of the label (the issuer
+    // parameter carries it), and an account with one gets an empty issuer
+    // before it.
+    QString label;
+    if (!issuer.isEmpty() && !issuer.contains(u':'))
+        label = Encoded(issuer, keepInLabel) + u':';
+    else if (account.contains(u':'))
+        label = QStringLiteral(":");
+    label += Encoded(account, keepInLabel);
+
+    QString secret = EncodeBase32(params.Key);
+    QString uri = QStringLiteral("otpauth://totp/") + label + QStringLiteral("?secret=") + secret;
+    WipeString(secret);
+    if (!issuer.isEmpty())
+        uri += QStringLiteral("&issuer=") + Encoded(issuer);
+    uri += QStringLiteral("&algorithm=") + HashParameter(params.Hash);
+    uri += QStringLiteral("&digits=%1").arg(params.Steam ? SteamDigits : params.Digits);
+    uri += QStringLiteral("&period=%1").arg(params.Period);
+    if (params.Steam)
+        uri += QStringLiteral("&encoder=steam");
+    return uri;
+}
+
+bool LooksLikeOtpUri(QStringView text)
+{
+    return text.trimmed().startsWith(UriScheme, Qt::CaseInsensitive);
+}
+
+TOtpSetupResult SetUpOtp(const QString &lang, const TOtpSetup &setup)
+{
+    TOtpSetupResult result;
+    if (LooksLikeOtpUri(setup.Text)) {
+        const TOtpField field = ReadOtpField(QString(), setup.Text);
+        if (field.Kind == TOtpKind::Valid)
+            result.Uri = setup.Text.trimmed();
+        else
+            result.Error = OtpErrorText(lang, field);
+        return result;
+    }
+    TOtpParams params;
+    const TOtpSecretCheck check = CheckOtpSecret(setup.Text, &params.Key);
+    if (check.Fault != TOtpSecretFault::None) {
+        result.Error = OtpSecretFaultText(lang, check);
+        return result;
+    }
+    params.Issuer = setup.Issuer;
+    params.Account = setup.Account;
+    params.Hash = setup.Hash;
+    params.Digits = setup.Digits;
+    params.Period = setup.Period;
+    params.Steam = setup.Steam;
+    result.Uri = OtpUri(params);
+    if (result.Uri.isEmpty())
+        result.Error = getText(lang, TText::OtpSetupBadOptions);
+    return result;
+}
+
+qsizetype OtpRowIndex(const QList<TFieldRow> &rows)
+{
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (IsOtpCaption(rows[i].Caption) || ReadOtpField(rows[i].Caption, rows[i].Text).Kind != TOtpKind::None)
+            return i;
+    }
+    return -1;
 }

@@ -5,9 +5,12 @@
 #include "core/model/Records.h"
 #include "core/texts/OwnTexts.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
+
+struct TFieldRow;
 
 // One-time passwords: time-based codes (RFC 6238) over the counter-based
 // HOTP (RFC 4226), read from a field that holds an otpauth://totp/ URI or,
@@ -74,3 +77,68 @@ QString HotpCode(const TLockedBytes &key, TOtpHash hash, std::uint64_t counter, 
 // The code valid at unixTime (seconds since 1970; earlier times count as 0)
 // and the seconds it stays valid.
 TOtpCode OtpCodeAt(const TOtpParams &params, std::int64_t unixTime);
+
+// Setting one up. What is wrong with a typed base32 secret, if anything.
+enum class TOtpSecretFault {
+    None,
+    Empty,         // no letter at all
+    BadCharacter,  // a character outside the alphabet
+    PaddingInside, // "=" with letters after it
+    NoWholeByte,   // a length that encodes no whole number of bytes
+};
+
+struct TOtpSecretCheck
+{
+    TOtpSecretFault Fault = TOtpSecretFault::None;
+    QChar Character;  // BadCharacter: the first character at fault
+    int Position = 0; // BadCharacter: its place in the text typed, from 1
+};
+
+// Checks a typed base32 secret: blanks anywhere and lower case are allowed,
+// "=" padding only at the end. When it is sound and key is given, the key
+// goes into key.
+TOtpSecretCheck CheckOtpSecret(QStringView typed, TLockedBytes *key = nullptr);
+// The reason a secret was refused, in lang; empty for a sound one.
+QString OtpSecretFaultText(const QString &lang, const TOtpSecretCheck &check);
+
+// The otpauth://totp/ URI of params as peers write it: the label
+// "issuer:account", the key in base32 without padding, then issuer,
+// algorithm, digits and period, and encoder=steam for a Steam code (five
+// letters of SHA-1). Label and values are percent-encoded so that
+// ReadOtpField gives back params (issuer and account without the blanks
+// around them). Empty when params cannot be written: no key, digits outside
+// 6 to 10 (unless Steam), a period below 1.
+QString OtpUri(const TOtpParams &params);
+
+// What the set-up form holds: a pasted otpauth:// URI, or a typed secret and
+// the options it is used with.
+struct TOtpSetup
+{
+    QString Text; // the URI or the secret
+    QString Issuer;
+    QString Account;
+    TOtpHash Hash = TOtpHash::Sha1;
+    int Digits = 6;
+    std::int64_t Period = 30;
+    bool Steam = false;
+};
+
+struct TOtpSetupResult
+{
+    QString Uri;   // what the field is to hold; empty when refused
+    QString Error; // when refused: why, in the language asked
+};
+
+// A text that starts with otpauth:// (blanks aside) is taken as it is when
+// ReadOtpField reads it as valid, else refused with its reason; any other text
+// is a secret, checked by CheckOtpSecret and written with the options by
+// OtpUri.
+TOtpSetupResult SetUpOtp(const QString &lang, const TOtpSetup &setup);
+
+// Whether a text is meant as an otpauth:// URI rather than a secret.
+bool LooksLikeOtpUri(QStringView text);
+
+// The row a set-up one-time password goes into: the first whose caption has
+// the role Otp or whose value reads as a one-time password (valid or not);
+// -1 when there is none.
+qsizetype OtpRowIndex(const QList<TFieldRow> &rows);

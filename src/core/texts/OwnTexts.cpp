@@ -698,6 +698,47 @@ constexpr TTextRow Rows[] = {
     {TText::BinEmptied, u"Корзина очищена.", u"The recycle bin was emptied."},
     {TText::BinGone, u"Этого профиля уже нет в корзине.", u"This profile is no longer in the recycle bin."},
     {TText::BinAccess, u"Удалённые профили", u"Deleted profiles"},
+
+    // Setting up a one-time password in the editor, and its QR code
+    {TText::OtpSecretEmpty, u"Введите секрет одноразового пароля: буквы A–Z и цифры 2–7.",
+     u"Type the secret of the one-time password: letters A–Z and digits 2–7."},
+    {TText::OtpSecretBadCharacter,
+     u"Знак «%1» (позиция %2) не входит в base32: секрет пишется буквами A–Z и цифрами 2–7, пробелы допустимы.",
+     u"The character \"%1\" (position %2) is not base32: a secret is written with letters A–Z and digits 2–7; "
+     u"blanks are allowed."},
+    {TText::OtpSecretPaddingInside, u"Знаки «=» могут стоять только в конце секрета.",
+     u"The \"=\" signs may only stand at the end of the secret."},
+    {TText::OtpSecretNoWholeByte,
+     u"Секрет неполный: по его длине не получается целого числа байтов. Проверьте, не пропущена ли буква.",
+     u"The secret is incomplete: its length gives no whole number of bytes. Check that no letter is missing."},
+    {TText::OtpSetupBadOptions, u"Число цифр должно быть от 6 до 10, а период — не меньше секунды.",
+     u"The digits must be 6 to 10, and the period at least one second."},
+    {TText::OtpSetupHint, u"Настроить одноразовый пароль (TOTP)", u"Set up a one-time password (TOTP)"},
+    {TText::OtpSetupTitle, u"Одноразовый пароль", u"One-time password"},
+    {TText::OtpSetupText, u"Адрес otpauth:// или секрет:", u"otpauth:// URI or secret:"},
+    {TText::OtpSetupTextHint,
+     u"Вставьте адрес otpauth://totp/… из сайта или другой программы либо введите секрет base32 и выберите "
+     u"параметры ниже.",
+     u"Paste an otpauth://totp/… URI from the site or another program, or type a base32 secret and pick the "
+     u"options below."},
+    {TText::OtpSetupIssuer, u"Сервис:", u"Issuer:"},
+    {TText::OtpSetupAccount, u"Учётная запись:", u"Account:"},
+    {TText::OtpSetupAlgorithm, u"Алгоритм:", u"Algorithm:"},
+    {TText::OtpSetupDigits, u"Цифр в коде:", u"Digits:"},
+    {TText::OtpSetupPeriod, u"Период, с:", u"Period, s:"},
+    {TText::OtpSetupSteam, u"Код Steam (пять букв)", u"Steam code (five letters)"},
+    {TText::OtpSetupFromUri, u"Параметры берутся из адреса.", u"The options come from the URI."},
+    {TText::OtpSetupOk, u"Готово", u"Done"},
+    {TText::OtpSetupCancel, u"Отмена", u"Cancel"},
+    {TText::OtpSetupNoRoom, u"В профиле уже пятнадцать полей: для одноразового пароля нет свободной строки.",
+     u"The profile has fifteen fields already: there is no row left for the one-time password."},
+    {TText::OtpQrHint, u"Показать QR-код одноразового пароля", u"Show the QR code of the one-time password"},
+    {TText::OtpQrAskReveal, u"QR-код содержит секрет одноразового пароля. Показать секрет и QR-код?",
+     u"The QR code holds the secret of the one-time password. Show the secret and the QR code?"},
+    {TText::OtpQrAccess, u"QR-код одноразового пароля", u"QR code of the one-time password"},
+    {TText::OtpQrClose, u"Скрыть QR-код", u"Hide the QR code"},
+    {TText::OtpQrTooLong, u"Адрес одноразового пароля слишком длинный для QR-кода.",
+     u"The one-time password URI is too long for a QR code."},
 };
 
 constexpr bool RowsInEnumOrder()

@@ -393,6 +393,32 @@ enum class TText {
     BinGone,              // notice: the profile is no longer in the bin
     BinAccess,            // the accessible name of the list of deleted profiles
 
+    // Setting up a one-time password in the editor, and its QR code
+    OtpSecretEmpty,         // a typed secret without a letter
+    OtpSecretBadCharacter,  // %1 the character, %2 its place
+    OtpSecretPaddingInside, // "=" with letters after it
+    OtpSecretNoWholeByte,   // a length that holds no whole byte
+    OtpSetupBadOptions,     // digits or period out of range
+    OtpSetupHint,           // the hint of the editor's button that opens the form
+    OtpSetupTitle,          // the form's title
+    OtpSetupText,           // the label of its box for the URI or the secret
+    OtpSetupTextHint,       // what the box takes
+    OtpSetupIssuer,
+    OtpSetupAccount,
+    OtpSetupAlgorithm,
+    OtpSetupDigits,
+    OtpSetupPeriod,
+    OtpSetupSteam,
+    OtpSetupFromUri, // in place of the options while the box holds a URI
+    OtpSetupOk,
+    OtpSetupCancel,
+    OtpSetupNoRoom, // the profile has no free row for the field
+    OtpQrHint,      // the button beside the code that shows the QR code
+    OtpQrAskReveal, // asked when the secret is hidden
+    OtpQrAccess,    // the accessible name of the QR image
+    OtpQrClose,     // the hint of the button that closes it
+    OtpQrTooLong,   // the URI does not fit a QR code
+
     Count // not a text: the number of texts
 };
 

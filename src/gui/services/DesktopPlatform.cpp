@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -68,6 +69,11 @@ TPlatform::TAnswer TDesktopPlatform::Question(const QString &text)
     box.exec();
     // A box that the quitting event loop closed has no clicked button.
     return box.clickedButton() == box.button(QMessageBox::Yes) ? TAnswer::Yes : TAnswer::No;
+}
+
+bool TDesktopPlatform::RunDialog(QDialog &dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
 }
 
 TPlatform::TSaveAnswer TDesktopPlatform::SaveQuestion(const QString &text, const TSaveButtons &buttons)

@@ -20,6 +20,7 @@ public:
     TAnswer Question(const QString &text) override;
     TSaveAnswer SaveQuestion(const QString &text, const TSaveButtons &buttons) override;
     int Choose(const QString &text, const QStringList &buttons) override;
+    bool RunDialog(QDialog &dialog) override;
     void Notice(const QString &text) override;
     void ErrorBox(const QString &text) override;
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class QDialog;
 class QWidget;
 class TPointerSense;
 class TScreenLockSense;
@@ -52,6 +53,10 @@ public:
     // quitting under it), which must leave everything as it was. The last
     // button is the one that leaves everything as it was.
     virtual int Choose(const QString &text, const QStringList &buttons) = 0;
+    // A form of the window's own that asks several things at once, run as a
+    // modal dialog: true when the user accepted it, false for a dialog closed
+    // any other way.
+    virtual bool RunDialog(QDialog &dialog) = 0;
     // A notice or a refusal with an OK button.
     virtual void Notice(const QString &text) = 0;
     // The box of the general error handler: the text of an error that ended a command.

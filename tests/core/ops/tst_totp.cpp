@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/ops/AccountSave.h"
 #include "core/ops/Totp.h"
 
 #include <QTest>
@@ -8,6 +9,7 @@
 Q_DECLARE_METATYPE(TOtpHash)
 Q_DECLARE_METATYPE(TOtpKind)
 Q_DECLARE_METATYPE(TText)
+Q_DECLARE_METATYPE(TOtpSecretFault)
 
 namespace {
 
@@ -70,6 +72,16 @@ private slots:
     void malformed_data();
     void malformed();
     void fieldOfAccount();
+    void uriRoundTrip_data();
+    void uriRoundTrip();
+    void uriNotWritten_data();
+    void uriNotWritten();
+    void typedSecret_data();
+    void typedSecret();
+    void setUp_data();
+    void setUp();
+    void rowOfSetUp_data();
+    void rowOfSetUp();
 };
 
 void TestTotp::hotpVectors_data()
@@ -335,6 +347,314 @@ void TestTotp::fieldOfAccount()
     QCOMPARE(OtpFieldOfAccount(cont, 0, &id).Kind, TOtpKind::None);
     QCOMPARE(OtpFieldOfAccount(cont, 4, &id).Kind, TOtpKind::Valid);
     QCOMPARE(id, 0);
+}
+
+// Every parameter, and labels with the characters a URI gives a meaning of
+// its own to: written, read back, and where the row says so, written exactly
+// as given.
+void TestTotp::uriRoundTrip_data()
+{
+    QTest::addColumn<QString>("issuer");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<TOtpHash>("hash");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<qint64>("period");
+    QTest::addColumn<bool>("steam");
+    QTest::addColumn<QString>("secret"); // base32
+    QTest::addColumn<QString>("uri");    // the exact URI, when given
+    const QString rfc1 = RfcKeyBase32(TOtpHash::Sha1);
+
+    QTest::newRow("as peers write it")
+        << "Example"
+        << "alice@google.com" << TOtpHash::Sha1 << 6 << qint64(30) << false << PlainSecret
+        << "otpauth://totp/Example:alice@google.com?secret=JBSWY3DPEHPK3PXP&issuer=Example&algorithm=SHA1&digits=6"
+           "&period=30";
+    QTest::newRow("SHA-256, 8 digits, 60 s")
+        << "ACME Co"
+        << "john.doe@email.com" << TOtpHash::Sha256 << 8 << qint64(60) << false << RfcKeyBase32(TOtpHash::Sha256)
+        << "otpauth://totp/ACME%20Co:john.doe@email.com?secret=GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQGEZA"
+           "&issuer=ACME%20Co&algorithm=SHA256&digits=8&period=60";
+    QTest::newRow("SHA-512, 10 digits, 1 s")
+        << "X"
+        << "y" << TOtpHash::Sha512 << 10 << qint64(1) << false << RfcKeyBase32(TOtpHash::Sha512) << "";
+    QTest::newRow("7 digits, a long period") << "X"
+                                             << "y" << TOtpHash::Sha1 << 7 << qint64(2147483647) << false << rfc1 << "";
+    QTest::newRow("Steam") << "Steam"
+                           << "gamer" << TOtpHash::Sha1 << 5 << qint64(30) << true << PlainSecret
+                           << "otpauth://totp/Steam:gamer?secret=JBSWY3DPEHPK3PXP&issuer=Steam&algorithm=SHA1"
+                              "&digits=5&period=30&encoder=steam";
+    QTest::newRow("a key of 11 bytes, no padding")
+        << "X"
+        << "y" << TOtpHash::Sha1 << 6 << qint64(30) << false << "JBSWY3DPEHPK3PXPJBSQ"
+        << "";
+    QTest::newRow("':' in the account") << "Bank"
+                                        << "a:b" << TOtpHash::Sha1 << 6 << qint64(30) << false << PlainSecret << "";
+    QTest::newRow("':' in the issuer")
+        << "Bank: online"
+        << "anna" << TOtpHash::Sha1 << 6 << qint64(30) << false << PlainSecret
+        << "otpauth://totp/anna?secret=JBSWY3DPEHPK3PXP&issuer=Bank%3A%20online&algorithm=SHA1&digits=6&period=30";
+    QTest::newRow("':' in both") << "a:b"
+                                 << "c:d" << TOtpHash::Sha1 << 6 << qint64(30) << false << PlainSecret << "";
+    QTest::newRow("no issuer, ':' in the account")
+        << ""
+        << "c:d" << TOtpHash::Sha1 << 6 << qint64(30) << false << PlainSecret << "";
+    QTest::newRow("'/', '?', '#', '&', '=' and '+'")
+        << "A/B?C"
+        << "x#y&z=1+2" << TOtpHash::Sha1 << 6 << qint64(30) << false << PlainSecret
+        << "otpauth://totp/A%2FB%3FC:x%23y%26z%3D1%2B2?secret=JBSWY3DPEHPK3PXP&issuer=A%2FB%3FC&algorithm=SHA1"
+           "&digits=6&period=30";
+    QTest::newRow("'%' and spaces") << "100% Sure"
+                                    << "my  name" << TOtpHash::Sha1 << 6 << qint64(30) << false << PlainSecret << "";
+    QTest::newRow("Cyrillic")
+        << "Банк"
+        << "анна@почта.рф" << TOtpHash::Sha1 << 6 << qint64(30) << false << PlainSecret
+        << "otpauth://totp/%D0%91%D0%B0%D0%BD%D0%BA:%D0%B0%D0%BD%D0%BD%D0%B0@%D0%BF%D0%BE%D1%87%D1%82%D0%B0.%D1%80"
+           "%D1%84?secret=JBSWY3DPEHPK3PXP&issuer=%D0%91%D0%B0%D0%BD%D0%BA&algorithm=SHA1&digits=6&period=30";
+    QTest::newRow("no issuer") << ""
+                               << "anna" << TOtpHash::Sha1 << 6 << qint64(30) << false << PlainSecret
+                               << "otpauth://totp/anna?secret=JBSWY3DPEHPK3PXP&algorithm=SHA1&digits=6&period=30";
+    QTest::newRow("no account") << "Site"
+                                << "" << TOtpHash::Sha1 << 6 << qint64(30) << false << PlainSecret << "";
+    QTest::newRow("no label at all") << ""
+                                     << "" << TOtpHash::Sha1 << 6 << qint64(30) << false << PlainSecret << "";
+}
+
+void TestTotp::uriRoundTrip()
+{
+    QFETCH(QString, issuer);
+    QFETCH(QString, account);
+    QFETCH(TOtpHash, hash);
+    QFETCH(int, digits);
+    QFETCH(qint64, period);
+    QFETCH(bool, steam);
+    QFETCH(QString, secret);
+    QFETCH(QString, uri);
+
+    TOtpParams params;
+    QCOMPARE(CheckOtpSecret(secret, &params.Key).Fault, TOtpSecretFault::None);
+    params.Issuer = issuer;
+    params.Account = account;
+    params.Hash = hash;
+    params.Digits = digits;
+    params.Period = period;
+    params.Steam = steam;
+    const QString written = OtpUri(params);
+    if (!uri.isEmpty())
+        QCOMPARE(written, uri);
+    // Nothing a URL parser would take apart: one "?", and "#" nowhere.
+    QCOMPARE(written.count(u'?'), 1);
+    QVERIFY(!written.contains(u'#'));
+    QVERIFY(!written.contains(u' '));
+
+    const TOtpField field = ReadOtpField(QStringLiteral("Notes"), written);
+    QCOMPARE(field.Kind, TOtpKind::Valid);
+    QCOMPARE(field.Params.Issuer, issuer);
+    QCOMPARE(field.Params.Account, account);
+    QCOMPARE(field.Params.Hash, hash);
+    QCOMPARE(field.Params.Digits, digits);
+    QCOMPARE(field.Params.Period, period);
+    QCOMPARE(field.Params.Steam, steam);
+    QCOMPARE(field.Params.Key.Size(), params.Key.Size());
+    QVERIFY(std::memcmp(field.Params.Key.Data(), params.Key.Data(), params.Key.Size()) == 0);
+    QCOMPARE(OtpCodeAt(field.Params, 1700000000).Code, OtpCodeAt(params, 1700000000).Code);
+}
+
+void TestTotp::uriNotWritten_data()
+{
+    QTest::addColumn<QString>("secret");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<qint64>("period");
+    QTest::addColumn<bool>("steam");
+    QTest::newRow("no key") << "" << 6 << qint64(30) << false;
+    QTest::newRow("5 digits") << PlainSecret << 5 << qint64(30) << false;
+    QTest::newRow("11 digits") << PlainSecret << 11 << qint64(30) << false;
+    QTest::newRow("period 0") << PlainSecret << 6 << qint64(0) << false;
+    QTest::newRow("period negative") << PlainSecret << 6 << qint64(-30) << false;
+    QTest::newRow("period beyond the reader") << PlainSecret << 6 << qint64(2147483648) << false;
+    QTest::newRow("Steam, period 0") << PlainSecret << 5 << qint64(0) << true;
+}
+
+void TestTotp::uriNotWritten()
+{
+    QFETCH(QString, secret);
+    QFETCH(int, digits);
+    QFETCH(qint64, period);
+    QFETCH(bool, steam);
+    TOtpParams params;
+    if (!secret.isEmpty())
+        QCOMPARE(CheckOtpSecret(secret, &params.Key).Fault, TOtpSecretFault::None);
+    params.Digits = digits;
+    params.Period = period;
+    params.Steam = steam;
+    QCOMPARE(OtpUri(params), QString());
+}
+
+// A typed secret: blanks and lower case are fine and written normalised;
+// anything else is refused with the reason, the character at fault named.
+void TestTotp::typedSecret_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<TOtpSecretFault>("fault");
+    QTest::addColumn<QString>("written"); // the secret in the URI; for a refusal, the reason
+    using F = TOtpSecretFault;
+    QTest::newRow("plain") << PlainSecret << F::None << PlainSecret;
+    QTest::newRow("groups of four, lower case") << " jbsw y3dp\tehpk 3pxp\n" << F::None << PlainSecret;
+    QTest::newRow("padding dropped") << "MZXW6===" << F::None << "MZXW6";
+    QTest::newRow("padding and blanks at the end") << "MZXW6 = = =  " << F::None << "MZXW6";
+    QTest::newRow("empty") << "" << F::Empty << "Type the secret of the one-time password: letters A–Z and digits 2–7.";
+    QTest::newRow("blanks only") << "  \t " << F::Empty
+                                 << "Type the secret of the one-time password: letters A–Z and digits 2–7.";
+    QTest::newRow("padding only") << "====" << F::Empty
+                                  << "Type the secret of the one-time password: letters A–Z and digits 2–7.";
+    QTest::newRow("a digit 1") << "JBSW Y3DP EHPK 3PX1" << F::BadCharacter
+                               << "The character \"1\" (position 19) is not base32: a secret is written with letters "
+                                  "A–Z and digits 2–7; blanks are allowed.";
+    QTest::newRow("a digit 0 first") << "0BSWY3DP" << F::BadCharacter
+                                     << "The character \"0\" (position 1) is not base32: a secret is written with "
+                                        "letters A–Z and digits 2–7; blanks are allowed.";
+    QTest::newRow("Cyrillic") << "JBSWЖ3DP" << F::BadCharacter
+                              << "The character \"Ж\" (position 5) is not base32: a secret is written with letters "
+                                 "A–Z and digits 2–7; blanks are allowed.";
+    QTest::newRow("a hyphen") << "JBSW-Y3DP" << F::BadCharacter
+                              << "The character \"-\" (position 5) is not base32: a secret is written with letters "
+                                 "A–Z and digits 2–7; blanks are allowed.";
+    QTest::newRow("padding inside") << "MZXW6===MZXW6===" << F::PaddingInside
+                                    << "The \"=\" signs may only stand at the end of the secret.";
+    QTest::newRow("two letters short") << "JBSWY3DPEHPK3P" << F::NoWholeByte
+                                       << "The secret is incomplete: its length gives no whole number of bytes. Check "
+                                          "that no letter is missing.";
+    QTest::newRow("one letter") << "J" << F::NoWholeByte
+                                << "The secret is incomplete: its length gives no whole number of bytes. Check "
+                                   "that no letter is missing.";
+}
+
+void TestTotp::typedSecret()
+{
+    QFETCH(QString, typed);
+    QFETCH(TOtpSecretFault, fault);
+    QFETCH(QString, written);
+    TLockedBytes key;
+    const TOtpSecretCheck check = CheckOtpSecret(typed, &key);
+    QCOMPARE(check.Fault, fault);
+    // The same rule as a bare secret under a TOTP caption.
+    QCOMPARE(ReadOtpField(QStringLiteral("TOTP"), typed).Kind,
+             fault == TOtpSecretFault::None                             ? TOtpKind::Valid
+             : fault == TOtpSecretFault::Empty && !typed.contains(u'=') ? TOtpKind::None
+                                                                        : TOtpKind::Malformed);
+    if (fault != TOtpSecretFault::None) {
+        QVERIFY(key.IsEmpty());
+        QCOMPARE(OtpSecretFaultText(QStringLiteral("en"), check), written);
+        QVERIFY(!OtpSecretFaultText(QStringLiteral("ru"), check).isEmpty());
+        QVERIFY(OtpSecretFaultText(QStringLiteral("ru"), check) != written);
+        return;
+    }
+    QCOMPARE(OtpSecretFaultText(QStringLiteral("en"), check), QString());
+    TOtpParams params;
+    params.Key = std::move(key);
+    const QString uri = OtpUri(params);
+    QVERIFY2(uri.startsWith(QStringLiteral("otpauth://totp/?secret=") + written + u'&'), qPrintable(uri));
+}
+
+void TestTotp::setUp_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("steam"); // "steam" ticks it
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<QString>("error");
+    const QString pasted = QStringLiteral("otpauth://totp/Old:me?secret=JBSWY3DPEHPK3PXP&period=45&image=x");
+    QTest::newRow("a pasted URI, kept as it is") << "  " + pasted + "\n"
+                                                 << "" << 6 << pasted << "";
+    QTest::newRow("a pasted URI, the options not used") << pasted << "steam" << 8 << pasted << "";
+    QTest::newRow("a pasted URI in capitals") << "OTPAUTH://TOTP/x?SECRET=JBSWY3DPEHPK3PXP"
+                                              << "" << 6 << "OTPAUTH://TOTP/x?SECRET=JBSWY3DPEHPK3PXP"
+                                              << "";
+    QTest::newRow("a pasted hotp URI") << "otpauth://hotp/x?secret=JBSWY3DPEHPK3PXP&counter=0"
+                                       << "" << 6 << ""
+                                       << "Only time-based one-time passwords (otpauth://totp/…) are supported, not "
+                                          "counter-based ones.";
+    QTest::newRow("a pasted URI, bad digits")
+        << "otpauth://totp/x?secret=JBSWY3DPEHPK3PXP&digits=12"
+        << "" << 6 << ""
+        << "The one-time password parameter digits has a value that is not supported.";
+    QTest::newRow("a pasted URI, no secret") << "otpauth://totp/x?issuer=X"
+                                             << "" << 6 << ""
+                                             << "The one-time password URI has no secret (secret=…).";
+    QTest::newRow("a pasted URI, bad secret") << "otpauth://totp/x?secret=JBSW1"
+                                              << "" << 6 << ""
+                                              << "The one-time password secret is not base32 (letters A–Z and "
+                                                 "digits 2–7).";
+    QTest::newRow("a typed secret with the options")
+        << "jbsw y3dp ehpk 3pxp"
+        << "" << 8 << "otpauth://totp/Site:anna?secret=JBSWY3DPEHPK3PXP&issuer=Site&algorithm=SHA512&digits=8&period=45"
+        << "";
+    QTest::newRow("a typed secret for Steam")
+        << "JBSWY3DPEHPK3PXP"
+        << "steam" << 8
+        << "otpauth://totp/Site:anna?secret=JBSWY3DPEHPK3PXP&issuer=Site&algorithm=SHA512&digits=5&period=45"
+           "&encoder=steam"
+        << "";
+    QTest::newRow("a typed secret, 11 digits") << "JBSWY3DPEHPK3PXP"
+                                               << "" << 11 << ""
+                                               << "The digits must be 6 to 10, and the period at least one second.";
+    QTest::newRow("a bad typed secret") << "JBSWY3DPEHPK3PX8"
+                                        << "" << 6 << ""
+                                        << "The character \"8\" (position 16) is not base32: a secret is written "
+                                           "with letters A–Z and digits 2–7; blanks are allowed.";
+    QTest::newRow("nothing typed") << ""
+                                   << "" << 6 << ""
+                                   << "Type the secret of the one-time password: letters A–Z and digits 2–7.";
+    QTest::newRow("a URI's scheme inside") << "x otpauth://totp/x?secret=JBSWY3DPEHPK3PXP"
+                                           << "" << 6 << ""
+                                           << "The character \":\" (position 10) is not base32: a secret is written "
+                                              "with letters A–Z and digits 2–7; blanks are allowed.";
+}
+
+void TestTotp::setUp()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, steam);
+    QFETCH(int, digits);
+    QFETCH(QString, uri);
+    QFETCH(QString, error);
+    TOtpSetup setup;
+    setup.Text = text;
+    setup.Issuer = QStringLiteral("Site");
+    setup.Account = QStringLiteral("anna");
+    setup.Hash = TOtpHash::Sha512;
+    setup.Digits = digits;
+    setup.Period = 45;
+    setup.Steam = steam == u"steam";
+    const TOtpSetupResult result = SetUpOtp(QStringLiteral("en"), setup);
+    QCOMPARE(result.Uri, uri);
+    QCOMPARE(result.Error, error);
+    if (!uri.isEmpty())
+        QCOMPARE(ReadOtpField(QString(), result.Uri).Kind, TOtpKind::Valid);
+}
+
+void TestTotp::rowOfSetUp_data()
+{
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<int>("row");
+    QTest::newRow("none") << QStringList{"Login", "Password"} << QStringList{"anna", PlainSecret} << -1;
+    QTest::newRow("no rows") << QStringList{} << QStringList{} << -1;
+    QTest::newRow("an empty TOTP row") << QStringList{"Login", "TOTP"} << QStringList{"anna", ""} << 1;
+    QTest::newRow("Russian caption") << QStringList{"Login", "Одноразовый пароль"} << QStringList{"anna", "x"} << 1;
+    QTest::newRow("a URI under another caption")
+        << QStringList{"Login", "Notes", "OTP"} << QStringList{"anna", "otpauth://totp/x?secret=JBSW", ""} << 1;
+    QTest::newRow("the first of two") << QStringList{"OTP", "TOTP"} << QStringList{"", PlainSecret} << 0;
+}
+
+void TestTotp::rowOfSetUp()
+{
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, values);
+    QFETCH(int, row);
+    QList<TFieldRow> rows;
+    for (qsizetype i = 0; i < captions.size(); ++i)
+        rows.append(TFieldRow{captions[i], values[i]});
+    QCOMPARE(OtpRowIndex(rows), row);
 }
 
 QTEST_GUILESS_MAIN(TestTotp)

@@ -10,6 +10,8 @@
 #include "core/ops/HistoryBin.h"
 #include "gui/pages/editor/HistoryView.h"
 #include "gui/pages/editor/OtpBadge.h"
+#include "gui/pages/editor/OtpQrView.h"
+#include "gui/pages/editor/OtpSetupDialog.h"
 #include "core/session/Session.h"
 #include "core/texts/Lang.h"
 #include "core/texts/OwnTexts.h"
@@ -141,6 +143,8 @@ void TEditPage::BuildControls()
     ClipboardTimer->setInterval(ClipboardClearDelay);
 
     OtpBadge = new TOtpBadge(m_context, this);
+    OtpSetupButton = NewOtpSetupButton(Panel3, 112 + RowBarWidth + 16, 16);
+    OtpQrView = new TOtpQrView(m_context, *EditFormPanel, *OtpBadge, this);
 
     SetEditLook(true);
 }
@@ -164,6 +168,8 @@ void TEditPage::ConnectHandlers()
             [this](qsizetype version) { m_context.Guarded([&] { RestoreVersion(version); }); });
     connect(OtpBadge, &TOtpBadge::copyRequested, this,
             [this](const QString &code) { m_context.Guarded([&] { CopyToClipboard(code); }); });
+    c.On(this, OtpSetupButton, &TToolImage::clicked, [this] { OtpSetupClick(); });
+    c.On(this, OtpBadge, &TOtpBadge::qrRequested, [this] { OtpQrView->ShowClick(); });
     // The row tool bar shows while a field row has the focus.
     connect(EditFormPanel, &TEditRows::focusMoved, PanelAct, [this](int row) { PanelAct->setVisible(row > 0); });
 
@@ -210,6 +216,8 @@ void TEditPage::SetLang(const QString &lang)
     HistoryButton->setText(getText(lang, TText::HistoryButton));
     HistoryButton->setToolTip(getText(lang, TText::HistoryHint));
     HistoryPanel->SetLang(lang);
+    SetHint(OtpSetupButton, getText(lang, TText::OtpSetupHint));
+    OtpQrView->SetLang(lang);
 }
 
 void TEditPage::SetEditLook(bool edit)
@@ -401,6 +409,11 @@ void TEditPage::SaveProfileTemplate()
 void TEditPage::AddImageClick()
 {
     EditFormPanel->AddRow();
+}
+
+void TEditPage::OtpSetupClick()
+{
+    RunOtpSetup(m_context, *EditFormPanel);
 }
 
 void TEditPage::RevealClick()

@@ -16,6 +16,7 @@ class TToolImage;
 class TFlatPanel;
 class TOtpBadge;
 class THistoryView;
+class TOtpQrView;
 
 // What SetEditMode prepares: the current profile for editing, or a new one.
 enum class TEditMode { Edit, New };
@@ -107,6 +108,8 @@ public:
     void Image14Click();
     void Image15Click();
     void Image6Click();
+    // OtpSetupButton: the form that sets up a one-time password (RunOtpSetup).
+    void OtpSetupClick();
     void EditTextAction(int id);
     void ShowRowMenu(int row);
     // The caption button of the focused row, from the keyboard.
@@ -156,6 +159,10 @@ public:
     TFlatPanel *HistoryBar;
     QPushButton *HistoryButton;
     THistoryView *HistoryPanel;
+    // In edit mode, sets up a one-time password; in view mode, the QR code of
+    // the badge's one-time password, behind the reveal of its field.
+    TToolImage *OtpSetupButton;
+    TOtpQrView *OtpQrView;
 
 signals:
     // The profile was saved: the list of its group is shown.

@@ -321,6 +321,7 @@ void TEditRows::UpdateValueName(int row)
     r.EyeButton->setAccessibleName(tip);
     const QString name = caption.isEmpty() ? getText(m_lang, TText::AccessFieldValue).arg(row) : caption;
     r.EditText->setAccessibleName(hidden ? getText(m_lang, TText::SecretHiddenAccess).arg(name) : name);
+    emit revealChanged(row);
 }
 
 bool TEditRows::IsSecretRow(int row) const

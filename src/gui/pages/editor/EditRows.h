@@ -160,6 +160,9 @@ public:
 signals:
     // The application's focus moved; row is the field row that has it now (0: none).
     void focusMoved(int row);
+    // Whether field row `row` is a secret, or its secret is shown, may have
+    // changed (Revealed).
+    void revealChanged(int row);
 
 protected:
     void hideEvent(QHideEvent *event) override;

@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ButtonSize = 16;
@@ -31,6 +33,19 @@ void DrawCopy(QPainter &p)
     p.drawRoundedRect(QRectF(5.5, 4.5, 9.0, 10.0), 1.5, 1.5);
 }
 
+// A square of squares.
+void DrawQr(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x33, 0x33, 0x33));
+    for (const QPointF at : {QPointF(1, 1), QPointF(10, 1), QPointF(1, 10)}) {
+        p.drawRect(QRectF(at, QSizeF(5, 5)));
+    }
+    p.drawRect(QRectF(10, 10, 2, 2));
+    p.drawRect(QRectF(13, 13, 2, 2));
+    p.drawRect(QRectF(7.5, 7.5, 1.5, 1.5));
+}
+
 } // namespace
 
 TOtpBadge::TOtpBadge(const TPageContext &context, QWidget *page) : QWidget(page), m_context(context), m_page(page)
@@ -44,11 +59,15 @@ TOtpBadge::TOtpBadge(const TPageContext &context, QWidget *page) : QWidget(page)
     CopyButton = new TToolImage(DrawnIcon(DrawCopy, 16), this);
     CopyButton->setObjectName(QStringLiteral("OtpCopy"));
     CopyButton->setFixedSize(ButtonSize, ButtonSize);
+    QrButton = new TToolImage(DrawnIcon(DrawQr, 16), this);
+    QrButton->setObjectName(QStringLiteral("OtpQr"));
+    QrButton->setFixedSize(ButtonSize, ButtonSize);
     auto *line = new QHBoxLayout(this);
     line->setContentsMargins(Gap, 0, 0, 0);
     line->setSpacing(Gap);
     line->addWidget(CodeLabel);
     line->addWidget(CopyButton);
+    line->addWidget(QrButton);
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("OtpTimer"));
@@ -59,6 +78,10 @@ TOtpBadge::TOtpBadge(const TPageContext &context, QWidget *page) : QWidget(page)
         const QString code = CurrentCode();
         if (!code.isEmpty())
             emit copyRequested(code);
+    });
+    m_context.On(this, QrButton, &TToolImage::clicked, [this] {
+        if (m_params)
+            emit qrRequested();
     });
     // Nothing of a container that went stays: neither its key nor a timer.
     connect(&m_context.Session, &TSession::replaced, this, [this] { Detach(); });
@@ -105,6 +128,7 @@ void TOtpBadge::Detach()
     CodeLabel->clear();
     CodeLabel->setAccessibleName(QString());
     hide();
+    emit detached();
 }
 
 QString TOtpBadge::CurrentCode()
@@ -114,10 +138,29 @@ QString TOtpBadge::CurrentCode()
     return OtpCodeAt(*m_params, m_context.Platform.Now().toSecsSinceEpoch()).Code;
 }
 
+QString TOtpBadge::QrUri(const QString &account) const
+{
+    if (!m_params || !m_value)
+        return {};
+    const QString value = m_value->text().trimmed();
+    if (LooksLikeOtpUri(value))
+        return value;
+    TOtpParams params;
+    params.Key = TLockedBytes(m_params->Key.Size());
+    std::copy_n(m_params->Key.Data(), m_params->Key.Size(), params.Key.Data());
+    params.Hash = m_params->Hash;
+    params.Digits = m_params->Digits;
+    params.Period = m_params->Period;
+    params.Steam = m_params->Steam;
+    params.Account = account;
+    return OtpUri(params);
+}
+
 void TOtpBadge::SetLang(const QString &lang)
 {
     m_lang = lang;
     SetHint(CopyButton, getText(lang, TText::OtpCopyHint));
+    SetHint(QrButton, getText(lang, TText::OtpQrHint));
     if (m_params)
         Tick();
 }

@@ -41,15 +41,24 @@ public:
     int Row() const { return m_row; }
     // The code as of now, from the platform's clock; empty when taken away.
     QString CurrentCode();
+    // The URI of its one-time password, as a QR code carries it: the field's
+    // own URI, or for a bare secret one made with account as its label;
+    // empty when taken away.
+    QString QrUri(const QString &account) const;
     void SetLang(const QString &lang);
 
     QLabel *CodeLabel;
     TToolImage *CopyButton;
+    TToolImage *QrButton; // asks for the QR code of the URI
     QTimer *Timer;
 
 signals:
     // The copy button was clicked: code is the code as of the click.
     void copyRequested(const QString &code);
+    // The QR code button was clicked.
+    void qrRequested();
+    // It was taken away from its field.
+    void detached();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
