@@ -75,7 +75,7 @@ inline constexpr uint16_t StrongKdfArgon2id = 2; // libsodium's crypto_pwhash_AL
 // slot area a reader takes.
 inline constexpr qsizetype StrongHeaderSize = 64;
 inline constexpr qsizetype StrongHeaderV2FixedSize = 88;
-inline constexpr qsizetype MaxStrongKeySlotArea = 64 * 1024;
+inline constexpr qsizetype MaxStrongKeySlotArea = qsizetype{64} * 1024;
 // A key slot entry: u16 type, u16 flags, u32 length, then that many bytes.
 inline constexpr qsizetype StrongKeySlotEntryHead = 8;
 // The flag of a key slot entry (or a payload block) that a reader must know:
@@ -90,7 +90,7 @@ inline constexpr qsizetype MaxStrongTextUnits = qsizetype{32} * 1024 * 1024;
 // packed (its 8-byte declared size and a zstd frame, which can be a little
 // longer than what it holds when nothing compresses).
 inline constexpr qsizetype MaxStrongPayloadSize = qsizetype{256} * 1024 * 1024;
-inline constexpr qsizetype MaxStrongPackedSize = 8 + MaxStrongPayloadSize + MaxStrongPayloadSize / 128 + 1024 * 1024;
+inline constexpr qsizetype MaxStrongPackedSize = 8 + MaxStrongPayloadSize + MaxStrongPayloadSize / 128 + qsizetype{1024} * 1024;
 // The largest strong file of either version.
 inline constexpr int64_t MaxStrongFileSize =
     StrongHeaderV2FixedSize + MaxStrongKeySlotArea + MaxStrongPackedSize + StrongTagSize;

@@ -26,7 +26,7 @@ constexpr qsizetype RecordSize = UuidSize + 2 * StampSize;
 // takes less time than version 1's, and the file is still a fifth of its size.
 constexpr int CompressionLevel = 1;
 constexpr int CompressionThreads = 4;
-constexpr std::size_t ThreadedPayloadSize = 4 * 1024 * 1024;
+constexpr std::size_t ThreadedPayloadSize = std::size_t{4} * 1024 * 1024;
 
 static_assert(ZSTD_COMPRESSBOUND(MaxStrongPayloadSize) + DeclaredSize <= MaxStrongPackedSize);
 
@@ -388,7 +388,7 @@ void ReadBody(TReader &in, TPayloadBlock type, TVaultMeta &meta)
         break;
     }
     case TPayloadBlock::Bin: {
-        const qsizetype count = in.Count(RecordSize + StampSize + UuidSize + 4 * 4);
+        const qsizetype count = in.Count(RecordSize + StampSize + UuidSize + qsizetype{4} * 4);
         meta.Bin.reserve(count);
         for (qsizetype i = 0; i < count; ++i) {
             TBinEntry entry;

@@ -13,6 +13,9 @@ class TIniFile;
 // The user's options as they stand on the options page, and the interface
 // language. The members carry the defaults of a first start; the default
 // captions follow the language, see DefaultCaptionsFor().
+// Each check box stands beside the text it governs, as the options page
+// shows them; the padding that costs in this one object is of no account.
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding)
 struct TSettings
 {
     bool Set1 = false;                                    // open the container at start
