@@ -8,6 +8,7 @@
 #include "core/session/Session.h"
 #include "core/settings/Settings.h"
 #include "gui/services/Page.h"
+#include "gui/services/SecretClipboard.h"
 #include "support/ScriptedPlatform.h"
 
 #include <QLabel>
@@ -27,7 +28,9 @@ public:
     TBackIcon backIcon = TBackIcon::Hidden;
     bool stayOnTop = false;
 
-    TPageContext Context() { return TPageContext{session, platform, options, lang, *this}; }
+    TSecretClipboard clipboard{platform};
+
+    TPageContext Context() { return TPageContext{session, platform, options, lang, *this, clipboard}; }
 
     void ShowPage(QWidget *page) override { shownPage = page; }
     bool IsShown(const QWidget *page) const override { return shownPage == page; }

@@ -11,6 +11,7 @@
 #include "support/ScriptedPlatform.h"
 
 #include <QString>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -71,6 +72,8 @@ public:
     TCont ReadVault() const;
 
     template <typename T> T *Find(const QString &name) const { return form->findChild<T *>(name); }
+    // The clock that takes a copied secret off the clipboard.
+    QTimer *ClipboardTimer() const { return Find<QTimer>(QStringLiteral("ClipboardTimer")); }
     TSession &Session() const { return form->Session(); }
     // The pages, built now if they were not before.
     TListPage *ListPage() const;

@@ -36,6 +36,8 @@ public:
 // options as they stand (the options page updates them through the window as
 // they change), the interface language and the window. All of it lives as
 // long as the window, so a page keeps the context as it is.
+class TSecretClipboard;
+
 struct TPageContext
 {
     TSession &Session;
@@ -43,6 +45,8 @@ struct TPageContext
     const TSettings &Options;
     const QString &Lang;
     TPageHost &Host;
+    // Every copy of a secret goes here, cleared off the clipboard later.
+    TSecretClipboard &Clipboard;
 
     // Runs handler under the general error handler.
     template <typename F> void Guarded(F &&handler) const { ::Guarded(Platform, Lang, std::forward<F>(handler)); }

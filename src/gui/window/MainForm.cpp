@@ -5,6 +5,8 @@
 
 #include "MainForm.h"
 
+#include "gui/services/SecretClipboard.h"
+
 #include "gui/services/ActivityWatch.h"
 #include "PageStack.h"
 #include "core/session/Session.h"
@@ -69,7 +71,8 @@ QString WithMnemonic(const QString &text, QString &taken)
 
 TMainForm::TMainForm(TPlatform &platform, const QString &configPath, QWidget *parent)
     : QMainWindow(parent), m_platform(platform), m_config(configPath),
-      m_session(new TSession(this)), m_context{*m_session, platform, m_options, m_lang, *this}
+      m_session(new TSession(this)), m_clipboard(new TSecretClipboard(platform, this)),
+      m_context{*m_session, platform, m_options, m_lang, *this, *m_clipboard}
 {
     setObjectName(QStringLiteral("MainForm"));
     setFont(DefaultFont());
@@ -339,8 +342,7 @@ bool TMainForm::LockNow()
 
 void TMainForm::ClearOwnClipboard()
 {
-    if (auto *edit = m_pages->Built<TEditPage>(EditPage))
-        edit->ClearOwnClipboard();
+    m_clipboard->ClearOwn();
 }
 
 void TMainForm::showEvent(QShowEvent *event)

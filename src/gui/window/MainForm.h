@@ -234,6 +234,7 @@ private:
     TPlatform &m_platform;
     TConfig m_config;
     TSession *m_session;
+    TSecretClipboard *m_clipboard;
     QString m_lang;      // gLang: "ru" or "en"; empty until the settings are read
     TSettings m_options; // as the options page holds them now
     TSettings m_applied; // as they were applied last (at start and by Apply)

@@ -4,6 +4,8 @@
 
 #include "MainForm.h"
 
+#include "gui/services/SecretClipboard.h"
+
 #include "core/ops/AccountSave.h"
 #include "core/ops/FieldPick.h"
 #include "core/ops/ProfileOps.h"
@@ -201,7 +203,7 @@ void TMainForm::CopyFieldOfRole(TFieldRole role)
         m_platform.Notice(getText(m_lang, TText::CliFieldEmpty).arg(field->Caption));
         return;
     }
-    Page<TEditPage>(EditPage)->CopyToClipboard(field->Text);
+    m_clipboard->Copy(field->Text);
 }
 
 void TMainForm::CopyLoginClick()
@@ -230,7 +232,7 @@ void TMainForm::CopyOtpClick()
         return;
     }
     // Cleared later as a copied password is.
-    Page<TEditPage>(EditPage)->CopyToClipboard(OtpCodeAt(field.Params, m_platform.Now().toSecsSinceEpoch()).Code);
+    m_clipboard->Copy(OtpCodeAt(field.Params, m_platform.Now().toSecsSinceEpoch()).Code);
 }
 
 void TMainForm::OpenAddressClick()

@@ -18,6 +18,7 @@
 #include "gui/window/MainForm.h"
 #include "support/ScriptedWatch.h"
 #include "support/TestFiles.h"
+#include "gui/services/SecretClipboard.h"
 #include "support/WindowFixture.h"
 
 #include <QAccessible>
@@ -1013,7 +1014,7 @@ void TestGuiEditor::doubleClickCopiesAndOpens()
     QCOMPARE(f.Val(12)->selectedText(), value);
     QCOMPARE(f.platform.OpenedUrls, opened.isEmpty() ? QStringList{} : QStringList{opened});
     QCOMPARE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), !opened.isEmpty());
-    QCOMPARE(f.Editor().ClipboardTimer->isActive(), !value.isEmpty());
+    QCOMPARE(f.ClipboardTimer()->isActive(), !value.isEmpty());
     CheckRows(f, captions, values);
 }
 
@@ -1040,7 +1041,7 @@ void TestGuiEditor::clipboardClearedLater()
     QCOMPARE(f.platform.Clipboard, QStringLiteral("pw1"));
     QTimer *timer = form.findChild<QTimer *>(QStringLiteral("ClipboardTimer"));
     QVERIFY(timer && timer->isActive() && timer->isSingleShot());
-    QCOMPARE(timer->interval(), TEditPage::ClipboardClearDelay);
+    QCOMPARE(timer->interval(), TSecretClipboard::ClearDelay);
     // Not at once: the user has the time to paste it.
     QTest::qWait(50);
     QCOMPARE(f.platform.Clipboard, QStringLiteral("pw1"));
@@ -1776,7 +1777,7 @@ void TestGuiEditor::hiddenValueCopiedAndSaved()
     }
     QCOMPARE(f.platform.Clipboard, SecretValues[1]);
     QVERIFY(f.platform.ClipboardSecret);
-    QVERIFY(f.Editor().ClipboardTimer->isActive());
+    QVERIFY(f.ClipboardTimer()->isActive());
     CheckHidden(form, box, 2, true, QStringLiteral("Password, hidden"));
 }
 

@@ -111,6 +111,8 @@ void TestFieldRoles::passwordPickedAlike()
     w.Activate(QStringLiteral("ItemCopyPassword"));
     QCOMPARE(w.platform.Clipboard, copied);
     QCOMPARE(w.platform.Notices, message.isEmpty() ? QStringList() : QStringList{message});
+    // Taken off the clipboard later, as every copied secret.
+    QCOMPARE(w.ClipboardTimer()->isActive(), !copied.isEmpty());
 }
 
 QTEST_MAIN(TestFieldRoles)

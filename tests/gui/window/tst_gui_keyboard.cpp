@@ -533,7 +533,7 @@ void TestKeyboard::shortcutReachesItsCommand()
     case TOutcome::Clipboard:
         QCOMPARE(w.platform.Clipboard, value);
         QVERIFY(w.platform.ClipboardSecret);
-        QVERIFY(w.EditPage()->ClipboardTimer->isActive());
+        QVERIFY(w.ClipboardTimer()->isActive());
         break;
     case TOutcome::UrlOpened:
         QCOMPARE(w.platform.OpenedUrls, QStringList{value});

@@ -5,6 +5,8 @@
 
 #include "EditPage.h"
 
+#include "gui/services/SecretClipboard.h"
+
 #include "core/ops/AccountSave.h"
 #include "core/ops/GroupLookup.h"
 #include "core/ops/HistoryBin.h"
@@ -137,10 +139,6 @@ void TEditPage::BuildControls()
     pageLayout->addWidget(HistoryBar);
     pageLayout->addWidget(HistoryPanel, 1);
 
-    ClipboardTimer = new QTimer(this);
-    ClipboardTimer->setObjectName(QStringLiteral("ClipboardTimer"));
-    ClipboardTimer->setSingleShot(true);
-    ClipboardTimer->setInterval(ClipboardClearDelay);
 
     OtpBadge = new TOtpBadge(m_context, this);
     OtpSetupButton = NewOtpSetupButton(Panel3, 112 + RowBarWidth + 16, 16);
@@ -161,13 +159,12 @@ void TEditPage::ConnectHandlers()
     c.On(this, Image15, &TToolImage::clicked, [this] { Image15Click(); });
     for (int row = 1; row <= FieldRows; ++row)
         c.On(this, Row(row)->ImCap, &TToolImage::clicked, [this, row] { ShowRowMenu(row); });
-    c.On(this, ClipboardTimer, &QTimer::timeout, [this] { ClipboardTimerTimer(); });
     c.On(this, HistoryButton, &QPushButton::clicked, [this] { HistoryClick(); });
     c.On(this, HistoryPanel, &THistoryView::backRequested, [this] { HideHistory(); });
     connect(HistoryPanel, &THistoryView::restoreRequested, this,
             [this](qsizetype version) { m_context.Guarded([&] { RestoreVersion(version); }); });
     connect(OtpBadge, &TOtpBadge::copyRequested, this,
-            [this](const QString &code) { m_context.Guarded([&] { CopyToClipboard(code); }); });
+            [this](const QString &code) { m_context.Guarded([&] { m_context.Clipboard.Copy(code); }); });
     c.On(this, OtpSetupButton, &TToolImage::clicked, [this] { OtpSetupClick(); });
     c.On(this, OtpBadge, &TOtpBadge::qrRequested, [this] { OtpQrView->ShowClick(); });
     // The row tool bar shows while a field row has the focus.
@@ -242,7 +239,7 @@ bool TEditPage::FilterEditorEvent(QObject *watched, QEvent *event)
         auto *box = qobject_cast<QLineEdit *>(watched);
         if (key->matches(QKeySequence::Copy) && box && box->echoMode() != QLineEdit::Normal) {
             if (box->hasSelectedText())
-                m_context.Guarded([&] { CopyToClipboard(box->selectedText()); });
+                m_context.Guarded([&] { m_context.Clipboard.Copy(box->selectedText()); });
             return true;
         }
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))

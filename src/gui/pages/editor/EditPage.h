@@ -30,8 +30,8 @@ enum class TEditMode { Edit, New };
 // (SetEditMode), saves it, saves its captions as the group template, and runs
 // the field actions: a double click on a value copies it (and opens a web
 // address), the caption button adds the value to the name, Image6 generates
-// a password. A value it copied leaves the clipboard ClipboardClearDelay ms
-// later, unless the clipboard holds something else by then.
+// a password. A value it copies goes through the window's TSecretClipboard,
+// which takes it off the clipboard later.
 //
 // Below the rows, HistoryButton in the strip HistoryBar (shown for a profile
 // the container holds, in both looks) puts the profile's history
@@ -51,7 +51,6 @@ public:
     static constexpr int MaxCaption = TEditRows::MaxCaption;
     static constexpr int MaxValue = TEditRows::MaxValue;
     static constexpr int MaxNote = TEditRows::MaxNote;
-    static constexpr int ClipboardClearDelay = 20000;
 
     explicit TEditPage(const TPageContext &context, QWidget *parent = nullptr);
 
@@ -118,7 +117,6 @@ public:
     // first secret row when the focused row holds none; hides it again when
     // it is shown.
     void RevealClick();
-    void ClipboardTimerTimer();
     // HistoryButton and the history key: the history of the profile on the
     // page; nothing while the page makes a new profile.
     void HistoryClick();
@@ -129,12 +127,6 @@ public:
     // after a question: a new version, saved with the file as a save of the
     // page is; then the page views the profile.
     void RestoreVersion(qsizetype version);
-    // Puts value on the clipboard as a secret, to be taken off again
-    // ClipboardClearDelay ms later; an empty value only stops the timer.
-    void CopyToClipboard(const QString &value);
-    // Takes the value the page copied off the clipboard if it is still there:
-    // when the timer runs out and when the program ends.
-    void ClearOwnClipboard();
 
     TFlatPanel *Panel3;
     TToolImage *Image12;  // saves the profile
@@ -152,7 +144,6 @@ public:
     QLineEdit *EditText0;
     QLineEdit *EditCap100;
     QPlainTextEdit *EditText100;
-    QTimer *ClipboardTimer;
     // In view mode, the one-time password of the profile beside its field;
     // its copy button copies as a double click on a value does.
     TOtpBadge *OtpBadge;
@@ -189,5 +180,4 @@ private:
     TPageContext m_context;
     // The captions a new profile started with: its page as nothing was typed.
     QStringList m_newCaptions;
-    QString m_clipboardCopy; // the text this page put on the clipboard last
 };

@@ -4,6 +4,8 @@
 
 #include "EditPage.h"
 
+#include "gui/services/SecretClipboard.h"
+
 #include "core/model/TextHelpers.h"
 #include "core/ops/PasswordGenerator.h"
 #include "core/texts/Lang.h"
@@ -19,36 +21,12 @@ void TEditPage::EditTextAction(int id)
         return;
     row->EditText->selectAll();
     const QString value = row->EditText->text();
-    CopyToClipboard(value);
+    m_context.Clipboard.Copy(value);
 
     // The platform lets only a valid http or https address reach the desktop;
     // the window stays on top only when one did.
     if (value.contains(QStringLiteral("http"), Qt::CaseSensitive) && m_context.Platform.OpenUrl(value))
         m_context.Host.SetStayOnTop(true);
-}
-
-void TEditPage::CopyToClipboard(const QString &value)
-{
-    m_context.Platform.SetClipboardSecret(value);
-    m_clipboardCopy = value;
-    if (value.isEmpty())
-        ClipboardTimer->stop();
-    else
-        ClipboardTimer->start();
-}
-
-void TEditPage::ClipboardTimerTimer()
-{
-    ClearOwnClipboard();
-}
-
-void TEditPage::ClearOwnClipboard()
-{
-    ClipboardTimer->stop();
-    // A clipboard that holds something else by now is the user's: it stays.
-    if (!m_clipboardCopy.isEmpty() && m_context.Platform.ClipboardText() == m_clipboardCopy)
-        m_context.Platform.ClearClipboard();
-    m_clipboardCopy.clear();
 }
 
 void TEditPage::ShowRowMenu(int row)
