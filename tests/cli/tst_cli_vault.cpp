@@ -196,9 +196,9 @@ bool WriteStrongVault(const TVault &vault, const QString &file)
 {
     TStrongKey key;
     TCont cont = vault.Cont();
-    const QByteArray bytes = ContainerFileBytes(cont, vault.Meta(), TSecret(QString::fromUtf8(Password)),
-                                                QStringLiteral("01.01.2025 00:00:00"),
-                                                TFileFormat::Strong(MinKdfParams), key);
+    const QByteArray bytes =
+        ContainerFileBytes(cont, vault.Meta(), TSecret(QString::fromUtf8(Password)),
+                           QStringLiteral("01.01.2025 00:00:00"), TFileFormat::Strong(MinKdfParams), key);
     QFile::remove(file);
     QFile out(file);
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();

@@ -90,7 +90,8 @@ inline constexpr qsizetype MaxStrongTextUnits = qsizetype{32} * 1024 * 1024;
 // packed (its 8-byte declared size and a zstd frame, which can be a little
 // longer than what it holds when nothing compresses).
 inline constexpr qsizetype MaxStrongPayloadSize = qsizetype{256} * 1024 * 1024;
-inline constexpr qsizetype MaxStrongPackedSize = 8 + MaxStrongPayloadSize + MaxStrongPayloadSize / 128 + qsizetype{1024} * 1024;
+inline constexpr qsizetype MaxStrongPackedSize =
+    8 + MaxStrongPayloadSize + MaxStrongPayloadSize / 128 + qsizetype{1024} * 1024;
 // The largest strong file of either version.
 inline constexpr int64_t MaxStrongFileSize =
     StrongHeaderV2FixedSize + MaxStrongKeySlotArea + MaxStrongPackedSize + StrongTagSize;

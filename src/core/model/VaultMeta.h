@@ -105,9 +105,9 @@ struct TProfileMeta
 // that it can be restored.
 struct TBinEntry
 {
-    TRecordMeta Record;    // Modified is its last change before the delete
+    TRecordMeta Record; // Modified is its last change before the delete
     TStamp Deleted;
-    TUuid Group;           // the group it was in (null: none)
+    TUuid Group; // the group it was in (null: none)
     QString Caption;
     QString Note;
     QList<TFieldVersion> Fields;

@@ -378,9 +378,9 @@ enum class TText {
     BinColumnName,        // the columns of its list
     BinColumnGroup,
     BinColumnDeleted,
-    BinGroupGone,         // a former group that was deleted since: %1 its name
-    BinGroupGoneUnnamed,  // the same when its name is no longer known
-    BinRestore,           // the buttons
+    BinGroupGone,        // a former group that was deleted since: %1 its name
+    BinGroupGoneUnnamed, // the same when its name is no longer known
+    BinRestore,          // the buttons
     BinPurge,
     BinEmpty,
     BinIsEmpty,           // a bin with nothing in it

@@ -70,9 +70,9 @@ QString WithMnemonic(const QString &text, QString &taken)
 } // namespace
 
 TMainForm::TMainForm(TPlatform &platform, const QString &configPath, QWidget *parent)
-    : QMainWindow(parent), m_platform(platform), m_config(configPath),
-      m_session(new TSession(this)), m_clipboard(new TSecretClipboard(platform, this)),
-      m_context{*m_session, platform, m_options, m_lang, *this, *m_clipboard}
+    : QMainWindow(parent), m_platform(platform), m_config(configPath), m_session(new TSession(this)),
+      m_clipboard(new TSecretClipboard(platform, this)), m_context{*m_session, platform, m_options,
+                                                                   m_lang,     *this,    *m_clipboard}
 {
     setObjectName(QStringLiteral("MainForm"));
     setFont(DefaultFont());

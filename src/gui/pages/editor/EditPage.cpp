@@ -139,7 +139,6 @@ void TEditPage::BuildControls()
     pageLayout->addWidget(HistoryBar);
     pageLayout->addWidget(HistoryPanel, 1);
 
-
     OtpBadge = new TOtpBadge(m_context, this);
     OtpSetupButton = NewOtpSetupButton(Panel3, 112 + RowBarWidth + 16, 16);
     OtpQrView = new TOtpQrView(m_context, *EditFormPanel, *OtpBadge, this);
