@@ -188,6 +188,17 @@ TRekeyResult TCliVault::Rekey(const TSecret &newPassword)
                         m_format, m_backups);
 }
 
+qsizetype IndexOptionValue(const TCliContext &context)
+{
+    if (!context.Options.optionNames().contains(IndexOption))
+        return 0;
+    bool ok = false;
+    const qsizetype index = context.Options.value(IndexOption).toLongLong(&ok);
+    if (!ok || index < 1)
+        throw TCliFailure(ExitUsage, getText(context.Lang, TText::CliBadIndex));
+    return index;
+}
+
 int32_t PickProfile(const TCliContext &context, const TCont &cont, const QString &name, const QString &fileName)
 {
     QList<int32_t> ids = FindProfilesByName(cont, name);
@@ -206,13 +217,7 @@ int32_t PickProfile(const TCliContext &context, const TCont &cont, const QString
         ids = inGroup;
     }
     // A bad number is a usage error, whatever the file holds.
-    qsizetype index = 0;
-    if (context.Options.optionNames().contains(IndexOption)) {
-        bool ok = false;
-        index = context.Options.value(IndexOption).toLongLong(&ok);
-        if (!ok || index < 1)
-            throw TCliFailure(ExitUsage, getText(context.Lang, TText::CliBadIndex));
-    }
+    const qsizetype index = IndexOptionValue(context);
     if (ids.isEmpty())
         throw TCliFailure(ExitError, getText(context.Lang, TText::CliNoProfile).arg(name, fileName));
     ids = InListOrder(cont, ids);

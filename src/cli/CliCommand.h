@@ -159,6 +159,10 @@ private:
 inline const QString GroupOption = QStringLiteral("group");
 inline const QString IndexOption = QStringLiteral("index");
 
+// The number --index gives (1 or more), 0 when it is not given. Throws
+// TCliFailure (a usage error) for anything else.
+qsizetype IndexOptionValue(const TCliContext &context);
+
 // The one live profile named name. When the command line holds --group, only
 // profiles whose group path is that path count. They are numbered from 1 in
 // the order ls lists them (one group may hold a name twice); --index N takes

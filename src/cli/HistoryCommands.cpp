@@ -48,13 +48,7 @@ QJsonArray BinJsonOf(const TVault &vault, const QList<qsizetype> &entries)
 // have it), as PickProfile picks a profile.
 qsizetype PickBinEntry(const TCliContext &context, const TVault &vault, const QString &name)
 {
-    qsizetype index = 0;
-    if (context.Options.optionNames().contains(IndexOption)) {
-        bool ok = false;
-        index = context.Options.value(IndexOption).toLongLong(&ok);
-        if (!ok || index < 1)
-            throw TCliFailure(ExitUsage, getText(context.Lang, TText::CliBadIndex));
-    }
+    const qsizetype index = IndexOptionValue(context);
     QList<qsizetype> named;
     const QList<TBinEntry> &bin = vault.Meta().Bin;
     for (qsizetype i = 0; i < bin.size(); ++i) {

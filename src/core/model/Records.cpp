@@ -55,6 +55,31 @@ int32_t GetAccountDataId(const TCont &cont)
     return NextId(cont.AccountData);
 }
 
+void WipeContTexts(TCont &cont, void (*wipe)(QString &))
+{
+    const auto wipeRest = [wipe](TRecordRest &rest) {
+        if (QString *text = rest.Text())
+            wipe(*text);
+    };
+    wipe(cont.DateTime);
+    wipe(cont.Rest);
+    for (TGroup &group : cont.Group) {
+        wipe(group.Name);
+        wipe(group.Template);
+        wipeRest(group.Rest);
+    }
+    for (TAccount &account : cont.Account) {
+        wipe(account.Caption);
+        wipe(account.Note);
+        wipeRest(account.Rest);
+    }
+    for (TAccountData &data : cont.AccountData) {
+        wipe(data.Caption);
+        wipe(data.Text);
+        wipeRest(data.Rest);
+    }
+}
+
 void FreeAccountData(TAccountData &data)
 {
     data = TAccountData{};

@@ -118,6 +118,10 @@ int32_t GetAccountId(const TCont &cont);
 // Next id for a new profile field: the largest field Id plus 1.
 int32_t GetAccountDataId(const TCont &cont);
 
+// Calls wipe on every text of cont (its records' kept rest included), to
+// overwrite each where it stands in memory.
+void WipeContTexts(TCont &cont, void (*wipe)(QString &));
+
 // Frees one field entry in place: Id 0, AccountId 0, empty caption and value.
 void FreeAccountData(TAccountData &data);
 

@@ -174,27 +174,7 @@ void TVault::Clear(const QString &rootName)
 
 void TVault::Wipe(void (*wipe)(QString &), const QString &rootName)
 {
-    const auto wipeRest = [wipe](TRecordRest &rest) {
-        if (QString *text = rest.Text())
-            wipe(*text);
-    };
-    wipe(m_cont.DateTime);
-    wipe(m_cont.Rest);
-    for (TGroup &group : m_cont.Group) {
-        wipe(group.Name);
-        wipe(group.Template);
-        wipeRest(group.Rest);
-    }
-    for (TAccount &account : m_cont.Account) {
-        wipe(account.Caption);
-        wipe(account.Note);
-        wipeRest(account.Rest);
-    }
-    for (TAccountData &data : m_cont.AccountData) {
-        wipe(data.Caption);
-        wipe(data.Text);
-        wipeRest(data.Rest);
-    }
+    WipeContTexts(m_cont, wipe);
     for (TProfileMeta &profile : m_meta.Profiles) {
         for (TProfileVersion &version : profile.History)
             WipeVersionTexts(wipe, version.Caption, version.Note, version.Fields);

@@ -61,6 +61,11 @@ void TSession::Adopt(TCont cont, TVaultMeta meta, TVaultFile file, const QString
                      const TFileFormat &format)
 {
     m_vault.Adopt(std::move(cont), std::move(meta));
+    TakeFile(std::move(file), fileName, std::move(password), format);
+}
+
+void TSession::TakeFile(TVaultFile file, const QString &fileName, TSecret password, const TFileFormat &format)
+{
     m_keyWorker->Cancel();
     m_file = std::move(file);
     m_currentFile = fileName;
@@ -130,16 +135,7 @@ QString TSession::Create(const QString &file, TSecret password, const TFileForma
         lastStepFailed = SystemErrorText(written.Error);
     }
     // The vault in memory is the one written: it stays as it is.
-    m_keyWorker->Cancel();
-    m_file = std::move(vault);
-    m_currentFile = file;
-    m_currentPassword = std::move(password);
-    m_currentFormat = format;
-    m_curGroupId = 0;
-    m_curAccountId = 0;
-    emit replaced();
-    emit fileChanged();
-    emit opened();
+    TakeFile(std::move(vault), file, std::move(password), format);
     return lastStepFailed;
 }
 

@@ -166,6 +166,9 @@ signals:
 private:
     // Binds m_file to CurrentFile, taking its lock, when it is not yet.
     void BindVault();
+    // The file, its password and format become the open ones, with nothing
+    // selected; the screens are told.
+    void TakeFile(TVaultFile file, const QString &fileName, TSecret password, const TFileFormat &format);
     void Adopt(TCont cont, TVaultMeta meta, TVaultFile file, const QString &fileName, TSecret password,
                const TFileFormat &format);
     // The one place that reads a container and its meta from a file and

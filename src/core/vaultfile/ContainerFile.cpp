@@ -11,7 +11,6 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 
-#include <sodium.h>
 
 #include <algorithm>
 #include <cstring>
@@ -60,27 +59,7 @@ int64_t MaxContainerFileSize(TFormatKind kind)
 
 void WipeCont(TCont &cont)
 {
-    const auto wipeRest = [](TRecordRest &rest) {
-        if (QString *text = rest.Text())
-            WipeString(*text);
-    };
-    WipeString(cont.DateTime);
-    WipeString(cont.Rest);
-    for (TGroup &group : cont.Group) {
-        WipeString(group.Name);
-        WipeString(group.Template);
-        wipeRest(group.Rest);
-    }
-    for (TAccount &account : cont.Account) {
-        WipeString(account.Caption);
-        WipeString(account.Note);
-        wipeRest(account.Rest);
-    }
-    for (TAccountData &data : cont.AccountData) {
-        WipeString(data.Caption);
-        WipeString(data.Text);
-        wipeRest(data.Rest);
-    }
+    WipeContTexts(cont, WipeString);
 }
 
 QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QString &curDateTime,
@@ -97,31 +76,16 @@ QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QStrin
                               curDateTime, format, key);
 }
 
-namespace {
-
-TUuid RandomUuid()
-{
-    EnsureSodium();
-    TUuid uuid;
-    randombytes_buf(uuid.Bytes.data(), uuid.Bytes.size());
-    // RFC 9562 version 4, variant 10.
-    uuid.Bytes[6] = static_cast<uint8_t>((uuid.Bytes[6] & 0x0F) | 0x40);
-    uuid.Bytes[8] = static_cast<uint8_t>((uuid.Bytes[8] & 0x3F) | 0x80);
-    return uuid;
-}
-
-} // namespace
-
 TVaultMeta MetaForSave(const TVaultMeta &meta, int64_t nowMs)
 {
     TVaultMeta next = meta;
     if (next.VaultUuid.IsNull())
-        next.VaultUuid = RandomUuid();
+        next.VaultUuid = TUuid::Generate();
     if (next.Revision.Id.IsNull()) {
-        next.Revision.Id = RandomUuid();
+        next.Revision.Id = TUuid::Generate();
     } else {
         next.Revision.Parents = {next.Revision.Id};
-        next.Revision.Id = RandomUuid();
+        next.Revision.Id = TUuid::Generate();
     }
     next.Tombstones.removeIf(
         [nowMs](const TTombstone &tombstone) { return nowMs - tombstone.Deleted.Millis() > TombstoneLifetimeMs; });
