@@ -31,6 +31,7 @@
 #include <QThread>
 
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include <csignal>
@@ -257,7 +258,15 @@ private slots:
 
 private:
     // Whether the clipboard of the private X server can be used and read.
-    bool XAvailable() const { return !m_xvfb.Display().empty() && !QStandardPaths::findExecutable("xclip").isEmpty(); }
+    bool XAvailable() const { return !Xvfb().Display().empty() && !QStandardPaths::findExecutable("xclip").isEmpty(); }
+    // The private X server, started at the first test that needs it: a run
+    // that only lists the tests starts none.
+    const TXvfb &Xvfb() const
+    {
+        if (!m_xvfb)
+            m_xvfb = std::make_unique<TXvfb>();
+        return *m_xvfb;
+    }
     // Runs xclip on the clipboard of the private X server; its output.
     QByteArray XClip(const QStringList &args, const QByteArray &input = QByteArray()) const;
     // Where the fake wl-copy and wl-paste of the current row log their calls
@@ -275,7 +284,7 @@ private:
 
     QTemporaryDir m_work;
     QTemporaryDir m_config;
-    TXvfb m_xvfb;
+    mutable std::unique_ptr<TXvfb> m_xvfb;
 };
 
 void TestCliVault::initTestCase()
@@ -307,7 +316,7 @@ QByteArray TestCliVault::XClip(const QStringList &args, const QByteArray &input)
 {
     QProcess xclip;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(m_xvfb.Display()));
+    env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(Xvfb().Display()));
     xclip.setProcessEnvironment(env);
     // xclip -i stays behind to serve its copy: it holds none of our pipes.
     if (!input.isEmpty())
@@ -339,7 +348,7 @@ TEnv TestCliVault::ClipEnv(const QString &display) const
     TEnv env = FakeWaylandClipboard(TEnv{QStringLiteral("C.UTF-8"), m_config.path(), m_work.path(), {}, {}},
                                     m_work.filePath(QStringLiteral("bin")), ClipLog());
     if (display == u"x11")
-        env.Set.append({QStringLiteral("DISPLAY"), QString::fromStdString(m_xvfb.Display())});
+        env.Set.append({QStringLiteral("DISPLAY"), QString::fromStdString(Xvfb().Display())});
     else if (display == u"wayland")
         env.Set.append({QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-99")});
     return env;
