@@ -3,6 +3,7 @@
 
 #include "CliOutput.h"
 #include "core/base/Errors.h"
+#include "core/format/KdfCalibration.h"
 #include "core/format/LegacyCipher.h"
 #include "core/ops/GroupLookup.h"
 #include "core/ops/GroupPath.h"
@@ -150,13 +151,16 @@ QString CurrentStamp()
     return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));  // untranslated: a date format
 }
 
-TKdfParams NewFileKdf()
+TKdfParams NewFileKdf(const std::optional<TKdfParams> &current)
 {
+    TKdfRange range = NewVaultKdfRange();
 #ifdef KESTROVA_TEST_BUILD
     if (qEnvironmentVariable("KESTROVA_TEST_WEAK_KDF") == u"1")
-        return MinKdfParams;
+        range = TKdfRange::Fixed(MinKdfParams);
 #endif
-    return NewVaultKdfParams();
+    if (current)
+        range = RaisedTo(range, *current);
+    return CalibrateKdf(range, &TimeKdf);
 }
 
 TCliVault::TCliVault(const TCliContext &context, QString fileName)

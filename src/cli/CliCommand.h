@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QCommandLineParser;
 struct TClipboardTool;
 
@@ -110,12 +112,14 @@ TSecret AskNewPassword(const TCliContext &context, Cap firstCaption, Cap secondC
 // The current local time in the form of a container's stamp.
 QString CurrentStamp();
 
-// The key derivation cost of a file a command makes strong: NewVaultKdfParams.
-// Only a build configured with KESTROVA_TEST_BUILD (the tests' build, never
-// the package or a Release build) takes the cheapest cost instead when
+// The key derivation cost of a new key that a command makes: calibrated on
+// this machine in NewVaultKdfRange, and never below current, the cost of
+// the file's key when it was strong already (RaisedTo). Only a build
+// configured with KESTROVA_TEST_BUILD (the tests' build, never the package or
+// a Release build) takes the cheapest cost instead of the range when
 // KESTROVA_TEST_WEAK_KDF=1 is set, so that its tests do not spend seconds in
 // Argon2id; every other build never reads the variable.
-TKdfParams NewFileKdf();
+TKdfParams NewFileKdf(const std::optional<TKdfParams> &current = std::nullopt);
 
 // A container opened to be changed and saved again. Every writing command
 // goes through it: the writer's lock of the file is taken first (another

@@ -39,9 +39,11 @@ int TNewCommand::Execute(const TCliContext &context, const QStringList &args) co
     const QString &fileName = args[0];
     if (Exists(fileName))
         throw TKestrovaError(getText(context.Lang, TText::CliFileExists).arg(fileName));
-    const TFileFormat format = context.Options.isSet(QStringLiteral("compatible")) ? TFileFormat::Compatible()
-                                                                                   : TFileFormat::Strong(NewFileKdf());
-    const TSecret password = AskNewPassword(context, Cap::Password, Cap::ConfirmPassword, format.Kind);
+    const bool compatible = context.Options.isSet(QStringLiteral("compatible"));
+    const TSecret password = AskNewPassword(context, Cap::Password, Cap::ConfirmPassword,
+                                            compatible ? TFormatKind::Compatible : TFormatKind::Strong);
+    // The cost is calibrated once the password is typed.
+    const TFileFormat format = compatible ? TFileFormat::Compatible() : TFileFormat::Strong(NewFileKdf());
     // The writer's lock before the name is claimed: a program that holds it
     // may be about to write the file.
     TVaultFile vault;

@@ -22,11 +22,15 @@ void TPasswdCommand::AddOptions(QCommandLineParser &parser, const QString &lang)
 int TPasswdCommand::Execute(const TCliContext &context, const QStringList &args) const
 {
     TCliVault vault(context, args[0]);
-    // A strong file keeps its own key derivation cost; a converted one gets
-    // the cost of a new file.
-    if (context.Options.isSet(QStringLiteral("strong")) && !vault.Format().IsStrong())
+    const bool strong = vault.Format().IsStrong() || context.Options.isSet(QStringLiteral("strong"));
+    const TSecret password = AskNewPassword(context, Cap::NewPassword, Cap::ConfirmNewPassword,
+                                            strong ? TFormatKind::Strong : TFormatKind::Compatible);
+    // The new key of a strong file gets a calibrated cost, never below its
+    // own; a converted one gets the cost of a new file.
+    if (vault.Format().IsStrong())
+        vault.SetFormat(TFileFormat::Strong(NewFileKdf(vault.Format().Kdf)));
+    else if (strong)
         vault.SetFormat(TFileFormat::Strong(NewFileKdf()));
-    const TSecret password = AskNewPassword(context, Cap::NewPassword, Cap::ConfirmNewPassword, vault.Format().Kind);
     // The container keeps its stamp; only one without any gets the current time.
     const TRekeyResult rekeyed = vault.Rekey(password);
     if (!rekeyed.BackupsLeft.isEmpty()) {

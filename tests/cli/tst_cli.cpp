@@ -6,6 +6,7 @@
 #include "core/base/Errors.h"
 #include "core/base/FileBackups.h"
 #include "core/format/ContCodec.h"
+#include "core/format/KdfCalibration.h"
 #include "core/model/Records.h"
 #include "core/transfer/ExportText.h"
 #include "core/vaultfile/ContainerFile.h"
@@ -55,6 +56,22 @@ constexpr TKdfParams TestBuildKdf = MinKdfParams;
 #else
 const TKdfParams TestBuildKdf = NewVaultKdfParams();
 #endif
+
+// Whether a file a run wrote has the format expected. A strong file at the
+// real cost of a new key (the floor NewVaultKdfParams expected) has the cost
+// calibrated on this machine: that floor's memory and lanes, and passes from
+// the floor's to the ceiling's.
+bool MadeAs(const std::optional<TFileFormat> &onDisk, const TFileFormat &expected)
+{
+    if (!onDisk)
+        return false;
+    const TKdfRange range = NewVaultKdfRange();
+    if (!expected.IsStrong() || expected.Kdf != range.Floor)
+        return *onDisk == expected;
+    const TKdfParams &kdf = onDisk->Kdf;
+    return onDisk->IsStrong() && kdf.MemLimit == range.Floor.MemLimit && kdf.Lanes == range.Floor.Lanes &&
+           kdf.OpsLimit >= range.Floor.OpsLimit && kdf.OpsLimit <= range.Ceiling().OpsLimit;
+}
 
 QJsonArray ManifestCases()
 {
@@ -687,8 +704,9 @@ void TestCli::newContainer_data()
     QTest::addColumn<bool>("weakKdf");
     QTest::addColumn<TFileFormat>("format");
 
-    // New files are strong, at the default cost, unless asked otherwise; the
-    // tests' build takes the weak cost when the environment asks for it.
+    // New files are strong, at a cost calibrated from the default one up,
+    // unless asked otherwise; the tests' build takes the weak cost when the
+    // environment asks for it.
     const TFileFormat strong = TFileFormat::Strong(NewVaultKdfParams());
     QTest::newRow("english") << "C.UTF-8" << QByteArray("new-pass1") << "All groups" << QStringList() << false
                              << strong;
@@ -718,7 +736,7 @@ void TestCli::newContainer()
     QCOMPARE(created.Status, 0);
     QCOMPARE(created.Out, QByteArray());
     QCOMPARE(FileMode(file), 0600);
-    QCOMPARE(DetectFileFormat(FileBytes(file)), std::optional<TFileFormat>(format));
+    QVERIFY(MadeAs(DetectFileFormat(FileBytes(file)), format));
 
     // The core reader sees the root group alone, named in the run's language,
     // stamped with the time of the run.
@@ -916,13 +934,17 @@ void TestCli::passwd_data()
             << TFileFormat::Compatible();
     }
     // --strong converts a compatible file at the cost of a new one; a strong
-    // file keeps its own cost with or without it.
+    // file's new key is never cheaper than its old one, with or without it
+    // (the weak cost of the tests' build is below both files' own).
     const TFileFormat cheap = TFileFormat::Strong(TKdfParams{1, 8 * KiB});
     QTest::newRow("compatible, --strong")
         << "ascii_example.kvf"
         << "Secret2024!" << QStringList{"--strong"} << false << TFileFormat::Strong(NewVaultKdfParams());
     QTest::newRow("strong") << "strong/ascii.kvf"
                             << "Secret2024!" << QStringList() << true << cheap;
+    QTest::newRow("strong, at the real cost")
+        << "strong/ascii.kvf"
+        << "Secret2024!" << QStringList() << false << TFileFormat::Strong(NewVaultKdfParams());
     QTest::newRow("strong, --strong") << "strong/cyrillic.kvf"
                                       << "Пароль ✓ 𝄞" << QStringList{"--strong"} << true
                                       << TFileFormat::Strong(TKdfParams{2, 64 * KiB});
@@ -949,7 +971,7 @@ void TestCli::passwd()
     QCOMPARE(run.Err, QByteArray());
     QCOMPARE(run.Status, 0);
     QCOMPARE(run.Out, QByteArray("Password changed successfully.\n"));
-    QCOMPARE(DetectFileFormat(FileBytes(copy)), std::optional<TFileFormat>(format));
+    QVERIFY(MadeAs(DetectFileFormat(FileBytes(copy)), format));
 
     // Only the new password opens the file, and it holds the same container,
     // stamp included.

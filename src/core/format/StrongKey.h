@@ -39,6 +39,8 @@ public:
     void SetKeySlots(const QByteArray &area) { m_keySlots = area; }
     const TLockedBytes &Key() const { return m_key; }
     const std::array<uint8_t, 16> &Salt() const { return m_salt; }
+    // The cost it was derived at.
+    const TKdfParams &Params() const { return m_params; }
     // A second copy, on purpose.
     TStrongKey Clone() const;
     // Wipes it: empty afterwards.

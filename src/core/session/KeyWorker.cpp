@@ -5,6 +5,7 @@
 #include <QThreadPool>
 
 #include <mutex>
+#include <optional>
 #include <utility>
 
 // What the pool's thread and the worker share. Owner is the worker while it
@@ -14,6 +15,9 @@ struct TKeyWorker::TJob
 {
     TSecret Password;
     TStrongHeader Header;
+    // For a new key: the header gets a cost picked in Range with Timer first.
+    std::optional<TKdfRange> Range;
+    TKdfTimer Timer;
     TDerive Derive;
     std::mutex Mutex;
     TKeyWorker *Owner = nullptr;
@@ -21,7 +25,7 @@ struct TKeyWorker::TJob
     bool Done = false; // Result is there
 };
 
-TKeyWorker::TKeyWorker(QObject *parent) : QObject(parent), m_derive(&TStrongKey::Derive) {}
+TKeyWorker::TKeyWorker(QObject *parent) : QObject(parent), m_derive(&TStrongKey::Derive), m_timer(&TimeKdf) {}
 
 TKeyWorker::~TKeyWorker()
 {
@@ -34,14 +38,28 @@ TKeyWorker::~TKeyWorker()
 
 void TKeyWorker::Start(const TSecret &password, const TStrongHeader &header, TDone done)
 {
+    auto job = std::make_shared<TJob>();
+    job->Password = password.Clone();
+    job->Header = header;
+    Run(std::move(job), std::move(done));
+}
+
+void TKeyWorker::StartNew(const TSecret &password, const TKdfRange &range, TDone done)
+{
+    auto job = std::make_shared<TJob>();
+    job->Password = password.Clone();
+    job->Range = range;
+    job->Timer = m_timer;
+    Run(std::move(job), std::move(done));
+}
+
+void TKeyWorker::Run(std::shared_ptr<TJob> job, TDone done)
+{
     const bool wasBusy = IsBusy();
     if (m_job) {
         const std::lock_guard<std::mutex> lock(m_job->Mutex);
         m_job->Owner = nullptr;
     }
-    auto job = std::make_shared<TJob>();
-    job->Password = password.Clone();
-    job->Header = header;
     job->Derive = m_derive;
     job->Owner = this;
     m_job = job;
@@ -49,6 +67,8 @@ void TKeyWorker::Start(const TSecret &password, const TStrongHeader &header, TDo
     QThreadPool::globalInstance()->start([job] {
         TResult result;
         try {
+            if (job->Range)
+                job->Header = NewStrongHeader(CalibrateKdf(*job->Range, job->Timer));
             result.Key = job->Derive(job->Password, job->Header);
         } catch (...) {
             result.Error = std::current_exception();

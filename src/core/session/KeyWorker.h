@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/format/KdfCalibration.h"
 #include "core/format/StrongKey.h"
 #include "core/base/Secret.h"
 
@@ -37,11 +38,18 @@ public:
     // cost. done runs on this object's thread once the key is there, after
     // busyChanged(false), unless the derivation was dropped first.
     void Start(const TSecret &password, const TStrongHeader &header, TDone done);
+    // The same for a new key with a fresh salt, at the cost CalibrateKdf
+    // picks in range with the worker's timer, measured on the pool's thread
+    // first; the key tells the cost (TStrongKey::Params).
+    void StartNew(const TSecret &password, const TKdfRange &range, TDone done);
     bool IsBusy() const { return m_job != nullptr; }
     // Drops the derivation under way, if any.
     void Cancel();
 
     void SetDerive(TDerive derive) { m_derive = std::move(derive); }
+    // How the calibration times a derivation (TimeKdf); a test puts a fake
+    // clock here. Called on the pool's thread.
+    void SetTimer(TKdfTimer timer) { m_timer = std::move(timer); }
 
     struct TJob;
 
@@ -52,7 +60,11 @@ private:
     // Queued from the pool's thread once the current job has its result.
     Q_INVOKABLE void Finish();
 
+    // Starts the job with what Header or Range it holds.
+    void Run(std::shared_ptr<TJob> job, TDone done);
+
     TDerive m_derive;
+    TKdfTimer m_timer;
     std::shared_ptr<TJob> m_job;
     TDone m_done;
 };

@@ -68,10 +68,13 @@ public:
     const QString &CurDateTime() const { return m_curDateTime; }
     void SetCurDateTime(const QString &stamp) { m_curDateTime = stamp; }
 
-    // The cost of the key derivation of files made strong here: new ones and
-    // compatible ones converted on the change-password page.
-    const TKdfParams &NewFileKdf() const { return m_newFileKdf; }
-    void SetNewFileKdf(const TKdfParams &kdf) { m_newFileKdf = kdf; }
+    // The range of the key derivation cost of files made strong here and of
+    // new passwords (new files, compatible ones converted and strong ones
+    // re-keyed on the change-password page): the key worker calibrates it
+    // (TKeyWorker::StartNew). A cost set alone is a fixed range.
+    const TKdfRange &NewFileKdf() const { return m_newFileKdf; }
+    void SetNewFileKdf(const TKdfRange &range) { m_newFileKdf = range; }
+    void SetNewFileKdf(const TKdfParams &kdf) { m_newFileKdf = TKdfRange::Fixed(kdf); }
 
     // The copies of the old file every write keeps (see TWriteOptions); the
     // options page sets it.
@@ -181,7 +184,7 @@ private:
     QString m_currentFile;
     TSecret m_currentPassword;
     TFileFormat m_currentFormat;
-    TKdfParams m_newFileKdf = NewVaultKdfParams();
+    TKdfRange m_newFileKdf = NewVaultKdfRange();
     int m_backupCopies = 0;
     TVaultFile m_file; // CurrentFile's lock and what was last read or written
     int32_t m_curGroupId = 0;

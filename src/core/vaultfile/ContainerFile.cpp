@@ -288,6 +288,22 @@ namespace {
 // What follows the header of a strong file, read straight into locked memory
 // of the size the file has. A file that changes while it is read is taken as
 // it is then, and one that grows beyond the format's limit is refused.
+// Password's key for the header head of a strong file of fileSize bytes,
+// when known does not open it and the file can be what the header says:
+// empty otherwise, and when the derivation fails.
+TStrongKey KeyBeforeBody(const QByteArray &head, int64_t fileSize, const TSecret &password, const TStrongKey &known)
+{
+    try {
+        const TStrongHeader header = ReadStrongHeader(head);
+        if (head.size() != header.Size() || fileSize - head.size() < StrongTagSize ||
+            fileSize > StrongFileSizeLimit(header) || known.Opens(password, header))
+            return {};
+        return TStrongKey::Derive(password, header);
+    } catch (const TKestrovaError &) {
+        return {};
+    }
+}
+
 TLockedBytes ReadStrongBody(TFileReader &reader, const QString &fileName, qsizetype headSize)
 {
     const int64_t maxSize = MaxContainerFileSize(TFormatKind::Strong);
@@ -322,13 +338,15 @@ TLockedBytes ReadStrongBody(TFileReader &reader, const QString &fileName, qsizet
     return grown;
 }
 
-} // namespace
-
-TContainerBytes ReadContainerBytes(const QString &fileName, TFileIdentity *identity)
+// The bytes of fileName; derived as the open with a password says.
+TContainerBytes ReadBytes(const QString &fileName, TFileIdentity *identity, const TSecret *password,
+                          const TStrongKey &known, TStrongKey &derived)
 {
     TFileReader reader(fileName);
     QByteArray head = ReadFileHead(reader);
     const qsizetype headSize = head.size();
+    if (password && IsStrongFile(head))
+        derived = KeyBeforeBody(head, reader.Size(), *password, known);
     TContainerBytes bytes = IsStrongFile(head)
                                 ? TContainerBytes(std::move(head), ReadStrongBody(reader, fileName, headSize))
                                 : TContainerBytes(reader.ReadAll(MaxContainerFileSize(TFormatKind::Compatible)));
@@ -337,15 +355,32 @@ TContainerBytes ReadContainerBytes(const QString &fileName, TFileIdentity *ident
     return bytes;
 }
 
+} // namespace
+
+TContainerBytes ReadContainerBytes(const QString &fileName, TFileIdentity *identity)
+{
+    TStrongKey derived;
+    return ReadBytes(fileName, identity, nullptr, {}, derived);
+}
+
+TContainerBytes ReadContainerBytes(const QString &fileName, const TSecret &password, const TStrongKey &known,
+                                   TStrongKey &derived)
+{
+    return ReadBytes(fileName, nullptr, &password, known, derived);
+}
+
 bool LoadFile(TCont &cont, const TSecret &password, const QString &fileName, TFileFormat *format)
 {
-    return LoadContainerBytes(cont, password, ReadContainerBytes(fileName), fileName, format);
+    TVaultMeta meta;
+    return LoadFile(cont, meta, password, fileName, format);
 }
 
 bool LoadFile(TCont &cont, TVaultMeta &meta, const TSecret &password, const QString &fileName, TFileFormat *format)
 {
+    // The key is derived between the header and the body.
     TStrongKey key;
-    return LoadContainerBytes(cont, meta, password, ReadContainerBytes(fileName), fileName, format, key);
+    TContainerBytes bytes = ReadContainerBytes(fileName, password, TStrongKey(), key);
+    return LoadContainerBytes(cont, meta, password, std::move(bytes), fileName, format, key);
 }
 
 bool LoadContainerBytes(TCont &cont, const TSecret &password, const QByteArray &bytes, const QString &fileName,

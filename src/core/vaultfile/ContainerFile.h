@@ -137,6 +137,15 @@ private:
 // its size before any memory is taken for it, and it is read straight into
 // locked memory, with no other copy on the way.
 TContainerBytes ReadContainerBytes(const QString &fileName, TFileIdentity *identity = nullptr);
+// The same for an open with password: once the header of a strong file is
+// read and before its body is, derived takes password's key for that header
+// unless known opens it already, so that the memory of Argon2id is given back
+// before the body takes its own. derived stays empty for a compatible file,
+// a header that cannot be read or a file too short or too long for it (the
+// read of the bytes tells what is wrong), and when the derivation fails (it is
+// tried again, and its error told, by LoadContainerBytes).
+TContainerBytes ReadContainerBytes(const QString &fileName, const TSecret &password, const TStrongKey &known,
+                                   TStrongKey &derived);
 
 // Reads the bytes of a container file (read from fileName, which the errors
 // name) with password into cont, in whichever format the file has; format

@@ -111,10 +111,17 @@ bool TVaultFile::Load(TCont &cont, TVaultMeta &meta, const TSecret &password, TF
     // Only what opened is remembered: a file that another program re-keyed
     // stays a change until this program has read it. The fingerprint is
     // taken first, as the decryption uses the bytes up.
-    TContainerBytes bytes = ReadContainerBytes(m_fileName);
+    // A key the one at hand does not serve is derived between the header and
+    // the body, so that the memory of Argon2id and the body never peak together;
+    // it becomes the file's key only once the file opened with it.
+    TStrongKey early;
+    TContainerBytes bytes = ReadContainerBytes(m_fileName, password, m_key, early);
     QByteArray seen = FileFingerprint(bytes);
-    if (!LoadContainerBytes(cont, meta, password, std::move(bytes), m_fileName, format, m_key))
+    TStrongKey &key = early.IsEmpty() ? m_key : early;
+    if (!LoadContainerBytes(cont, meta, password, std::move(bytes), m_fileName, format, key))
         return false;
+    if (!early.IsEmpty())
+        m_key = std::move(early);
     m_seen = std::move(seen);
     return true;
 }

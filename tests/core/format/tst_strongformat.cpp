@@ -5,6 +5,7 @@
 
 #include "core/base/Errors.h"
 #include "core/format/ContCodec.h"
+#include "core/format/KdfCalibration.h"
 #include "core/format/LegacyCipher.h"
 #include "core/format/StrongFormat.h"
 #include "core/format/StrongKey.h"
@@ -25,6 +26,7 @@
 
 #include <QtEndian>
 
+#include <cmath>
 #include <limits>
 
 #include <sodium.h>
@@ -1140,6 +1142,93 @@ private slots:
                                                    reinterpret_cast<const unsigned char *>(head.constData()),
                                                    size_t(head.size()), nullptr, header.Nonce.data(), key.Data());
         CheckRefused(head + sealed, TOutcome::Error);
+    }
+    // The cost of a new key against a fake clock that takes seconds for a
+    // derivation at the floor and proportionally more for more passes: the
+    // floor is timed once, the passes fill the target, and the floor and the
+    // ceiling hold; the memory and the lanes are the floor's.
+    void calibrateKdf_data()
+    {
+        QTest::addColumn<uint>("floorPasses");
+        QTest::addColumn<qulonglong>("floorMemory");
+        QTest::addColumn<uint>("maxPasses");
+        QTest::addColumn<double>("seconds"); // of one derivation at the floor
+        QTest::addColumn<bool>("timed");
+        QTest::addColumn<uint>("passes");
+
+        const qulonglong floorMemory = 256 * MiB;
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("fast machine") << 3u << floorMemory << 10u << 0.25 << true << 6u;
+        QTest::newRow("fast machine, rounded") << 3u << floorMemory << 10u << 0.22 << true << 7u;
+        QTest::newRow("ceiling reached") << 3u << floorMemory << 10u << 0.05 << true << 10u;
+        QTest::newRow("slow machine, floor kept") << 3u << floorMemory << 10u << 0.8 << true << 3u;
+        QTest::newRow("at the target, floor kept") << 3u << floorMemory << 10u << 0.5 << true << 3u;
+        QTest::newRow("a little fast, floor kept") << 3u << floorMemory << 10u << 0.45 << true << 3u;
+        QTest::newRow("clock says zero, floor kept") << 3u << floorMemory << 10u << 0.0 << true << 3u;
+        QTest::newRow("clock says nothing, floor kept") << 3u << floorMemory << 10u << nan << true << 3u;
+        QTest::newRow("fixed cost, not timed") << 3u << floorMemory << 3u << 0.05 << false << 3u;
+        QTest::newRow("ceiling under the floor, not timed") << 5u << floorMemory << 3u << 0.05 << false << 5u;
+        // No more passes than MaxKdfWork allows, which a reader accepts.
+        QTest::newRow("work bound reached") << 3u << qulonglong(4 * GiB) << 10u << 0.05 << true << 4u;
+        QTest::newRow("floor at the work bound, not timed") << 4u << qulonglong(4 * GiB) << 10u << 0.05 << false << 4u;
+    }
+
+    void calibrateKdf()
+    {
+        QFETCH(uint, floorPasses);
+        QFETCH(qulonglong, floorMemory);
+        QFETCH(uint, maxPasses);
+        QFETCH(double, seconds);
+        QFETCH(bool, timed);
+        QFETCH(uint, passes);
+
+        const TKdfRange range{TKdfParams{floorPasses, floorMemory, 4}, maxPasses};
+        QList<TKdfParams> asked;
+        const TKdfParams picked = CalibrateKdf(range, [&](const TKdfParams &params) {
+            asked.append(params);
+            return seconds * params.OpsLimit / floorPasses;
+        });
+        QCOMPARE(picked, (TKdfParams{passes, floorMemory, 4}));
+        QCOMPARE(asked, timed ? QList<TKdfParams>{range.Floor} : QList<TKdfParams>{});
+        CheckKdfParams(picked);
+    }
+
+    // A new password's range never goes below the cost of the file's key;
+    // the lanes are the machine's.
+    void raisedTo_data()
+    {
+        QTest::addColumn<uint>("passes");
+        QTest::addColumn<qulonglong>("memory");
+        QTest::addColumn<uint>("floorPasses");
+        QTest::addColumn<qulonglong>("floorMemory");
+
+        QTest::newRow("cheaper file") << 1u << qulonglong(8 * KiB) << 3u << qulonglong(256 * MiB);
+        QTest::newRow("more passes") << 7u << qulonglong(256 * MiB) << 7u << qulonglong(256 * MiB);
+        QTest::newRow("more memory") << 2u << qulonglong(GiB) << 3u << qulonglong(GiB);
+    }
+
+    void raisedTo()
+    {
+        QFETCH(uint, passes);
+        QFETCH(qulonglong, memory);
+        QFETCH(uint, floorPasses);
+        QFETCH(qulonglong, floorMemory);
+
+        const TKdfRange range{TKdfParams{3, 256 * MiB, 4}, 10};
+        const TKdfRange raised = RaisedTo(range, TKdfParams{passes, memory, 1});
+        QCOMPARE(raised.Floor, (TKdfParams{floorPasses, floorMemory, 4}));
+        QCOMPARE(raised.MaxPasses, 10u);
+    }
+
+    // A new vault: the floor of today's default in min(4, cores) lanes, up to
+    // NewVaultMaxPasses passes over the same memory; the real clock measures.
+    void newVaultRange()
+    {
+        const TKdfRange range = NewVaultKdfRange();
+        QCOMPARE(range.Floor, NewVaultKdfParams());
+        QCOMPARE(range.Ceiling(), (TKdfParams{NewVaultMaxPasses, DefaultKdfParams.MemLimit, range.Floor.Lanes}));
+        const double seconds = TimeKdf(TKdfParams{1, 64 * KiB, 2});
+        QVERIFY2(std::isfinite(seconds) && seconds > 0, qPrintable(QString::number(seconds)));
     }
 };
 

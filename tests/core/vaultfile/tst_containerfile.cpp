@@ -185,28 +185,35 @@ private slots:
     // An open keeps a strong file's header apart from the rest, which it
     // decrypts in place. Whatever the file's shape, read from disk or given
     // whole, the parts hold every byte in order and the hash is the file's.
+    // An open with a password has the key derived from the header before the
+    // body is read, for a whole strong file only, and not again when the key
+    // at hand opens it.
     void splitBytes_data()
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("strong");
+        QTest::addColumn<bool>("keyed");
         const QString path = Path("split-source.kvf");
         TCont sample = SampleCont();
         SaveFile(sample, TSecret(Password), path, Stamp, TFileFormat::Strong(MinKdfParams));
         const QByteArray strong = ReadBytes(path);
-        QTest::newRow("empty") << QByteArray() << false;
-        QTest::newRow("signature only") << strong.left(8) << true;
-        QTest::newRow("cut inside the header") << strong.left(StrongHeaderSize - 1) << true;
-        QTest::newRow("version 1's header only") << strong.left(StrongHeaderSize) << true;
-        QTest::newRow("cut inside the fixed header") << strong.left(StrongHeaderV2FixedSize - 1) << true;
-        QTest::newRow("header only") << strong.left(StrongHeaderV2FixedSize) << true;
-        QTest::newRow("cut inside the tag") << strong.left(StrongHeaderSize + StrongTagSize - 1) << true;
-        QTest::newRow("strong") << strong << true;
-        QTest::newRow("compatible") << EncryptContainerText(ContToString(sample), Password) << false;
+        QTest::newRow("empty") << QByteArray() << false << false;
+        QTest::newRow("signature only") << strong.left(8) << true << false;
+        QTest::newRow("cut inside the header") << strong.left(StrongHeaderSize - 1) << true << false;
+        QTest::newRow("version 1's header only") << strong.left(StrongHeaderSize) << true << false;
+        QTest::newRow("cut inside the fixed header") << strong.left(StrongHeaderV2FixedSize - 1) << true << false;
+        QTest::newRow("header only") << strong.left(StrongHeaderV2FixedSize) << true << false;
+        QTest::newRow("cut inside the tag")
+            << strong.left(StrongHeaderV2FixedSize + StrongTagSize - 1) << true << false;
+        QTest::newRow("tag only") << strong.left(StrongHeaderV2FixedSize + StrongTagSize) << true << true;
+        QTest::newRow("strong") << strong << true << true;
+        QTest::newRow("compatible") << EncryptContainerText(ContToString(sample), Password) << false << false;
     }
     void splitBytes()
     {
         QFETCH(QByteArray, file);
         QFETCH(bool, strong);
+        QFETCH(bool, keyed);
         const QString path = Path("split.kvf");
         WriteBytes(path, file);
         const auto check = [&](const TContainerBytes &bytes) {
@@ -219,6 +226,20 @@ private slots:
         };
         check(ReadContainerBytes(path));
         check(TContainerBytes(file));
+
+        const TSecret password(Password);
+        TStrongKey derived;
+        check(ReadContainerBytes(path, password, TStrongKey(), derived));
+        QCOMPARE(derived.IsEmpty(), !keyed);
+        if (!keyed)
+            return;
+        const TStrongHeader header = ReadStrongHeader(file);
+        QVERIFY(derived.Opens(password, header));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(derived.Key().Data()), StrongKeySize),
+                 QByteArray(reinterpret_cast<const char *>(DeriveStrongKey(password, header).Data()), StrongKeySize));
+        TStrongKey again;
+        check(ReadContainerBytes(path, password, derived, again));
+        QVERIFY(again.IsEmpty());
     }
 
     void missingFileNamesPath()

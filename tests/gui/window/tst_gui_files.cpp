@@ -303,6 +303,8 @@ private slots:
     void laterStartOffersTheFile();
     void deriveOffTheWindow_data();
     void deriveOffTheWindow();
+    void calibratedOffTheWindow_data();
+    void calibratedOffTheWindow();
 };
 
 void TestGuiFiles::create_data()
@@ -1588,7 +1590,8 @@ void TestGuiFiles::noticeFollowsTheOpenFile()
 }
 
 // Re-keying keeps the format unless a compatible file is converted on the
-// page. Converted files get the cost of new ones; a strong file keeps its own.
+// page. Converted files get the cost of new ones; a strong file gets it too,
+// unless its own is dearer.
 void TestGuiFiles::convertOnPasswordPage_data()
 {
     QTest::addColumn<TFileFormat>("before");
@@ -1598,8 +1601,10 @@ void TestGuiFiles::convertOnPasswordPage_data()
     const TKdfParams newFiles{2, 16 * KiB};
     QTest::newRow("compatible, converted") << TFileFormat::Compatible() << true << TFileFormat::Strong(newFiles);
     QTest::newRow("compatible, kept") << TFileFormat::Compatible() << false << TFileFormat::Compatible();
-    QTest::newRow("strong keeps its cost")
-        << TFileFormat::Strong(MinKdfParams) << false << TFileFormat::Strong(MinKdfParams);
+    QTest::newRow("strong, cheaper, raised")
+        << TFileFormat::Strong(MinKdfParams) << false << TFileFormat::Strong(newFiles);
+    const TKdfParams dearer{3, 32 * KiB};
+    QTest::newRow("strong, dearer, kept") << TFileFormat::Strong(dearer) << false << TFileFormat::Strong(dearer);
 }
 
 void TestGuiFiles::convertOnPasswordPage()
@@ -1783,6 +1788,59 @@ void TestGuiFiles::deriveOffTheWindow()
         QCOMPARE(f.Session().CurrentFile(), path);
         QVERIFY(Opens(path, PasswordB));
     }
+}
+
+// The cost of a new key is calibrated on the key worker's thread, with its
+// timer (a fake clock here: a pass takes an eighth of the target), and the
+// file is written at the cost picked: on creation, on a conversion and on a
+// re-key of a strong file.
+void TestGuiFiles::calibratedOffTheWindow_data()
+{
+    QTest::addColumn<QString>("action"); // create, convert, rekey
+    QTest::newRow("create") << QStringLiteral("create");
+    QTest::newRow("convert") << QStringLiteral("convert");
+    QTest::newRow("rekey") << QStringLiteral("rekey");
+}
+
+void TestGuiFiles::calibratedOffTheWindow()
+{
+    QFETCH(QString, action);
+    TVaultWindow f;
+    f.StartActive();
+    const QString path = f.Path(QStringLiteral("Calibrated.kvf"));
+    f.Session().SetNewFileKdf(TKdfRange{MinKdfParams, 12});
+    QList<TKdfParams> timed;
+    QList<QThread *> threads;
+    f.Session().KeyWorker().SetTimer([&](const TKdfParams &params) {
+        timed.append(params);
+        threads.append(QThread::currentThread());
+        return KdfTargetSeconds / 8 * params.OpsLimit;
+    });
+
+    if (action == u"create") {
+        f.Activate(QStringLiteral("Item11"));
+        f.TypeInto(QStringLiteral("Password1"), PasswordB);
+        f.TypeInto(QStringLiteral("Password2"), PasswordB);
+        f.platform.SaveFileNames.enqueue(path);
+        f.Activate(QStringLiteral("SpeedButton15"));
+    } else {
+        f.OpenSample(path, PasswordA, SampleCont(),
+                     action == u"convert" ? TFileFormat::Compatible() : TFileFormat::Strong(MinKdfParams));
+        f.Activate(QStringLiteral("Item32"));
+        if (action == u"convert")
+            f.Activate(QStringLiteral("StrongCheck"));
+        f.TypeInto(QStringLiteral("Password21"), PasswordB);
+        f.TypeInto(QStringLiteral("Password22"), PasswordB);
+        f.Activate(QStringLiteral("SpeedButton19"));
+    }
+    QVERIFY(f.platform.Errors.isEmpty());
+
+    const TFileFormat calibrated = TFileFormat::Strong(TKdfParams{8, MinKdfParams.MemLimit, MinKdfParams.Lanes});
+    QCOMPARE(timed, QList<TKdfParams>{MinKdfParams});
+    QVERIFY(threads.constFirst() != QThread::currentThread());
+    QCOMPARE(FormatOnDisk(path), std::optional(calibrated));
+    QCOMPARE(f.Session().CurrentFormat(), calibrated);
+    QVERIFY(Opens(path, PasswordB));
 }
 
 QTEST_MAIN(TestGuiFiles)

@@ -111,33 +111,32 @@ void TNewFilePage::SpeedButton15Click()
         return;
     }
     TSession &session = m_context.Session;
-    const TFileFormat format =
-        kind == TFormatKind::Compatible ? TFileFormat::Compatible() : TFileFormat::Strong(session.NewFileKdf());
-    if (!format.IsStrong()) {
-        FinishCreate(fileName, std::move(password), format, TKeyWorker::TResult());
+    if (kind == TFormatKind::Compatible) {
+        FinishCreate(fileName, std::move(password), TFileFormat::Compatible(), TKeyWorker::TResult());
         return;
     }
-    // The key, for a salt of its own, is derived on another thread while the
-    // window goes on; the page is busy meanwhile.
+    // The cost is calibrated and the key, for a salt of its own, derived on
+    // another thread while the window goes on; the page is busy meanwhile.
     clearFields();
     auto typed = std::make_shared<TSecret>(std::move(password));
     QPointer<TNewFilePage> self(this);
-    session.KeyWorker().Start(*typed, NewStrongHeader(format.Kdf),
-                              [self, fileName, format, typed](TKeyWorker::TResult derived) {
-                                  if (self)
-                                      self->m_context.Guarded([&] {
-                                          self->FinishCreate(fileName, std::move(*typed), format, std::move(derived));
-                                      });
-                              });
+    session.KeyWorker().StartNew(*typed, session.NewFileKdf(), [self, fileName, typed](TKeyWorker::TResult derived) {
+        if (self)
+            self->m_context.Guarded(
+                [&] { self->FinishCreate(fileName, std::move(*typed), TFileFormat::Strong(), std::move(derived)); });
+    });
 }
 
-void TNewFilePage::FinishCreate(const QString &fileName, TSecret password, const TFileFormat &format,
+void TNewFilePage::FinishCreate(const QString &fileName, TSecret password, TFileFormat format,
                                 TKeyWorker::TResult derived)
 {
     Password1->clear();
     Password2->clear();
     if (derived.Error)
         std::rethrow_exception(derived.Error);
+    // A strong file takes the cost its key was derived at.
+    if (format.IsStrong())
+        format.Kdf = derived.Key.Params();
     // The new container becomes the open one only once its file is written; a
     // failed write leaves no file, password or caption behind.
     QString lastStepFailed;

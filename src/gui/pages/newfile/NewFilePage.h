@@ -43,8 +43,7 @@ public:
 private:
     // The write of the new file once its key is derived (derived holds it, or
     // the error of its derivation), or at once for a compatible file.
-    void FinishCreate(const QString &fileName, TSecret password, const TFileFormat &format,
-                      TKeyWorker::TResult derived);
+    void FinishCreate(const QString &fileName, TSecret password, TFileFormat format, TKeyWorker::TResult derived);
     // The button says the file is being encrypted and nothing takes input.
     void ShowBusy(bool busy);
 

@@ -105,7 +105,7 @@ void TPasswordPage::SpeedButton19Click()
     // on the old ones.
     TFileFormat format = session.CurrentFormat();
     if (!format.IsStrong() && StrongCheck->isChecked())
-        format = TFileFormat::Strong(session.NewFileKdf());
+        format = TFileFormat::Strong(session.NewFileKdf().Floor);
     TSecret password(Password21->text());
     if (!AcceptNewPassword(m_context, password, TSecret(Password22->text()), format.Kind, clearFields))
         return;
@@ -119,20 +119,24 @@ void TPasswordPage::SpeedButton19Click()
         FinishRekey(std::move(password), format, TKeyWorker::TResult());
         return;
     }
-    // The new key, for a new salt, is derived on another thread while the
-    // window goes on; the page is busy meanwhile. Another file opened, a new
-    // container or a lock in the meantime drops it.
+    // The new key's cost is calibrated, never below the file's own when it
+    // was strong, and the key, for a new salt, derived on another thread while
+    // the window goes on; the page is busy meanwhile. Another file opened, a
+    // new container or a lock in the meantime drops it.
     Password21->clear();
     Password22->clear();
     auto typed = std::make_shared<TSecret>(std::move(password));
     QPointer<TPasswordPage> self(this);
-    session.KeyWorker().Start(*typed, NewStrongHeader(format.Kdf), [self, format, typed](TKeyWorker::TResult derived) {
+    const TKdfRange range = session.CurrentFormat().IsStrong()
+                                ? RaisedTo(session.NewFileKdf(), session.CurrentFormat().Kdf)
+                                : session.NewFileKdf();
+    session.KeyWorker().StartNew(*typed, range, [self, format, typed](TKeyWorker::TResult derived) {
         if (self)
             self->m_context.Guarded([&] { self->FinishRekey(std::move(*typed), format, std::move(derived)); });
     });
 }
 
-void TPasswordPage::FinishRekey(TSecret password, const TFileFormat &format, TKeyWorker::TResult derived)
+void TPasswordPage::FinishRekey(TSecret password, TFileFormat format, TKeyWorker::TResult derived)
 {
     auto clearFields = [this] {
         Password21->clear();
@@ -143,6 +147,9 @@ void TPasswordPage::FinishRekey(TSecret password, const TFileFormat &format, TKe
         clearFields();
         std::rethrow_exception(derived.Error);
     }
+    // A strong file takes the cost its new key was derived at.
+    if (format.IsStrong())
+        format.Kdf = derived.Key.Params();
     TSession &session = m_context.Session;
     const QString fileName = session.CurrentFile();
     TRekeyResult rekeyed;

@@ -42,7 +42,7 @@ private:
     void ShowFileFormat();
     // The re-key once the new key is derived (derived holds it, or the error
     // of its derivation), or at once for a compatible file.
-    void FinishRekey(TSecret password, const TFileFormat &format, TKeyWorker::TResult derived);
+    void FinishRekey(TSecret password, TFileFormat format, TKeyWorker::TResult derived);
     // The button says the file is being encrypted and nothing takes input.
     void ShowBusy(bool busy);
 
