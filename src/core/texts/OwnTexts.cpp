@@ -739,6 +739,8 @@ constexpr TTextRow Rows[] = {
     {TText::OtpQrClose, u"Скрыть QR-код", u"Hide the QR code"},
     {TText::OtpQrTooLong, u"Адрес одноразового пароля слишком длинный для QR-кода.",
      u"The one-time password URI is too long for a QR code."},
+
+
 };
 
 constexpr bool RowsInEnumOrder()

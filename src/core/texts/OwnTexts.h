@@ -419,6 +419,8 @@ enum class TText {
     OtpQrClose,     // the hint of the button that closes it
     OtpQrTooLong,   // the URI does not fit a QR code
 
+
+
     Count // not a text: the number of texts
 };
 

@@ -194,7 +194,7 @@ void TMainForm::CopyFieldOfRole(TFieldRole role)
     const int32_t accountId = KeyAccount();
     if (accountId <= 0)
         return;
-    const TAccountData *field = FieldOfRole(std::as_const(*m_session).Cont(), accountId, role);
+    const TAccountData *field = FieldOfRole(m_session->Cont(), accountId, role);
     if (!field) {
         m_platform.Notice(getText(m_lang, TText::CliNoField).arg(RoleCaption(m_lang, role)));
         return;
@@ -221,7 +221,7 @@ void TMainForm::CopyOtpClick()
     const int32_t accountId = KeyAccount();
     if (accountId <= 0)
         return;
-    const TCont &cont = std::as_const(*m_session).Cont();
+    const TCont &cont = m_session->Cont();
     const TOtpField field = OtpFieldOfAccount(cont, accountId);
     if (field.Kind == TOtpKind::None) {
         m_platform.Notice(getText(m_lang, TText::CliNoOtp).arg(LoadAccountForm(cont, accountId).Name));
@@ -240,7 +240,7 @@ void TMainForm::OpenAddressClick()
     const int32_t accountId = KeyAccount();
     if (accountId <= 0)
         return;
-    const QString address = AddressOfAccount(std::as_const(*m_session).Cont(), accountId);
+    const QString address = AddressOfAccount(m_session->Cont(), accountId);
     if (address.isEmpty()) {
         m_platform.Notice(getText(m_lang, TText::CliNoField).arg(RoleCaption(m_lang, TFieldRole::Address)));
         return;
