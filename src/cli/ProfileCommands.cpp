@@ -64,14 +64,12 @@ void SaveForm(const TCliContext &context, TCliVault &vault, TAccountForm &form)
 {
     if (context.Options.isSet(NoteStdinOption))
         form.NoteLines = NoteLinesFromText(ReadRest(STDIN_FILENO));
-    const TAccountSaveResult saved = SaveAccountForm(vault.Vault(), form);
+    // The editor's save leaves a new profile of the root without group; one
+    // that add puts in the root gets the root's id, so that ls shows it in the
+    // root it was added to.
+    const TAccountSaveResult saved = SaveAccountForm(vault.Vault(), form, TRootOfNew::RootGroup);
     if (saved.Status == TAccountSaveStatus::EmptyName)
         throw TCliFailure(ExitError, getMsg(context.Lang, Msg::AccountNameEmpty));
-    // The editor's save leaves a new profile of the root without group; one
-    // that add puts in the root gets the root's id, as a move there gives it,
-    // so that ls shows it in the root it was added to.
-    if (saved.Status == TAccountSaveStatus::SavedAsNew && form.GroupId == RootGroupId)
-        MoveProfileList(vault.Vault(), {saved.AccountId}, RootGroupId);
     vault.Save();
 }
 

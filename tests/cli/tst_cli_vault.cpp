@@ -747,6 +747,13 @@ void TestCliVault::historyAndBinAcrossRuns()
     QCOMPARE(uuidOf(QStringLiteral("Bank")), bank);
     QCOMPARE(bank, made.ProfileMeta(made.ProfileIndex(3)).Record.Uuid.ToString());
 
+    // A profile just added has no earlier version, in the root or a group.
+    QCOMPARE(Run({"add", file, "Fresh", "--field", "Login=me"}).Status, 0);
+    QCOMPARE(Run({"add", file, "Fresher", "--group", "Home"}).Status, 0);
+    QVERIFY(json({"history", file, "Fresh"}).array().isEmpty());
+    QVERIFY(json({"history", file, "Fresher"}).array().isEmpty());
+    QVERIFY(Run({"ls", file}).Out.contains("Fresh\tAll groups\n"));
+
     QCOMPARE(Run({"edit", file, "Bank", "--field", "Password=n3w"}).Status, 0);
     QCOMPARE(Run({"edit", file, "Bank", "--field", "Password=n3w3r"}).Status, 0);
     const QJsonArray versions = json({"history", file, "Bank"}).array();

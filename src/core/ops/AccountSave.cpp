@@ -172,7 +172,7 @@ bool AccountFormChanged(const TCont &cont, const TAccountForm &form, const QStri
     return !(CleanForm(form) == CleanForm(held));
 }
 
-TAccountSaveResult SaveAccountForm(TVault &vault, const TAccountForm &form)
+TAccountSaveResult SaveAccountForm(TVault &vault, const TAccountForm &form, TRootOfNew root)
 {
     const TCleanForm clean = CleanForm(form);
     if (clean.Name.isEmpty())
@@ -183,7 +183,9 @@ TAccountSaveResult SaveAccountForm(TVault &vault, const TAccountForm &form)
     const int32_t accountId = existing >= 0 ? form.AccountId : vault.NewProfileId();
     const int32_t firstDataId = clean.Rows.isEmpty() ? 0 : vault.NewFieldId();
     CheckDataIds(clean, firstDataId);
-    const int32_t newGroupId = existing < 0 && IsOwnGroup(vault, form.GroupId) ? form.GroupId : 0;
+    int32_t newGroupId = existing < 0 && IsOwnGroup(vault, form.GroupId) ? form.GroupId : 0;
+    if (existing < 0 && root == TRootOfNew::RootGroup && form.GroupId == RootGroupId)
+        newGroupId = RootGroupId;
     return WriteForm(vault, clean, existing, accountId, firstDataId, newGroupId);
 }
 

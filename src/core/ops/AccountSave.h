@@ -107,7 +107,11 @@ struct TAccountSaveResult
 //
 // Throws TKestrovaError, with the container unchanged, when the ids would run
 // past the largest 32-bit id.
-TAccountSaveResult SaveAccountForm(TVault &vault, const TAccountForm &form);
+// Where a new profile saved into the root goes: the editor leaves it without
+// group (GroupId 0, listed under the root); kestrova-cli add gives it the
+// root's id, as a move there does, so that it is made there in one change.
+enum class TRootOfNew { NoGroup, RootGroup };
+TAccountSaveResult SaveAccountForm(TVault &vault, const TAccountForm &form, TRootOfNew root = TRootOfNew::NoGroup);
 
 // SaveAccountForm of many new profiles into one container in a row (an
 // import), without a pass over the container for each: the ids are found
