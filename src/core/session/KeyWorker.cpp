@@ -41,7 +41,7 @@ void TKeyWorker::Start(const TSecret &password, const TStrongHeader &header, TDo
     auto job = std::make_shared<TJob>();
     job->Password = password.Clone();
     job->Header = header;
-    Run(std::move(job), std::move(done));
+    Run(job, std::move(done));
 }
 
 void TKeyWorker::StartNew(const TSecret &password, const TKdfRange &range, TDone done)
@@ -50,10 +50,10 @@ void TKeyWorker::StartNew(const TSecret &password, const TKdfRange &range, TDone
     job->Password = password.Clone();
     job->Range = range;
     job->Timer = m_timer;
-    Run(std::move(job), std::move(done));
+    Run(job, std::move(done));
 }
 
-void TKeyWorker::Run(std::shared_ptr<TJob> job, TDone done)
+void TKeyWorker::Run(const std::shared_ptr<TJob> &job, TDone done)
 {
     const bool wasBusy = IsBusy();
     if (m_job) {

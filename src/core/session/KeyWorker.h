@@ -61,7 +61,7 @@ private:
     Q_INVOKABLE void Finish();
 
     // Starts the job with what Header or Range it holds.
-    void Run(std::shared_ptr<TJob> job, TDone done);
+    void Run(const std::shared_ptr<TJob> &job, TDone done);
 
     TDerive m_derive;
     TKdfTimer m_timer;
