@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 static size_t qHash(const TStamp &stamp, size_t seed = 0) noexcept
 {
@@ -65,13 +66,79 @@ struct TGroupState
     TStamp Event() const { return Live ? Record.Modified : Deleted; }
 };
 
+// A copy of the vault by UUID. The live profiles are only indexed: most of
+// them are the same on both sides, and are taken as they stand.
 struct TCopy
 {
     QList<TUuid> GroupOrder;
     QHash<TUuid, TGroupState> Groups;
+    QHash<int32_t, TUuid> GroupUuid; // of each group id, deleted groups by their negative id
     QList<TUuid> ProfileOrder;
-    QHash<TUuid, TProfileState> Profiles;
+    QHash<TUuid, qsizetype> Live;         // the index of each live profile
+    QHash<TUuid, TProfileState> Profiles; // the profiles in the bin or deleted for good
+
+    bool Has(const TUuid &uuid) const { return Live.contains(uuid) || Profiles.contains(uuid); }
+    TUuid GroupOf(int32_t id) const
+    {
+        if (id <= 0)
+            return TUuid();
+        const auto live = GroupUuid.constFind(id);
+        return live != GroupUuid.cend() ? *live : GroupUuid.value(-id);
+    }
 };
+
+TProfileState LiveState(const TVault &vault, const TCopy &copy, qsizetype i)
+{
+    const TCont &cont = vault.Cont();
+    const TAccount &account = cont.Account[i];
+    const TProfileMeta &profile = vault.Meta().Profiles[i];
+    TProfileState state;
+    state.Record = profile.Record;
+    state.Group = copy.GroupOf(account.GroupId);
+    state.Caption = account.Caption;
+    state.Note = account.Note;
+    for (const qsizetype pos : vault.FieldsOf(account.Id)) {
+        const TAccountData &data = cont.AccountData[pos];
+        state.Fields.append(
+            TFieldState{TFieldVersion{data.Caption, data.Text, vault.Meta().Fields[pos]}, data.Id, data.Rest});
+    }
+    state.History = profile.History;
+    state.Id = account.Id;
+    state.Rest = account.Rest;
+    return state;
+}
+
+// The state of the profile uuid in copy, if it holds it.
+std::optional<TProfileState> StateOf(const TVault &vault, const TCopy &copy, const TUuid &uuid)
+{
+    const auto live = copy.Live.constFind(uuid);
+    if (live != copy.Live.cend())
+        return LiveState(vault, copy, *live);
+    const auto dead = copy.Profiles.constFind(uuid);
+    if (dead != copy.Profiles.cend())
+        return *dead;
+    return std::nullopt;
+}
+
+// Whether two live profiles are one version: the same stamps throughout. A
+// stamp names one write, so the same stamps hold the same values.
+bool SameStamps(const TVault &a, qsizetype i, const TVault &b, qsizetype j)
+{
+    const TProfileMeta &pa = a.Meta().Profiles[i];
+    const TProfileMeta &pb = b.Meta().Profiles[j];
+    if (pa.Record != pb.Record || pa.History.size() != pb.History.size() ||
+        (!pa.History.isEmpty() && pa.History.last().Modified != pb.History.last().Modified))
+        return false;
+    const QList<qsizetype> fa = a.FieldsOf(a.Cont().Account[i].Id);
+    const QList<qsizetype> fb = b.FieldsOf(b.Cont().Account[j].Id);
+    if (fa.size() != fb.size())
+        return false;
+    for (qsizetype k = 0; k < fa.size(); ++k) {
+        if (a.Meta().Fields[fa[k]] != b.Meta().Fields[fb[k]])
+            return false;
+    }
+    return true;
+}
 
 TStamp Part(const TStamp &part, const TRecordMeta &record)
 {
@@ -91,20 +158,12 @@ TCopy Take(const TVault &vault)
         stamp = std::max(stamp, tombstone.Deleted);
     }
     // The UUID of each group id, deleted groups included (the first entry of an id).
-    QHash<int32_t, TUuid> groupUuid;
     for (qsizetype i = 0; i < cont.Group.size(); ++i) {
         const TUuid &uuid = meta.Groups[i].Uuid;
-        if (!uuid.IsNull() && !groupUuid.contains(cont.Group[i].Id))
-            groupUuid.insert(cont.Group[i].Id, uuid);
+        if (!uuid.IsNull() && !copy.GroupUuid.contains(cont.Group[i].Id))
+            copy.GroupUuid.insert(cont.Group[i].Id, uuid);
     }
-    const auto groupOf = [&](int32_t id) {
-        if (id <= 0)
-            return TUuid();
-        const auto live = groupUuid.constFind(id);
-        if (live != groupUuid.cend())
-            return *live;
-        return groupUuid.value(-id);
-    };
+    const auto groupOf = [&](int32_t id) { return copy.GroupOf(id); };
     for (qsizetype i = 0; i < cont.Group.size(); ++i) {
         const TGroup &group = cont.Group[i];
         const TRecordMeta &record = meta.Groups[i];
@@ -125,26 +184,13 @@ TCopy Take(const TVault &vault)
     for (qsizetype i = 0; i < cont.Account.size(); ++i) {
         const TAccount &account = cont.Account[i];
         const TProfileMeta &profile = meta.Profiles[i];
-        if (!TVault::IsLive(account) || profile.Record.Uuid.IsNull() || copy.Profiles.contains(profile.Record.Uuid))
+        if (!TVault::IsLive(account) || profile.Record.Uuid.IsNull() || copy.Live.contains(profile.Record.Uuid))
             continue;
-        TProfileState state;
-        state.Record = profile.Record;
-        state.Group = groupOf(account.GroupId);
-        state.Caption = account.Caption;
-        state.Note = account.Note;
-        for (const qsizetype pos : vault.FieldsOf(account.Id)) {
-            const TAccountData &data = cont.AccountData[pos];
-            state.Fields.append(
-                TFieldState{TFieldVersion{data.Caption, data.Text, meta.Fields[pos]}, data.Id, data.Rest});
-        }
-        state.History = profile.History;
-        state.Id = account.Id;
-        state.Rest = account.Rest;
         copy.ProfileOrder.append(profile.Record.Uuid);
-        copy.Profiles.insert(profile.Record.Uuid, std::move(state));
+        copy.Live.insert(profile.Record.Uuid, i);
     }
     for (const TBinEntry &entry : meta.Bin) {
-        if (copy.Profiles.contains(entry.Record.Uuid))
+        if (copy.Has(entry.Record.Uuid))
             continue;
         TProfileState state;
         state.Fate = TFate::Binned;
@@ -160,6 +206,19 @@ TCopy Take(const TVault &vault)
         copy.Profiles.insert(entry.Record.Uuid, std::move(state));
     }
     for (auto it = profileDeletes.cbegin(); it != profileDeletes.cend(); ++it) {
+        const auto live = copy.Live.constFind(it.key());
+        if (live != copy.Live.cend()) {
+            // A tombstone beside a live record: the later of the two stands.
+            if (meta.Profiles[*live].Record.Modified < it.value()) {
+                copy.Live.remove(it.key());
+                TProfileState state;
+                state.Fate = TFate::Purged;
+                state.Record.Uuid = it.key();
+                state.Deleted = it.value();
+                copy.Profiles.insert(it.key(), std::move(state));
+            }
+            continue;
+        }
         auto known = copy.Profiles.find(it.key());
         if (known != copy.Profiles.end()) {
             // A tombstone beside a record: the later of the two stands.
@@ -504,29 +563,46 @@ void BreakCycles(QHash<TUuid, TGroupState> &groups, const QHash<TUuid, std::pair
 
 // ---- Ids of the merged container ----
 
+// The ids taken, as bits up to a bound and in a set above it (a file may
+// hold any id).
 class TIds
 {
 public:
+    static constexpr int32_t BitBound = 1 << 24;
+
     void Take(int32_t id)
     {
         id = std::abs(id);
-        m_used.insert(id);
+        if (id < BitBound) {
+            if (static_cast<size_t>(id) >= m_bits.size())
+                m_bits.resize(std::max(m_bits.size() * 2, static_cast<size_t>(id) + 1));
+            m_bits[static_cast<size_t>(id)] = true;
+        } else {
+            m_used.insert(id);
+        }
         m_next = std::max(m_next, id + 1);
     }
     // want when it is free, else the next id above every one taken.
     int32_t Give(int32_t want)
     {
         want = std::abs(want);
-        if (want <= 0 || m_used.contains(want))
+        if (want <= 0 || Has(want))
             want = m_next;
         if (want == std::numeric_limits<int32_t>::max())
             throw TKestrovaError(TText::NoFreeFieldId);
         Take(want);
         return want;
     }
-    bool Has(int32_t id) const { return m_used.contains(std::abs(id)); }
+    bool Has(int32_t id) const
+    {
+        id = std::abs(id);
+        if (id < BitBound)
+            return static_cast<size_t>(id) < m_bits.size() && m_bits[static_cast<size_t>(id)];
+        return m_used.contains(id);
+    }
 
 private:
+    std::vector<bool> m_bits;
     QSet<int32_t> m_used;
     int32_t m_next = 1;
 };
@@ -600,22 +676,24 @@ TMergeResult Merge(const TVault *base, const TVault &ours, const TVault &theirs,
     // ---- Profiles ----
     QList<TUuid> profileOrder = a.ProfileOrder;
     for (const TUuid &uuid : b.ProfileOrder) {
-        if (!a.Profiles.contains(uuid))
+        if (!a.Has(uuid))
             profileOrder.append(uuid);
     }
+    // Only the profiles that are not live in ours as the merge leaves them.
     QHash<TUuid, TProfileState> profiles;
-    profiles.reserve(profileOrder.size());
     for (const TUuid &uuid : std::as_const(profileOrder)) {
-        const auto pa = a.Profiles.constFind(uuid);
-        const auto pb = b.Profiles.constFind(uuid);
-        const TProfileState *baseState = nullptr;
-        if (o) {
-            const auto po = o->Profiles.constFind(uuid);
-            if (po != o->Profiles.cend())
-                baseState = &*po;
+        const qsizetype ia = a.Live.value(uuid, -1);
+        if (ia >= 0) {
+            const qsizetype ib = b.Live.value(uuid, -1);
+            if (!b.Has(uuid) || (ib >= 0 && SameStamps(ours, ia, theirs, ib)))
+                continue;
         }
-        const TProfileState *sa = pa == a.Profiles.cend() ? nullptr : &*pa;
-        const TProfileState *sb = pb == b.Profiles.cend() ? nullptr : &*pb;
+        const std::optional<TProfileState> pa = StateOf(ours, a, uuid);
+        const std::optional<TProfileState> pb = StateOf(theirs, b, uuid);
+        const std::optional<TProfileState> po = o ? StateOf(*base, *o, uuid) : std::nullopt;
+        const TProfileState *baseState = po ? &*po : nullptr;
+        const TProfileState *sa = pa ? &*pa : nullptr;
+        const TProfileState *sb = pb ? &*pb : nullptr;
         TContentMerge m = MergeProfile(sa, sb, baseState, historyPerProfile);
         report.Conflicts.append(m.Conflicts);
         const bool live = m.Merged.Fate == TFate::Live;
@@ -718,11 +796,14 @@ TMergeResult Merge(const TVault *base, const TVault &ours, const TVault &theirs,
             meta.Fields.append(field.Value.Modified);
         }
     };
-    QSet<TUuid> placed;
+    cont.Account.reserve(ca.Account.size());
+    cont.AccountData.reserve(ca.AccountData.size());
+    meta.Profiles.reserve(ca.Account.size());
+    meta.Fields.reserve(ca.AccountData.size());
     for (qsizetype i = 0; i < ca.Account.size(); ++i) {
         const TAccount &account = ca.Account[i];
         const TUuid &uuid = ours.Meta().Profiles[i].Record.Uuid;
-        if (!TVault::IsLive(account) || uuid.IsNull() || placed.contains(uuid)) {
+        if (!TVault::IsLive(account) || uuid.IsNull() || a.Live.value(uuid, -1) != i) {
             // A deleted record keeps its id from being given again.
             if (TVault::IsDeleted(account)) {
                 cont.Account.append(TAccount{account.Id, account.GroupId, account.Caption, account.Note, account.Rest});
@@ -730,8 +811,21 @@ TMergeResult Merge(const TVault *base, const TVault &ours, const TVault &theirs,
             }
             continue;
         }
-        placed.insert(uuid);
-        const TProfileState &m = profiles[uuid];
+        const auto merged = profiles.constFind(uuid);
+        if (merged == profiles.cend()) {
+            // As ours holds it.
+            cont.Account.append(TAccount{account.Id, liveGroupId(a.GroupOf(account.GroupId)), account.Caption,
+                                         account.Note, account.Rest});
+            meta.Profiles.append(ours.Meta().Profiles[i]);
+            for (const qsizetype pos : ours.FieldsOf(account.Id)) {
+                const TAccountData &data = ca.AccountData[pos];
+                cont.AccountData.append(
+                    TAccountData{fieldIds.Give(data.Id), account.Id, data.Caption, data.Text, data.Rest});
+                meta.Fields.append(ours.Meta().Fields[pos]);
+            }
+            continue;
+        }
+        const TProfileState &m = *merged;
         if (m.Fate == TFate::Live) {
             appendLive(m, account.Id);
         } else {
@@ -740,7 +834,7 @@ TMergeResult Merge(const TVault *base, const TVault &ours, const TVault &theirs,
         }
     }
     for (const TUuid &uuid : std::as_const(profileOrder)) {
-        if (placed.contains(uuid))
+        if (a.Live.contains(uuid))
             continue;
         const TProfileState &m = profiles[uuid];
         if (m.Fate == TFate::Live)
