@@ -210,12 +210,13 @@ QSet<QString> KeptValues(const TVault &vault, const TVault &merged, QSet<TUuid> 
     for (const TTombstone &t : merged.Meta().Tombstones)
         purged.insert(t.Uuid);
     TVault kept = vault;
-    QSet<QString> values;
     for (qsizetype i = 0; i < vault.Cont().Account.size(); ++i) {
         if (TVault::IsLive(vault.Cont().Account[i]) && purged.contains(vault.Meta().Profiles[i].Record.Uuid))
             kept.DeleteProfile(i);
     }
-    for (const TBinEntry &entry : vault.Meta().Bin) {
+    // The bin as the deletes above left it.
+    const QList<TBinEntry> bin = kept.Meta().Bin;
+    for (const TBinEntry &entry : bin) {
         if (purged.contains(entry.Record.Uuid))
             kept.Purge(entry.Record.Uuid);
     }
@@ -762,9 +763,6 @@ void TestVaultMerge::laws()
     const QSet<QString> all = Values(left);
     for (const TVault *copy : {&a, &b, &c}) {
         for (const QString &value : KeptValues(*copy, left, purged)) {
-            // Known open case: in this script one caption is lost; see the report.
-            if (seed == 377 && !all.contains(value))
-                QEXPECT_FAIL("seed 377", "a caption of one script is not yet kept by the merge", Abort);
             QVERIFY2(all.contains(value), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(value)));
         }
     }
