@@ -24,6 +24,8 @@
 
 #include <QFile>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +94,9 @@ int main(int argc, char **argv)
                                    TFileFormat::Strong(MinKdfParams), key);
     }
 
+    // Freed memory goes back to the system before each figure, so that what
+    // follows is counted in fresh pages, not in pages the heap kept.
+    malloc_trim(0);
     const long beforeOurs = RssKb();
     TVault ours = Read(bytes, 1);
     const long vaultKb = RssKb() - beforeOurs;
@@ -116,6 +121,7 @@ int main(int argc, char **argv)
     }
 
     // The memory first: the heap the timed runs leave behind would hide the peak.
+    malloc_trim(0);
     const long beforeMerge = RssKb();
     ResetPeak();
     {
