@@ -1623,7 +1623,7 @@ void TestCliVault::merge_data()
 {
     QTest::addColumn<QStringList>("ours");   // a command run on FILE first
     QTest::addColumn<QStringList>("theirs"); // one run on OTHER, a copy of FILE as it was
-    QTest::addColumn<QString>("other");      // "copy", "compatible" or "another vault"
+    QTest::addColumn<QString>("other"); // "copy", "compatible", "another vault" or "another password"
     QTest::addColumn<QStringList>("flags");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("err");    // part of standard error
@@ -1643,6 +1643,9 @@ void TestCliVault::merge_data()
                                       << QByteArray("is in the compatible format") << QStringList{};
     QTest::newRow("another vault") << addOurs << QStringList{} << "another vault" << QStringList{} << 1
                                    << QByteArray("is a copy of another vault") << QStringList{};
+    QTest::newRow("another password") << addOurs << QStringList{} << "another password" << QStringList{} << 1
+                                      << QByteArray("does not open with the password of this vault")
+                                      << QStringList{};
 }
 
 // kestrova-cli merge: another copy of a strong file merged into it.
@@ -1667,6 +1670,9 @@ void TestCliVault::merge()
     } else if (other == u"compatible") {
         TCont cont = Vault();
         SaveFile(cont, TSecret(QString::fromUtf8(Password)), copy, QString(), TFileFormat::Compatible());
+    } else if (other == u"another password") {
+        TCont cont = Vault();
+        SaveFile(cont, TSecret(QStringLiteral("another")), copy, QString(), TFileFormat::Strong(MinKdfParams));
     } else {
         TVault another;
         another.Adopt(Vault());

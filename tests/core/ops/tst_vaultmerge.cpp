@@ -669,6 +669,12 @@ void TestVaultMerge::report()
     const TUuid kept = ours.Vault.ProfileMeta(Named(ours.Vault, u"kept"_qs)).Record.Uuid;
     const TUuid gone = ours.Vault.ProfileMeta(Named(ours.Vault, u"gone"_qs)).Record.Uuid;
 
+    // Each copy was saved once on its own device.
+    const TUuid oursRevision = TUuid::Generate();
+    const TUuid theirsRevision = TUuid::Generate();
+    ours.Vault.MetaForWrite().Revision = TRevision{oursRevision, {}};
+    theirs.Vault.MetaForWrite().Revision = TRevision{theirsRevision, {}};
+
     const TMergeReport report = MergeInto(ours.Vault, theirs.Vault.Cont(), theirs.Vault.Meta());
     QCOMPARE(report.ProfilesAdded.size(), 1);
     QCOMPARE(ours.Vault.ProfileMeta(Named(ours.Vault, u"added"_qs)).Record.Uuid, report.ProfilesAdded.front());
@@ -680,8 +686,14 @@ void TestVaultMerge::report()
     QCOMPARE(report.Conflicts.front().Part, TMergePart::Field);
     QCOMPARE(report.Conflicts.front().Field, 1);
     QCOMPARE(report.Conflicts.front().FieldCaption, u"f"_qs);
-    // The merged revision is made from both.
+    // The merged revision is made from both; the save that writes it gives it its id.
     QCOMPARE(ours.Vault.Meta().Revision.Id, TUuid());
+    QList<TUuid> parents{oursRevision, theirsRevision};
+    std::sort(parents.begin(), parents.end());
+    QCOMPARE(ours.Vault.Meta().Revision.Parents, parents);
+    const TVaultMeta saved = MetaForSave(ours.Vault.Meta(), 0);
+    QVERIFY(!saved.Revision.Id.IsNull());
+    QCOMPARE(saved.Revision.Parents, parents);
     // Ids of ours stay; the added profile's clashing id is replaced.
     QSet<int32_t> ids;
     for (const TAccount &account : ours.Vault.Cont().Account)
