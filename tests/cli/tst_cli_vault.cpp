@@ -1623,7 +1623,7 @@ void TestCliVault::merge_data()
 {
     QTest::addColumn<QStringList>("ours");   // a command run on FILE first
     QTest::addColumn<QStringList>("theirs"); // one run on OTHER, a copy of FILE as it was
-    QTest::addColumn<QString>("other"); // "copy", "compatible", "another vault" or "another password"
+    QTest::addColumn<QString>("other");      // "copy", "compatible", "another vault" or "another password"
     QTest::addColumn<QStringList>("flags");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("err");    // part of standard error
@@ -1644,8 +1644,7 @@ void TestCliVault::merge_data()
     QTest::newRow("another vault") << addOurs << QStringList{} << "another vault" << QStringList{} << 1
                                    << QByteArray("is a copy of another vault") << QStringList{};
     QTest::newRow("another password") << addOurs << QStringList{} << "another password" << QStringList{} << 1
-                                      << QByteArray("does not open with the password of this vault")
-                                      << QStringList{};
+                                      << QByteArray("does not open with the password of this vault") << QStringList{};
 }
 
 // kestrova-cli merge: another copy of a strong file merged into it.
