@@ -29,9 +29,17 @@
 // sides are two profiles. The merged container keeps the ids of ours and
 // gives a record of theirs an id of its own where its id is taken.
 //
+// A field place that only one copy has is kept: a field added on one side
+// stays, and one dropped from the end on one side comes back (a field
+// dropped from the middle moves the later ones up, which restamps them, so
+// that drop stands).
+//
 // The merge is symmetric (merge(A,B) and merge(B,A) hold the same records,
 // contents and stamps), merge(A,A) is A, and merges in any grouping agree on
-// every live record, bin entry and tombstone; the history they keep may hold
+// every live record, bin entry and tombstone, with one exception: when one
+// copy deleted a profile for good and another edited it later, it comes
+// back, and whether what a third copy held of it in its bin joins it depends
+// on whether that copy met the purge first. The history merges keep may hold
 // versions of the merges between.
 
 enum class TMergePart : uint8_t {
