@@ -8,6 +8,7 @@
 #include "core/ops/GroupLookup.h"
 #include "core/ops/GroupPath.h"
 #include "core/ops/ProfileEdit.h"
+#include "core/ops/VaultMerge.h"
 #include "core/search/AccountList.h"
 #include "core/search/ProfileFind.h"
 #include "core/session/NewPassword.h"
@@ -164,7 +165,7 @@ TKdfParams NewFileKdf(const std::optional<TKdfParams> &current)
 }
 
 TCliVault::TCliVault(const TCliContext &context, QString fileName)
-    : m_fileName(std::move(fileName)), m_backups(BackupCopiesFromText(context.Settings.Set8Edit1))
+    : m_fileName(std::move(fileName)), m_lang(context.Lang), m_backups(BackupCopiesFromText(context.Settings.Set8Edit1))
 {
     // The window gives this device its id; until it has, a run stamps with one of its own.
     uint64_t device = context.Settings.DeviceId;
@@ -181,8 +182,28 @@ TCliVault::TCliVault(const TCliContext &context, QString fileName)
 
 void TCliVault::Save()
 {
+    // Another program (a sync tool, the window) may write the file between
+    // a merge and the write: each round merges what it finds.
+    constexpr int MergeRounds = 3;
+    for (int round = 0; round < MergeRounds && m_format.IsStrong() && m_file.Check() == TDiskState::Changed; ++round) {
+        TCont cont;
+        TVaultMeta meta;
+        TFileFormat format;
+        if (!m_file.Load(cont, meta, m_password, &format) || !format.IsStrong() ||
+            meta.VaultUuid != m_vault.Meta().VaultUuid)
+            break;
+        const TMergeReport report = MergeInto(m_vault, std::move(cont), std::move(meta));
+        PrintErrorLine(
+            getText(m_lang, TText::CliMergedBeforeSave).arg(m_fileName, MergeSummary(m_lang, m_fileName, report)));
+    }
     m_vault.PrepareSave();
     m_file.Save(m_vault.ContForWrite(), m_vault.MetaForWrite(), m_password, CurrentStamp(), m_format, m_backups);
+}
+
+bool TCliVault::ReadOther(const QString &fileName, TCont &cont, TVaultMeta &meta, TFileFormat *format) const
+{
+    TStrongKey key;
+    return LoadContainerBytes(cont, meta, m_password, ReadContainerBytes(fileName), fileName, format, key);
 }
 
 TRekeyResult TCliVault::Rekey(const TSecret &newPassword)

@@ -20,9 +20,10 @@ struct TClipboardTool;
 // Exit status of kestrova-cli.
 enum TCliExit : int {
     ExitOk = 0,
-    ExitError = 1,        // a file or data error, or a refused request
-    ExitUsage = 2,        // wrong command line
-    ExitWrongPassword = 3 // the password does not open the container
+    ExitError = 1,              // a file or data error, or a refused request
+    ExitUsage = 2,              // wrong command line
+    ExitWrongPassword = 3,      // the password does not open the container
+    ExitMergedWithConflicts = 4 // merged, and a conflict was kept in a profile's history
 };
 
 // Ends a command with an exit status and one line for the user, followed by
@@ -142,8 +143,15 @@ public:
     // The format of the saves that follow; a file is converted only on request.
     void SetFormat(const TFileFormat &format) { m_format = format; }
 
-    // Writes the container to its file under the password it was opened with.
+    // Writes the container to its file under the password it was opened
+    // with. When the file changed on disk since it was read, a strong file of
+    // the same vault that opens with that password is merged in first (and
+    // the merge said on standard error), a few times at most; any other
+    // change is refused as before.
     void Save();
+    // Reads another file with the password of this one into cont and meta;
+    // false when that password does not open it.
+    bool ReadOther(const QString &fileName, TCont &cont, TVaultMeta &meta, TFileFormat *format) const;
     // Writes the container to its file under a new password and re-encrypts
     // the file's backups under it (TVaultFile::Rekey).
     TRekeyResult Rekey(const TSecret &newPassword);
@@ -154,8 +162,13 @@ private:
     TVault m_vault;
     TSecret m_password;
     TFileFormat m_format;
+    QString m_lang;
     int m_backups = 0; // copies of the old file a save keeps, as the options page sets them
 };
+
+struct TMergeReport;
+// One line for the user of what a merge of file did.
+QString MergeSummary(const QString &lang, const QString &file, const TMergeReport &report);
 
 // The name of the option with which a command narrows a profile name to one
 // group ("--group PATH"), and of the one that picks one of several profiles

@@ -48,13 +48,14 @@ const THistoryCommand HistoryCommand;
 const TTrashCommand TrashCommand;
 const TRestoreCommand RestoreCommand;
 const TPurgeCommand PurgeCommand;
+const TMergeCommand MergeCommand;
 
 // In the order of the command list of the help.
-const std::array<const TCliCommand *, 22> Commands = {
+const std::array<const TCliCommand *, 23> Commands = {
     &NewCommand,         &ListCommand,    &ShowCommand,   &SearchCommand,  &ClipCommand,  &TotpCommand,
     &ReportCommand,      &AddCommand,     &EditCommand,   &RemoveCommand,  &MoveCommand,  &MakeGroupCommand,
-    &RemoveGroupCommand, &HistoryCommand, &TrashCommand,  &RestoreCommand, &PurgeCommand, &GenerateCommand,
-    &ExportCommand,      &ImportCommand,  &PasswdCommand, &InfoCommand};
+    &RemoveGroupCommand, &HistoryCommand, &TrashCommand,  &RestoreCommand, &PurgeCommand, &MergeCommand,
+    &GenerateCommand,    &ExportCommand,  &ImportCommand, &PasswdCommand,  &InfoCommand};
 
 const QString Program = QStringLiteral("kestrova-cli");
 
@@ -198,7 +199,9 @@ bool ArgumentCountFits(const TCliCommand &command, qsizetype count)
         if (!IsOptional(placeholder))
             ++required;
     }
-    return count >= required && count <= placeholders.size();
+    // A last placeholder "NAME..." takes one or more.
+    const bool more = !placeholders.isEmpty() && placeholders.back().endsWith(QStringLiteral("..."));
+    return count >= required && (more || count <= placeholders.size());
 }
 
 int Execute(const TCliCommand &command, const QCommandLineParser &parser, const TSettings &settings,

@@ -73,6 +73,10 @@ KESTROVA_CLI_COMMAND(TRestoreCommand, "restore", QStringLiteral("FILE"), QString
 // of them; prints what went as trash lists it; --format json.
 KESTROVA_CLI_COMMAND(TPurgeCommand, "purge", QStringLiteral("FILE"), QStringLiteral("[NAME]"));
 
+// merge FILE OTHER...: other copies of the same vault merged into FILE; --dry-run,
+// --format json. Exit status 4 when a conflict was kept in a history.
+KESTROVA_CLI_COMMAND(TMergeCommand, "merge", QStringLiteral("FILE"), QStringLiteral("OTHER..."));
+
 // generate: a password from the window's generator, without a file.
 class TGenerateCommand : public TCliCommand
 {

@@ -253,6 +253,9 @@ private slots:
     void lockHeldElsewhere_data();
     void lockHeldElsewhere();
     void changedWhileRunning();
+    void merge_data();
+    void merge();
+    void changedWhileRunningMerges();
     void deepChain_data();
     void deepChain();
 
@@ -1630,6 +1633,136 @@ void TestCliVault::changedWhileRunning()
                  .arg(file)
                  .toUtf8());
     QCOMPARE(FileBytes(file), changed);
+}
+
+void TestCliVault::merge_data()
+{
+    QTest::addColumn<QStringList>("ours");   // a command run on FILE first
+    QTest::addColumn<QStringList>("theirs"); // one run on OTHER, a copy of FILE as it was
+    QTest::addColumn<QString>("other");      // "copy", "compatible", "another vault" or "another password"
+    QTest::addColumn<QStringList>("flags");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err");    // part of standard error
+    QTest::addColumn<QStringList>("shown"); // lines `ls FILE` prints afterwards (empty: FILE unchanged)
+
+    const QStringList addOurs{"add", "F", "Ours"};
+    const QStringList addTheirs{"add", "O", "Theirs"};
+    QTest::newRow("adds on both sides") << addOurs << addTheirs << "copy" << QStringList{} << 0 << QByteArray()
+                                        << QStringList{"Ours\tAll groups", "Theirs\tAll groups"};
+    QTest::newRow("one field changed on both sides: a conflict")
+        << QStringList{"edit", "F", "Bank", "--field", "Password=ours"}
+        << QStringList{"edit", "O", "Bank", "--field", "Password=theirs"} << "copy" << QStringList{} << 4
+        << QByteArray() << QStringList{"Bank\tHome"};
+    QTest::newRow("dry run") << addOurs << addTheirs << "copy" << QStringList{"--dry-run"} << 0 << QByteArray()
+                             << QStringList{};
+    QTest::newRow("compatible other") << addOurs << QStringList{} << "compatible" << QStringList{} << 1
+                                      << QByteArray("is in the compatible format") << QStringList{};
+    QTest::newRow("another vault") << addOurs << QStringList{} << "another vault" << QStringList{} << 1
+                                   << QByteArray("is a copy of another vault") << QStringList{};
+    QTest::newRow("another password") << addOurs << QStringList{} << "another password" << QStringList{} << 1
+                                      << QByteArray("does not open with the password of this vault") << QStringList{};
+}
+
+// kestrova-cli merge: another copy of a strong file merged into it.
+void TestCliVault::merge()
+{
+    QFETCH(QStringList, ours);
+    QFETCH(QStringList, theirs);
+    QFETCH(QString, other);
+    QFETCH(QStringList, flags);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    QFETCH(QStringList, shown);
+
+    QString tag = QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'_').replace(u':', u'_');
+    const QString file = m_work.filePath(QStringLiteral("merge-%1.kvf").arg(tag));
+    const QString copy = m_work.filePath(QStringLiteral("merge-%1-other.kvf").arg(tag));
+    TVault made;
+    made.Adopt(Vault());
+    QVERIFY(WriteStrongVault(made, file));
+    if (other == u"copy") {
+        QVERIFY(WriteStrongVault(made, copy));
+    } else if (other == u"compatible") {
+        TCont cont = Vault();
+        SaveFile(cont, TSecret(QString::fromUtf8(Password)), copy, QString(), TFileFormat::Compatible());
+    } else if (other == u"another password") {
+        TCont cont = Vault();
+        SaveFile(cont, TSecret(QStringLiteral("another")), copy, QString(), TFileFormat::Strong(MinKdfParams));
+    } else {
+        TVault another;
+        another.Adopt(Vault());
+        QVERIFY(WriteStrongVault(another, copy));
+    }
+    const auto place = [&](QStringList args) {
+        args.replaceInStrings(QRegularExpression(QStringLiteral("^F$")), file);
+        args.replaceInStrings(QRegularExpression(QStringLiteral("^O$")), copy);
+        return args;
+    };
+    QCOMPARE(Run(place(ours)).Status, 0);
+    if (!theirs.isEmpty())
+        QCOMPARE(Run(place(theirs)).Status, 0);
+    const QByteArray before = FileBytes(file);
+    const QByteArray listed = Run({"ls", file}).Out;
+
+    const TRun run = Run(QStringList{"merge", file, copy} + flags);
+    QVERIFY2(run.Err.contains(err), run.Err.constData());
+    QCOMPARE(run.Status, status);
+    const QByteArray after = Run({"ls", file}).Out;
+    if (shown.isEmpty()) {
+        QCOMPARE(FileBytes(file), before);
+        QCOMPARE(after, listed);
+    }
+    for (const QString &line : shown)
+        QVERIFY2(after.contains(line.toUtf8() + '\n'), after.constData());
+    if (status == 4) {
+        // The later edit stands; the other stays in the history.
+        QVERIFY(Run({"show", file, "Bank"}).Out.contains("Password\ttheirs\n"));
+        const QJsonDocument json = QJsonDocument::fromJson(Run({"merge", file, copy, "--format", "json"}).Out);
+        QCOMPARE(json.object().value(u"merged").toArray().size(), 1);
+        // The version the file was made with, and ours' edit that lost.
+        QCOMPARE(QJsonDocument::fromJson(Run({"history", file, "Bank", "--format", "json"}).Out).array().size(), 2);
+    }
+}
+
+// A writing command that finds its strong file changed on disk by another
+// copy of the vault merges that change instead of refusing, and says so.
+void TestCliVault::changedWhileRunningMerges()
+{
+    TVault made;
+    made.Adopt(Vault());
+    const QString file = m_work.filePath(QStringLiteral("changed-strong.kvf"));
+    const QString copy = m_work.filePath(QStringLiteral("changed-strong-copy.kvf"));
+    QVERIFY(WriteStrongVault(made, file));
+    QVERIFY(WriteStrongVault(made, copy));
+    QCOMPARE(Run({"add", copy, "Elsewhere"}).Status, 0);
+    const QString pwFile = m_work.filePath(QStringLiteral("changed-strong-pw"));
+    QVERIFY(WriteBytes(pwFile, Password + '\n'));
+    QCOMPARE(::chmod(QFile::encodeName(pwFile).constData(), 0600), 0);
+
+    QProcess process;
+    process.setProgram(QStringLiteral(KESTROVA_CLI_PATH));
+    process.setArguments({"add", file, "Here", "--field-stdin", "Login", "--password-file", pwFile});
+    process.setProcessEnvironment(ProcessEnvironment(TEnv{QStringLiteral("C.UTF-8"), m_config.path(), {}, {}, {}}));
+    process.start();
+    QVERIFY(process.waitForStarted());
+    const QString syscall = QStringLiteral("/proc/%1/syscall").arg(process.processId());
+    QFile probe(syscall);
+    if (!probe.open(QIODevice::ReadOnly)) {
+        process.kill();
+        process.waitForFinished();
+        QSKIP("the system call of another process cannot be seen here");
+    }
+    probe.close();
+    QTRY_VERIFY_WITH_TIMEOUT(FileBytes(syscall).startsWith("0 0x0 "), 10000);
+    QVERIFY(WriteBytes(file, FileBytes(copy)));
+    process.write("octo\n");
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished());
+    const QByteArray err = process.readAllStandardError();
+    QVERIFY2(err.contains("changed on disk since it was read; its changes were merged"), err.constData());
+    QCOMPARE(process.exitCode(), 0);
+    const QByteArray listed = Run({"ls", file}).Out;
+    QVERIFY2(listed.contains("Here\tAll groups\n") && listed.contains("Elsewhere\tAll groups\n"), listed.constData());
 }
 
 void TestCliVault::deepChain_data()

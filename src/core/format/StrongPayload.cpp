@@ -10,6 +10,7 @@
 #include <sodium.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -210,6 +211,23 @@ template <class Out> void PutBody(Out &out, TPayloadBlock type, QStringView text
             PutString(out, device.Name);
         }
         break;
+    case TPayloadBlock::Parts: {
+        const auto putParts = [&out](const TRecordMeta &record) {
+            PutStamp(out, record.Parts.Name);
+            PutStamp(out, record.Parts.Text);
+            PutStamp(out, record.Parts.Place);
+        };
+        PutCount(out, meta.Groups.size());
+        for (const TRecordMeta &group : meta.Groups)
+            putParts(group);
+        PutCount(out, meta.Profiles.size());
+        for (const TProfileMeta &profile : meta.Profiles)
+            putParts(profile.Record);
+        PutCount(out, meta.Bin.size());
+        for (const TBinEntry &entry : meta.Bin)
+            putParts(entry.Record);
+        break;
+    }
     case TPayloadBlock::Attachments:
         break;
     }
@@ -359,9 +377,61 @@ QList<TProfileVersion> ReadHistory(TReader &in)
     return history;
 }
 
-void ReadBody(TReader &in, TPayloadBlock type, TVaultMeta &meta)
+// The part stamps of the groups, the profiles and the bin, as the block
+// holds them; they join their records once every block is read.
+struct TPartLists
+{
+    bool Seen = false;
+    QList<TPartStamps> Groups;
+    QList<TPartStamps> Profiles;
+    QList<TPartStamps> Bin;
+};
+
+QList<TPartStamps> ReadParts(TReader &in)
+{
+    QList<TPartStamps> parts;
+    const qsizetype count = in.Count(3 * StampSize);
+    parts.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        TPartStamps stamps;
+        stamps.Name = in.Stamp();
+        stamps.Text = in.Stamp();
+        stamps.Place = in.Stamp();
+        parts.append(stamps);
+    }
+    return parts;
+}
+
+// Each list joins its records when it is exactly as long; otherwise the
+// records keep null parts (their Modified stands for them): the block may
+// have been carried unchanged through a save by a program that did not know it.
+void JoinParts(const TPartLists &parts, TVaultMeta &meta)
+{
+    if (!parts.Seen)
+        return;
+    if (parts.Groups.size() == meta.Groups.size()) {
+        for (qsizetype i = 0; i < parts.Groups.size(); ++i)
+            meta.Groups[i].Parts = parts.Groups[i];
+    }
+    if (parts.Profiles.size() == meta.Profiles.size()) {
+        for (qsizetype i = 0; i < parts.Profiles.size(); ++i)
+            meta.Profiles[i].Record.Parts = parts.Profiles[i];
+    }
+    if (parts.Bin.size() == meta.Bin.size()) {
+        for (qsizetype i = 0; i < parts.Bin.size(); ++i)
+            meta.Bin[i].Record.Parts = parts.Bin[i];
+    }
+}
+
+void ReadBody(TReader &in, TPayloadBlock type, TVaultMeta &meta, TPartLists &parts)
 {
     switch (type) {
+    case TPayloadBlock::Parts:
+        parts.Seen = true;
+        parts.Groups = ReadParts(in);
+        parts.Profiles = ReadParts(in);
+        parts.Bin = ReadParts(in);
+        break;
     case TPayloadBlock::Groups: {
         const qsizetype count = in.Count(RecordSize);
         meta.Groups.reserve(count);
@@ -449,7 +519,7 @@ void ReadBody(TReader &in, TPayloadBlock type, TVaultMeta &meta)
 
 bool IsKnown(uint16_t type)
 {
-    return type >= static_cast<uint16_t>(TPayloadBlock::Text) && type <= static_cast<uint16_t>(TPayloadBlock::Devices);
+    return type >= static_cast<uint16_t>(TPayloadBlock::Text) && type <= static_cast<uint16_t>(TPayloadBlock::Parts);
 }
 
 } // namespace
@@ -485,6 +555,12 @@ TLockedBytes PackStrongPayload(QStringView text, const TCont &cont, const TVault
         plan.push_back({TPayloadBlock::Revision});
     if (!meta.Devices.isEmpty())
         plan.push_back({TPayloadBlock::Devices});
+    const auto hasParts = [](const TRecordMeta &record) { return record.Parts != TPartStamps{}; };
+    if (std::any_of(meta.Groups.cbegin(), meta.Groups.cend(), hasParts) ||
+        std::any_of(meta.Profiles.cbegin(), meta.Profiles.cend(),
+                    [&](const TProfileMeta &profile) { return hasParts(profile.Record); }) ||
+        std::any_of(meta.Bin.cbegin(), meta.Bin.cend(), [&](const TBinEntry &entry) { return hasParts(entry.Record); }))
+        plan.push_back({TPayloadBlock::Parts});
     for (const TUnknownBlock &unknown : meta.Unknown)
         plan.push_back({static_cast<TPayloadBlock>(unknown.Type), unknown.Flags, &unknown});
 
@@ -572,6 +648,7 @@ TUnpackedPayload UnpackStrongPayload(const TLockedBytes &packed)
     const unsigned char *at = payload.Blocks.Data();
     std::size_t offset = 0;
     uint32_t seen = 0; // a bit for each known type met
+    TPartLists parts;
     while (offset < size) {
         const auto blockFail = [&](uint16_t type) {
             FailDamaged(TText::StrongBlockDamaged, {QString::number(type), QString::number(offset)});
@@ -600,7 +677,7 @@ TUnpackedPayload UnpackStrongPayload(const TLockedBytes &packed)
                     qFromLittleEndian<char16_t>(at + body, payload.TextUnits, payload.Blocks.Data() + body);
             } else {
                 TReader in(at + body, length, static_cast<TPayloadBlock>(type), static_cast<qsizetype>(offset));
-                ReadBody(in, static_cast<TPayloadBlock>(type), payload.Meta);
+                ReadBody(in, static_cast<TPayloadBlock>(type), payload.Meta, parts);
             }
         } else if (flags & StrongCriticalFlag) {
             throw TKestrovaError(TText::StrongNeedsNewerBlock, {QString::number(type)});
@@ -613,5 +690,6 @@ TUnpackedPayload UnpackStrongPayload(const TLockedBytes &packed)
     if (!(seen & (1u << static_cast<uint16_t>(TPayloadBlock::Text))))
         FailDamaged(TText::StrongBlockDamaged,
                     {QString::number(static_cast<int>(TPayloadBlock::Text)), QStringLiteral("0")});
+    JoinParts(parts, payload.Meta);
     return payload;
 }

@@ -25,6 +25,7 @@ enum class TPayloadBlock : uint16_t {
     Tombstones = 6, // TVaultMeta::Tombstones
     Revision = 7,   // TVaultMeta::Revision
     Devices = 8,    // TVaultMeta::Devices
+    Parts = 9,      // TRecordMeta::Parts of the groups, the profiles and the bin
     // Reserved for attachments; nothing writes it yet, and a reader of this
     // version keeps it as an unknown block.
     Attachments = 16,

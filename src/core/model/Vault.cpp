@@ -36,6 +36,19 @@ void ObserveRecord(THybridClock &clock, const TRecordMeta &record)
 {
     clock.Observe(record.Created);
     clock.Observe(record.Modified);
+    clock.Observe(record.Parts.Name);
+    clock.Observe(record.Parts.Text);
+    clock.Observe(record.Parts.Place);
+}
+
+// A record read without the stamps of its parts: its Modified stands for
+// each, and keeps standing for those a change leaves as they were.
+void FillParts(TRecordMeta &record)
+{
+    for (TStamp *part : {&record.Parts.Name, &record.Parts.Text, &record.Parts.Place}) {
+        if (part->IsNull())
+            *part = record.Modified;
+    }
 }
 
 void ObserveAll(THybridClock &clock, const TVaultMeta &meta)
@@ -98,7 +111,7 @@ TVault::TVault(const QString &rootName)
 TRecordMeta TVault::FreshMeta()
 {
     const TStamp now = m_clock.Now();
-    return TRecordMeta{TUuid::Generate(), now, now};
+    return TRecordMeta{TUuid::Generate(), now, now, TPartStamps{now, now, now}};
 }
 
 void TVault::SetHistoryLimits(int perProfile, qsizetype totalUnits)
@@ -134,7 +147,7 @@ void TVault::Adopt(TCont cont, TVaultMeta meta)
         wanted += IsLive(cont.Account[i]) && (meta.Profiles.isEmpty() || meta.Profiles[i].Record.Uuid.IsNull());
     const QList<TUuid> uuids = TUuid::Generate(wanted);
     qsizetype drawn = 0;
-    const auto fresh = [&] { return TRecordMeta{uuids[drawn++], now, now}; };
+    const auto fresh = [&] { return TRecordMeta{uuids[drawn++], now, now, TPartStamps{now, now, now}}; };
     meta.Groups.resize(cont.Group.size());
     for (qsizetype i = 0; i < cont.Group.size(); ++i) {
         if (IsLive(cont.Group[i]) && meta.Groups[i].Uuid.IsNull())
@@ -268,11 +281,32 @@ void TVault::SetGroupText(qsizetype index, const QString &name, const QString &t
 {
     TGroup &group = m_cont.Group[index];
     if (group.Name != name || group.Template != templ) {
+        const TStamp now = m_clock.Now();
+        TRecordMeta &meta = m_meta.Groups[index];
+        FillParts(meta);
+        if (group.Name != name)
+            meta.Parts.Name = now;
+        if (group.Template != templ)
+            meta.Parts.Text = now;
         group.Name = name;
         group.Template = templ;
-        m_meta.Groups[index].Modified = m_clock.Now();
+        meta.Modified = now;
     }
     Changed();
+}
+
+bool TVault::SetGroupParent(qsizetype index, int32_t parentId)
+{
+    TGroup &group = m_cont.Group[index];
+    if (group.ParentId == parentId)
+        return false;
+    group.ParentId = parentId;
+    const TStamp now = m_clock.Now();
+    FillParts(m_meta.Groups[index]);
+    m_meta.Groups[index].Parts.Place = now;
+    m_meta.Groups[index].Modified = now;
+    Changed();
+    return true;
 }
 
 void TVault::SetGroupTemplate(qsizetype index, const QString &templ)
@@ -290,6 +324,7 @@ void TVault::DeleteGroupAt(qsizetype index)
         m_meta.Tombstones.append(TTombstone{m_meta.Groups[index].Uuid, TRecordKind::Group, now});
     // The record stays, name and all, and so does who it was: the bin still
     // names the group its profiles came from.
+    FillParts(m_meta.Groups[index]);
     m_meta.Groups[index].Modified = now;
     group.Id = -group.Id;
     DirtyIndex();
@@ -499,6 +534,7 @@ qsizetype TVault::Restore(const TUuid &uuid)
     const int32_t groupId = group >= 0 ? m_cont.Group[group].Id : 0;
     m_cont.Account.append(TAccount{id, groupId, std::move(entry.Caption), std::move(entry.Note)});
     TRecordMeta record = entry.Record;
+    FillParts(record);
     record.Modified = m_clock.Now();
     m_meta.Profiles.append(TProfileMeta{record, std::move(entry.History)});
     const qsizetype index = m_cont.Account.size() - 1;
@@ -668,6 +704,13 @@ void TProfileEdit::Commit()
         const bool same = k < m_before.Fields.size() && sameField(after.Fields[k], m_before.Fields[k]);
         vault.m_meta.Fields[m_fields[k]] = same ? m_before.Fields[k].Modified : now;
     }
+    FillParts(meta.Record);
     meta.Record.Modified = now;
+    if (after.Caption != m_before.Caption)
+        meta.Record.Parts.Name = now;
+    if (after.Note != m_before.Note)
+        meta.Record.Parts.Text = now;
+    if (after.Group != m_before.Group || account.GroupId != m_beforeGroupId)
+        meta.Record.Parts.Place = now;
     vault.PushHistory(meta.History, std::move(m_before));
 }

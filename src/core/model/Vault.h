@@ -124,6 +124,9 @@ public:
     // Gives the group at index that name and template; stamps it when they change.
     void SetGroupText(qsizetype index, const QString &name, const QString &templ);
     void SetGroupTemplate(qsizetype index, const QString &templ);
+    // Gives the group at index the parent parentId and stamps the move; false
+    // when it was there already. The caller keeps the tree free of cycles.
+    bool SetGroupParent(qsizetype index, int32_t parentId);
     // Negates the Id of the live group at index and leaves a tombstone of it;
     // the record keeps its UUID, so what came from it can still name it.
     // Its profiles are not touched (see SetProfileGroup).

@@ -57,12 +57,26 @@ struct TStamp
     friend bool operator==(const TStamp &, const TStamp &) = default;
 };
 
+// When each part of a record last changed, so that a merge takes a change
+// of one part from one copy and of another part from the other: a group's
+// name, template and parent; a profile's caption, note and group. A null
+// stamp is not known apart from the record's Modified, which stands for it.
+struct TPartStamps
+{
+    TStamp Name;  // a group's name, a profile's caption
+    TStamp Text;  // a group's template, a profile's note
+    TStamp Place; // a group's parent, a profile's group
+
+    friend bool operator==(const TPartStamps &, const TPartStamps &) = default;
+};
+
 // The identity and times of a group or a profile.
 struct TRecordMeta
 {
     TUuid Uuid;
     TStamp Created;
     TStamp Modified;
+    TPartStamps Parts{};
 
     friend bool operator==(const TRecordMeta &, const TRecordMeta &) = default;
 };

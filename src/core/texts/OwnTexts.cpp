@@ -740,7 +740,42 @@ constexpr TTextRow Rows[] = {
     {TText::OtpQrTooLong, u"Адрес одноразового пароля слишком длинный для QR-кода.",
      u"The one-time password URI is too long for a QR code."},
 
-
+    // ---- The merge of two copies of one vault ----
+    {TText::MergeOtherVault, u"Другая копия принадлежит другому хранилищу: их идентификаторы не совпадают.",
+     u"The other copy belongs to another vault: their vault identities differ."},
+    {TText::CliHelpMerge,
+     u"Слить в FILE другие копии того же хранилища (OTHER...).\nПрофили сопоставляются по их идентификаторам; из "
+     u"каждой копии берётся то, что в ней изменено позже. Изменённое обеими копиями по-разному — конфликт: "
+     u"побеждает более позднее изменение, проигравшая версия остаётся в истории профиля. Другие файлы должны быть "
+     u"в стойком формате и принадлежать тому же хранилищу; они открываются паролем FILE.\nКод выхода: 0 — слито, "
+     u"4 — слито с конфликтами, 1 — ошибка.",
+     u"Merge other copies of the same vault (OTHER...) into FILE.\nProfiles are matched by their identities; "
+     u"from each copy the merge takes what it changed later. A part both copies changed to different values is a "
+     u"conflict: the later change wins and the losing version stays in the profile's history. The other files "
+     u"must be in the strong format and hold the same vault; they open with the password of FILE.\nExit status: "
+     u"0 merged, 4 merged with conflicts, 1 error."},
+    {TText::CliHelpMergeDryRun, u"Показать, что даст слияние, ничего не записывая.",
+     u"Show what the merge would do without writing anything."},
+    {TText::CliMergeNotStrong,
+     u"Файл %1 в совместимом формате: у него нет идентификатора хранилища, и слить его нельзя.",
+     u"The file %1 is in the compatible format: it has no vault identity and cannot be merged."},
+    {TText::CliMergeNotSameVault, u"Файл %1 — копия другого хранилища, не %2; ничего не слито.",
+     u"The file %1 is a copy of another vault than %2; nothing was merged."},
+    {TText::CliMergeWrongPassword, u"Файл %1 не открывается паролем этого хранилища; ничего не слито.",
+     u"The file %1 does not open with the password of this vault; nothing was merged."},
+    {TText::CliMergeSummary,
+     u"%1: добавлено профилей и групп: %2, изменено: %3, удалено: %4, восстановлено: %5, конфликтов: %6.",
+     u"%1: profiles and groups added: %2, changed: %3, deleted: %4, restored: %5; conflicts: %6."},
+    {TText::CliMergeNothing, u"%1: сливать нечего, копии совпадают.", u"%1: nothing to merge, the copies agree."},
+    {TText::CliMergeDryRun, u"Пробный запуск: ничего не записано.", u"Dry run: nothing was written."},
+    {TText::CliMergeConflict, u"конфликт: профиль «%1», %2", u"conflict: profile \"%1\", %2"},
+    {TText::MergePartCaption, u"название", u"caption"},
+    {TText::MergePartNote, u"заметка", u"note"},
+    {TText::MergePartGroup, u"группа", u"group"},
+    {TText::MergePartField, u"поле «%1»", u"field \"%1\""},
+    {TText::CliMergedBeforeSave,
+     u"Файл %1 изменился на диске после чтения; его изменения слиты с вашими перед записью. %2",
+     u"The file %1 changed on disk since it was read; its changes were merged with yours before the save. %2"},
 };
 
 constexpr bool RowsInEnumOrder()

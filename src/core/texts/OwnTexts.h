@@ -419,7 +419,22 @@ enum class TText {
     OtpQrClose,     // the hint of the button that closes it
     OtpQrTooLong,   // the URI does not fit a QR code
 
-
+    // ---- The merge of two copies of one vault ----
+    MergeOtherVault,       // error: the other copy holds another vault
+    CliHelpMerge,          // kestrova-cli merge: its description
+    CliHelpMergeDryRun,    // --dry-run
+    CliMergeNotStrong,     // %1 a file in the compatible format
+    CliMergeNotSameVault,  // %1 the other file, %2 the file merged into
+    CliMergeWrongPassword, // %1 the other file
+    CliMergeSummary,       // %1 file, %2 added, %3 changed, %4 deleted, %5 restored, %6 conflicts
+    CliMergeNothing,       // %1 the file: nothing to merge
+    CliMergeDryRun,        // nothing was written
+    CliMergeConflict,      // %1 the profile, %2 the part (one of the four below)
+    MergePartCaption,
+    MergePartNote,
+    MergePartGroup,
+    MergePartField,      // %1 the field's caption
+    CliMergedBeforeSave, // %1 the file, %2 the summary: a writing command merged what changed on disk
 
     Count // not a text: the number of texts
 };

@@ -994,6 +994,58 @@ private slots:
         QCOMPARE(qFromLittleEndian<uint16_t>(payload.Blocks.Data() + text.size()), uint16_t(2));
     }
 
+    // The stamps of the parts of each record join their records when the
+    // block holds as many as the groups block; a block of another shape (one
+    // that a program not knowing it carried through a save) is left aside,
+    // and the file still opens.
+    void partStamps_data()
+    {
+        QTest::addColumn<int>("extra"); // entries beyond the number of groups
+        QTest::newRow("as many as the groups") << 0;
+        QTest::newRow("one more") << 1;
+        QTest::newRow("one fewer") << -1;
+    }
+    void partStamps()
+    {
+        QFETCH(int, extra);
+        const TCont sample = SampleCont();
+        const auto u32 = [](uint32_t value) {
+            QByteArray bytes(4, '\0');
+            qToLittleEndian<uint32_t>(value, bytes.data());
+            return bytes;
+        };
+        const auto stamp = [](uint64_t time) {
+            QByteArray bytes(16, '\0');
+            qToLittleEndian<uint64_t>(time, bytes.data());
+            qToLittleEndian<uint64_t>(7, bytes.data() + 8);
+            return bytes;
+        };
+        const auto groups = static_cast<uint32_t>(sample.Group.size());
+        QByteArray records = u32(groups);
+        for (uint32_t i = 0; i < groups; ++i)
+            records += QByteArray(16, char(i + 1)) + stamp(1) + stamp(2);
+        const uint32_t count = groups + static_cast<uint32_t>(extra);
+        QByteArray parts = u32(count);
+        for (uint32_t i = 0; i < count; ++i)
+            parts += stamp(10 + i) + stamp(20 + i) + stamp(30 + i);
+        parts += u32(0) + u32(0);
+        const QByteArray blocks = Block(1, Utf16(ContToString(sample))) + Block(2, records) + Block(9, parts);
+        const QString path = Path(QStringLiteral("parts.kvf"));
+        WriteBytes(path, SealedV2(PackedBlocks(blocks, uint64_t(blocks.size()))));
+        TCont cont;
+        TVaultMeta meta;
+        QVERIFY(LoadFile(cont, meta, TSecret(Password), path));
+        QCOMPARE(meta.Groups.size(), qsizetype(groups));
+        QVERIFY(meta.Unknown.isEmpty());
+        for (uint32_t i = 0; i < groups; ++i) {
+            const TPartStamps &read = meta.Groups[i].Parts;
+            if (extra == 0)
+                QCOMPARE(read, (TPartStamps{TStamp{10 + i, 7}, TStamp{20 + i, 7}, TStamp{30 + i, 7}}));
+            else
+                QCOMPARE(read, TPartStamps{});
+        }
+    }
+
     // Each save is a revision of its own, made from the one before; a merge's
     // revision keeps its parents; a tombstone goes 180 days after the delete.
     void metaForSave_data()
