@@ -179,7 +179,7 @@ TCopy Take(const TVault &vault)
         state.Id = std::abs(group.Id);
         state.Rest = group.Rest;
         copy.GroupOrder.append(record.Uuid);
-        copy.Groups.insert(record.Uuid, std::move(state));
+        copy.Groups.emplace(record.Uuid, std::move(state));
     }
     for (qsizetype i = 0; i < cont.Account.size(); ++i) {
         const TAccount &account = cont.Account[i];
@@ -203,7 +203,7 @@ TCopy Take(const TVault &vault)
             state.Fields.append(TFieldState{field, 0, {}});
         state.History = entry.History;
         copy.ProfileOrder.append(entry.Record.Uuid);
-        copy.Profiles.insert(entry.Record.Uuid, std::move(state));
+        copy.Profiles.emplace(entry.Record.Uuid, std::move(state));
     }
     for (auto it = profileDeletes.cbegin(); it != profileDeletes.cend(); ++it) {
         const auto live = copy.Live.constFind(it.key());
@@ -215,7 +215,7 @@ TCopy Take(const TVault &vault)
                 state.Fate = TFate::Purged;
                 state.Record.Uuid = it.key();
                 state.Deleted = it.value();
-                copy.Profiles.insert(it.key(), std::move(state));
+                copy.Profiles.emplace(it.key(), std::move(state));
             }
             continue;
         }
@@ -235,7 +235,7 @@ TCopy Take(const TVault &vault)
         state.Record.Uuid = it.key();
         state.Deleted = it.value();
         copy.ProfileOrder.append(it.key());
-        copy.Profiles.insert(it.key(), std::move(state));
+        copy.Profiles.emplace(it.key(), std::move(state));
     }
     return copy;
 }
@@ -648,7 +648,7 @@ TMergeResult Merge(const TVault *base, const TVault &ours, const TVault &theirs,
                                    loser, loserPlace);
         if (loser)
             losers.insert(uuid, {*loser, loserPlace});
-        groups.insert(uuid, std::move(m));
+        groups.emplace(uuid, std::move(m));
     }
     TUuid root;
     for (qsizetype i = 0; i < ours.Cont().Group.size(); ++i) {
@@ -707,7 +707,7 @@ TMergeResult Merge(const TVault *base, const TVault &ours, const TVault &theirs,
         } else if (live && !SameContent(*sa, m.Merged)) {
             report.ProfilesChanged.append(uuid);
         }
-        profiles.insert(uuid, std::move(m.Merged));
+        profiles.emplace(uuid, std::move(m.Merged));
     }
 
     // ---- The merged container ----
