@@ -243,26 +243,40 @@ QList<qsizetype> TVault::FieldsOf(int32_t profileId) const
     return m_fieldIndex.value(profileId);
 }
 
+void TVault::BuildUuidIndex() const
+{
+    if (m_uuidIndexValid)
+        return;
+    m_groupByUuid.clear();
+    m_profileByUuid.clear();
+    // The first live entry with a UUID is the one found, as a scan would find it.
+    for (qsizetype i = 0; i < m_cont.Group.size(); ++i) {
+        if (IsLive(m_cont.Group[i]) && !m_meta.Groups[i].Uuid.IsNull())
+            if (!m_groupByUuid.contains(m_meta.Groups[i].Uuid))
+                m_groupByUuid.insert(m_meta.Groups[i].Uuid, i);
+    }
+    for (qsizetype i = 0; i < m_cont.Account.size(); ++i) {
+        if (IsLive(m_cont.Account[i]) && !m_meta.Profiles[i].Record.Uuid.IsNull())
+            if (!m_profileByUuid.contains(m_meta.Profiles[i].Record.Uuid))
+                m_profileByUuid.insert(m_meta.Profiles[i].Record.Uuid, i);
+    }
+    m_uuidIndexValid = true;
+}
+
 qsizetype TVault::GroupIndex(const TUuid &uuid) const
 {
     if (uuid.IsNull())
         return -1;
-    for (qsizetype i = 0; i < m_cont.Group.size(); ++i) {
-        if (IsLive(m_cont.Group[i]) && m_meta.Groups[i].Uuid == uuid)
-            return i;
-    }
-    return -1;
+    BuildUuidIndex();
+    return m_groupByUuid.value(uuid, -1);
 }
 
 qsizetype TVault::ProfileIndex(const TUuid &uuid) const
 {
     if (uuid.IsNull())
         return -1;
-    for (qsizetype i = 0; i < m_cont.Account.size(); ++i) {
-        if (IsLive(m_cont.Account[i]) && m_meta.Profiles[i].Record.Uuid == uuid)
-            return i;
-    }
-    return -1;
+    BuildUuidIndex();
+    return m_profileByUuid.value(uuid, -1);
 }
 
 qsizetype TVault::AppendGroup(TGroup group)
@@ -273,6 +287,9 @@ qsizetype TVault::AppendGroup(TGroup group)
     const qsizetype index = m_cont.Group.size() - 1;
     if (m_indexValid)
         Remember(m_groupIndex, id, index);
+    if (m_uuidIndexValid && IsLive(m_cont.Group[index]))
+        if (!m_groupByUuid.contains(m_meta.Groups[index].Uuid))
+            m_groupByUuid.insert(m_meta.Groups[index].Uuid, index);
     Changed();
     return index;
 }
@@ -353,6 +370,9 @@ TProfileEdit TVault::NewProfile(int32_t id, int32_t groupId, const QString &capt
     const qsizetype index = m_cont.Account.size() - 1;
     if (m_indexValid)
         Remember(m_profileIndex, id, index);
+    if (m_uuidIndexValid)
+        if (!m_profileByUuid.contains(m_meta.Profiles[index].Record.Uuid))
+            m_profileByUuid.insert(m_meta.Profiles[index].Record.Uuid, index);
     Changed();
     return TProfileEdit(*this, index, true);
 }

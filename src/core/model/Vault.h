@@ -189,7 +189,11 @@ public:
     // The meta for the writer, which gives the save its revision (a new id
     // whose parent is the revision the vault was read or last written as) and
     // leaves it here once the file holds it (TVaultFile::Save).
-    TVaultMeta &MetaForWrite() { return m_meta; }
+    TVaultMeta &MetaForWrite()
+    {
+        m_uuidIndexValid = false;
+        return m_meta;
+    }
 
     // What a save does to the meta before it is written: the saving device's
     // entry in the devices table (named deviceName, added when missing)
@@ -200,7 +204,12 @@ private:
     friend class TProfileEdit;
 
     void Changed() { ++m_revision; }
-    void DirtyIndex() { m_indexValid = false; }
+    void DirtyIndex()
+    {
+        m_indexValid = false;
+        m_uuidIndexValid = false;
+    }
+    void BuildUuidIndex() const;
     void BuildIndex() const;
     TRecordMeta FreshMeta();
     TProfileVersion VersionOf(qsizetype index) const;
@@ -222,6 +231,10 @@ private:
     mutable QHash<int32_t, qsizetype> m_groupIndex;
     mutable QHash<int32_t, qsizetype> m_profileIndex;
     mutable QHash<int32_t, QList<qsizetype>> m_fieldIndex;
+    // The live groups and profiles by UUID, built at the first lookup by UUID.
+    mutable bool m_uuidIndexValid = false;
+    mutable QHash<TUuid, qsizetype> m_groupByUuid;
+    mutable QHash<TUuid, qsizetype> m_profileByUuid;
 };
 
 // One change of one profile, begun by TVault::EditProfile or NewProfile and
