@@ -393,6 +393,14 @@ enum class TText {
     BinGone,              // notice: the profile is no longer in the bin
     BinAccess,            // the accessible name of the list of deleted profiles
 
+    // The Secret Service: the options and the question before a read.
+    SecretServe,   // option: serve the group to other programs
+    SecretAsk,     // option: ask before each read of a password
+    SecretServing, // status: the name is ours
+    SecretTaken,   // status: another provider owns the name
+    SecretNoBus,   // status: no session bus
+    SecretReadAsk, // question: %1 the profile's name
+
     Count // not a text: the number of texts
 };
 

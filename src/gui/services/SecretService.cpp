@@ -428,11 +428,23 @@ bool TSecretService::SecretFor(const QDBusMessage &message, qsizetype index, con
         return false;
     }
     const QString label = m_session.Cont().Account[index].Caption;
+    const TUuid uuid = m_session.Vault().ProfileMeta(index).Record.Uuid;
     if (!m_host.AllowRead(label)) {
         Error(message, ErrAccessDenied, QStringLiteral("The user refused"));
         return false;
     }
-    // The profile may have gone while the user was asked.
+    // While the user was asked, the vault may have been locked, the profile
+    // deleted or the client gone with its session.
+    it = m_sessions.find(sessionPath);
+    if (IsLocked() || it == m_sessions.end()) {
+        Error(message, ErrIsLocked, QStringLiteral("The collection is locked"));
+        return false;
+    }
+    index = m_session.Vault().ProfileIndex(uuid);
+    if (index < 0) {
+        Error(message, ErrNoSuchObject, QStringLiteral("No such item"));
+        return false;
+    }
     QString text = ProfileSecret(m_session.Vault(), index);
     QByteArray plain = text.toUtf8();
     WipeText(text);

@@ -20,6 +20,7 @@
 #include "gui/pages/settings/CommonPage.h"
 #include "gui/services/Platform.h"
 #include "gui/services/SaveFlow.h"
+#include "gui/services/SecretService.h"
 #include "gui/services/ScreenLockSense.h"
 
 #include <QAction>
@@ -93,6 +94,9 @@ TMainForm::TMainForm(TPlatform &platform, const QString &configPath, QWidget *pa
 
 TMainForm::~TMainForm()
 {
+    // The service lets its name go before the window it asks goes.
+    delete m_secrets;
+    m_secrets = nullptr;
     if (qApp)
         qApp->removeEventFilter(this);
     m_platform.SetOwner(nullptr);
@@ -334,6 +338,7 @@ bool TMainForm::LockNow()
     DisableMenu();
     setWindowTitle(ProgramTitle());
     Page<TOpenFilePage>(OpenFilePage)->OfferFile(file);
+    SecretLockChanged();
     return true;
 }
 
@@ -456,6 +461,7 @@ void TMainForm::ApplySetting()
 {
     m_applied = m_options;
     SetStayOnTop(m_applied.Set2);
+    UpdateSecretService();
     if (auto *list = m_pages->Built<TListPage>(ListPage)) {
         list->ApplyTreeMode(m_applied.Set5);
         list->SetFindReach(m_applied.FindEverywhere ? TFindReach::Everywhere : TFindReach::ThisGroup);
@@ -474,9 +480,11 @@ void TMainForm::OptionsChanged(const TSettings &options)
     // The language and where the list's find box looks are the window's, not
     // the options page's.
     const bool findEverywhere = m_options.FindEverywhere;
+    const QString secretGroup = m_options.SecretGroup;
     m_options = options;
     m_options.Language = m_lang;
     m_options.FindEverywhere = findEverywhere;
+    m_options.SecretGroup = secretGroup;
     m_session->SetBackupCopies(BackupCopiesFromText(m_options.Set8Edit1));
     if (m_watch)
         m_watch->SetLimit(m_options.Set4, MinutesFromText(m_options.Set4Edit1));

@@ -49,6 +49,22 @@ def lock_unlock():
     print('secret=%s' % found[0].get_secret().decode())
 
 
+def unlock_window():
+    # The prompt's path first, so that the test answers the window; the
+    # result of the unlock as the prompt's Completed tells it.
+    conn = secretstorage.dbus_init()
+    coll = secretstorage.get_default_collection(conn)
+    print('locked=%s' % coll.is_locked(), flush=True)
+    unlocked, prompt = secretstorage.util.DBusAddressWrapper(
+        ROOT, 'org.freedesktop.Secret.Service', conn).call('Unlock', 'ao', [coll.collection_path])
+    print('prompt=%s' % prompt, flush=True)
+    dismissed, result = secretstorage.util.exec_prompt(conn, prompt)
+    print('dismissed=%s' % dismissed)
+    print('locked=%s' % coll.is_locked())
+    found = list(coll.search_items({'service': 'kept'}))
+    print('secret=%s' % found[0].get_secret().decode())
+
+
 def call(conn, path, iface, method, signature=None, body=()):
     msg = new_method_call(DBusAddress(path, bus_name=BUS, interface=iface), method, signature, body)
     reply = conn.send_and_get_reply(msg)
@@ -100,6 +116,8 @@ def open_plain(conn):
 if __name__ == '__main__':
     if sys.argv[1] == 'roundtrip':
         roundtrip(sys.argv[2])
+    elif sys.argv[1] == 'unlock-window':
+        unlock_window()
     elif sys.argv[1] == 'lock-unlock':
         lock_unlock()
     elif sys.argv[1] == 'refuse':

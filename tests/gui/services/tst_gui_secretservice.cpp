@@ -6,16 +6,24 @@
 
 #include "core/ops/SecretItems.h"
 #include "core/session/Session.h"
+#include "gui/pages/open/OpenFilePage.h"
 #include "gui/services/SecretService.h"
+#include "gui/window/MainForm.h"
 
 #include <QDBusConnection>
+#include <QCheckBox>
 #include <QDBusConnectionInterface>
+#include <QLabel>
 #include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <functional>
+
+#include "support/WindowFixture.h"
 
 namespace {
 const QString Password = QStringLiteral("master-1");
@@ -30,7 +38,8 @@ struct TRun
 
 // program with args (and input on its standard input), the event loop
 // turning until it ends; killed after 20 s.
-TRun Run(const QString &program, const QStringList &args, const QByteArray &input = QByteArray())
+TRun Run(const QString &program, const QStringList &args, const QByteArray &input = QByteArray(),
+         const std::function<void(const QString &)> &onLine = {})
 {
     QProcess process;
     process.setProgram(program);
@@ -39,6 +48,15 @@ TRun Run(const QString &program, const QStringList &args, const QByteArray &inpu
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    QString seen;
+    if (onLine)
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, [&] {
+            while (process.canReadLine()) {
+                const QString line = QString::fromUtf8(process.readLine());
+                seen += line;
+                onLine(line.trimmed());
+            }
+        });
     process.start();
     if (!process.waitForStarted(5000))
         return {};
@@ -53,7 +71,7 @@ TRun Run(const QString &program, const QStringList &args, const QByteArray &inpu
     }
     TRun run;
     run.Code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Out = QString::fromUtf8(process.readAllStandardOutput());
+    run.Out = seen + QString::fromUtf8(process.readAllStandardOutput());
     run.Err = QString::fromUtf8(process.readAllStandardError());
     if (run.Code != 0)
         qWarning().noquote() << run.Err;
@@ -126,6 +144,7 @@ private slots:
     void refusals();
     void clientGoneMidPrompt();
     void nameTakenByAnother();
+    void windowServesItsVault();
 
 private:
     QString StoreWithSecretTool(const QString &label, const QString &secret, const QStringList &attrs);
@@ -139,6 +158,7 @@ private:
 
 void TestSecretService::initTestCase()
 {
+    QStandardPaths::setTestModeEnabled(true);
     if (!QDBusConnection::sessionBus().isConnected())
         QSKIP("no session bus: run under dbus-run-session");
     if (QStandardPaths::findExecutable(QStringLiteral("secret-tool")).isEmpty())
@@ -148,6 +168,9 @@ void TestSecretService::initTestCase()
 
 void TestSecretService::init()
 {
+    // The window serves on its own.
+    if (QByteArray(QTest::currentTestFunction()).startsWith("window"))
+        return;
     m_file = m_dir.filePath(QStringLiteral("vault-%1.kvf").arg(QTest::currentTestFunction()));
     m_session = std::make_unique<TSession>();
     m_session->BeginNew(QStringLiteral("root"));
@@ -369,5 +392,77 @@ void TestSecretService::nameTakenByAnother()
     QCOMPARE(m_service->Serve(true), TSecretService::TState::Serving);
 }
 
-QTEST_GUILESS_MAIN(TestSecretService)
+void TestSecretService::windowServesItsVault()
+{
+    TWindowFixture f;
+    f.StartActive(QStringLiteral("[SecretService]\nServe=1\nAsk=1\n"));
+    TCont cont;
+    cont.Group.append(TGroup{1, 0, QStringLiteral("root"), QString(), false});
+    f.LoadCont(f.WriteVault(cont));
+    const QString taken =
+        QDBusConnection::sessionBus().interface()->serviceOwner(QString::fromLatin1(TSecretService::BusName));
+    QVERIFY2(!taken.isEmpty(), "the window owns no name");
+    f.Activate(QStringLiteral("Item31"));
+    QCOMPARE(f.Find<QLabel>(QStringLiteral("SecretState"))->text(),
+             getText(QStringLiteral("en"), TText::SecretServing));
+    QVERIFY(f.Find<QCheckBox>(QStringLiteral("SetSecret"))->isChecked());
+
+    QCOMPARE(StoreWithSecretTool(QStringLiteral("Kept"), QStringLiteral("kept-secret"),
+                                 {QStringLiteral("service"), QStringLiteral("kept")}),
+             QStringLiteral("ok"));
+    // Saved through the window, in the group made for it.
+    const TCont saved = f.ReadVault();
+    QVERIFY(std::any_of(saved.Group.cbegin(), saved.Group.cend(),
+                        [](const TGroup &g) { return g.Id > 0 && g.Name == Group; }));
+    QVERIFY(std::any_of(saved.Account.cbegin(), saved.Account.cend(),
+                        [](const TAccount &a) { return a.Id > 0 && a.Caption == u"Kept"; }));
+
+    // Each read asks the user first; No refuses it.
+    f.platform.Replies.enqueue(TScriptedPlatform::TReply::No);
+    QVERIFY(Run(QStringLiteral("secret-tool"),
+                {QStringLiteral("lookup"), QStringLiteral("service"), QStringLiteral("kept")})
+                .Out.isEmpty());
+    f.platform.Replies.enqueue(TScriptedPlatform::TReply::Yes);
+    QCOMPARE(Run(QStringLiteral("secret-tool"),
+                 {QStringLiteral("lookup"), QStringLiteral("service"), QStringLiteral("kept")})
+                 .Out,
+             QStringLiteral("kept-secret"));
+    const QString asked = getText(QStringLiteral("en"), TText::SecretReadAsk).arg(QStringLiteral("Kept"));
+    QCOMPARE(f.platform.Questions, QStringList({asked, asked}));
+
+    // Locked, the name stays and the collection is locked; the client's
+    // unlock is answered on the window's open page.
+    f.Activate(QStringLiteral("LockMenuItem"));
+    QVERIFY(!f.Session().HasFile());
+    QCOMPARE(
+        QDBusConnection::sessionBus().interface()->serviceOwner(QString::fromLatin1(TSecretService::BusName)).value(),
+        taken);
+    // The client reads the secret once unlocked: Yes to that question.
+    f.platform.Replies.enqueue(TScriptedPlatform::TReply::Yes);
+    const TRun run = Run(QStringLiteral("/usr/bin/python3"), {Client(), QStringLiteral("unlock-window")}, QByteArray(),
+                         [&f](const QString &line) {
+                             if (!line.startsWith(u"prompt=/org"))
+                                 return;
+                             QCOMPARE(f.Page(), QStringLiteral("OpenFile"));
+                             f.TypeInto(QStringLiteral("Password"), TWindowFixture::VaultPassword);
+                             f.Activate(QStringLiteral("SpeedButton14"));
+                         });
+    QCOMPARE(run.Code, 0);
+    QStringList lines = run.Out.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.value(1).startsWith(u"prompt=/org/freedesktop/secrets/prompt/"), qPrintable(run.Out));
+    lines.removeAt(1);
+    QCOMPARE(lines, QStringList({QStringLiteral("locked=True"), QStringLiteral("dismissed=False"),
+                                 QStringLiteral("locked=False"), QStringLiteral("secret=kept-secret")}));
+    QVERIFY(f.Session().HasFile());
+    QCOMPARE(f.Page(), QStringLiteral("List"));
+
+    // Off, the name goes.
+    f.Activate(QStringLiteral("Item31"));
+    f.Find<QCheckBox>(QStringLiteral("SetSecret"))->setChecked(false);
+    f.Activate(QStringLiteral("SpeedButton9"));
+    QVERIFY(
+        !QDBusConnection::sessionBus().interface()->isServiceRegistered(QString::fromLatin1(TSecretService::BusName)));
+}
+
+QTEST_MAIN(TestSecretService)
 #include "tst_gui_secretservice.moc"
