@@ -422,6 +422,8 @@ void TMainForm::SetLang(const QString &lang)
                               .arg(getMenu(lang, 9), getMenu(lang, 11), getText(lang, TText::PasswordUseStrong)));
     for (TPage *page : m_pages->BuiltPages())
         page->SetLang(lang);
+    if (auto *setting = m_pages->Built<TSettingPage>(SettingPage))
+        setting->Common()->SetSecretState(SecretStateText());
 }
 
 QString TMainForm::GetWindowsLang() const
@@ -439,6 +441,7 @@ void TMainForm::LoadSetting()
     const TSettings settings = m_config.Load(GetWindowsLang());
     m_lang = settings.Language;
     m_options.FindEverywhere = settings.FindEverywhere;
+    m_options.SecretGroup = settings.SecretGroup;
     // What a vault keeps of earlier versions, and the id its changes are stamped with.
     m_session->SetHistoryLimits(settings.HistoryVersions, settings.HistoryUnits);
     m_session->SetDeviceId(settings.DeviceId != 0 ? settings.DeviceId : m_config.DeviceId());

@@ -209,6 +209,8 @@ private:
     // Serves the vault as the Secret Service while the option is on and a
     // file is open or locked, and shows the outcome on the options page.
     void UpdateSecretService();
+    // What the options page says of the service: empty while it is off.
+    QString SecretStateText() const;
     // The vault was opened or locked: the service's collection follows.
     void SecretLockChanged();
     friend class TWindowSecretHost;

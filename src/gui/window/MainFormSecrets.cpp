@@ -57,25 +57,26 @@ void TMainForm::UpdateSecretService()
         m_secrets = new TSecretService(*m_session, *m_secretHost, QDBusConnection::sessionBus(), this);
     }
     m_secrets->SetGroupName(m_applied.SecretGroup);
-    const TSecretService::TState state = m_secrets->Serve(serve);
-    QString text;
-    if (m_applied.SecretServe) {
-        switch (state) {
-        case TSecretService::TState::Serving:
-            text = getText(m_lang, TText::SecretServing);
-            break;
-        case TSecretService::TState::Taken:
-            text = getText(m_lang, TText::SecretTaken);
-            break;
-        case TSecretService::TState::NoBus:
-            text = getText(m_lang, TText::SecretNoBus);
-            break;
-        case TSecretService::TState::Off:
-            break;
-        }
-    }
+    m_secrets->Serve(serve);
     if (auto *setting = m_pages->Built<TSettingPage>(SettingPage))
-        setting->Common()->SetSecretState(text);
+        setting->Common()->SetSecretState(SecretStateText());
+}
+
+QString TMainForm::SecretStateText() const
+{
+    if (!m_applied.SecretServe || !m_secrets)
+        return QString();
+    switch (m_secrets->State()) {
+    case TSecretService::TState::Serving:
+        return getText(m_lang, TText::SecretServing);
+    case TSecretService::TState::Taken:
+        return getText(m_lang, TText::SecretTaken);
+    case TSecretService::TState::NoBus:
+        return getText(m_lang, TText::SecretNoBus);
+    case TSecretService::TState::Off:
+        break;
+    }
+    return QString();
 }
 
 void TMainForm::SecretLockChanged()

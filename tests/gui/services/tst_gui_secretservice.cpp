@@ -395,7 +395,7 @@ void TestSecretService::nameTakenByAnother()
 void TestSecretService::windowServesItsVault()
 {
     TWindowFixture f;
-    f.StartActive(QStringLiteral("[SecretService]\nServe=1\nAsk=1\n"));
+    f.StartActive(QStringLiteral("[SecretService]\nServe=1\nAsk=1\nGroup=Keys\n"));
     TCont cont;
     cont.Group.append(TGroup{1, 0, QStringLiteral("root"), QString(), false});
     f.LoadCont(f.WriteVault(cont));
@@ -410,10 +410,11 @@ void TestSecretService::windowServesItsVault()
     QCOMPARE(StoreWithSecretTool(QStringLiteral("Kept"), QStringLiteral("kept-secret"),
                                  {QStringLiteral("service"), QStringLiteral("kept")}),
              QStringLiteral("ok"));
-    // Saved through the window, in the group made for it.
+    // Saved through the window, in the group the options name, made for it.
     const TCont saved = f.ReadVault();
     QVERIFY(std::any_of(saved.Group.cbegin(), saved.Group.cend(),
-                        [](const TGroup &g) { return g.Id > 0 && g.Name == Group; }));
+                        [](const TGroup &g) { return g.Id > 0 && g.Name == u"Keys"; }));
+    QVERIFY(std::none_of(saved.Group.cbegin(), saved.Group.cend(), [](const TGroup &g) { return g.Name == Group; }));
     QVERIFY(std::any_of(saved.Account.cbegin(), saved.Account.cend(),
                         [](const TAccount &a) { return a.Id > 0 && a.Caption == u"Kept"; }));
 
