@@ -14,6 +14,7 @@ namespace {
 const QString SettingSection = QStringLiteral("Setting");
 const QString InterfaceSection = QStringLiteral("Interface");
 const QString FindEverywhereKey = QStringLiteral("FindEverywhere");
+const QString SecretSection = QStringLiteral("SecretService");
 const QString VaultSection = QStringLiteral("Vault");
 
 // Far beyond every range used here, small enough that a step never overflows.
@@ -88,6 +89,12 @@ TSettings LoadSettings(const TIniFile &ini, const QString &systemLang)
     const int mebiUnits = NumberInRange(ini.ReadString(VaultSection, QStringLiteral("HistoryTotal"), QString()), 0,
                                         MaxHistoryMebiUnits, int(def.HistoryUnits >> 20));
     s.HistoryUnits = qsizetype(mebiUnits) << 20;
+
+    s.SecretServe = ini.ReadBool(SecretSection, QStringLiteral("Serve"), def.SecretServe);
+    s.SecretAsk = ini.ReadBool(SecretSection, QStringLiteral("Ask"), def.SecretAsk);
+    s.SecretGroup = ini.ReadString(SecretSection, QStringLiteral("Group"), def.SecretGroup).trimmed();
+    if (s.SecretGroup.isEmpty())
+        s.SecretGroup = def.SecretGroup;
     return s;
 }
 
@@ -106,6 +113,8 @@ void SaveSettings(TIniFile &ini, const TSettings &settings)
     ini.SetValue(SettingSection, QStringLiteral("7_2"), BoolText(settings.Set7Check1));
     ini.SetValue(SettingSection, QStringLiteral("8"), settings.Set8Edit1);
     SetFindEverywhere(ini, settings.FindEverywhere);
+    ini.SetValue(SecretSection, QStringLiteral("Serve"), BoolText(settings.SecretServe));
+    ini.SetValue(SecretSection, QStringLiteral("Ask"), BoolText(settings.SecretAsk));
     ini.SaveChanges();
 }
 

@@ -38,6 +38,13 @@ struct TSettings
     uint64_t DeviceId = 0;
     int HistoryVersions = 10;                    // per profile, 0 to 1000
     qsizetype HistoryUnits = qsizetype(8) << 20; // of history text in all, UTF-16 code units
+    // Section SecretService: whether the open vault serves other programs as
+    // the desktop's Secret Service, whether the user is asked before each
+    // read of a password, and the group served (Group: no page sets it).
+    bool SecretServe = false;
+    bool SecretAsk = true;
+    QString SecretGroup =
+        QStringLiteral("Secret Service"); // untranslated: the protocol's name, the same in every language
 
     bool operator==(const TSettings &) const = default;
 };

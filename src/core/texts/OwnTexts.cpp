@@ -776,6 +776,22 @@ constexpr TTextRow Rows[] = {
     {TText::CliMergedBeforeSave,
      u"Файл %1 изменился на диске после чтения; его изменения слиты с вашими перед записью. %2",
      u"The file %1 changed on disk since it was read; its changes were merged with yours before the save. %2"},
+
+    // The Secret Service.
+    {TText::SecretServe, u"Отдавать пароли группы «Secret Service» другим программам",
+     u"Give the passwords of the group \"Secret Service\" to other programs"},
+    {TText::SecretAsk, u"Спрашивать, прежде чем программа получит пароль", u"Ask before a program gets a password"},
+    {TText::SecretServing, u"Хранилище служит другим программам как Secret Service.",
+     u"The vault serves other programs as the Secret Service."},
+    {TText::SecretTaken,
+     u"Службу Secret Service уже предоставляет другая программа (например, GNOME Keyring или KeePassXC); "
+     u"хранилище её не заменяет.",
+     u"Another program (such as GNOME Keyring or KeePassXC) already provides the Secret Service; "
+     u"the vault does not take its place."},
+    {TText::SecretNoBus, u"Нет сеансовой шины D-Bus: служба Secret Service недоступна.",
+     u"There is no D-Bus session bus: the Secret Service is not offered."},
+    {TText::SecretReadAsk, u"Программа просит пароль профиля «%1». Выдать его?",
+     u"A program asks for the password of the profile \"%1\". Give it?"},
 };
 
 constexpr bool RowsInEnumOrder()

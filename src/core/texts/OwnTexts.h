@@ -436,6 +436,14 @@ enum class TText {
     MergePartField,      // %1 the field's caption
     CliMergedBeforeSave, // %1 the file, %2 the summary: a writing command merged what changed on disk
 
+    // The Secret Service: the options and the question before a read.
+    SecretServe,   // option: serve the group to other programs
+    SecretAsk,     // option: ask before each read of a password
+    SecretServing, // status: the name is ours
+    SecretTaken,   // status: another provider owns the name
+    SecretNoBus,   // status: no session bus
+    SecretReadAsk, // question: %1 the profile's name
+
     Count // not a text: the number of texts
 };
 

@@ -22,6 +22,7 @@
 #include "gui/pages/settings/CommonPage.h"
 #include "gui/services/Platform.h"
 #include "gui/services/SaveFlow.h"
+#include "gui/services/SecretService.h"
 #include "gui/services/ScreenLockSense.h"
 
 #include <QAction>
@@ -96,6 +97,9 @@ TMainForm::TMainForm(TPlatform &platform, const QString &configPath, QWidget *pa
 
 TMainForm::~TMainForm()
 {
+    // The service lets its name go before the window it asks goes.
+    delete m_secrets;
+    m_secrets = nullptr;
     if (qApp)
         qApp->removeEventFilter(this);
     m_platform.SetOwner(nullptr);
@@ -337,6 +341,7 @@ bool TMainForm::LockNow()
     DisableMenu();
     setWindowTitle(ProgramTitle());
     Page<TOpenFilePage>(OpenFilePage)->OfferFile(file);
+    SecretLockChanged();
     return true;
 }
 
@@ -419,6 +424,8 @@ void TMainForm::SetLang(const QString &lang)
                               .arg(getMenu(lang, 9), getMenu(lang, 11), getText(lang, TText::PasswordUseStrong)));
     for (TPage *page : m_pages->BuiltPages())
         page->SetLang(lang);
+    if (auto *setting = m_pages->Built<TSettingPage>(SettingPage))
+        setting->Common()->SetSecretState(SecretStateText());
 }
 
 QString TMainForm::GetWindowsLang() const
@@ -436,6 +443,7 @@ void TMainForm::LoadSetting()
     const TSettings settings = m_config.Load(GetWindowsLang());
     m_lang = settings.Language;
     m_options.FindEverywhere = settings.FindEverywhere;
+    m_options.SecretGroup = settings.SecretGroup;
     // What a vault keeps of earlier versions, and the id its changes are stamped with.
     m_session->SetHistoryLimits(settings.HistoryVersions, settings.HistoryUnits);
     m_session->SetDeviceId(settings.DeviceId != 0 ? settings.DeviceId : m_config.DeviceId());
@@ -458,6 +466,7 @@ void TMainForm::ApplySetting()
 {
     m_applied = m_options;
     SetStayOnTop(m_applied.Set2);
+    UpdateSecretService();
     if (auto *list = m_pages->Built<TListPage>(ListPage)) {
         list->ApplyTreeMode(m_applied.Set5);
         list->SetFindReach(m_applied.FindEverywhere ? TFindReach::Everywhere : TFindReach::ThisGroup);
@@ -476,9 +485,11 @@ void TMainForm::OptionsChanged(const TSettings &options)
     // The language and where the list's find box looks are the window's, not
     // the options page's.
     const bool findEverywhere = m_options.FindEverywhere;
+    const QString secretGroup = m_options.SecretGroup;
     m_options = options;
     m_options.Language = m_lang;
     m_options.FindEverywhere = findEverywhere;
+    m_options.SecretGroup = secretGroup;
     m_session->SetBackupCopies(BackupCopiesFromText(m_options.Set8Edit1));
     if (m_watch)
         m_watch->SetLimit(m_options.Set4, MinutesFromText(m_options.Set4Edit1));

@@ -12,6 +12,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <memory>
+
 enum class TFieldRole;
 enum class TFindReach;
 
@@ -23,6 +25,8 @@ class TActivityWatch;
 class TEditPage;
 class THeaderPanel;
 class TPlatform;
+class TSecretHost;
+class TSecretService;
 class TSession;
 class TTitleBar;
 
@@ -202,6 +206,14 @@ private:
     void LockUnattended(TText lost);
     void LockUnattendedKept(TEditorKeep keep, const QString &name, TText lost);
     void ShowLockNotice(const QString &text);
+    // Serves the vault as the Secret Service while the option is on and a
+    // file is open or locked, and shows the outcome on the options page.
+    void UpdateSecretService();
+    // What the options page says of the service: empty while it is off.
+    QString SecretStateText() const;
+    // The vault was opened or locked: the service's collection follows.
+    void SecretLockChanged();
+    friend class TWindowSecretHost;
     // Wraps a command of the window that leaves the page shown: it runs only
     // when LeaveEditor lets it.
     template <typename F> auto Leaving(F handler)
@@ -243,6 +255,9 @@ private:
     TActivityWatch *m_watch = nullptr;
     TQtTranslation m_qtTranslation;
     bool m_shownBefore = false;
+    // The Secret Service, made when its option is first on (MainFormSecrets.cpp).
+    std::unique_ptr<TSecretHost> m_secretHost;
+    TSecretService *m_secrets = nullptr;
     // The file locked last and the group then selected, until it opens again.
     QString m_lockedFile;
     int32_t m_lockedGroup = 0;

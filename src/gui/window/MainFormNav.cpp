@@ -286,6 +286,7 @@ void TMainForm::ShowOpenedContainer()
         m_lockedGroup = 0;
     }
     list->ShowAccountList();
+    SecretLockChanged();
     // Groups the trees cannot show stay in the container; the user hears
     // of them once, when the file is opened.
     if (list->HiddenGroups() > 0)

@@ -48,6 +48,7 @@ void TMainForm::RegisterPages()
         setting->SetButtonsEnabled(m_menusEnabled);
         TCommonPage *common = setting->Common();
         common->LoadFrom(m_options);
+        common->SetSecretState(SecretStateText());
         connect(common, &TCommonPage::optionsChanged, this, &TMainForm::OptionsChanged);
         On(common, &TCommonPage::applyRequested, [this] { SaveSetting(TSavedNotice::Shown); });
         return setting;

@@ -350,11 +350,19 @@ void TestSettings::saveWritesAllKeys()
     s.Set7Check1 = true;
     s.Set8Edit1 = QStringLiteral("3");
     s.FindEverywhere = false;
+    s.SecretServe = true;
+    s.SecretAsk = false;
     TIniFile ini(file.Path());
     SaveSettings(ini, s);
 
     QCOMPARE(file.Bytes(), QByteArray("[Setting]\n1=1\n2=0\n3=0\n3_1=User;PIN\n4=0\n4_1=12\n4_2=1\n"
-                                      "5=0\n6=1\n7_1=20\n7_2=1\n8=3\nFindEverywhere=0\n"));
+                                      "5=0\n6=1\n7_1=20\n7_2=1\n8=3\nFindEverywhere=0\n"
+                                      "[SecretService]\nServe=1\nAsk=0\n"));
+    // Read back as written.
+    const TSettings back = LoadSettings(TIniFile(file.Path()), QStringLiteral("en"));
+    QCOMPARE(back.SecretServe, true);
+    QCOMPARE(back.SecretAsk, false);
+    QCOMPARE(back.SecretGroup, QStringLiteral("Secret Service"));
 }
 
 void TestSettings::saveKeepsOtherSectionsAndKeys()
@@ -402,7 +410,10 @@ void TestSettings::saveKeepsOtherSectionsAndKeys()
                                                              "[Path]\n"
                                                              "FileName=/home/user/Пароли.kvf\n"
                                                              "[Other]\n"
-                                                             "x=y\n"));
+                                                             "x=y\n"
+                                                             "[SecretService]\n"
+                                                             "Serve=0\n"
+                                                             "Ask=1\n"));
 }
 
 void TestSettings::saveToUnwritableFolder()

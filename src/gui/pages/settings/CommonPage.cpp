@@ -150,6 +150,17 @@ TCommonPage::TCommonPage(QWidget *parent) : QWidget(parent)
     Set8Down = AddSpinner("Set8Down", 444, 249, false);
     StaticText12 = AddLabel("StaticText12", 476, 252);
 
+    // Beside Apply, the last rows of the page.
+    SetSecret = AddCheck("SetSecret", 136, 344, false);
+    SecretText = AddLabel("SecretText", 159, 346);
+    SetSecretAsk = AddCheck("SetSecretAsk", 136, 370, true);
+    SecretAskText = AddLabel("SecretAskText", 159, 372);
+    SecretState = AddLabel("SecretState", 340, 283);
+    SecretState->setWordWrap(true);
+    SecretState->setFixedWidth(PageWidth - 340 - 8);
+    SecretText->setBuddy(SetSecret);
+    SecretAskText->setBuddy(SetSecretAsk);
+
     SpeedButton9 = new QPushButton(this);
     SpeedButton9->setObjectName(QStringLiteral("SpeedButton9"));
     SpeedButton9->setGeometry(24, 352, 89, 30);
@@ -180,7 +191,7 @@ TCommonPage::TCommonPage(QWidget *parent) : QWidget(parent)
 
     connect(Set3, &QCheckBox::toggled, this, &TCommonPage::Set3Click);
     connect(Set4, &QCheckBox::toggled, this, &TCommonPage::Set4Click);
-    for (QCheckBox *check : {Set1, Set2, Set3, Set4, Set5, Set6, Set7Check1})
+    for (QCheckBox *check : {Set1, Set2, Set3, Set4, Set5, Set6, Set7Check1, SetSecret, SetSecretAsk})
         connect(check, &QCheckBox::toggled, this, &TCommonPage::EmitOptions);
     connect(Set3Edit1, &QLineEdit::textChanged, this, &TCommonPage::EmitOptions);
     for (TNumberBox *number : {&m_minutes, &m_length, &m_copies})
@@ -284,6 +295,19 @@ void TCommonPage::SetLang(const QString &lang)
     Set4Action->setItemText(1, getText(lang, TText::IdleActionLock));
     Set4Action->setAccessibleName(getText(lang, TText::IdleAction));
     Set4Action->move(StaticText13->x() + StaticText13->width() + 8, Set4Action->y());
+
+    SecretText->setText(getText(lang, TText::SecretServe));
+    SecretText->adjustSize();
+    SetSecret->setAccessibleName(getText(lang, TText::SecretServe));
+    SecretAskText->setText(getText(lang, TText::SecretAsk));
+    SecretAskText->adjustSize();
+    SetSecretAsk->setAccessibleName(getText(lang, TText::SecretAsk));
+}
+
+void TCommonPage::SetSecretState(const QString &text)
+{
+    SecretState->setText(text);
+    SecretState->adjustSize();
 }
 
 void TCommonPage::LoadFrom(const TSettings &settings)
@@ -304,6 +328,8 @@ void TCommonPage::LoadFrom(const TSettings &settings)
     Set7Check1->setChecked(settings.Set7Check1);
     m_copies.Value = settings.Set8Edit1;
     SetBoxText(Set8Edit1, settings.Set8Edit1);
+    SetSecret->setChecked(settings.SecretServe);
+    SetSecretAsk->setChecked(settings.SecretAsk);
     // A check box whose state did not change sends no signal; run both anyway.
     Set3Click();
     Set4Click();
@@ -332,6 +358,8 @@ TSettings TCommonPage::Current() const
     s.Set7Edit1 = m_length.Value;
     s.Set7Check1 = Set7Check1->isChecked();
     s.Set8Edit1 = m_copies.Value;
+    s.SecretServe = SetSecret->isChecked();
+    s.SecretAsk = SetSecretAsk->isChecked();
     return s;
 }
 

@@ -39,6 +39,10 @@ public:
     // Language is left at its default for the caller to fill.
     TSettings Current() const;
 
+    // What became of the Secret Service option: empty while it is off, else
+    // the state the window had from the bus (serving, another provider owns
+    // the name, no bus).
+    void SetSecretState(const QString &text);
     // Handlers of the page, public so that the window and tests reach them.
     void Set3Click();
     void Set4Click();
@@ -116,6 +120,12 @@ private:
     QLabel *StaticText12 = nullptr;
     QPushButton *SpeedButton9 = nullptr;
     QLabel *StaticText[10] = {};
+    // The Secret Service: serve, ask before a read, and what the bus said.
+    QCheckBox *SetSecret = nullptr;
+    QLabel *SecretText = nullptr;
+    QCheckBox *SetSecretAsk = nullptr;
+    QLabel *SecretAskText = nullptr;
+    QLabel *SecretState = nullptr;
     TNumberBox m_minutes;
     TNumberBox m_length;
     TNumberBox m_copies;
