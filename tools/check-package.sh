@@ -82,10 +82,13 @@ for page in help_en.html help_ru.html; do
 done
 man -w kestrova kestrova-cli
 # No tests' build: the variable that makes one take the weak key derivation
-# cost changes nothing, a new vault gets DefaultKdfParams (3 passes, 256 MiB).
+# cost changes nothing, a new vault gets a cost calibrated to this machine
+# within the floor and the ceiling: 256 MiB, 3 to 10 passes.
 printf 'check-pass\ncheck-pass\n' | KESTROVA_TEST_WEAK_KDF=1 /usr/bin/kestrova-cli new "$scratch/weak.kvf"
-cost="$(od -An -tu4 -j12 -N4 "$scratch/weak.kvf" | tr -d ' ') passes, $(od -An -tu8 -j16 -N8 "$scratch/weak.kvf" | tr -d ' ') bytes"
-[ "$cost" = "3 passes, 268435456 bytes" ] || fail "the installed kestrova-cli made a new vault at $cost"
+passes=$(od -An -tu4 -j12 -N4 "$scratch/weak.kvf" | tr -d ' ')
+memory=$(od -An -tu8 -j16 -N8 "$scratch/weak.kvf" | tr -d ' ')
+[ "$memory" = 268435456 ] && [ "$passes" -ge 3 ] && [ "$passes" -le 10 ] ||
+    fail "the installed kestrova-cli made a new vault at $passes passes, $memory bytes"
 
 step "desktop integration"
 # No desktop environment here: xdg-mime reads the desktop database and
