@@ -35,8 +35,16 @@ median_ms() {
     done | sort -n | awk '{ t[NR] = $1 } END { m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.1f", m / 1000 }'
 }
 
-printf 'kestrova-cli ls, key derivation at the cheapest cost; ms, median of %s runs\n' "$runs"
-printf '%9s %12s %12s %12s\n' profiles "ls" "show (open)" "ls - open"
+# add writes a profile of a new name at every run: the vault grows by one
+# profile a run, which changes nothing the figures show.
+added=0
+add_one() {
+    added=$((added + 1))
+    "$cli" add "$1" "Bench added $added" --field "Login=bench" --password-file "$work/password"
+}
+
+printf 'kestrova-cli ls and add, key derivation at the cheapest cost; ms, median of %s runs\n' "$runs"
+printf '%9s %12s %12s %12s %12s\n' profiles "ls" "show (open)" "ls - open" "add"
 for profiles in 0 1000 10000 100000; do
     file=$work/list-$profiles.kvf
     "$make" "$file" "$(cat "$work/password")" "$profiles"
@@ -45,5 +53,10 @@ for profiles in 0 1000 10000 100000; do
     [ "$lines" -eq "$profiles" ] || { echo "ls listed $lines lines of $profiles profiles" >&2; exit 1; }
     ls_ms=$(median_ms "$cli" ls "$file" --password-file "$work/password")
     open_ms=$(median_ms "$cli" show "$file" "No such profile" --password-file "$work/password")
-    printf '%9s %12s %12s %12s\n' "$profiles" "$ls_ms" "$open_ms" "$(awk -v a="$ls_ms" -v b="$open_ms" 'BEGIN { printf "%.1f", a - b }')"
+    add_ms=$(median_ms add_one "$file")
+    # Every run of add (one untimed, then the timed ones) wrote its profile.
+    lines=$("$cli" ls "$file" --password-file "$work/password" | wc -l)
+    [ "$lines" -eq $((profiles + runs + 1)) ] || { echo "add wrote $((lines - profiles)) of $((runs + 1)) profiles" >&2; exit 1; }
+    printf '%9s %12s %12s %12s %12s\n' "$profiles" "$ls_ms" "$open_ms" \
+        "$(awk -v a="$ls_ms" -v b="$open_ms" 'BEGIN { printf "%.1f", a - b }')" "$add_ms"
 done
