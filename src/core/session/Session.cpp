@@ -151,6 +151,20 @@ TRekeyResult TSession::Rekey(TSecret password, const TFileFormat &format, TStron
     return rekeyed;
 }
 
+bool TSession::MergeFromDisk(TMergeReport &report)
+{
+    BindVault();
+    TCont theirs;
+    TVaultMeta meta;
+    // The file as read here is what the merged vault is then written over.
+    if (!m_file.Load(theirs, meta, m_currentPassword))
+        return false;
+    report = MergeInto(m_vault, std::move(theirs), std::move(meta));
+    if (report.ChangedOurs())
+        emit groupsChanged();
+    return true;
+}
+
 void TSession::CloseFile()
 {
     m_keyWorker->Cancel();

@@ -3,6 +3,7 @@
 
 #include "core/base/Secret.h"
 #include "core/model/Records.h"
+#include "core/ops/VaultMerge.h"
 #include "core/model/Vault.h"
 #include "core/session/KeyWorker.h"
 #include "core/vaultfile/ContainerFile.h"
@@ -110,6 +111,13 @@ public:
     // when the password no longer opens it (another program re-keyed it):
     // then nothing changes.
     bool Reload(TFileFormat *format = nullptr);
+    // Reads CurrentFile again with CurrentPassword and merges what it holds
+    // into the open vault (MergeInto): nothing either side holds is lost, and
+    // a save then writes the merged vault over the file as read. False when
+    // the password no longer opens the file (another program re-keyed it):
+    // then nothing changes. Throws TKestrovaError for a file of another vault
+    // or one that cannot be read; nothing changes then either.
+    bool MergeFromDisk(TMergeReport &report);
     // Writes the container in memory to file under password in format (over
     // a file that stands there: the save dialog asked) and, once written,
     // makes it the open one (as OpenFile). Throws TKestrovaError when the

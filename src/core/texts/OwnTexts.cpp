@@ -792,6 +792,18 @@ constexpr TTextRow Rows[] = {
      u"There is no D-Bus session bus: the Secret Service is not offered."},
     {TText::SecretReadAsk, u"Программа просит пароль профиля «%1». Выдать его?",
      u"A program asks for the password of the profile \"%1\". Give it?"},
+    // The window's merge of a strong file changed on disk.
+    {TText::FileChangedOnDiskMerge,
+     u"Файл %1 изменён другой программой после того, как его открыли здесь.\n"
+     u"Объединить его изменения со сделанными здесь (ничего не пропадёт), загрузить файл заново (изменения, "
+     u"сделанные здесь после последнего сохранения, пропадут), записать поверх него (пропадут изменения другой "
+     u"программы) или отменить сохранение?",
+     u"The file %1 was changed by another program after it was opened here.\n"
+     u"Merge its changes with the ones made here (nothing is lost), reload it from disk (the changes made here "
+     u"since the last save are lost), save over it (the other program's changes are lost), or cancel the save?"},
+    {TText::FileMerge, u"Объединить", u"Merge"},
+    {TText::FileMerged, u"Изменений с другого устройства объединено: %1; конфликтов сохранено в истории: %2.",
+     u"Changes from another device merged: %1; conflicts kept in history: %2."},
 };
 
 constexpr bool RowsInEnumOrder()

@@ -444,6 +444,11 @@ enum class TText {
     SecretNoBus,   // status: no session bus
     SecretReadAsk, // question: %1 the profile's name
 
+    // The window's merge of a strong file changed on disk.
+    FileChangedOnDiskMerge, // the question: %1 the file
+    FileMerge,              // its first button
+    FileMerged,             // notice: %1 changes merged, %2 conflicts kept in history
+
     Count // not a text: the number of texts
 };
 

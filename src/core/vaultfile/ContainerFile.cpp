@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ContainerFile.h"
 
+#include "core/model/Vault.h"
+
 #include "core/base/Errors.h"
 #include "core/base/SafeFileIo.h"
 #include "core/format/ContCodec.h"
@@ -69,10 +71,17 @@ QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QStrin
     return ContainerFileBytes(cont, password, curDateTime, format, key);
 }
 
+TVaultMeta MadeUpMeta(const TCont &cont)
+{
+    TVault vault;
+    vault.Adopt(cont);
+    return vault.Meta();
+}
+
 QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QString &curDateTime,
                               const TFileFormat &format, TStrongKey &key)
 {
-    return ContainerFileBytes(cont, MetaForSave(TVaultMeta(), QDateTime::currentMSecsSinceEpoch()), password,
+    return ContainerFileBytes(cont, MetaForSave(MadeUpMeta(cont), QDateTime::currentMSecsSinceEpoch()), password,
                               curDateTime, format, key);
 }
 

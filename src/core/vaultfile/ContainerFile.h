@@ -77,6 +77,11 @@ QByteArray ContainerFileBytes(TCont &cont, const TVaultMeta &meta, const TSecret
 // How long a tombstone is kept: one older than this at a save is dropped.
 inline constexpr int64_t TombstoneLifetimeMs = int64_t{180} * 24 * 60 * 60 * 1000;
 
+// What a vault keeps of cont, made up afresh (TVault::Adopt): the meta that a
+// strong file written without a vault's meta stores, so that every later
+// read of it finds the same identities.
+TVaultMeta MadeUpMeta(const TCont &cont);
+
 // meta as a save at nowMs writes it: a vault without a UUID gets a random
 // one; the save gets a revision of its own, whose parent is the revision meta
 // was read or last written as (a revision with a null id, which a merge

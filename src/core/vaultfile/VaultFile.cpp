@@ -139,7 +139,7 @@ TDiskState TVaultFile::Check()
 void TVaultFile::Save(TCont &cont, const TSecret &password, const QString &stamp, const TFileFormat &format,
                       int backups, bool overwriteChanges, TWriteResult *result)
 {
-    TVaultMeta meta;
+    TVaultMeta meta = format.IsStrong() ? MadeUpMeta(cont) : TVaultMeta();
     Save(cont, meta, password, stamp, format, backups, overwriteChanges, result);
 }
 

@@ -16,6 +16,10 @@ bool SavePassFile(const TPageContext &context, TSaveMoment moment)
     switch (AskAboutDiskChange(context)) {
     case TDiskAnswer::Cancel:
         return false;
+    case TDiskAnswer::Merge:
+        if (!MergeFromDisk(context))
+            return false;
+        break;
     case TDiskAnswer::Reload:
         // At close the other program's file simply stays; nothing to show.
         if (moment == TSaveMoment::Closing)
@@ -44,10 +48,45 @@ TDiskAnswer AskAboutDiskChange(const TPageContext &context)
                                            {getText(lang, TText::FileSaveAgain), getText(lang, TText::FileCancel)});
         return choice == 0 ? TDiskAnswer::Write : TDiskAnswer::Cancel;
     }
+    if (session.CurrentFormat().IsStrong()) {
+        // A strong file knows who each record is and when it changed: the
+        // two can be merged, and that comes first.
+        const int choice = platform.Choose(getText(lang, TText::FileChangedOnDiskMerge).arg(file),
+                                           {getText(lang, TText::FileMerge), getText(lang, TText::FileReload),
+                                            getText(lang, TText::FileSaveOver), getText(lang, TText::FileCancel)});
+        switch (choice) {
+        case 0:
+            return TDiskAnswer::Merge;
+        case 1:
+            return TDiskAnswer::Reload;
+        case 2:
+            return TDiskAnswer::Write;
+        default:
+            return TDiskAnswer::Cancel;
+        }
+    }
     const int choice = platform.Choose(
         getText(lang, TText::FileChangedOnDisk).arg(file),
         {getText(lang, TText::FileReload), getText(lang, TText::FileSaveOver), getText(lang, TText::FileCancel)});
     return choice == 0 ? TDiskAnswer::Reload : choice == 1 ? TDiskAnswer::Write : TDiskAnswer::Cancel;
+}
+
+bool MergeFromDisk(const TPageContext &context)
+{
+    TSession &session = context.Session;
+    TMergeReport report;
+    bool merged = false;
+    {
+        const TBusyCursor busy;
+        merged = session.MergeFromDisk(report);
+    }
+    if (!merged) {
+        context.Platform.Notice(getText(context.Lang, TText::WrongPasswordOrDamaged));
+        return false;
+    }
+    context.Platform.Notice(
+        getText(context.Lang, TText::FileMerged).arg(report.Changes()).arg(report.Conflicts.size()));
+    return true;
 }
 
 void ReloadFromDisk(const TPageContext &context)

@@ -350,8 +350,8 @@ private slots:
         TVaultMeta metaFromFile;
         QVERIFY(LoadFile(fromFile, metaFromFile, NewPw(), path));
         QVERIFY(metaFromFile == meta);
-        // The backups: the other program's file, with no metadata, and the
-        // forced save's, with all of it as that save wrote it.
+        // The backups: the other program's file, with identities of its own,
+        // and the forced save's, with all of it as that save wrote it.
         const QStringList backups = BackupsOf(path);
         QCOMPARE(backups.size(), 2);
         QMap<QString, TVaultMeta> metaOf;
@@ -363,7 +363,8 @@ private slots:
         }
         QCOMPARE(metaOf.keys(), (QStringList{QStringLiteral("Mine"), QStringLiteral("Theirs")}));
         QVERIFY(metaOf[QStringLiteral("Mine")] == beforeRekey);
-        QVERIFY(metaOf[QStringLiteral("Theirs")].Groups.isEmpty());
+        QCOMPARE(metaOf[QStringLiteral("Theirs")].Groups.size(), 1);
+        QVERIFY(metaOf[QStringLiteral("Theirs")].Groups[0].Uuid != meta.Groups[0].Uuid);
         QVERIFY(metaOf[QStringLiteral("Theirs")].VaultUuid != meta.VaultUuid);
 
         // Made strong again, the compatible backups take the vault's UUID.
@@ -641,6 +642,27 @@ private slots:
         again.EditProfile(0).SetNote(QStringLiteral("later"));
         QVERIFY(again.ProfileMeta(0).Record.Modified > saved.Profiles[1].Record.Modified);
         QCOMPARE(again.ProfileMeta(0).Record.Modified.Device, uint64_t(6));
+    }
+
+    // A strong file written without a vault's meta (kestrova-cli new, a
+    // tool of the tests) stores identities made up once: two devices that
+    // read it find the same root, so a merge of their copies sees one vault
+    // with one root, not two.
+    void identitiesOfAFileWrittenWithoutMeta()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("plain.kvf");
+        TCont cont = Named("Root");
+        SaveFile(cont, Pw(), path, Stamp, TFileFormat::Strong(MinKdfParams));
+        TVaultMeta first;
+        TVaultMeta second;
+        TCont read;
+        QVERIFY(LoadFile(read, first, Pw(), path));
+        QVERIFY(LoadFile(read, second, Pw(), path));
+        QCOMPARE(first.Groups.size(), 1);
+        QVERIFY(!first.Groups[0].Uuid.IsNull());
+        QVERIFY(first.Groups == second.Groups);
+        QVERIFY(!first.VaultUuid.IsNull() && first.VaultUuid == second.VaultUuid);
     }
 
     void sessionFaultSteps_data() { AddFaultSteps(); }

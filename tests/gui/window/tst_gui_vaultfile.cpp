@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "support/CliRun.h"
@@ -91,6 +92,89 @@ class TestGuiVaultFile : public QObject
     Q_OBJECT
 
 private slots:
+    // A strong file knows who each record is and when it changed, so the
+    // question about a change on disk offers to merge first: nothing either
+    // side made is lost, at a save, at the closing save and at a change of
+    // password. The other answers stay as they were, one place later.
+    void mergedWhenChangedOnDisk_data()
+    {
+        QTest::addColumn<QString>("moment"); // "save", "close" or "rekey"
+        QTest::addColumn<int>("choice");     // 0 Merge, 1 Reload, 2 Save over it, 3 Cancel
+        QTest::addColumn<bool>("hereKept");  // the file holds the group added here
+        QTest::addColumn<bool>("thereKept"); // the file holds the profile added there
+
+        QTest::newRow("save, merge") << "save" << 0 << true << true;
+        QTest::newRow("close, merge") << "close" << 0 << true << true;
+        QTest::newRow("rekey, merge") << "rekey" << 0 << true << true;
+        QTest::newRow("save, reload") << "save" << 1 << false << true;
+        QTest::newRow("save, save over") << "save" << 2 << true << false;
+        QTest::newRow("save, cancel") << "save" << 3 << false << true;
+    }
+    void mergedWhenChangedOnDisk()
+    {
+        QFETCH(QString, moment);
+        QFETCH(int, choice);
+        QFETCH(bool, hereKept);
+        QFETCH(bool, thereKept);
+        TVaultOnDisk f;
+        f.StartActive();
+        TCont first = Named(QStringLiteral("Mine"));
+        SaveFile(first, TSecret(Pw), f.vault, Stamp, TFileFormat::Strong(MinKdfParams));
+        f.Open(f.vault, Pw);
+        QCOMPARE(f.Session().CurrentFile(), f.vault);
+        f.ChangeHere(QStringLiteral("Added here"));
+
+        // Another device adds a profile to the same vault and its sync tool
+        // puts the file in place.
+        {
+            TCont cont;
+            TVaultMeta meta;
+            QVERIFY(LoadFile(cont, meta, TSecret(Pw), f.vault));
+            TVault there;
+            there.Adopt(std::move(cont), std::move(meta));
+            there.NewProfile(there.NewProfileId(), 0, QStringLiteral("Added there"));
+            TStrongKey key;
+            TCont written = there.Cont();
+            const QByteArray bytes = ContainerFileBytes(written, MetaForSave(there.Meta(), 1), TSecret(Pw), Stamp,
+                                                        TFileFormat::Strong(MinKdfParams), key);
+            QFile file(f.vault);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+        }
+
+        f.platform.Choices.enqueue(choice);
+        const QString newPw = QStringLiteral("kilo-pass3");
+        if (moment == u"save") {
+            f.Activate(QStringLiteral("Item13"));
+        } else if (moment == u"close") {
+            f.form->close();
+        } else {
+            f.Activate(QStringLiteral("Item32"));
+            f.Type(QStringLiteral("Password21"), newPw);
+            f.Type(QStringLiteral("Password22"), newPw);
+            f.Activate(QStringLiteral("SpeedButton19"));
+        }
+        const QStringList buttons{"Merge", "Reload", "Save over it", "Cancel"};
+        QCOMPARE(f.platform.ChoiceButtons, QList<QStringList>{buttons});
+        QVERIFY2(f.platform.Errors.isEmpty(), qPrintable(f.platform.Errors.join(u'\n')));
+        if (choice == 0)
+            QVERIFY2(
+                f.platform.Notices.contains("Changes from another device merged: 1; conflicts kept in history: 0."),
+                qPrintable(f.platform.Notices.join(u'|')));
+
+        const bool rekeyed = moment == u"rekey" && choice == 0;
+        const TCont onDisk = OnDisk(f.vault, rekeyed ? newPw : Pw);
+        const auto holds = [](const TCont &cont, const QString &name) {
+            return std::any_of(cont.Group.cbegin(), cont.Group.cend(),
+                               [&](const TGroup &g) { return g.Name == name; }) ||
+                   std::any_of(cont.Account.cbegin(), cont.Account.cend(),
+                               [&](const TAccount &a) { return a.Caption == name; });
+        };
+        QCOMPARE(holds(onDisk, QStringLiteral("Added here")), hereKept);
+        QCOMPARE(holds(onDisk, QStringLiteral("Added there")), thereKept);
+        if (moment != u"close" && choice == 0)
+            QCOMPARE(f.Session().Cont(), onDisk);
+    }
+
     // Another program (a sync tool, which takes no lock) rewrites the vault
     // while the window has it open. The next save, the closing save and a
     // change of password each ask first; the answer decides.

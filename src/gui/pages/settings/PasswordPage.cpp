@@ -109,7 +109,14 @@ void TPasswordPage::SpeedButton19Click()
     TSecret password(Password21->text());
     if (!AcceptNewPassword(m_context, password, TSecret(Password22->text()), format.Kind, clearFields))
         return;
-    if (const TDiskAnswer answer = AskAboutDiskChange(m_context); answer != TDiskAnswer::Write) {
+    const TDiskAnswer answer = AskAboutDiskChange(m_context);
+    // A merge puts the other program's changes into the container that the
+    // new password then writes.
+    if (answer == TDiskAnswer::Merge && !MergeFromDisk(m_context)) {
+        clearFields();
+        return;
+    }
+    if (answer == TDiskAnswer::Reload || answer == TDiskAnswer::Cancel) {
         if (answer == TDiskAnswer::Reload)
             ReloadFromDisk(m_context);
         clearFields();
