@@ -11,29 +11,9 @@
 #   bench/cli_list.sh [build dir, default build/test] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(realpath "${1:-build/test}")
 runs=${2:-11}
-cli=$build/src/kestrova-cli
-make=$build/bench/make_list_vault
-[ -x "$cli" ] || { echo "no kestrova-cli at $cli" >&2; exit 1; }
-[ -x "$make" ] || { echo "no make_list_vault at $make: build the target make_list_vault" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-printf 'Bench-Пароль-2025' >"$work/password"
-chmod 600 "$work/password"
-
-# The median of the wall times, in ms, of runs of the command given.
-median_ms() {
-    "$@" >/dev/null 2>&1 || true
-    for _ in $(seq "$runs"); do
-        local start end
-        start=$(date +%s%N)
-        "$@" >/dev/null 2>&1 || true
-        end=$(date +%s%N)
-        echo $(((end - start) / 1000))
-    done | sort -n | awk '{ t[NR] = $1 } END { m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.1f", m / 1000 }'
-}
+# shellcheck source=bench/cli_common.sh
+source bench/cli_common.sh "${1:-build/test}"
 
 # add writes a profile of a new name at every run: the vault grows by one
 # profile a run, which changes nothing the figures show.

@@ -13,29 +13,9 @@
 #   bench/cli_report.sh [build dir, default build/test] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(realpath "${1:-build/test}")
 runs=${2:-5}
-cli=$build/src/kestrova-cli
-make=$build/bench/make_list_vault
-[ -x "$cli" ] || { echo "no kestrova-cli at $cli" >&2; exit 1; }
-[ -x "$make" ] || { echo "no make_list_vault at $make: build the target make_list_vault" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-printf 'Bench-Пароль-2025' >"$work/password"
-chmod 600 "$work/password"
-
-# The median of the wall times, in ms, of runs of the command given.
-median_ms() {
-    "$@" >/dev/null 2>&1 || true
-    for _ in $(seq "$runs"); do
-        local start end
-        start=$(date +%s%N)
-        "$@" >/dev/null 2>&1 || true
-        end=$(date +%s%N)
-        echo $(((end - start) / 1000))
-    done | sort -n | awk '{ t[NR] = $1 } END { m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.1f", m / 1000 }'
-}
+# shellcheck source=bench/cli_common.sh
+source bench/cli_common.sh "${1:-build/test}"
 
 printf 'kestrova-cli report, key derivation at the cheapest cost; ms, median of %s runs\n' "$runs"
 printf '%9s %12s %12s %14s\n' profiles "report" "show (open)" "report - open"
@@ -45,7 +25,7 @@ for profiles in 1000 10000 100000; do
     # Every profile has a strong password of its own, or nothing below is what it says.
     out=$("$cli" report "$file" --password-file "$work/password" --format json)
     found=$(printf '%s' "$out" | tr -d ' \n')
-    [ "$found" = '{"breached":null,"noPassword":[],"old":null,"reused":[],"weak":[]}' ] ||
+    [ "$found" = '{"breached":null,"noPassword":[],"old":[],"reused":[],"weak":[]}' ] ||
         { echo "report of $profiles profiles found: $out" >&2; exit 1; }
     report_ms=$(median_ms "$cli" report "$file" --password-file "$work/password")
     open_ms=$(median_ms "$cli" show "$file" "No such profile" --password-file "$work/password")
