@@ -33,14 +33,14 @@ bool IsConflictCopyName(const QString &vaultFileName, const QString &fileName)
     const QString name = QRegularExpression::escape(stem);
     const QString ext = QRegularExpression::escape(suffix);
     // Syncthing: the device is the first seven characters of its id.
-    const QRegularExpression syncthing(
+    const QRegularExpression syncConflict(
         QStringLiteral("^%1\\.sync-conflict-\\d{8}-\\d{6}-[A-Z0-9]{7}%2$").arg(name, ext));
     // Nextcloud and Dropbox: "conflicted copy" inside brackets after the name.
     const QRegularExpression bracketed(
         QStringLiteral(
             "^%1 \\([^()]*conflicted copy[^()]*(\\(\\d+\\))?\\)%2$") // untranslated: the sync tools' own words
             .arg(name, ext));
-    return syncthing.match(fileName).hasMatch() || bracketed.match(fileName).hasMatch();
+    return syncConflict.match(fileName).hasMatch() || bracketed.match(fileName).hasMatch();
 }
 
 QStringList FindConflictCopies(const QString &vaultPath)
