@@ -3,6 +3,7 @@
 // its machine-readable output, the password sources and the clipboard: every
 // case runs the built program on a fresh copy of a small vault.
 
+#include "core/base/Errors.h"
 #include "core/base/FileBackups.h"
 #include "core/format/StrongFormat.h"
 #include "core/model/Records.h"
@@ -195,14 +196,12 @@ TCont ReportVault()
 // A strong file of vault at the cheapest cost, with all its meta.
 bool WriteStrongVault(const TVault &vault, const QString &file)
 {
-    TStrongKey key;
-    TCont cont = vault.Cont();
-    const QByteArray bytes =
-        ContainerFileBytes(cont, vault.Meta(), TSecret(QString::fromUtf8(Password)),
-                           QStringLiteral("01.01.2025 00:00:00"), TFileFormat::Strong(MinKdfParams), key);
-    QFile::remove(file);
-    QFile out(file);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+    try {
+        SaveVaultFile(vault, TSecret(QString::fromUtf8(Password)), file, QStringLiteral("01.01.2025 00:00:00"));
+    } catch (const TKestrovaError &) {
+        return false;
+    }
+    return true;
 }
 
 class TestCliVault : public QObject

@@ -78,6 +78,21 @@ struct TVaultOnDisk : TWindowFixture
         Open(vault, Pw);
         QCOMPARE(Session().CurrentFile(), vault);
     }
+    // The moment that writes the vault: "save" (File → Save), "close" (the
+    // closing save) or "rekey" (a change of password to newPassword).
+    void WriteAt(const QString &moment, const QString &newPassword)
+    {
+        if (moment == u"save") {
+            Activate(QStringLiteral("Item13"));
+        } else if (moment == u"close") {
+            form->close();
+        } else {
+            Activate(QStringLiteral("Item32"));
+            Type(QStringLiteral("Password21"), newPassword);
+            Type(QStringLiteral("Password22"), newPassword);
+            Activate(QStringLiteral("SpeedButton19"));
+        }
+    }
     // A change made in the window and not yet saved.
     void ChangeHere(const QString &name)
     {
@@ -133,26 +148,12 @@ private slots:
             TVault there;
             there.Adopt(std::move(cont), std::move(meta));
             there.NewProfile(there.NewProfileId(), 0, QStringLiteral("Added there"));
-            TStrongKey key;
-            TCont written = there.Cont();
-            const QByteArray bytes = ContainerFileBytes(written, MetaForSave(there.Meta(), 1), TSecret(Pw), Stamp,
-                                                        TFileFormat::Strong(MinKdfParams), key);
-            QFile file(f.vault);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+            SaveVaultFile(there, TSecret(Pw), f.vault, Stamp);
         }
 
         f.platform.Choices.enqueue(choice);
         const QString newPw = QStringLiteral("kilo-pass3");
-        if (moment == u"save") {
-            f.Activate(QStringLiteral("Item13"));
-        } else if (moment == u"close") {
-            f.form->close();
-        } else {
-            f.Activate(QStringLiteral("Item32"));
-            f.Type(QStringLiteral("Password21"), newPw);
-            f.Type(QStringLiteral("Password22"), newPw);
-            f.Activate(QStringLiteral("SpeedButton19"));
-        }
+        f.WriteAt(moment, newPw);
         const QStringList buttons{"Merge", "Reload", "Save over it", "Cancel"};
         QCOMPARE(f.platform.ChoiceButtons, QList<QStringList>{buttons});
         QVERIFY2(f.platform.Errors.isEmpty(), qPrintable(f.platform.Errors.join(u'\n')));
@@ -224,16 +225,7 @@ private slots:
 
         f.platform.Choices.enqueue(choice);
         const QString newPw = QStringLiteral("kilo-pass3");
-        if (moment == u"save") {
-            f.Activate(QStringLiteral("Item13"));
-        } else if (moment == u"close") {
-            f.form->close();
-        } else {
-            f.Activate(QStringLiteral("Item32"));
-            f.Type(QStringLiteral("Password21"), newPw);
-            f.Type(QStringLiteral("Password22"), newPw);
-            f.Activate(QStringLiteral("SpeedButton19"));
-        }
+        f.WriteAt(moment, newPw);
 
         QCOMPARE(f.platform.Questions, QStringList{ChangedText.arg(f.vault)});
         QCOMPARE(f.platform.ChoiceButtons, QList<QStringList>{ChangedButtons});
