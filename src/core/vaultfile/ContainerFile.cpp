@@ -96,8 +96,9 @@ TVaultMeta MetaForSave(const TVaultMeta &meta, int64_t nowMs)
         next.Revision.Parents = {next.Revision.Id};
         next.Revision.Id = TUuid::Generate();
     }
-    next.Tombstones.removeIf(
-        [nowMs](const TTombstone &tombstone) { return nowMs - tombstone.Deleted.Millis() > TombstoneLifetimeMs; });
+    next.Tombstones.removeIf([nowMs](const TTombstone &tombstone) {
+        return nowMs - tombstone.Deleted.Millis() > TVault::TombstoneLifetimeMillis;
+    });
     return next;
 }
 

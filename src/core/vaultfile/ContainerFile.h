@@ -74,9 +74,6 @@ QByteArray ContainerFileBytes(TCont &cont, const TSecret &password, const QStrin
 QByteArray ContainerFileBytes(TCont &cont, const TVaultMeta &meta, const TSecret &password, const QString &curDateTime,
                               const TFileFormat &format, TStrongKey &key);
 
-// How long a tombstone is kept: one older than this at a save is dropped.
-inline constexpr int64_t TombstoneLifetimeMs = int64_t{180} * 24 * 60 * 60 * 1000;
-
 // What a vault keeps of cont, made up afresh (TVault::Adopt): the meta that a
 // strong file written without a vault's meta stores, so that every later
 // read of it finds the same identities.
@@ -86,7 +83,7 @@ TVaultMeta MadeUpMeta(const TCont &cont);
 // one; the save gets a revision of its own, whose parent is the revision meta
 // was read or last written as (a revision with a null id, which a merge
 // prepares with its parents, only gets its id); tombstones older than
-// TombstoneLifetimeMs are dropped.
+// TVault::TombstoneLifetimeMillis are dropped.
 TVaultMeta MetaForSave(const TVaultMeta &meta, int64_t nowMs);
 
 // Overwrites every text of cont in place. A text another copy still shares is
